@@ -1,0 +1,41 @@
+-- Shell: counters, users and the option rows every workstation reads.
+
+CREATE GENERATOR GEN_TBCODIGOS2_ID;
+
+CREATE TABLE TBCODIGOS2 (
+    ID      INTEGER NOT NULL,
+    TABELA  VARCHAR(20) NOT NULL,
+    COD     INTEGER,
+    CONSTRAINT PK_TBCODIGOS2 PRIMARY KEY (ID),
+    CONSTRAINT UQ_TBCODIGOS2_TABELA UNIQUE (TABELA)
+);
+
+CREATE TABLE TBUSER (
+    COD           CHAR(8) NOT NULL,
+    NOME          VARCHAR(15),
+    ACESSO        INTEGER,
+    SENHA         VARCHAR(10),
+    VALIDADE      DATE,
+    ULTACESSO     DATE,
+    EMPRESA       CHAR(8),
+    LIMITE        CHAR(1) DEFAULT 'N',
+    ERP           CHAR(1) DEFAULT 'S',
+    ECF           CHAR(1) DEFAULT 'N',
+    COMISSAO      CHAR(1) DEFAULT 'N',
+    ADIANTAMENTO  CHAR(1) DEFAULT 'N',
+    CONSTRAINT PK_TBUSER PRIMARY KEY (COD)
+);
+
+-- One row per cash box (workstation); the settings window fills the other columns.
+CREATE TABLE TBOPCOES (
+    CAIXA  VARCHAR(8) NOT NULL,
+    CONSTRAINT PK_TBOPCOES PRIMARY KEY (CAIXA)
+);
+
+-- The single row of general options.
+CREATE GENERATOR GEN_TBOPCOESGERAIS_ID;
+
+CREATE TABLE TBOPCOESGERAIS (
+    ID  INTEGER NOT NULL,
+    CONSTRAINT PK_TBOPCOESGERAIS PRIMARY KEY (ID)
+);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Starts (or stops) a Firebird server on localhost:3050 whose SYSDBA password is the program's.
+# Usage: servidor-firebird.sh iniciar|parar
+set -euo pipefail
+SENHA="${CORVANTEL_SENHA_SYSDBA:-plumbroxi}"
+SEGURANCA=/var/lib/firebird/3.0/system/security3.fdb
+case "${1:-iniciar}" in
+  iniciar)
+    if pgrep -x fbguard >/dev/null || pgrep -x firebird >/dev/null; then
+      echo "Servidor Firebird já em execução."
+      exit 0
+    fi
+    # SYSDBA's password goes into the server's security database through the embedded engine.
+    printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$SENHA" \
+      | isql-fb -q -user SYSDBA "$SEGURANCA" >/dev/null
+    chown firebird:firebird "$SEGURANCA" 2>/dev/null || true
+    mkdir -p /var/run/firebird /var/run/firebird3.0 && chown firebird:firebird /var/run/firebird /var/run/firebird3.0 2>/dev/null || true
+    if command -v runuser >/dev/null && id firebird >/dev/null 2>&1; then
+      runuser -u firebird -- /usr/sbin/fbguard -daemon -forever
+    else
+      /usr/sbin/fbguard -daemon -forever
+    fi
+    for _ in $(seq 1 50); do
+      (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null && { echo "Servidor Firebird em localhost:3050."; exit 0; }
+      sleep 0.2
+    done
+    echo "O servidor Firebird não respondeu em localhost:3050." >&2
+    exit 1
+    ;;
+  parar)
+    pkill -x fbguard 2>/dev/null || true
+    pkill -x firebird 2>/dev/null || true
+    ;;
+esac

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a Firebird server on localhost for the server tests,
+# and runs every test (ctest). Benchmarks are built but not run.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$raiz"
+bash scripts/dependencias.sh
+bash scripts/compilar.sh
+iniciou=0
+if ! pgrep -x firebird >/dev/null; then
+  if bash scripts/servidor-firebird.sh iniciar; then iniciou=1; fi
+fi
+parar() { [ "$iniciou" = 1 ] && bash scripts/servidor-firebird.sh parar || true; }
+trap parar EXIT
+export CORVANTEL_SERVIDOR_TESTE="${CORVANTEL_SERVIDOR_TESTE:-localhost}"
+cd build
+ctest --output-on-failure -j "${JOBS:-$(nproc)}"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// How a value is brought to fewer decimal places.
+enum class Arredondamento {
+    Truncar,      // toward zero: the customer never pays a fraction more
+    MeioParaCima, // half away from zero, as the database rounds NUMERIC
+};
+
+// Exact fixed-point number for money and quantities: a 64-bit integer scaled by 10,000.
+// NUMERIC(18,2) and NUMERIC(18,3) columns fit without loss; double is never used on the way.
+class Decimal {
+public:
+    static constexpr int Casas = 4;
+    static constexpr std::int64_t Escala = 10000;
+
+    constexpr Decimal() = default;
+
+    static constexpr Decimal deBruto(std::int64_t bruto) { Decimal d; d.m_bruto = bruto; return d; }
+    static constexpr Decimal deInteiro(std::int64_t inteiro) { return deBruto(inteiro * Escala); }
+    // A value stored with `casas` decimal places (1999 with 2 places is 19.99).
+    static Decimal deEscalado(std::int64_t valor, int casas, Arredondamento modo = Arredondamento::MeioParaCima);
+    // Plain decimal text: optional sign, digits, one separator, digits. Places beyond four are rounded
+    // half up. Anything else (blanks inside, letters, two separators) gives no value.
+    static std::optional<Decimal> deTexto(QStringView texto, QChar separador = u'.');
+    // Only at the edge where a rule computes in floating point; rounds to `casas` places.
+    static Decimal deDouble(double valor, int casas = Casas);
+
+    constexpr std::int64_t bruto() const { return m_bruto; }
+    // The value with `casas` decimal places as a scaled integer (for NUMERIC parameters).
+    std::int64_t escalado(int casas, Arredondamento modo = Arredondamento::MeioParaCima) const;
+    Decimal arredondado(int casas, Arredondamento modo = Arredondamento::MeioParaCima) const;
+    // "19.99", "-0.005": always `casas` places, no thousands separator.
+    QString texto(int casas = 2, QChar separador = u'.') const;
+    // Only where a rule prescribes floating arithmetic; the name says so at every call.
+    double paraDouble() const { return static_cast<double>(m_bruto) / Escala; }
+
+    constexpr bool zero() const { return m_bruto == 0; }
+    constexpr bool negativo() const { return m_bruto < 0; }
+
+    constexpr auto operator<=>(const Decimal &) const = default;
+    constexpr bool operator==(const Decimal &) const = default;
+
+    constexpr Decimal operator-() const { return deBruto(-m_bruto); }
+    constexpr Decimal operator+(Decimal o) const { return deBruto(m_bruto + o.m_bruto); }
+    constexpr Decimal operator-(Decimal o) const { return deBruto(m_bruto - o.m_bruto); }
+    constexpr Decimal &operator+=(Decimal o) { m_bruto += o.m_bruto; return *this; }
+    constexpr Decimal &operator-=(Decimal o) { m_bruto -= o.m_bruto; return *this; }
+    constexpr Decimal operator*(std::int64_t n) const { return deBruto(m_bruto * n); }
+    // Products and quotients keep four places, rounded half away from zero.
+    Decimal operator*(Decimal o) const;
+    // Division by zero throws std::domain_error.
+    Decimal operator/(Decimal o) const;
+
+private:
+    std::int64_t m_bruto = 0;
+};

@@ -1,0 +1,979 @@
+#include "platform/Firebird.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace fb {
+
+namespace {
+
+constexpr unsigned short Dialeto = SQL_DIALECT_V6;
+constexpr short CharsetUtf8 = 4;
+constexpr short CharsetOctets = 1;
+constexpr int DiaJulianoBase = 2400001; // ISC_DATE counts days from 17/11/1858
+
+using Status = ISC_STATUS_ARRAY;
+
+QString textoDoStatus(const ISC_STATUS *status)
+{
+    QString mensagem;
+    char buffer[1024];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        if (!mensagem.isEmpty())
+            mensagem += QLatin1Char('\n');
+        mensagem += QString::fromLocal8Bit(buffer);
+    }
+    return mensagem;
+}
+
+bool contemCodigo(const ISC_STATUS *status, std::initializer_list<ISC_STATUS> codigos)
+{
+    for (int i = 0; status[i] != isc_arg_end && i < ISC_STATUS_LENGTH - 1;) {
+        const ISC_STATUS tipo = status[i];
+        if (tipo == isc_arg_gds) {
+            for (ISC_STATUS c : codigos)
+                if (status[i + 1] == c)
+                    return true;
+            i += 2;
+        } else if (tipo == isc_arg_cstring) {
+            i += 3;
+        } else {
+            i += 2;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void lancar(const ISC_STATUS *status, const QString &contexto = {})
+{
+    QString mensagem = textoDoStatus(status);
+    if (!contexto.isEmpty())
+        mensagem = contexto + QLatin1Char('\n') + mensagem;
+    const long codigo = status[1];
+    const int sqlcode = isc_sqlcode(status);
+    if (contemCodigo(status, {isc_lock_conflict, isc_update_conflict, isc_deadlock}))
+        throw ErroBloqueio(mensagem, codigo, sqlcode);
+    if (contemCodigo(status, {isc_unique_key_violation, isc_no_dup}))
+        throw ErroChaveDuplicada(mensagem, codigo, sqlcode);
+    if (contemCodigo(status, {isc_foreign_key}))
+        throw ErroChaveEstrangeira(mensagem, codigo, sqlcode);
+    throw Erro(mensagem, codigo, sqlcode);
+}
+
+XSQLDA *novoSqlda(int n)
+{
+    n = std::max(n, 1);
+    auto *d = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+    d->version = SQLDA_VERSION1;
+    d->sqln = static_cast<short>(n);
+    return d;
+}
+
+std::int64_t potencia10(int n)
+{
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+int tipoBase(const XSQLVAR &v) { return v.sqltype & ~1; }
+
+QByteArray parametrosConexao(const Credenciais &cred)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto texto = [&dpb](char item, const QByteArray &valor) {
+        dpb.append(item);
+        dpb.append(char(valor.size()));
+        dpb.append(valor);
+    };
+    texto(isc_dpb_user_name, cred.usuario.toUtf8());
+    texto(isc_dpb_password, cred.senha.toUtf8());
+    texto(isc_dpb_lc_ctype, "UTF8");
+    dpb.append(char(isc_dpb_sql_dialect));
+    dpb.append(char(4));
+    const char dialeto[4] = {char(Dialeto), 0, 0, 0};
+    dpb.append(dialeto, 4);
+    return dpb;
+}
+
+QString aspasSql(QString s) { return QLatin1Char('\'') + s.replace(u'\'', QStringLiteral("''")) + QLatin1Char('\''); }
+
+} // namespace
+
+Erro::Erro(const QString &mensagem, long codigo, int sqlcode)
+    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem), m_codigo(codigo), m_sqlcode(sqlcode)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conexao
+
+Conexao::Conexao(const QString &caminho, const Credenciais &cred) { conectar(caminho, cred); }
+
+Conexao::~Conexao()
+{
+    if (m_handle) {
+        Status st;
+        isc_detach_database(st, &m_handle);
+        m_handle = 0;
+    }
+}
+
+void Conexao::conectar(const QString &caminho, const Credenciais &cred)
+{
+    if (m_handle)
+        desconectar();
+    if (caminho.trimmed().isEmpty())
+        throw ErroConexao(QStringLiteral("Caminho do banco de dados não informado."));
+    const QByteArray dpb = parametrosConexao(cred);
+    const QByteArray arquivo = caminho.toUtf8();
+    Status st;
+    if (isc_attach_database(st, static_cast<short>(arquivo.size()), arquivo.constData(), &m_handle,
+                            static_cast<short>(dpb.size()), dpb.constData())) {
+        m_handle = 0;
+        const QString texto = textoDoStatus(st);
+        throw ErroConexao(QStringLiteral("Não foi possível abrir o banco de dados %1\n%2").arg(caminho, texto),
+                          st[1], isc_sqlcode(st));
+    }
+    m_caminho = caminho;
+}
+
+void Conexao::desconectar()
+{
+    if (!m_handle)
+        return;
+    Status st;
+    if (isc_detach_database(st, &m_handle)) {
+        // A detach refused because of open work still lets go of the handle.
+        m_handle = 0;
+        lancar(st, QStringLiteral("Erro ao desconectar de %1").arg(m_caminho));
+    }
+    m_handle = 0;
+}
+
+void Conexao::criarBanco(const QString &caminho, const Credenciais &cred)
+{
+    if (m_handle)
+        desconectar();
+    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 "
+                                       "DEFAULT CHARACTER SET UTF8")
+                            .arg(aspasSql(caminho), aspasSql(cred.usuario), aspasSql(cred.senha));
+    const QByteArray u = sql.toUtf8();
+    isc_tr_handle tr = 0;
+    Status st;
+    if (isc_dsql_execute_immediate(st, &m_handle, &tr, 0, u.constData(), Dialeto, nullptr)) {
+        m_handle = 0;
+        throw ErroConexao(QStringLiteral("Não foi possível criar o banco de dados %1\n%2").arg(caminho, textoDoStatus(st)),
+                          st[1], isc_sqlcode(st));
+    }
+    m_caminho = caminho;
+    // Reattach so the connection carries our character set and dialect.
+    conectar(caminho, cred);
+}
+
+void Conexao::apagarBanco()
+{
+    if (!m_handle)
+        return;
+    Status st;
+    if (isc_drop_database(st, &m_handle))
+        lancar(st, QStringLiteral("Erro ao apagar %1").arg(m_caminho));
+    m_handle = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transacao
+
+Transacao::Transacao(Conexao &conexao, OpcoesTransacao opcoes, bool iniciarJa)
+    : m_conexao(conexao), m_opcoes(opcoes)
+{
+    if (iniciarJa)
+        iniciar();
+}
+
+Transacao::~Transacao()
+{
+    if (m_handle) {
+        Status st;
+        if (isc_rollback_transaction(st, &m_handle))
+            m_handle = 0;
+    }
+}
+
+void Transacao::iniciar()
+{
+    if (m_handle)
+        return;
+    if (!m_conexao.conectada())
+        throw Erro(QStringLiteral("Banco de dados não conectado."));
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3));
+    tpb.append(char(m_opcoes.somenteLeitura ? isc_tpb_read : isc_tpb_write));
+    switch (m_opcoes.isolamento) {
+    case Isolamento::ReadCommitted:
+        tpb.append(char(isc_tpb_read_committed));
+        tpb.append(char(m_opcoes.recVersion ? isc_tpb_rec_version : isc_tpb_no_rec_version));
+        break;
+    case Isolamento::Snapshot:
+        tpb.append(char(isc_tpb_concurrency));
+        break;
+    case Isolamento::Consistencia:
+        tpb.append(char(isc_tpb_consistency));
+        break;
+    }
+    if (m_opcoes.espera) {
+        tpb.append(char(isc_tpb_wait));
+        if (m_opcoes.tempoEspera > 0) {
+            tpb.append(char(isc_tpb_lock_timeout));
+            tpb.append(char(4));
+            const std::int32_t t = m_opcoes.tempoEspera;
+            tpb.append(reinterpret_cast<const char *>(&t), 4);
+        }
+    } else {
+        tpb.append(char(isc_tpb_nowait));
+    }
+    Status st;
+    if (isc_start_transaction(st, &m_handle, 1, m_conexao.handle(), static_cast<unsigned short>(tpb.size()),
+                              tpb.constData())) {
+        m_handle = 0;
+        lancar(st, QStringLiteral("Erro ao iniciar a transação"));
+    }
+}
+
+void Transacao::commit()
+{
+    if (!m_handle)
+        return;
+    Status st;
+    if (isc_commit_transaction(st, &m_handle))
+        lancar(st);
+    m_handle = 0;
+}
+
+void Transacao::commitRetaining()
+{
+    if (!m_handle)
+        return;
+    Status st;
+    if (isc_commit_retaining(st, &m_handle))
+        lancar(st);
+}
+
+void Transacao::rollback()
+{
+    if (!m_handle)
+        return;
+    Status st;
+    if (isc_rollback_transaction(st, &m_handle)) {
+        // The handle is gone on the server side when the connection is lost.
+        m_handle = 0;
+        lancar(st);
+    }
+    m_handle = 0;
+}
+
+void Transacao::executar(const QString &sql)
+{
+    iniciar();
+    const QByteArray u = sql.toUtf8();
+    Status st;
+    if (isc_dsql_execute_immediate(st, m_conexao.handle(), &m_handle, static_cast<unsigned short>(u.size()),
+                                   u.constData(), Dialeto, nullptr))
+        lancar(st);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+SqlPosicional converterParametros(const QString &sql)
+{
+    SqlPosicional r;
+    r.sql.reserve(sql.size());
+    const qsizetype n = sql.size();
+    auto identificador = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && sql[j] != c)
+                ++j;
+            r.sql += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            qsizetype j = sql.indexOf(u'\n', i);
+            if (j < 0)
+                j = n;
+            r.sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            r.sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
+                   && (i == 0 || sql[i - 1] != u':')) {
+            qsizetype j = i + 1;
+            while (j < n && identificador(sql[j]))
+                ++j;
+            r.nomes.push_back(sql.mid(i + 1, j - i - 1).toUpper());
+            r.sql += QLatin1Char('?');
+            i = j;
+        } else {
+            r.sql += c;
+            ++i;
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comando
+
+Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transacao)
+{
+    transacao.iniciar();
+    SqlPosicional p = converterParametros(sql);
+    m_nomesParametros = std::move(p.nomes);
+    const QByteArray u = p.sql.toUtf8();
+    Status st;
+    if (isc_dsql_allocate_statement(st, transacao.conexao().handle(), &m_stmt))
+        lancar(st);
+    m_saida.reset(novoSqlda(20));
+    if (isc_dsql_prepare(st, transacao.handle(), &m_stmt, static_cast<unsigned short>(u.size()), u.constData(),
+                         Dialeto, m_saida.get())) {
+        const QString contexto = QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed());
+        isc_dsql_free_statement(st + 0, &m_stmt, DSQL_drop);
+        lancar(st, contexto);
+    }
+    if (m_saida->sqld > m_saida->sqln) {
+        m_saida.reset(novoSqlda(m_saida->sqld));
+        if (isc_dsql_describe(st, &m_stmt, Dialeto, m_saida.get()))
+            lancar(st);
+    }
+    const char pedido[] = {isc_info_sql_stmt_type};
+    char resposta[16] = {};
+    if (isc_dsql_sql_info(st, &m_stmt, sizeof pedido, pedido, sizeof resposta, resposta))
+        lancar(st);
+    if (resposta[0] == isc_info_sql_stmt_type) {
+        const short tam = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+        m_tipo = static_cast<int>(isc_vax_integer(resposta + 3, tam));
+    }
+    m_entrada.reset(novoSqlda(static_cast<int>(m_nomesParametros.size())));
+    if (isc_dsql_describe_bind(st, &m_stmt, Dialeto, m_entrada.get()))
+        lancar(st);
+    if (m_entrada->sqld > m_entrada->sqln) {
+        m_entrada.reset(novoSqlda(m_entrada->sqld));
+        if (isc_dsql_describe_bind(st, &m_stmt, Dialeto, m_entrada.get()))
+            lancar(st);
+    }
+    if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
+        throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
+    prepararSaida();
+}
+
+Comando::~Comando()
+{
+    if (m_stmt) {
+        Status st;
+        isc_dsql_free_statement(st, &m_stmt, DSQL_drop);
+    }
+}
+
+void Comando::prepararSaida()
+{
+    XSQLDA *d = m_saida.get();
+    std::size_t tamanho = 0;
+    std::vector<std::size_t> posicoes(d->sqld);
+    for (int i = 0; i < d->sqld; ++i) {
+        XSQLVAR &v = d->sqlvar[i];
+        std::size_t t = static_cast<std::size_t>(v.sqllen);
+        if (tipoBase(v) == SQL_VARYING)
+            t += 2;
+        tamanho = (tamanho + 7) & ~std::size_t(7);
+        posicoes[i] = tamanho;
+        tamanho += t;
+    }
+    m_bufferSaida.assign(tamanho + 8, 0);
+    m_indSaida.assign(d->sqld, 0);
+    m_indiceColunas.clear();
+    for (int i = 0; i < d->sqld; ++i) {
+        XSQLVAR &v = d->sqlvar[i];
+        v.sqldata = m_bufferSaida.data() + posicoes[i];
+        v.sqlind = &m_indSaida[i];
+        const QString nome = QString::fromUtf8(v.aliasname, v.aliasname_length).toUpper();
+        if (!m_indiceColunas.contains(nome))
+            m_indiceColunas.insert(nome, i);
+    }
+}
+
+Comando &Comando::definirValor(const QString &nome, Valor valor)
+{
+    QString chave = nome.toUpper();
+    if (chave.startsWith(u':'))
+        chave.remove(0, 1);
+    m_valores.insert(chave, std::move(valor));
+    return *this;
+}
+
+Comando &Comando::definir(const QString &nome, const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return definirNulo(nome);
+    if (valor.canConvert<Decimal>() && valor.metaType() == QMetaType::fromType<Decimal>())
+        return definirValor(nome, Valor(valor.value<Decimal>()));
+    switch (valor.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        return definirValor(nome, Valor(valor.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return definirValor(nome, Valor(valor.toDouble()));
+    case QMetaType::QDate:
+        return definirValor(nome, Valor(valor.toDate()));
+    case QMetaType::QTime:
+        return definirValor(nome, Valor(valor.toTime()));
+    case QMetaType::QDateTime:
+        return definirValor(nome, Valor(valor.toDateTime()));
+    case QMetaType::QByteArray:
+        return definirValor(nome, Valor(valor.toByteArray()));
+    default:
+        return definirValor(nome, Valor(valor.toString()));
+    }
+}
+
+bool Comando::temParametro(const QString &nome) const
+{
+    const QString chave = nome.toUpper();
+    return std::find(m_nomesParametros.begin(), m_nomesParametros.end(), chave) != m_nomesParametros.end();
+}
+
+void Comando::ligarParametros()
+{
+    XSQLDA *d = m_entrada.get();
+    m_bufferEntrada.assign(d->sqld, {});
+    m_indEntrada.assign(d->sqld, 0);
+    for (int i = 0; i < d->sqld; ++i) {
+        XSQLVAR &v = d->sqlvar[i];
+        const QString &nome = m_nomesParametros[i];
+        const auto it = m_valores.constFind(nome);
+        if (it == m_valores.constEnd())
+            throw Erro(QStringLiteral("Parâmetro sem valor: %1").arg(nome));
+        std::vector<char> &buf = m_bufferEntrada[i];
+        short &ind = m_indEntrada[i];
+        v.sqlind = &ind;
+        const int declarado = tipoBase(v);
+        const Valor &valor = *it;
+
+        auto comoBytes = [&](const QByteArray &bytes, short charset) {
+            if (declarado == SQL_BLOB) {
+                const ISC_QUAD id = gravarBlob(bytes);
+                buf.resize(sizeof(ISC_QUAD));
+                std::memcpy(buf.data(), &id, sizeof id);
+                v.sqltype = SQL_BLOB | 1;
+                v.sqllen = sizeof(ISC_QUAD);
+                return;
+            }
+            buf.resize(2 + static_cast<std::size_t>(bytes.size()));
+            const short tam = static_cast<short>(bytes.size());
+            std::memcpy(buf.data(), &tam, 2);
+            std::memcpy(buf.data() + 2, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            v.sqltype = SQL_VARYING | 1;
+            v.sqlsubtype = charset;
+            v.sqllen = tam;
+            v.sqlscale = 0;
+        };
+        auto comoInteiro = [&](std::int64_t n, short escala) {
+            buf.resize(8);
+            std::memcpy(buf.data(), &n, 8);
+            v.sqltype = SQL_INT64 | 1;
+            v.sqllen = 8;
+            v.sqlscale = escala;
+            v.sqlsubtype = 0;
+        };
+        auto comoFixo = [&](int tipo, const void *dados, std::size_t tam) {
+            buf.resize(tam);
+            std::memcpy(buf.data(), dados, tam);
+            v.sqltype = static_cast<short>(tipo | 1);
+            v.sqllen = static_cast<short>(tam);
+            v.sqlscale = 0;
+            v.sqlsubtype = 0;
+        };
+
+        ind = 0;
+        if (std::holds_alternative<std::monostate>(valor)) {
+            ind = -1;
+            buf.assign(static_cast<std::size_t>(v.sqllen) + 8, 0);
+            v.sqltype = static_cast<short>(declarado | 1);
+        } else if (auto s = std::get_if<QString>(&valor)) {
+            comoBytes(s->toUtf8(), CharsetUtf8);
+        } else if (auto b = std::get_if<QByteArray>(&valor)) {
+            comoBytes(*b, (declarado == SQL_TEXT || declarado == SQL_VARYING) ? v.sqlsubtype : CharsetOctets);
+        } else if (auto n = std::get_if<std::int64_t>(&valor)) {
+            comoInteiro(*n, 0);
+        } else if (auto dec = std::get_if<Decimal>(&valor)) {
+            comoInteiro(dec->bruto(), -Decimal::Casas);
+        } else if (auto r = std::get_if<double>(&valor)) {
+            comoFixo(SQL_DOUBLE, r, sizeof(double));
+        } else if (auto dt = std::get_if<QDate>(&valor)) {
+            if (!dt->isValid()) {
+                ind = -1;
+                comoFixo(SQL_TYPE_DATE, "\0\0\0\0", 4);
+            } else {
+                const ISC_DATE x = static_cast<ISC_DATE>(dt->toJulianDay() - DiaJulianoBase);
+                comoFixo(SQL_TYPE_DATE, &x, sizeof x);
+            }
+        } else if (auto h = std::get_if<QTime>(&valor)) {
+            const ISC_TIME x = h->isValid() ? static_cast<ISC_TIME>(h->msecsSinceStartOfDay()) * 10 : 0;
+            comoFixo(SQL_TYPE_TIME, &x, sizeof x);
+            if (!h->isValid())
+                ind = -1;
+        } else if (auto dh = std::get_if<QDateTime>(&valor)) {
+            ISC_TIMESTAMP x{};
+            if (dh->isValid()) {
+                x.timestamp_date = static_cast<ISC_DATE>(dh->date().toJulianDay() - DiaJulianoBase);
+                x.timestamp_time = static_cast<ISC_TIME>(dh->time().msecsSinceStartOfDay()) * 10;
+            } else {
+                ind = -1;
+            }
+            comoFixo(SQL_TIMESTAMP, &x, sizeof x);
+        }
+        v.sqldata = buf.data();
+    }
+}
+
+void Comando::executar()
+{
+    fecharCursor();
+    m_temLinha = false;
+    m_linhaUnicaPendente = false;
+    ligarParametros();
+    Status st;
+    XSQLDA *entrada = m_entrada->sqld > 0 ? m_entrada.get() : nullptr;
+    if (m_tipo == isc_info_sql_stmt_select || m_tipo == isc_info_sql_stmt_select_for_upd) {
+        if (isc_dsql_execute2(st, m_transacao.handle(), &m_stmt, Dialeto, entrada, nullptr))
+            lancar(st);
+        m_cursorAberto = true;
+    } else if (m_saida->sqld > 0) {
+        if (isc_dsql_execute2(st, m_transacao.handle(), &m_stmt, Dialeto, entrada, m_saida.get()))
+            lancar(st);
+        m_linhaUnicaPendente = true;
+    } else {
+        if (isc_dsql_execute(st, m_transacao.handle(), &m_stmt, Dialeto, entrada))
+            lancar(st);
+    }
+}
+
+bool Comando::proximo()
+{
+    if (m_linhaUnicaPendente) {
+        m_linhaUnicaPendente = false;
+        m_temLinha = true;
+        return true;
+    }
+    if (!m_cursorAberto) {
+        m_temLinha = false;
+        return false;
+    }
+    Status st;
+    const ISC_STATUS r = isc_dsql_fetch(st, &m_stmt, Dialeto, m_saida.get());
+    if (r == 100) {
+        fecharCursor();
+        m_temLinha = false;
+        return false;
+    }
+    if (r)
+        lancar(st);
+    m_temLinha = true;
+    return true;
+}
+
+void Comando::fecharCursor()
+{
+    if (!m_cursorAberto)
+        return;
+    m_cursorAberto = false;
+    Status st;
+    isc_dsql_free_statement(st, &m_stmt, DSQL_close);
+}
+
+int Comando::colunas() const { return m_saida->sqld; }
+
+QString Comando::nomeColuna(int indice) const
+{
+    const XSQLVAR &v = var(indice);
+    return QString::fromUtf8(v.aliasname, v.aliasname_length).toUpper();
+}
+
+int Comando::indice(const QString &nomeColuna) const { return m_indiceColunas.value(nomeColuna.toUpper(), -1); }
+
+int Comando::escala(int indice) const
+{
+    const XSQLVAR &v = var(indice);
+    switch (tipoBase(v)) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return -v.sqlscale;
+    default:
+        return 0;
+    }
+}
+
+Campo Comando::campo(const QString &nomeColuna)
+{
+    const int i = indice(nomeColuna);
+    if (i < 0)
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nomeColuna));
+    return Campo(*this, i);
+}
+
+XSQLVAR &Comando::var(int indice) const
+{
+    if (indice < 0 || indice >= m_saida->sqld)
+        throw Erro(QStringLiteral("Coluna inexistente: %1").arg(indice));
+    return m_saida->sqlvar[indice];
+}
+
+int Comando::linhasAfetadas()
+{
+    const char pedido[] = {isc_info_sql_records};
+    char resposta[64] = {};
+    Status st;
+    if (isc_dsql_sql_info(st, &m_stmt, sizeof pedido, pedido, sizeof resposta, resposta))
+        lancar(st);
+    if (resposta[0] != isc_info_sql_records)
+        return 0;
+    int total = 0;
+    const char *p = resposta + 3;
+    while (p < resposta + sizeof resposta && *p != isc_info_end) {
+        const char item = *p++;
+        const short tam = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        const int valor = static_cast<int>(isc_vax_integer(p, tam));
+        p += tam;
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count
+            || item == isc_info_req_delete_count)
+            total += valor;
+    }
+    return total;
+}
+
+QByteArray Comando::lerBlob(const ISC_QUAD &idOriginal) const
+{
+    ISC_QUAD id = idOriginal;
+    isc_blob_handle blob = 0;
+    Status st;
+    if (isc_open_blob2(st, m_transacao.conexao().handle(), m_transacao.handle(), &blob, &id, 0, nullptr))
+        lancar(st);
+    QByteArray dados;
+    char pedaco[32768];
+    for (;;) {
+        unsigned short lidos = 0;
+        const ISC_STATUS r = isc_get_segment(st, &blob, &lidos, sizeof pedaco, pedaco);
+        if (r == 0 || r == isc_segment) {
+            dados.append(pedaco, lidos);
+            continue;
+        }
+        if (r == isc_segstr_eof)
+            break;
+        Status st2;
+        isc_close_blob(st2, &blob);
+        lancar(st);
+    }
+    isc_close_blob(st, &blob);
+    return dados;
+}
+
+ISC_QUAD Comando::gravarBlob(const QByteArray &dados)
+{
+    ISC_QUAD id{};
+    isc_blob_handle blob = 0;
+    Status st;
+    if (isc_create_blob2(st, m_transacao.conexao().handle(), m_transacao.handle(), &blob, &id, 0, nullptr))
+        lancar(st);
+    constexpr qsizetype Pedaco = 32000;
+    for (qsizetype i = 0; i < dados.size(); i += Pedaco) {
+        const qsizetype n = std::min(Pedaco, dados.size() - i);
+        if (isc_put_segment(st, &blob, static_cast<unsigned short>(n), dados.constData() + i)) {
+            Status st2;
+            isc_cancel_blob(st2, &blob);
+            lancar(st);
+        }
+    }
+    if (isc_close_blob(st, &blob))
+        lancar(st);
+    return id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Campo
+
+namespace {
+
+std::int64_t inteiroBruto(const XSQLVAR &v)
+{
+    switch (tipoBase(v)) {
+    case SQL_SHORT: {
+        std::int16_t x;
+        std::memcpy(&x, v.sqldata, 2);
+        return x;
+    }
+    case SQL_LONG: {
+        std::int32_t x;
+        std::memcpy(&x, v.sqldata, 4);
+        return x;
+    }
+    default: {
+        std::int64_t x;
+        std::memcpy(&x, v.sqldata, 8);
+        return x;
+    }
+    }
+}
+
+QByteArray bytesTexto(const XSQLVAR &v)
+{
+    if (tipoBase(v) == SQL_VARYING) {
+        std::uint16_t tam;
+        std::memcpy(&tam, v.sqldata, 2);
+        return QByteArray(v.sqldata + 2, tam);
+    }
+    QByteArray b(v.sqldata, v.sqllen);
+    if (v.sqlsubtype != CharsetOctets) {
+        qsizetype fim = b.size();
+        while (fim > 0 && b[fim - 1] == ' ')
+            --fim;
+        b.truncate(fim);
+    }
+    return b;
+}
+
+QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + DiaJulianoBase); }
+QTime horaIsc(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
+
+} // namespace
+
+bool Campo::nulo() const
+{
+    const XSQLVAR &v = m_comando.var(m_indice);
+    return (v.sqltype & 1) && *v.sqlind == -1;
+}
+
+QString Campo::texto() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return QString::fromUtf8(bytesTexto(v));
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (v.sqlscale < 0)
+            return decimal().texto(-v.sqlscale);
+        return QString::number(inteiroBruto(v));
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return QString::number(real());
+    case SQL_TYPE_DATE:
+        return data().toString(QStringLiteral("dd/MM/yyyy"));
+    case SQL_TYPE_TIME:
+        return hora().toString(QStringLiteral("hh:mm:ss"));
+    case SQL_TIMESTAMP:
+        return dataHora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case SQL_BLOB:
+        return QString::fromUtf8(bytes());
+    case SQL_BOOLEAN:
+        return *v.sqldata ? QStringLiteral("S") : QStringLiteral("N");
+    default:
+        return {};
+    }
+}
+
+std::int64_t Campo::inteiro() const
+{
+    if (nulo())
+        return 0;
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return inteiroBruto(v) / potencia10(-v.sqlscale);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return static_cast<std::int64_t>(real());
+    default: {
+        bool ok = false;
+        const std::int64_t n = texto().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw Erro(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(texto(), m_comando.nomeColuna(m_indice)));
+        return n;
+    }
+    }
+}
+
+Decimal Campo::decimal() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return Decimal::deEscalado(inteiroBruto(v), -v.sqlscale);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return Decimal::deDouble(real());
+    default: {
+        const auto d = Decimal::deTexto(texto());
+        if (!d)
+            throw Erro(QStringLiteral("'%1' não é um valor numérico válido (%2)").arg(texto(), m_comando.nomeColuna(m_indice)));
+        return *d;
+    }
+    }
+}
+
+double Campo::real() const
+{
+    if (nulo())
+        return 0.0;
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, v.sqldata, 4);
+        return f;
+    }
+    case SQL_DOUBLE: {
+        double d;
+        std::memcpy(&d, v.sqldata, 8);
+        return d;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return static_cast<double>(inteiroBruto(v)) / static_cast<double>(potencia10(-v.sqlscale));
+    default:
+        return texto().toDouble();
+    }
+}
+
+QDate Campo::data() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, v.sqldata, sizeof d);
+        return dataIsc(d);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP t;
+        std::memcpy(&t, v.sqldata, sizeof t);
+        return dataIsc(t.timestamp_date);
+    }
+    default: {
+        const QString s = texto().trimmed();
+        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? d : QDate::fromString(s, Qt::ISODate);
+    }
+    }
+}
+
+QTime Campo::hora() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, v.sqldata, sizeof t);
+        return horaIsc(t);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP t;
+        std::memcpy(&t, v.sqldata, sizeof t);
+        return horaIsc(t.timestamp_time);
+    }
+    default:
+        return QTime::fromString(texto().trimmed(), QStringLiteral("hh:mm:ss"));
+    }
+}
+
+QDateTime Campo::dataHora() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = m_comando.var(m_indice);
+    if (tipoBase(v) == SQL_TIMESTAMP) {
+        ISC_TIMESTAMP t;
+        std::memcpy(&t, v.sqldata, sizeof t);
+        return QDateTime(dataIsc(t.timestamp_date), horaIsc(t.timestamp_time));
+    }
+    if (tipoBase(v) == SQL_TYPE_DATE)
+        return QDateTime(data(), QTime(0, 0));
+    return QDateTime::fromString(texto().trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+QByteArray Campo::bytes() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, v.sqldata, sizeof id);
+        return m_comando.lerBlob(id);
+    }
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return bytesTexto(v);
+    default:
+        return texto().toUtf8();
+    }
+}
+
+QVariant Campo::variante() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = m_comando.var(m_indice);
+    switch (tipoBase(v)) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (v.sqlscale < 0)
+            return QVariant::fromValue(decimal());
+        return QVariant::fromValue<qlonglong>(inteiroBruto(v));
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return real();
+    case SQL_TYPE_DATE:
+        return data();
+    case SQL_TYPE_TIME:
+        return hora();
+    case SQL_TIMESTAMP:
+        return dataHora();
+    case SQL_BLOB:
+        return v.sqlsubtype == 1 ? QVariant(texto()) : QVariant(bytes());
+    case SQL_BOOLEAN:
+        return bool(*v.sqldata);
+    default:
+        return texto();
+    }
+}
+
+} // namespace fb

@@ -1,0 +1,243 @@
+#pragma once
+
+// Thin RAII layer over the Firebird client library (ibase.h). A path without a host opens the
+// database file in-process (embedded engine); "host:path" goes to a Firebird server.
+
+#include "platform/Decimal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <ibase.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace fb {
+
+// Every database error carries the server's own message (in its language) and its codes.
+class Erro : public std::runtime_error {
+public:
+    explicit Erro(const QString &mensagem, long codigo = 0, int sqlcode = 0);
+    const QString &mensagem() const { return m_mensagem; }
+    long codigo() const { return m_codigo; } // the first GDS code of the status vector
+    int sqlcode() const { return m_sqlcode; }
+
+private:
+    QString m_mensagem;
+    long m_codigo;
+    int m_sqlcode;
+};
+
+// Another attachment changed (or is changing) the same row: lock conflict, update conflict, deadlock.
+class ErroBloqueio : public Erro { using Erro::Erro; };
+// A unique or primary key would repeat.
+class ErroChaveDuplicada : public Erro { using Erro::Erro; };
+// A foreign key refuses the change.
+class ErroChaveEstrangeira : public Erro { using Erro::Erro; };
+// The database could not be opened or created.
+class ErroConexao : public Erro { using Erro::Erro; };
+
+struct Credenciais {
+    QString usuario = QStringLiteral("SYSDBA");
+    QString senha = QStringLiteral("plumbroxi");
+};
+
+class Conexao {
+public:
+    Conexao() = default;
+    explicit Conexao(const QString &caminho, const Credenciais &cred = {});
+    ~Conexao();
+    Conexao(const Conexao &) = delete;
+    Conexao &operator=(const Conexao &) = delete;
+
+    // Attaches with character set UTF8 and dialect 3. Throws ErroConexao with the path in its text.
+    void conectar(const QString &caminho, const Credenciais &cred = {});
+    void desconectar();
+    bool conectada() const { return m_handle != 0; }
+    const QString &caminho() const { return m_caminho; }
+    isc_db_handle *handle() { return &m_handle; }
+
+    // Creates a new database file (UTF8, page size 8192) and leaves this object attached to it.
+    void criarBanco(const QString &caminho, const Credenciais &cred = {});
+    // Drops the attached database file.
+    void apagarBanco();
+
+private:
+    isc_db_handle m_handle = 0;
+    QString m_caminho;
+};
+
+enum class Isolamento { ReadCommitted, Snapshot, Consistencia };
+
+struct OpcoesTransacao {
+    Isolamento isolamento = Isolamento::ReadCommitted;
+    bool recVersion = true;
+    bool espera = false;     // false: nowait, a locked row fails at once
+    int tempoEspera = 0;     // seconds to wait for a lock when espera (0: forever)
+    bool somenteLeitura = false;
+
+    // The parameters of the program's shared transactions: read_committed, rec_version, nowait.
+    static OpcoesTransacao padrao() { return {}; }
+    // Lists, look-ups and reports: read-only read_committed, ended as soon as the rows are read.
+    static OpcoesTransacao leitura()
+    {
+        OpcoesTransacao o;
+        o.somenteLeitura = true;
+        return o;
+    }
+};
+
+// A transaction that is neither committed nor rolled back rolls back when it is destroyed.
+class Transacao {
+public:
+    explicit Transacao(Conexao &conexao, OpcoesTransacao opcoes = {}, bool iniciar = true);
+    ~Transacao();
+    Transacao(const Transacao &) = delete;
+    Transacao &operator=(const Transacao &) = delete;
+
+    void iniciar();
+    void commit();
+    void commitRetaining();
+    void rollback();
+    bool ativa() const { return m_handle != 0; }
+    Conexao &conexao() { return m_conexao; }
+    isc_tr_handle *handle() { return &m_handle; }
+    const OpcoesTransacao &opcoes() const { return m_opcoes; }
+
+    // One statement with neither parameters nor result (DDL, ALTER TRIGGER, ...).
+    void executar(const QString &sql);
+
+private:
+    Conexao &m_conexao;
+    OpcoesTransacao m_opcoes;
+    isc_tr_handle m_handle = 0;
+};
+
+class Comando;
+
+// One column of the current row. Null reads as the empty value of the asked type.
+class Campo {
+public:
+    Campo(Comando &comando, int indice) : m_comando(comando), m_indice(indice) {}
+    bool nulo() const;
+    QString texto() const;           // CHAR trimmed on the right; numbers and dates as text
+    std::int64_t inteiro() const;    // NUMERIC/DECIMAL cut to the unit; text converted
+    Decimal decimal() const;         // exact for NUMERIC/DECIMAL and integers
+    double real() const;
+    QDate data() const;
+    QTime hora() const;
+    QDateTime dataHora() const;
+    QByteArray bytes() const;        // whole BLOB, or the raw bytes of a text column
+    QVariant variante() const;       // Decimal is stored as a QVariant of Decimal
+
+    std::optional<QString> textoOpt() const { return nulo() ? std::nullopt : std::optional(texto()); }
+    std::optional<Decimal> decimalOpt() const { return nulo() ? std::nullopt : std::optional(decimal()); }
+    std::optional<QDate> dataOpt() const { return nulo() ? std::nullopt : std::optional(data()); }
+
+private:
+    Comando &m_comando;
+    int m_indice;
+};
+
+// A prepared statement with named parameters (":NOME", case-insensitive). Values are always bound,
+// never glued into the SQL text. A parameter that appears twice takes the same value.
+class Comando {
+public:
+    Comando(Transacao &transacao, const QString &sql);
+    ~Comando();
+    Comando(const Comando &) = delete;
+    Comando &operator=(const Comando &) = delete;
+
+    using Valor = std::variant<std::monostate, QString, std::int64_t, Decimal, double, QDate, QTime,
+                               QDateTime, QByteArray>;
+
+    Comando &definirValor(const QString &nome, Valor valor);
+    Comando &definir(const QString &nome, const QString &v) { return definirValor(nome, v); }
+    Comando &definir(const QString &nome, const char *texto) { return definirValor(nome, QString::fromUtf8(texto)); }
+    Comando &definir(const QString &nome, int v) { return definirValor(nome, static_cast<std::int64_t>(v)); }
+    Comando &definir(const QString &nome, long v) { return definirValor(nome, static_cast<std::int64_t>(v)); }
+    Comando &definir(const QString &nome, long long v) { return definirValor(nome, static_cast<std::int64_t>(v)); }
+    Comando &definir(const QString &nome, Decimal v) { return definirValor(nome, v); }
+    Comando &definir(const QString &nome, double v) { return definirValor(nome, v); }
+    Comando &definir(const QString &nome, const QDate &v) { return definirValor(nome, v); }
+    Comando &definir(const QString &nome, const QTime &v) { return definirValor(nome, v); }
+    Comando &definir(const QString &nome, const QDateTime &v) { return definirValor(nome, v); }
+    Comando &definir(const QString &nome, const QByteArray &v) { return definirValor(nome, v); }
+    Comando &definir(const QString &nome, const QVariant &valor);
+    template<typename T>
+    Comando &definir(const QString &nome, const std::optional<T> &valor)
+    {
+        return valor ? definir(nome, *valor) : definirNulo(nome);
+    }
+    Comando &definirNulo(const QString &nome) { return definirValor(nome, Valor{}); }
+    bool temParametro(const QString &nome) const;
+
+    // Runs the statement. A SELECT opens its cursor; EXECUTE PROCEDURE and RETURNING give one row.
+    void executar();
+    // Moves to the next row; false at the end.
+    bool proximo();
+    // executar() and the first row; false when there is none.
+    bool executarUmaLinha()
+    {
+        executar();
+        return proximo();
+    }
+    void fecharCursor();
+
+    int colunas() const;
+    QString nomeColuna(int indice) const;   // alias, upper case as the database gives it
+    int indice(const QString &nomeColuna) const; // -1 when absent
+    int escala(int indice) const;            // decimal places of a NUMERIC column, else 0
+    Campo campo(int indice) { return Campo(*this, indice); }
+    Campo campo(const QString &nomeColuna);
+    Campo operator[](const QString &nomeColuna) { return campo(nomeColuna); }
+
+    // Rows inserted, updated or deleted by the last execution.
+    int linhasAfetadas();
+    Transacao &transacao() { return m_transacao; }
+
+private:
+    friend class Campo;
+    void prepararSaida();
+    void ligarParametros();
+    XSQLVAR &var(int indice) const;
+    QByteArray lerBlob(const ISC_QUAD &id) const;
+    ISC_QUAD gravarBlob(const QByteArray &dados);
+
+    Transacao &m_transacao;
+    isc_stmt_handle m_stmt = 0;
+    int m_tipo = 0;
+    bool m_cursorAberto = false;
+    bool m_linhaUnicaPendente = false;
+    bool m_temLinha = false;
+    std::unique_ptr<XSQLDA, void (*)(void *)> m_saida{nullptr, std::free};
+    std::unique_ptr<XSQLDA, void (*)(void *)> m_entrada{nullptr, std::free};
+    std::vector<char> m_bufferSaida;
+    std::vector<short> m_indSaida;
+    std::vector<QString> m_nomesParametros;            // one per '?' in order
+    QHash<QString, Valor> m_valores;                   // by upper-case name
+    std::vector<std::vector<char>> m_bufferEntrada;    // storage of bound values
+    std::vector<short> m_indEntrada;
+    QHash<QString, int> m_indiceColunas;
+};
+
+// Firebird's SQL text with ":NOME" parameters becomes '?' placeholders plus the ordered names.
+// Quotes, comments and "::" stay untouched.
+struct SqlPosicional {
+    QString sql;
+    std::vector<QString> nomes;
+};
+SqlPosicional converterParametros(const QString &sql);
+
+} // namespace fb
+
+Q_DECLARE_METATYPE(Decimal)

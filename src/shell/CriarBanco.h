@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Firebird.h"
+
+#include <QString>
+#include <QStringList>
+
+// Builds the installed database from db/ (carried inside the program as resources).
+struct OpcoesCriacao {
+    QString principal;       // BDCORVANTEL.FDB: a path (embedded) or host:path
+    QString auxiliar;        // BDAuxiliar.FDB
+    QString caixa = QStringLiteral("001"); // the first workstation's cash box
+    QString pastaRefdata;    // IBGE, NCM, CFOP and CST tables; empty: not loaded
+    fb::Credenciais credenciais;
+};
+
+// The scripts of one database ("main" or "aux") in the order they run: tables, routines, data.
+QStringList scriptsDoBanco(const QString &banco);
+
+// Creates both databases. Fails if a file already exists; a failure names the script and statement.
+void criarBancos(const OpcoesCriacao &opcoes);
+
+// Gives a cash box its option row (nothing when it has one).
+void criarCaixa(fb::Conexao &principal, const QString &caixa);
+
+// Loads the reference CSV files into the tables of the same name that the database has.
+// Columns of a file that the table lacks are skipped. Returns the rows loaded per table.
+QList<QPair<QString, int>> carregarRefdata(fb::Conexao &principal, const QString &pasta);
+
+// RFC 4180 rows of a CSV text (the header row included).
+QList<QStringList> lerCsv(const QString &texto);

@@ -1,0 +1,248 @@
+#include "shell/untDados.h"
+
+#include "platform/Ambiente.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QApplication>
+#include <QStringDecoder>
+#include <QThread>
+
+#include <random>
+
+TdmDados *dmDados = nullptr;
+
+namespace {
+
+const QString ArquivoConfig = QStringLiteral("Config.dat");
+
+QString decodificar(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8(bytes);
+    if (!utf8.hasError())
+        return texto;
+    QStringDecoder cp1252("windows-1252");
+    return cp1252.isValid() ? cp1252(bytes) : QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+RegistroConfig analisarLinhaConfig(const QString &linha)
+{
+    static const int larguras[] = {100, 8, 100, 1};
+    QString campos[4];
+    const qsizetype n = linha.size();
+    qsizetype i = 0;
+    for (int c = 0; c < 4 && i <= n; ++c) {
+        while (i < n && (linha[i] == u' ' || linha[i].unicode() < 32))
+            ++i;
+        if (i >= n)
+            break;
+        QString valor;
+        if (linha[i] == u'"') {
+            // Runs to the closing quote that is followed by ';' or the end of the line.
+            qsizetype j = i + 1;
+            qsizetype fim = -1;
+            for (; j < n; ++j) {
+                if (linha[j] == u'"' && (j + 1 == n || linha[j + 1] == u';')) {
+                    fim = j;
+                    break;
+                }
+            }
+            if (fim < 0) {
+                valor = linha.mid(i + 1);
+                i = n + 1;
+            } else {
+                valor = linha.mid(i + 1, fim - i - 1);
+                i = fim + 2;
+            }
+        } else {
+            qsizetype j = linha.indexOf(u';', i);
+            if (j < 0) {
+                valor = linha.mid(i);
+                i = n + 1;
+            } else {
+                valor = linha.mid(i, j - i);
+                i = j + 1;
+            }
+        }
+        campos[c] = valor.left(larguras[c]);
+    }
+    return {campos[0], campos[1], campos[2], campos[3]};
+}
+
+RegistroConfig lerArquivoConfig(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.exists()) {
+        // As the settings reader always did: a missing file is created empty.
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+        return {};
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroConfiguracao(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
+                                   .arg(arquivo, f.errorString()));
+    QByteArray primeira = f.readLine();
+    while (primeira.endsWith('\n') || primeira.endsWith('\r'))
+        primeira.chop(1);
+    return analisarLinhaConfig(decodificar(primeira));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TdmDados::TdmDados()
+{
+    mostrarErro = [](const QString &texto) {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            QMessageBox::critical(nullptr, QStringLiteral("Corvantel"), texto);
+    };
+    conectarPrincipal();
+    conectarAuxiliar();
+}
+
+TdmDados::~TdmDados()
+{
+    if (dmDados == this)
+        dmDados = nullptr;
+}
+
+const RegistroConfig &TdmDados::abrirConfig()
+{
+    m_config = lerArquivoConfig(Ambiente::arquivoTrabalho(ArquivoConfig));
+    return m_config;
+}
+
+void TdmDados::BDCorvantelBeforeConnect()
+{
+    abrirConfig();
+    if (m_config.CAMINHO.trimmed().isEmpty())
+        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados "
+                                              "principal.")
+                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig)));
+}
+
+void TdmDados::BDaxBeforeConnect()
+{
+    abrirConfig();
+    if (m_config.CAMINHOIMG.trimmed().isEmpty())
+        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados "
+                                              "auxiliar.")
+                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig)));
+}
+
+void TdmDados::conectarPrincipal()
+{
+    BDCorvantelBeforeConnect();
+    BDCorvantel.conectar(m_config.CAMINHO.trimmed());
+}
+
+void TdmDados::conectarAuxiliar()
+{
+    BDaxBeforeConnect();
+    BDax.conectar(m_config.CAMINHOIMG.trimmed());
+}
+
+void TdmDados::BDServidorBeforeConnect()
+{
+    const QStringList args = Ambiente::argumentos();
+    if (!args.isEmpty() && !args.first().isEmpty()) {
+        // The server settings file: first argument + ".dat"; only its path is read.
+        const QString arquivo = Ambiente::arquivoTrabalho(args.first() + QStringLiteral(".dat"));
+        try {
+            const RegistroConfig servidor = lerArquivoConfig(arquivo);
+            if (!servidor.CAMINHO.trimmed().isEmpty()) {
+                m_caminhoServidor = servidor.CAMINHO.trimmed();
+                return;
+            }
+        } catch (const fb::Erro &) {
+        }
+        m_caminhoServidor = abrirConfig().CAMINHO.trimmed();
+        return;
+    }
+    try {
+        m_caminhoServidor = abrirConfig().CAMINHO.trimmed();
+    } catch (const fb::Erro &) {
+        // Keeps the previous path.
+    }
+}
+
+fb::Conexao &TdmDados::servidor()
+{
+    if (!BDServidor.conectada()) {
+        BDServidorBeforeConnect();
+        BDServidor.conectar(m_caminhoServidor);
+    }
+    return BDServidor;
+}
+
+QString TdmDados::GerarCodigo(const QString &tabela, int tamanho) { return gerarCodigo(BDCorvantel, tabela, tamanho); }
+
+bool TdmDados::GravarRecibo(const QString &recibo, const QString &arquivoPdf, const QString &cliente, Decimal valor)
+{
+    try {
+        QFile f(arquivoPdf);
+        if (!f.open(QIODevice::ReadOnly))
+            throw fb::Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivoPdf, f.errorString()));
+        const QByteArray pdf = f.readAll();
+        fb::Transacao t(BDax);
+        fb::Comando c(t, QStringLiteral("INSERT INTO TBRECIBOS (RECIBO, PDF, CLIENTE, DATA, VALOR) "
+                                        "VALUES (:RECIBO, :BLOB1, :CLI, :DT, :VALOR)"));
+        c.definir(QStringLiteral("RECIBO"), recibo)
+            .definir(QStringLiteral("BLOB1"), pdf)
+            .definir(QStringLiteral("CLI"), cliente)
+            .definir(QStringLiteral("DT"), Ambiente::hoje())
+            .definir(QStringLiteral("VALOR"), valor);
+        c.executar();
+        t.commit();
+        return true;
+    } catch (const fb::Erro &e) {
+        if (mostrarErro)
+            mostrarErro(e.mensagem());
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho)
+{
+    const QString chave = tabela.toUpper();
+    static thread_local std::minstd_rand aleatorio(std::random_device{}());
+    // A counter held by another workstation's unfinished draw is tried again for a few seconds.
+    constexpr int Tentativas = 400;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            fb::OpcoesTransacao opcoes;
+            opcoes.espera = true;
+            opcoes.tempoEspera = 5;
+            fb::Transacao t(conexao, opcoes);
+            fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 "
+                                             "WHERE TABELA = :TABELA RETURNING COD"));
+            up.definir(QStringLiteral("TABELA"), chave);
+            std::int64_t numero = 0;
+            if (up.executarUmaLinha() && !up.campo(0).nulo()) {
+                numero = up.campo(0).inteiro();
+            } else {
+                // A key with no row gets it; a concurrent insert makes us update instead.
+                fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, 1)"));
+                ins.definir(QStringLiteral("TABELA"), chave);
+                ins.executar();
+                numero = 1;
+            }
+            t.commit();
+            const QString texto = QString::number(numero);
+            return texto.size() >= tamanho ? texto : QString(tamanho - texto.size(), u'0') + texto;
+        } catch (const fb::ErroChaveDuplicada &) {
+            if (tentativa >= Tentativas)
+                throw;
+        } catch (const fb::ErroBloqueio &e) {
+            if (tentativa >= Tentativas)
+                throw fb::ErroBloqueio(QStringLiteral("O contador %1 está bloqueado por outra estação. Tente novamente.\n%2")
+                                           .arg(chave, e.mensagem()),
+                                       e.codigo(), e.sqlcode());
+            QThread::usleep(200 + aleatorio() % 2000);
+        }
+    }
+}
