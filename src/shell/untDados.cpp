@@ -136,12 +136,25 @@ void TdmDados::conectarPrincipal()
 {
     BDCorvantelBeforeConnect();
     BDCorvantel.conectar(m_config.CAMINHO.trimmed());
+    try {
+        verificarTabelas(BDCorvantel, {QStringLiteral("TBCODIGOS2"), QStringLiteral("TBOPCOES"),
+                                       QStringLiteral("TBOPCOESGERAIS"), QStringLiteral("TBUSER")});
+    } catch (...) {
+        BDCorvantel.desconectar();
+        throw;
+    }
 }
 
 void TdmDados::conectarAuxiliar()
 {
     BDaxBeforeConnect();
     BDax.conectar(m_config.CAMINHOIMG.trimmed());
+    try {
+        verificarTabelas(BDax, {QStringLiteral("TBRECIBOS")});
+    } catch (...) {
+        BDax.desconectar();
+        throw;
+    }
 }
 
 void TdmDados::BDServidorBeforeConnect()
@@ -205,6 +218,19 @@ bool TdmDados::GravarRecibo(const QString &recibo, const QString &arquivoPdf, co
 }
 
 // ---------------------------------------------------------------------------------------------
+
+void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T"));
+    for (const QString &tabela : tabelas) {
+        c.definir(QStringLiteral("T"), tabela);
+        if (!c.executarUmaLinha())
+            throw ErroConfiguracao(QStringLiteral("O banco de dados %1 não tem a tabela %2.")
+                                       .arg(conexao.caminho(), tabela));
+        c.fecharCursor();
+    }
+}
 
 QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho)
 {

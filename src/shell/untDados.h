@@ -83,5 +83,8 @@ private:
 // The one instance, created right after the main window.
 extern TdmDados *dmDados;
 
+// Raises ErroConfiguracao naming the database and the first table it lacks.
+void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas);
+
 // Counter logic on any connection (the data module and tests share it).
 QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho);

@@ -1,0 +1,160 @@
+// Reading 100,000 rows through our access layer against a bare loop over the client API's own
+// fetch, both decoding the same four values into the same C++ types; and counter draws per second.
+
+#include "platform/Firebird.h"
+#include "shell/untDados.h"
+#include "support/BancoTeste.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int Linhas = 100000;
+
+struct Linha {
+    QString codigo;
+    QString nome;
+    Decimal valor;
+    QDate data;
+};
+
+QTemporaryDir *g_pasta = nullptr;
+QString g_banco;
+
+void preparar()
+{
+    g_pasta = new QTemporaryDir;
+    g_banco = g_pasta->filePath(QStringLiteral("bench.fdb"));
+    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
+    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    fb::Conexao c(g_banco);
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral("CREATE TABLE LEITURA (COD CHAR(8), NOME VARCHAR(60), VALOR NUMERIC(18,2), DATA DATE)"));
+        t.commit();
+    }
+    fb::Transacao t(c);
+    fb::Comando ins(t, QStringLiteral("INSERT INTO LEITURA VALUES (:C, :N, :V, :D)"));
+    for (int i = 0; i < Linhas; ++i) {
+        ins.definir(QStringLiteral("C"), QString::number(i).rightJustified(8, u'0'))
+            .definir(QStringLiteral("N"), QStringLiteral("CLIENTE NUMERO %1 DA SILVA").arg(i))
+            .definir(QStringLiteral("V"), Decimal::deEscalado(i * 37 % 100000, 2))
+            .definir(QStringLiteral("D"), QDate(2020, 1, 1).addDays(i % 2000));
+        ins.executar();
+    }
+    t.commit();
+}
+
+const char *const Sql = "SELECT COD, NOME, VALOR, DATA FROM LEITURA";
+
+void Camada(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    std::vector<Linha> linhas;
+    for (auto _ : state) {
+        linhas.clear();
+        linhas.reserve(Linhas);
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, QString::fromLatin1(Sql));
+        q.executar();
+        while (q.proximo())
+            linhas.push_back({q.campo(0).texto(), q.campo(1).texto(), q.campo(2).decimal(), q.campo(3).data()});
+        t.commit();
+        benchmark::DoNotOptimize(linhas.data());
+    }
+    state.counters["linhas/s"] = benchmark::Counter(double(Linhas) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The client API alone: one XSQLDA, isc_dsql_fetch, decoding by hand.
+void ApiDireta(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    std::vector<Linha> linhas;
+    ISC_STATUS_ARRAY st;
+    for (auto _ : state) {
+        linhas.clear();
+        linhas.reserve(Linhas);
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        isc_stmt_handle stmt = 0;
+        isc_dsql_allocate_statement(st, c.handle(), &stmt);
+        XSQLDA *sqlda = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(4)));
+        sqlda->version = SQLDA_VERSION1;
+        sqlda->sqln = 4;
+        isc_dsql_prepare(st, t.handle(), &stmt, 0, Sql, SQL_DIALECT_V6, sqlda);
+        std::vector<char> buf[4];
+        short ind[4];
+        for (int i = 0; i < 4; ++i) {
+            XSQLVAR &v = sqlda->sqlvar[i];
+            buf[i].resize(static_cast<std::size_t>(v.sqllen) + 2);
+            v.sqldata = buf[i].data();
+            v.sqlind = &ind[i];
+        }
+        isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, nullptr);
+        while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, sqlda) == 0) {
+            Linha l;
+            const XSQLVAR &cod = sqlda->sqlvar[0];
+            int n = cod.sqllen;
+            while (n > 0 && cod.sqldata[n - 1] == ' ')
+                --n;
+            l.codigo = QString::fromUtf8(cod.sqldata, n);
+            short tam;
+            std::memcpy(&tam, sqlda->sqlvar[1].sqldata, 2);
+            l.nome = QString::fromUtf8(sqlda->sqlvar[1].sqldata + 2, tam);
+            std::int64_t v;
+            std::memcpy(&v, sqlda->sqlvar[2].sqldata, 8);
+            l.valor = Decimal::deEscalado(v, 2);
+            ISC_DATE d;
+            std::memcpy(&d, sqlda->sqlvar[3].sqldata, 4);
+            l.data = QDate::fromJulianDay(static_cast<qint64>(d) + 2400001);
+            linhas.push_back(std::move(l));
+        }
+        isc_dsql_free_statement(st, &stmt, DSQL_drop);
+        std::free(sqlda);
+        t.commit();
+        benchmark::DoNotOptimize(linhas.data());
+    }
+    state.counters["linhas/s"] = benchmark::Counter(double(Linhas) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void Contador(benchmark::State &state)
+{
+    const int conexoes = static_cast<int>(state.range(0));
+    constexpr int PorConexao = 200;
+    for (auto _ : state) {
+        std::vector<std::thread> ts;
+        for (int i = 0; i < conexoes; ++i)
+            ts.emplace_back([] {
+                fb::Conexao c(g_banco);
+                for (int n = 0; n < PorConexao; ++n)
+                    benchmark::DoNotOptimize(gerarCodigo(c, QStringLiteral("PEDIDO"), 8));
+            });
+        for (auto &t : ts)
+            t.join();
+    }
+    state.counters["numeros/s"] =
+        benchmark::Counter(double(conexoes * PorConexao) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(Camada)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ApiDireta)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Contador)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    preparar();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_pasta;
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Firebird.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// Grid model over one query. Rows are fetched from a forward-only cursor as the view asks for them
+// (canFetchMore/fetchMore), in its own read-only read_committed transaction, which ends as soon as
+// the last row is read. Values: Decimal as QVariant of Decimal, dates as QDate, text trimmed.
+class ModeloConsulta : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloConsulta(QObject *parent = nullptr);
+    ~ModeloConsulta() override;
+
+    // Runs the query; `parametros` by name. Any previous rows are dropped.
+    void abrir(fb::Conexao &conexao, const QString &sql, const QVariantHash &parametros = {});
+    // Reads the same query again from the start (a fresh read_committed view of the data).
+    void atualizar();
+    void fechar();
+    bool aberto() const { return m_aberto; }
+    // Reads every remaining row (totals, exports).
+    void buscarTudo();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+    int coluna(const QString &nome) const { return m_colunas.indexOf(nome.toUpper()); }
+    const QStringList &colunas() const { return m_colunas; }
+    QVariant valor(int linha, const QString &coluna) const;
+    QVariant valor(int linha, int coluna) const;
+    // Captions shown in the header (column name when none).
+    void definirTitulo(const QString &coluna, const QString &titulo);
+    int tamanhoBloco() const { return m_bloco; }
+    void definirTamanhoBloco(int linhas) { m_bloco = linhas; }
+
+private:
+    void lerBloco(int linhas);
+    void terminarLeitura();
+
+    fb::Conexao *m_conexao = nullptr;
+    QString m_sql;
+    QVariantHash m_parametros;
+    std::unique_ptr<fb::Transacao> m_transacao;
+    std::unique_ptr<fb::Comando> m_comando;
+    QStringList m_colunas;
+    std::vector<int> m_escalas;
+    QHash<int, QString> m_titulos;
+    std::vector<std::vector<QVariant>> m_linhas;
+    bool m_aberto = false;
+    bool m_fim = true;
+    int m_bloco = 200;
+};

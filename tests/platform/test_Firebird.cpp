@@ -1,0 +1,201 @@
+#include "platform/Firebird.h"
+#include "platform/ModeloConsulta.h"
+#include "support/BancoTeste.h"
+
+namespace {
+
+class Firebird : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        executar(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, CODIGO CHAR(8), NOME VARCHAR(60), "
+                                "V2 NUMERIC(18,2), V3 NUMERIC(18,3), DT DATE, HR TIME, MOMENTO TIMESTAMP, "
+                                "ARQUIVO BLOB SUB_TYPE 0, MEMO BLOB SUB_TYPE 1)"));
+    }
+
+    void inserir(int id, const QString &nome)
+    {
+        fb::Transacao t(*db);
+        fb::Comando c(t, QStringLiteral("INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)"));
+        c.definir(QStringLiteral("ID"), id).definir(QStringLiteral("NOME"), nome);
+        c.executar();
+        t.commit();
+    }
+};
+
+} // namespace
+
+TEST_F(Firebird, ValoresVoltamExatos)
+{
+    const Decimal v2 = *Decimal::deTexto(QStringLiteral("19.99"));
+    const Decimal v3 = *Decimal::deTexto(QStringLiteral("0.005"));
+    const QByteArray binario("%PDF-1.4\0\x01\xff fim", 17);
+    {
+        fb::Transacao t(*db);
+        fb::Comando c(t, QStringLiteral("INSERT INTO T (ID, CODIGO, NOME, V2, V3, DT, HR, MOMENTO, ARQUIVO, MEMO) "
+                                        "VALUES (1, :COD, :NOME, :V2, :V3, :DT, :HR, :M, :ARQ, :MEMO)"));
+        c.definir(QStringLiteral("COD"), QStringLiteral("0042"))
+            .definir(QStringLiteral("NOME"), QStringLiteral("JOÃO D'ÁVILA"))
+            .definir(QStringLiteral("V2"), v2)
+            .definir(QStringLiteral("V3"), v3)
+            .definir(QStringLiteral("DT"), QDate(2024, 2, 29))
+            .definir(QStringLiteral("HR"), QTime(23, 59, 58))
+            .definir(QStringLiteral("M"), QDateTime(QDate(1999, 12, 31), QTime(8, 0, 1)))
+            .definir(QStringLiteral("ARQ"), binario)
+            .definir(QStringLiteral("MEMO"), QStringLiteral("linha 1\nação"));
+        c.executar();
+        t.commit();
+    }
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT * FROM T WHERE ID = 1"));
+    ASSERT_TRUE(c.executarUmaLinha());
+    EXPECT_EQ(c[QStringLiteral("CODIGO")].texto(), QStringLiteral("0042")); // CHAR(8) comes back unpadded
+    EXPECT_EQ(c[QStringLiteral("NOME")].texto(), QStringLiteral("JOÃO D'ÁVILA"));
+    EXPECT_EQ(c[QStringLiteral("V2")].decimal(), v2);
+    EXPECT_EQ(c[QStringLiteral("V3")].decimal(), v3);
+    EXPECT_EQ(c[QStringLiteral("V2")].texto(), QStringLiteral("19.99"));
+    EXPECT_EQ(c[QStringLiteral("V3")].texto(), QStringLiteral("0.005"));
+    EXPECT_EQ(c[QStringLiteral("DT")].data(), QDate(2024, 2, 29));
+    EXPECT_EQ(c[QStringLiteral("HR")].hora(), QTime(23, 59, 58));
+    EXPECT_EQ(c[QStringLiteral("MOMENTO")].dataHora(), QDateTime(QDate(1999, 12, 31), QTime(8, 0, 1)));
+    EXPECT_EQ(c[QStringLiteral("ARQUIVO")].bytes(), binario);
+    EXPECT_EQ(c[QStringLiteral("MEMO")].texto(), QStringLiteral("linha 1\nação"));
+    EXPECT_FALSE(c.proximo());
+}
+
+TEST_F(Firebird, NulosEParametroRepetido)
+{
+    fb::Transacao t(*db);
+    fb::Comando ins(t, QStringLiteral("INSERT INTO T (ID, NOME, V2, DT) VALUES (:ID, :NOME, :V, :DT)"));
+    ins.definir(QStringLiteral("ID"), 7).definirNulo(QStringLiteral("NOME"))
+        .definir(QStringLiteral("V"), std::optional<Decimal>{}).definir(QStringLiteral("DT"), QDate());
+    ins.executar();
+    fb::Comando sel(t, QStringLiteral("SELECT NOME, V2, DT FROM T WHERE ID = :ID OR ID = :ID + 1000"));
+    sel.definir(QStringLiteral("id"), 7);
+    ASSERT_TRUE(sel.executarUmaLinha());
+    EXPECT_TRUE(sel.campo(0).nulo());
+    EXPECT_FALSE(sel.campo(1).decimalOpt());
+    EXPECT_FALSE(sel.campo(2).data().isValid());
+}
+
+TEST_F(Firebird, TextoComAspasContinuaDado)
+{
+    const QString malicioso = QStringLiteral("x'; DROP TABLE T; --\"%_");
+    inserir(1, malicioso);
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT COUNT(*) FROM T WHERE NOME = :N"));
+    c.definir(QStringLiteral("N"), malicioso);
+    ASSERT_TRUE(c.executarUmaLinha());
+    EXPECT_EQ(c.campo(0).inteiro(), 1);
+    // A colon inside a literal or comment is no parameter.
+    fb::Comando d(t, QStringLiteral("SELECT ':NAO' /* :NEM */ FROM RDB$DATABASE -- :TAMPOUCO\n"));
+    ASSERT_TRUE(d.executarUmaLinha());
+    EXPECT_EQ(d.campo(0).texto(), QStringLiteral(":NAO"));
+}
+
+TEST_F(Firebird, ParametroSemValorEhErro)
+{
+    fb::Transacao t(*db);
+    fb::Comando c(t, QStringLiteral("SELECT * FROM T WHERE ID = :ID"));
+    EXPECT_THROW(c.executar(), fb::Erro);
+}
+
+TEST_F(Firebird, LinhaBloqueadaPorOutraEstacaoDaErroTipado)
+{
+    inserir(1, QStringLiteral("A"));
+    auto outra = novaConexao();
+    fb::Transacao ta(*db);
+    fb::Comando ua(ta, QStringLiteral("UPDATE T SET NOME = 'B' WHERE ID = 1"));
+    ua.executar();
+
+    fb::Transacao tb(*outra); // nowait
+    fb::Comando ub(tb, QStringLiteral("UPDATE T SET NOME = 'C' WHERE ID = 1"));
+    try {
+        ub.executar();
+        FAIL() << "esperava conflito de bloqueio";
+    } catch (const fb::ErroBloqueio &e) {
+        EXPECT_FALSE(e.mensagem().isEmpty());
+    }
+}
+
+TEST_F(Firebird, ChaveDuplicadaDaErroTipado)
+{
+    inserir(1, QStringLiteral("A"));
+    EXPECT_THROW(inserir(1, QStringLiteral("B")), fb::ErroChaveDuplicada);
+}
+
+TEST_F(Firebird, TransacaoNaoConfirmadaDesfazAoSair)
+{
+    {
+        fb::Transacao t(*db);
+        fb::Comando c(t, QStringLiteral("INSERT INTO T (ID) VALUES (5)"));
+        c.executar();
+        EXPECT_EQ(c.linhasAfetadas(), 1);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("0"));
+}
+
+TEST_F(Firebird, CommitRetainingMantemTransacao)
+{
+    fb::Transacao t(*db);
+    fb::Comando c(t, QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
+    c.definir(QStringLiteral("ID"), 1).executar();
+    t.commitRetaining();
+    EXPECT_TRUE(t.ativa());
+    c.definir(QStringLiteral("ID"), 2).executar();
+    t.rollback();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("1"));
+}
+
+TEST_F(Firebird, ProcedimentoExecutavelESelecionavel)
+{
+    executar(QStringLiteral("CREATE PROCEDURE P_DOBRO (X NUMERIC(18,2)) RETURNS (Y NUMERIC(18,2)) AS "
+                            "BEGIN Y = X * 2; SUSPEND; END"));
+    fb::Transacao t(*db);
+    fb::Comando e(t, QStringLiteral("EXECUTE PROCEDURE P_DOBRO(:X)"));
+    e.definir(QStringLiteral("X"), *Decimal::deTexto(QStringLiteral("1.25")));
+    ASSERT_TRUE(e.executarUmaLinha());
+    EXPECT_EQ(e.campo(QStringLiteral("Y")).texto(), QStringLiteral("2.50"));
+    fb::Comando s(t, QStringLiteral("SELECT Y FROM P_DOBRO(:X)"));
+    s.definir(QStringLiteral("X"), QStringLiteral("3.10"));
+    ASSERT_TRUE(s.executarUmaLinha());
+    EXPECT_EQ(s.campo(0).decimal().texto(2), QStringLiteral("6.20"));
+}
+
+TEST_F(Firebird, CaminhoInexistenteNomeiaOArquivo)
+{
+    fb::Conexao c;
+    const QString caminho = pasta.filePath(QStringLiteral("nao-existe.fdb"));
+    try {
+        c.conectar(caminho);
+        FAIL();
+    } catch (const fb::ErroConexao &e) {
+        EXPECT_TRUE(e.mensagem().contains(caminho)) << qPrintable(e.mensagem());
+    }
+}
+
+TEST_F(Firebird, ModeloBuscaPorBlocosEEncerraLeitura)
+{
+    {
+        fb::Transacao t(*db);
+        fb::Comando c(t, QStringLiteral("INSERT INTO T (ID, NOME, V2, DT) VALUES (:ID, :N, :V, :DT)"));
+        for (int i = 1; i <= 25; ++i) {
+            c.definir(QStringLiteral("ID"), i).definir(QStringLiteral("N"), QStringLiteral("ITEM %1").arg(i))
+                .definir(QStringLiteral("V"), Decimal::deEscalado(i * 101, 2)).definir(QStringLiteral("DT"), QDate(2026, 1, i));
+            c.executar();
+        }
+        t.commit();
+    }
+    ModeloConsulta m;
+    m.definirTamanhoBloco(10);
+    m.abrir(*db, QStringLiteral("SELECT ID, NOME, V2, DT FROM T WHERE ID > :MIN ORDER BY ID"), {{QStringLiteral("MIN"), 0}});
+    EXPECT_EQ(m.rowCount(), 10);
+    EXPECT_TRUE(m.canFetchMore());
+    m.buscarTudo();
+    EXPECT_EQ(m.rowCount(), 25);
+    EXPECT_FALSE(m.canFetchMore());
+    EXPECT_EQ(m.data(m.index(2, 2)).toString(), QStringLiteral("3,03"));
+    EXPECT_EQ(m.data(m.index(2, 3)).toString(), QStringLiteral("03/01/2026"));
+    EXPECT_EQ(m.valor(24, QStringLiteral("NOME")).toString(), QStringLiteral("ITEM 25"));
+}

@@ -1,0 +1,304 @@
+#include "platform/Ambiente.h"
+#include "shell/CriarBanco.h"
+#include "shell/untDados.h"
+#include "support/BancoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <thread>
+
+// ------------------------------------------------------------------ Config.dat
+
+TEST(ConfigDat, LinhaEmCampos)
+{
+    struct Caso {
+        const char *nome;
+        QString linha;
+        RegistroConfig esperado;
+    };
+    const QString longo = QString(120, u'x');
+    const Caso casos[] = {
+        {"simples", QStringLiteral("srv:/dados/BD.FDB;001;srv:/dados/AUX.FDB;S"),
+         {QStringLiteral("srv:/dados/BD.FDB"), QStringLiteral("001"), QStringLiteral("srv:/dados/AUX.FDB"), QStringLiteral("S")}},
+        {"aspas com ponto e vírgula", QStringLiteral("\"C:\\Loja;2\\BD.FDB\";001"),
+         {QStringLiteral("C:\\Loja;2\\BD.FDB"), QStringLiteral("001"), {}, {}}},
+        {"brancos antes do campo", QStringLiteral("  \t/bd.fdb; 002 ;  /aux.fdb"),
+         {QStringLiteral("/bd.fdb"), QStringLiteral("002 "), QStringLiteral("/aux.fdb"), {}}},
+        {"campos faltando", QStringLiteral("/bd.fdb"), {QStringLiteral("/bd.fdb"), {}, {}, {}}},
+        {"larguras cortadas", longo + QStringLiteral(";123456789;") + longo + QStringLiteral(";NN"),
+         {longo.left(100), QStringLiteral("12345678"), longo.left(100), QStringLiteral("N")}},
+        {"vazia", QString(), {}},
+    };
+    for (const Caso &c : casos) {
+        const RegistroConfig r = analisarLinhaConfig(c.linha);
+        EXPECT_EQ(r.CAMINHO, c.esperado.CAMINHO) << c.nome;
+        EXPECT_EQ(r.CAIXA, c.esperado.CAIXA) << c.nome;
+        EXPECT_EQ(r.CAMINHOIMG, c.esperado.CAMINHOIMG) << c.nome;
+        EXPECT_EQ(r.ATUALIZA, c.esperado.ATUALIZA) << c.nome;
+    }
+}
+
+TEST(ConfigDat, SoAPrimeiraLinhaEArquivoAusenteCriadoVazio)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("Config.dat"));
+    const RegistroConfig vazio = lerArquivoConfig(arq);
+    EXPECT_TRUE(vazio.CAMINHO.isEmpty());
+    EXPECT_TRUE(QFile::exists(arq));
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("/a.fdb;001;/b.fdb;N\r\n/outro.fdb;999\r\n");
+    f.close();
+    EXPECT_EQ(lerArquivoConfig(arq).CAMINHO, QStringLiteral("/a.fdb"));
+    EXPECT_EQ(lerArquivoConfig(arq).CAIXA, QStringLiteral("001"));
+}
+
+// ------------------------------------------------------------------ data module
+
+class DadosTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        escreverConfig();
+    }
+    void TearDown() override
+    {
+        delete dmDados;
+        dmDados = nullptr;
+        BancoTeste::TearDown();
+    }
+    void definirCodigo(const QString &chave, const QString &cod)
+    {
+        executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = %1 WHERE TABELA = '%2'").arg(cod, chave));
+    }
+    QString codigoGuardado(const QString &chave)
+    {
+        return valor(QStringLiteral("SELECT COALESCE(COD, -1) FROM TBCODIGOS2 WHERE TABELA = '%1'").arg(chave));
+    }
+};
+
+TEST_F(DadosTeste, ConectaPrincipalEAuxiliarPeloConfig)
+{
+    dmDados = new TdmDados;
+    EXPECT_TRUE(dmDados->BDCorvantel.conectada());
+    EXPECT_TRUE(dmDados->BDax.conectada());
+    EXPECT_EQ(dmDados->caixa(), QStringLiteral("001"));
+    EXPECT_FALSE(dmDados->BDServidor.conectada()); // only on first use
+}
+
+TEST_F(DadosTeste, GerarCodigoLarguraChaveMinusculaEVazio)
+{
+    dmDados = new TdmDados;
+    struct Caso { const char *chave; const char *antes; int largura; const char *pedido; const char *resultado; const char *depois; };
+    const Caso casos[] = {
+        {"CLIENTES", "41", 8, "CLIENTES", "00000042", "42"},
+        {"ENTRADA", "999999", 6, "ENTRADA", "1000000", "1000000"}, // never cut
+        {"PRODUTOS", "7", 8, "produtos", "00000008", "8"},
+        {"GRUPOS", "NULL", 8, "GRUPOS", "00000001", "1"},
+        {"CONTASR", "15", 6, "ContasR", "000016", "16"},
+    };
+    for (const Caso &c : casos) {
+        definirCodigo(QString::fromLatin1(c.chave), QString::fromLatin1(c.antes));
+        EXPECT_EQ(dmDados->GerarCodigo(QString::fromLatin1(c.pedido), c.largura), QString::fromLatin1(c.resultado)) << c.chave;
+        EXPECT_EQ(codigoGuardado(QString::fromLatin1(c.chave)), QString::fromLatin1(c.depois)) << c.chave;
+    }
+}
+
+TEST_F(DadosTeste, ChaveSemLinhaGanhaSuaLinha)
+{
+    dmDados = new TdmDados;
+    EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("novachave"), 8), QStringLiteral("00000001"));
+    EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("NOVACHAVE"), 8), QStringLiteral("00000002"));
+    EXPECT_EQ(codigoGuardado(QStringLiteral("NOVACHAVE")), QStringLiteral("2"));
+}
+
+TEST_F(DadosTeste, CounterNeverRepeatsAcrossWorkstations)
+{
+    constexpr int Estacoes = 8;
+    constexpr int Numeros = 200;
+    std::vector<std::vector<QString>> sorteados(Estacoes);
+    std::vector<std::thread> estacoes;
+    std::atomic<int> falhas{0};
+    for (int e = 0; e < Estacoes; ++e)
+        estacoes.emplace_back([&, e] {
+            try {
+                fb::Conexao c(caminhoPrincipal);
+                for (int i = 0; i < Numeros; ++i)
+                    sorteados[e].push_back(gerarCodigo(c, QStringLiteral("VENDEDOR"), 8));
+            } catch (const fb::Erro &) {
+                ++falhas;
+            }
+        });
+    for (auto &t : estacoes)
+        t.join();
+    ASSERT_EQ(falhas, 0);
+    QSet<int> todos;
+    for (const auto &lista : sorteados)
+        for (const QString &n : lista)
+            todos.insert(n.toInt());
+    EXPECT_EQ(todos.size(), Estacoes * Numeros); // all distinct
+    for (int n = 1; n <= Estacoes * Numeros; ++n)
+        EXPECT_TRUE(todos.contains(n)) << n; // and consecutive
+    EXPECT_EQ(codigoGuardado(QStringLiteral("VENDEDOR")), QString::number(Estacoes * Numeros));
+}
+
+TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
+{
+    dmDados = new TdmDados;
+    auto outra = novaConexao();
+    std::thread segura([&] {
+        fb::Transacao t(*outra);
+        fb::Comando c(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = 'CAIXA'"));
+        c.executar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.commit();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const QString n = dmDados->GerarCodigo(QStringLiteral("CAIXA"), 8);
+    segura.join();
+    EXPECT_EQ(n, QStringLiteral("00000002"));
+}
+
+TEST_F(DadosTeste, GravarReciboArquivaOPdf)
+{
+    dmDados = new TdmDados;
+    const QByteArray pdf = QByteArray("%PDF-1.4\n") + QByteArray(100000, '\x07') + QByteArray("\n%%EOF");
+    const QString arquivo = pasta.filePath(QStringLiteral("recibo.pdf"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    Ambiente::definirAgora(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    ASSERT_TRUE(dmDados->GravarRecibo(QStringLiteral("00000042-0001"), arquivo, QStringLiteral("00000007"),
+                                      *Decimal::deTexto(QStringLiteral("19.99"))));
+    auto aux = novaConexaoAux();
+    fb::Transacao t(*aux, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT RECIBO, PDF, CLIENTE, DATA, VALOR FROM TBRECIBOS"));
+    ASSERT_TRUE(c.executarUmaLinha());
+    EXPECT_EQ(c.campo(0).texto(), QStringLiteral("00000042-0001"));
+    EXPECT_EQ(c.campo(1).bytes(), pdf);
+    EXPECT_EQ(c.campo(2).texto(), QStringLiteral("00000007"));
+    EXPECT_EQ(c.campo(3).data(), QDate(2026, 12, 12));
+    EXPECT_EQ(c.campo(4).decimal().texto(2), QStringLiteral("19.99"));
+}
+
+TEST_F(DadosTeste, GravarReciboSemArquivoAvisaESegue)
+{
+    dmDados = new TdmDados;
+    QString aviso;
+    dmDados->mostrarErro = [&](const QString &t) { aviso = t; };
+    EXPECT_FALSE(dmDados->GravarRecibo(QStringLiteral("R"), pasta.filePath(QStringLiteral("falta.pdf")),
+                                       QStringLiteral("1"), Decimal::deInteiro(1)));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("falta.pdf")));
+}
+
+TEST_F(DadosTeste, ConfiguracaoRuimDaMensagemClara)
+{
+    struct Caso { const char *nome; QByteArray conteudo; QString trecho; };
+    const QString inexistente = pasta.filePath(QStringLiteral("sumiu.fdb"));
+    const Caso casos[] = {
+        {"vazio", QByteArray(), QStringLiteral("Config.dat")},
+        {"caminho que não abre", (inexistente + QStringLiteral(";001;") + caminhoAuxiliar).toUtf8(), inexistente},
+        {"banco sem as tabelas", (caminhoAuxiliar + QStringLiteral(";001;") + caminhoAuxiliar).toUtf8(),
+         QStringLiteral("TBCODIGOS2")},
+    };
+    for (const Caso &c : casos) {
+        QFile f(pasta.filePath(QStringLiteral("Config.dat")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        try {
+            TdmDados d;
+            ADD_FAILURE() << c.nome;
+        } catch (const fb::Erro &e) {
+            EXPECT_TRUE(e.mensagem().contains(c.trecho)) << c.nome << ": " << qPrintable(e.mensagem());
+        }
+    }
+}
+
+TEST_F(DadosTeste, ServidorPeloArgumentoECaixaDoConfig)
+{
+    QFile f(pasta.filePath(QStringLiteral("LOJA2.dat")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((caminhoPrincipal + QStringLiteral(";999;x")).toUtf8());
+    f.close();
+    Ambiente::definirArgumentos({QStringLiteral("LOJA2")});
+    dmDados = new TdmDados;
+    fb::Conexao &s = dmDados->servidor();
+    EXPECT_EQ(s.caminho(), caminhoPrincipal);
+    EXPECT_EQ(dmDados->caixa(), QStringLiteral("001"));
+}
+
+// ------------------------------------------------------------------ database creation
+
+TEST(CriarBanco, CaixaEAdministrador)
+{
+    QTemporaryDir dir;
+    OpcoesCriacao o;
+    o.principal = dir.filePath(QStringLiteral("m.fdb"));
+    o.auxiliar = dir.filePath(QStringLiteral("a.fdb"));
+    o.caixa = QStringLiteral("002");
+    criarBancos(o);
+    {
+        fb::Conexao c(o.principal);
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, QStringLiteral("SELECT CAIXA FROM TBOPCOES"));
+        ASSERT_TRUE(q.executarUmaLinha());
+        EXPECT_EQ(q.campo(0).texto(), QStringLiteral("002"));
+        fb::Comando u(t, QStringLiteral("SELECT NOME, SENHA, ACESSO FROM TBUSER"));
+        ASSERT_TRUE(u.executarUmaLinha());
+        EXPECT_EQ(u.campo(0).texto(), QStringLiteral("ADMIN"));
+    }
+    // A second creation over existing files changes nothing.
+    EXPECT_THROW(criarBancos(o), fb::Erro);
+}
+
+TEST(CriarBanco, CsvRfc4180)
+{
+    const auto linhas = lerCsv(QStringLiteral("A,B\r\n\"x, \"\"y\"\"\",01\n\"multi\nlinha\",2\n"));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[1], (QStringList{QStringLiteral("x, \"y\""), QStringLiteral("01")}));
+    EXPECT_EQ(linhas[2][0], QStringLiteral("multi\nlinha"));
+}
+
+// ------------------------------------------------------------------ through a Firebird server
+
+TEST(ServidorFirebird, DuasEstacoesEmProcessosNuncaRepetemNumero)
+{
+    const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
+    if (host.isEmpty()) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "CI precisa de um servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
+        GTEST_SKIP() << "sem servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
+    }
+    // The server runs as its own user: the file lives where it can reach it.
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("corvantel-srv-XXXXXX")));
+    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                       | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QFile::setPermissions(dir.path(), todos | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    const QString arquivo = dir.filePath(QStringLiteral("BDCORVANTEL.FDB"));
+    ASSERT_TRUE(QFile::copy(BancoTeste::modeloPrincipal(), arquivo));
+    QFile::setPermissions(arquivo, todos);
+    const QString remoto = QString::fromLocal8Bit(host) + u':' + arquivo;
+
+    constexpr int Numeros = 200;
+    QProcess a, b;
+    for (QProcess *p : {&a, &b})
+        p->start(QStringLiteral(CORVANTEL_SORTEAR), {remoto, QStringLiteral("cadcheques"), QString::number(Numeros)});
+    QSet<int> sorteados;
+    for (QProcess *p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        for (const QByteArray &linha : p->readAllStandardOutput().split('\n'))
+            if (!linha.isEmpty())
+                sorteados.insert(linha.toInt());
+    }
+    EXPECT_EQ(sorteados.size(), 2 * Numeros);
+    EXPECT_EQ(*std::max_element(sorteados.begin(), sorteados.end()), 2 * Numeros);
+    fb::Conexao c(remoto);
+    c.apagarBanco();
+}
