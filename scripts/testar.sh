@@ -10,7 +10,7 @@ iniciou=0
 if ! pgrep -x firebird >/dev/null; then
   if bash scripts/servidor-firebird.sh iniciar; then iniciou=1; fi
 fi
-parar() { [ "$iniciou" = 1 ] && bash scripts/servidor-firebird.sh parar || true; }
+parar() { [ "$iniciou" = 1 ] && bash "$raiz/scripts/servidor-firebird.sh" parar || true; }
 trap parar EXIT
 export CORVANTEL_SERVIDOR_TESTE="${CORVANTEL_SERVIDOR_TESTE:-localhost}"
 cd build
