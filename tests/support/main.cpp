@@ -1,13 +1,13 @@
-#include <QApplication>
+#include "shell/untAppException.h"
 
 #include <gtest/gtest.h>
 
-// Every test program runs with a QApplication (offscreen under ctest), so windows can be created.
+// Every test program runs with the program's own application class (offscreen under ctest), so windows can be created.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,80 @@
+#include "shell/untAppException.h"
+
+#include "platform/Ambiente.h"
+#include "platform/Firebird.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace {
+TAppException *g_tratador = nullptr;
+} // namespace
+
+std::function<void(const QString &)> TAppException::mostrarErro = [](const QString &mensagem) {
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QMessageBox::critical(nullptr, QCoreApplication::applicationName(), mensagem);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(mensagem));
+};
+
+QString mensagemDaExcecao(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const fb::Erro *>(&e))
+        return erro->mensagem();
+    return QString::fromUtf8(e.what());
+}
+
+QString TAppException::registro(const QString &mensagem) const
+{
+    const QString fimDeLinha = QStringLiteral("\r\n");
+    QString r;
+    if (!FormAtual.isEmpty())
+        r += QStringLiteral("Janela Ativa: ") + FormAtual + fimDeLinha;
+    if (!UserName.isEmpty())
+        r += QStringLiteral("Usuário: ") + UserName + fimDeLinha;
+    r += QStringLiteral("Data e Hora: ") + Ambiente::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + fimDeLinha;
+    r += QStringLiteral("Mensagem: ") + mensagem + fimDeLinha;
+    r += QString(32, u'*') + fimDeLinha;
+    r += fimDeLinha;
+    return r;
+}
+
+void TAppException::TratarExcecao(const QString &mensagem)
+{
+    QFile log(ErrorLog);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(registro(mensagem).toUtf8()) < 0) {
+        std::fprintf(stderr, "Não foi possível gravar o log de erros %s: %s\n%s\n", qPrintable(ErrorLog),
+                     qPrintable(log.errorString()), qPrintable(mensagem));
+    }
+    log.close();
+    if (ShowExcep && mostrarErro)
+        mostrarErro(mensagem);
+}
+
+void TAppException::TratarExcecao(const std::exception &e) { TratarExcecao(mensagemDaExcecao(e)); }
+
+TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TAplicacao::notify(QObject *receptor, QEvent *evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception &e) {
+        if (g_tratador)
+            g_tratador->TratarExcecao(e);
+        else
+            TAppException::mostrarErro(mensagemDaExcecao(e));
+    } catch (...) {
+        const QString m = QStringLiteral("Erro desconhecido.");
+        if (g_tratador)
+            g_tratador->TratarExcecao(m);
+        else
+            TAppException::mostrarErro(m);
+    }
+    return false;
+}
+
+void TAplicacao::instalarTratador(TAppException *tratador) { g_tratador = tratador; }
+TAppException *TAplicacao::tratador() { return g_tratador; }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// Appends every error the program does not handle itself to the log file (".\Cvterros.log"),
+// then, as a rule, shows it.
+class TAppException {
+public:
+    QString ErrorLog;   // path of the log file
+    QString UserName;   // written after "Usuário: "
+    QString FormAtual;  // written after "Janela Ativa: "
+    bool ShowExcep = true;
+
+    // Appends one record and, when ShowExcep, shows the message in the standard error box.
+    // A log that cannot be written never hides the error: it is still shown.
+    void TratarExcecao(const QString &mensagem);
+    void TratarExcecao(const std::exception &e);
+
+    // One record of the log, lines ending in CR LF.
+    QString registro(const QString &mensagem) const;
+
+    // The standard error box (tests replace it).
+    static std::function<void(const QString &)> mostrarErro;
+};
+
+// The message of any exception, in the program's own words when it is ours.
+QString mensagemDaExcecao(const std::exception &e);
+
+// The application: every exception that escapes an event handler goes to the installed handler
+// instead of ending the program.
+class TAplicacao : public QApplication {
+public:
+    TAplicacao(int &argc, char **argv);
+    bool notify(QObject *receptor, QEvent *evento) override;
+
+    // The handler of unhandled errors (the main window installs its TratarErros).
+    static void instalarTratador(TAppException *tratador);
+    static TAppException *tratador();
+};
