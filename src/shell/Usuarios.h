@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Firebird.h"
+
+#include <QString>
+
+#include <optional>
+
+// The login values every window reads, set by a successful login.
+struct SessaoUsuario {
+    QString nomeDigitado; // status panel 1
+    int nivel = 0;        // NivelAcesso
+    QString comissao;     // PermiteComissao
+    QString cod;          // TfrmPrincipal.CodUsuario
+};
+
+enum class ResultadoLogin {
+    Aceito,
+    NaoCadastrado,  // "Usuário nao cadastrado"
+    SenhaIncorreta, // "Senha Incorreta"
+    SemAcessoERP,   // ERP "N": the user is valid only for the tills
+    NivelInvalido,  // ACESSO empty: such a user cannot log in
+};
+
+struct Login {
+    ResultadoLogin resultado = ResultadoLogin::NaoCadastrado;
+    SessaoUsuario sessao; // filled when Aceito
+};
+
+// Checks name (matched exactly) and password against TBUSER, in a read transaction of its own.
+Login verificarLogin(fb::Conexao &conexao, const QString &nome, const QString &senha);
+
+// One row of TBUSER as the user register edits it.
+struct RegistroUsuario {
+    QString COD;
+    QString NOME;
+    QString ACESSO; // as typed: must be a whole number
+    QString SENHA;
+    QString confirmacao; // "Confirmação de Senha"
+    bool senhaDigitada = false; // the password was typed in this edit
+    QString LIMITE = QStringLiteral("N");
+    QString ERP = QStringLiteral("S");
+    QString ECF = QStringLiteral("N");
+    QString COMISSAO = QStringLiteral("N");
+    QString ADIANTAMENTO = QStringLiteral("N");
+};
+
+// The register's checks before "Confirma as informações?": the refusal message, or none.
+std::optional<QString> criticarUsuario(const RegistroUsuario &u, bool novo);
+
+// "T O T A L", "RESTRITO", "VENDAS" for levels 1, 2, 3; empty otherwise.
+QString descricaoNivel(int nivel);
+
+// Inserts (novo) or updates the user's row and commits at once. VALIDADE, ULTACESSO and EMPRESA
+// are never written: the register only carries them.
+void gravarUsuario(fb::Conexao &conexao, const RegistroUsuario &u, bool novo);
+// Deletes the user by COD and commits at once.
+void excluirUsuario(fb::Conexao &conexao, const QString &cod);
