@@ -1,0 +1,201 @@
+#include "shell/untRotinas.h"
+
+#include "shell/JanelaSemBorda.h"
+#include "shell/untEntreTexto.h"
+#include "shell/untInfo.h"
+#include "shell/untInformacao.h"
+#include "shell/untStringCollection.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+
+PontoModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> pontoMostrarMensagem{"MostrarMensagem",
+                                                                                           mostrarMensagemJanela};
+PontoModal<int(QString, TipoMensagem)> pontoMostrarAtencao{"MostrarAtencao", mostrarAtencaoJanela};
+PontoModal<QString(QString, QString, QString, QString)> pontoPedirTexto{"PedirTexto", pedirTextoJanela};
+
+int MostrarMensagem(const QString &Linha1, const QString &Linha2, const QString &Linha3, TipoMensagem Tipo,
+                    BotaoPadrao Botao)
+{
+    return pontoMostrarMensagem(Linha1, Linha2, Linha3, Tipo, Botao);
+}
+
+int MostrarAtencao(const QString &Texto, TipoMensagem Tipo)
+{
+    return pontoMostrarAtencao(Texto, Tipo);
+}
+
+QString PedirTexto(const QString &Titulo, const QString &Texto, const QString &Padrao, const QString &Caption)
+{
+    return pontoPedirTexto(Titulo, Texto, Padrao, Caption);
+}
+
+// Each call shows a window of its own, freed when it closes; the instances created at start-up
+// stay where they are.
+int mostrarMensagemJanela(QString Linha1, QString Linha2, QString Linha3, TipoMensagem Tipo, BotaoPadrao Botao)
+{
+    if (Tipo == TipoMensagem::Pergunta) {
+        auto janela = std::make_unique<TfrmInfo>();
+        janela->preparar(Linha1, Linha2, Linha3, QString(QChar(static_cast<char>(Botao))));
+        return janela->exec();
+    }
+    auto janela = std::make_unique<TfrmInformacao>();
+    janela->preparar(Linha1, Linha2, Linha3);
+    return janela->exec();
+}
+
+int mostrarAtencaoJanela(QString Texto, TipoMensagem Tipo)
+{
+    QMessageBox caixa(QMessageBox::Information, QStringLiteral("Atenção"), Texto, QMessageBox::NoButton,
+                      janelaPrincipal());
+    if (Tipo == TipoMensagem::Pergunta) {
+        caixa.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+        caixa.addButton(QMessageBox::No)->setText(QStringLiteral("&Não"));
+        caixa.setEscapeButton(QMessageBox::No);
+        return caixa.exec() == QMessageBox::Yes ? mrSim : mrNao;
+    }
+    caixa.addButton(QMessageBox::Ok);
+    caixa.exec();
+    return mrOk;
+}
+
+QString pedirTextoJanela(QString Titulo, QString Texto, QString Padrao, QString Caption)
+{
+    auto janela = std::make_unique<TFrmEntreTexto>();
+    janela->preparar(Titulo, Texto, Padrao, Caption);
+    if (janela->exec() == mrOk)
+        return janela->edTexto->text();
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Class digit of each letter A..Z (0: no class).
+constexpr char kClasse[26] = {
+    0,   '5', '1', '7', '2', '5', '4', 0,   '2', '4', '1', '3', '6', // A..M
+    '6', 0,   0,   '1', '7', '1', '7', '3', '3', '3', '1', '2', '1', // N..Z
+};
+
+bool terminaCom(const QString &s, QLatin1StringView fim) { return s.endsWith(fim, Qt::CaseSensitive); }
+
+} // namespace
+
+QString GerarFonema(const QString &Palavra)
+{
+    QString s = StringCollection.ApararTexto(Palavra, QLatin1Char(' '));
+    if (s.size() <= 2)
+        return {};
+
+    if (terminaCom(s, QLatin1StringView("D")))
+        s.chop(1);
+    if (terminaCom(s, QLatin1StringView("T")))
+        s.chop(1);
+    if (terminaCom(s, QLatin1StringView("TH")))
+        s[s.size() - 1] = QLatin1Char('E');
+    if (terminaCom(s, QLatin1StringView("US")))
+        s[s.size() - 2] = QLatin1Char('O');
+    if (const qsizetype p = s.indexOf(QLatin1StringView("NUE")); p >= 0)
+        s[p + 1] = QLatin1Char('O');
+    if (const qsizetype p = s.indexOf(QLatin1Char('D')); p >= 0 && p < s.size() - 1) {
+        static const QString vogais = QStringLiteral("'ADEIOU");
+        if (!vogais.contains(s.at(p + 1)))
+            s.insert(p + 1, QLatin1Char('I'));
+    }
+    if (const qsizetype p = s.indexOf(QLatin1StringView("GN")); p >= 0)
+        s.insert(p + 1, QLatin1StringView("UI"));
+
+    QString chave;
+    QChar ultimo;
+    for (QChar c : s) {
+        char16_t u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            u -= 32;
+        if (u < 'A' || u > 'Z')
+            continue;
+        const char classe = kClasse[u - 'A'];
+        if (classe == 0 || QChar(classe) == ultimo)
+            continue;
+        if (chave.size() < 8)
+            chave.append(QChar(classe));
+        ultimo = QChar(classe);
+    }
+    return chave.leftJustified(8, QLatin1Char(' '));
+}
+
+QString GerarFonemaTexto(const QString &Texto)
+{
+    qsizetype fim = Texto.size();
+    while (fim > 0 && Texto.at(fim - 1).unicode() <= ' ')
+        --fim;
+    return GerarFonema(Texto.left(fim));
+}
+
+QString TirarAcentos(const QString &Texto, bool Maiusculas)
+{
+    static const QString comAcento = QStringLiteral("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ");
+    static const QString semAcento = QStringLiteral("aaeouaoaeioucuAAEOUAOAEIOUCU");
+    QString r = Texto;
+    for (QChar &c : r)
+        if (const qsizetype p = comAcento.indexOf(c); p >= 0)
+            c = semAcento.at(p);
+    return Maiusculas ? StringCollection.ConverterMaiusculas(r) : r;
+}
+
+double ArredondarValor(double Valor)
+{
+    if (!(Valor >= 0))
+        return Valor; // negative or not a number
+    const long double centavos = static_cast<long double>(Valor) * 100.0L + 0.0009L;
+    if (!(centavos < 9223372036854775807.0L))
+        return Valor; // the cut would overflow
+    return static_cast<double>(static_cast<long double>(static_cast<long long>(centavos)) / 100.0L);
+}
+
+QString FormatarDataNumerica(const QDate &Data)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(Data.year())
+        .arg(Data.month(), 2, 10, QLatin1Char('0'))
+        .arg(Data.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString FormatarDataNumerica(const QDateTime &Data) { return FormatarDataNumerica(Data.date()); }
+
+QString FormatarHoraNumerica(const QTime &Hora)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(Hora.hour(), 2, 10, QLatin1Char('0'))
+        .arg(Hora.minute(), 2, 10, QLatin1Char('0'))
+        .arg(Hora.second(), 2, 10, QLatin1Char('0'));
+}
+
+QString FormatarHoraNumerica(const QDateTime &Hora) { return FormatarHoraNumerica(Hora.time()); }
+
+bool ValidarCNPJ(const QString &CNPJ)
+{
+    if (CNPJ.size() != 14)
+        return false;
+    int d[14];
+    for (int i = 0; i < 14; ++i) {
+        const QChar c = CNPJ.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        d[i] = c.unicode() - '0';
+    }
+    const auto digito = [&d](int quantos, const int *pesos) {
+        int soma = 0;
+        for (int i = 0; i < quantos; ++i)
+            soma += d[i] * pesos[i];
+        const int resto = soma % 11;
+        return resto < 2 ? 0 : 11 - resto;
+    };
+    static constexpr int pesos1[12] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static constexpr int pesos2[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    return digito(12, pesos1) == d[12] && digito(13, pesos2) == d[13];
+}
