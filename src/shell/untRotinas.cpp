@@ -1,5 +1,6 @@
 #include "shell/untRotinas.h"
 
+#include "platform/Email.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untEntreTexto.h"
 #include "shell/untInfo.h"
@@ -198,4 +199,27 @@ bool ValidarCNPJ(const QString &CNPJ)
     static constexpr int pesos1[12] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     static constexpr int pesos2[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     return digito(12, pesos1) == d[12] && digito(13, pesos2) == d[13];
+}
+
+void EnviarEmail(const QString &Host, const QString &Porta, const QString &Usuario, const QString &Senha,
+                 const QString &Remetente, const QString &Destinatario, const QString &Assunto,
+                 const QStringList &Corpo, bool SSL, const QStringList &Copias, const QStringList &Anexos)
+{
+    Q_UNUSED(SSL); // every send is secure
+    email::Mensagem m;
+    m.host = Host.trimmed();
+    const QString porta = Porta.trimmed();
+    bool ok = true;
+    m.porta = porta.isEmpty() ? 25 : porta.toInt(&ok);
+    if (!ok)
+        throw email::ErroMensagem(QStringLiteral("Porta do servidor de e-mail inválida: %1").arg(Porta));
+    m.usuario = Usuario;
+    m.senha = Senha;
+    m.remetente = Remetente;
+    m.destinatario = Destinatario;
+    m.assunto = Assunto;
+    m.corpo = Corpo;
+    m.copias = Copias;
+    m.anexos = Anexos;
+    email::enviar(m);
 }

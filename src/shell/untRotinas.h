@@ -62,5 +62,17 @@ QString FormatarDataNumerica(const QDateTime &Data);
 QString FormatarHoraNumerica(const QTime &Hora);
 QString FormatarHoraNumerica(const QDateTime &Hora);
 
+// Sends one e-mail through the SMTP server Host:Porta (text, as the options keep it): a text part
+// with the lines of Corpo and each file of Anexos attached. Only Destinatario stands in the To
+// header; the Copias receive the message without being named. The connection is always secure
+// (TLS from the start on port 465, else STARTTLS, which the server must offer); SSL is what the
+// callers pass (true) and does not lower that. A failure raises email::ErroEmail whose text
+// starts with the failing step ("SMTP ERROR: Login: ", "SMTP ERROR: MailFrom: ",
+// "SMTP ERROR: MailTo: ", "SMTP ERROR: MailData: "), then the server's reply; an attachment that
+// cannot be read raises email::ErroMensagem before anything is sent.
+void EnviarEmail(const QString &Host, const QString &Porta, const QString &Usuario, const QString &Senha,
+                 const QString &Remetente, const QString &Destinatario, const QString &Assunto,
+                 const QStringList &Corpo, bool SSL, const QStringList &Copias, const QStringList &Anexos);
+
 // CNPJ check digits (modulo 11). Anything that is not exactly 14 digits is not a valid CNPJ.
 bool ValidarCNPJ(const QString &CNPJ);
