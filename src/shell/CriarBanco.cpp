@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 
 namespace {
@@ -78,6 +79,19 @@ void criarCaixa(fb::Conexao &principal, const QString &caixa)
     t.commit();
 }
 
+void gravarSegredo(fb::Conexao &principal)
+{
+    // 128 random bits from the system's source; the override code cannot be derived without them.
+    QString segredo;
+    for (int i = 0; i < 4; ++i)
+        segredo += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    fb::Transacao t(principal);
+    fb::Comando c(t, QStringLiteral("UPDATE OR INSERT INTO TBINSTALACAO (ID, SEGREDO) VALUES (1, :S) MATCHING (ID)"));
+    c.definir(QStringLiteral("S"), segredo.toUpper());
+    c.executar();
+    t.commit();
+}
+
 void criarBancos(const OpcoesCriacao &opcoes)
 {
     for (const QString &caminho : {opcoes.principal, opcoes.auxiliar})
@@ -88,6 +102,7 @@ void criarBancos(const OpcoesCriacao &opcoes)
     principal.criarBanco(opcoes.principal, opcoes.credenciais);
     executarScripts(principal, QStringLiteral("main"));
     criarCaixa(principal, opcoes.caixa);
+    gravarSegredo(principal);
     if (!opcoes.pastaRefdata.isEmpty())
         carregarRefdata(principal, opcoes.pastaRefdata);
 

@@ -23,6 +23,9 @@ void criarBancos(const OpcoesCriacao &opcoes);
 // Gives a cash box its option row (nothing when it has one).
 void criarCaixa(fb::Conexao &principal, const QString &caixa);
 
+// Draws this installation's secret (the supervisor dialog's daily override code comes from it).
+void gravarSegredo(fb::Conexao &principal);
+
 // Loads the reference CSV files into the tables of the same name that the database has.
 // Columns of a file that the table lacks are skipped. Returns the rows loaded per table.
 QList<QPair<QString, int>> carregarRefdata(fb::Conexao &principal, const QString &pasta);

@@ -186,3 +186,41 @@ CREATE TABLE TBOPCOESGERAIS (
     VERSAO                VARCHAR(4),
     CONSTRAINT PK_TBOPCOESGERAIS PRIMARY KEY (ID)
 );
+
+-- Public code tables, loaded from the reference files when the database is created.
+CREATE TABLE IBGE_UF_ESTADO (
+    CODIGO_UF_IBGE  VARCHAR(2) NOT NULL,
+    UF              VARCHAR(2),
+    ESTADO          VARCHAR(30),
+    CONSTRAINT PK_IBGE_UF_ESTADO PRIMARY KEY (CODIGO_UF_IBGE)
+);
+
+CREATE TABLE IBGE_MUNICIPIOS (
+    COD_MUN_IBGE  VARCHAR(7) NOT NULL,
+    MUNICIPIO     VARCHAR(60),
+    COD_UF_IBGE   VARCHAR(2),
+    CONSTRAINT PK_IBGE_MUNICIPIOS PRIMARY KEY (COD_MUN_IBGE)
+);
+
+-- ESTORNO: "S" sale (exit) codes, "E" entry codes.
+CREATE TABLE CFOP (
+    CFOP       VARCHAR(5) NOT NULL,
+    DESCRICAO  VARCHAR(500),
+    ESTORNO    CHAR(1),
+    CONSTRAINT PK_CFOP PRIMARY KEY (CFOP)
+);
+CREATE INDEX IX_CFOP_ESTORNO ON CFOP (ESTORNO);
+
+CREATE TABLE CST_PIS_COFINS (
+    ID         VARCHAR(2) NOT NULL,
+    DESCRICAO  VARCHAR(200),
+    CONSTRAINT PK_CST_PIS_COFINS PRIMARY KEY (ID)
+);
+
+-- One row: the secret of this installation, drawn by the creation command. The supervisor
+-- dialog's daily override code is derived from it (procedure PC_SENHA_DIA).
+CREATE TABLE TBINSTALACAO (
+    ID       INTEGER NOT NULL,
+    SEGREDO  VARCHAR(64),
+    CONSTRAINT PK_TBINSTALACAO PRIMARY KEY (ID)
+);

@@ -20,3 +20,67 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+SET TERM ^ ;
+
+-- The supervisor dialog's override code of one day: four digits from a keyed mix of the date
+-- with this installation's secret (TBINSTALACAO). Without a secret there is no code (NULL).
+-- The owner reads today's code with:  SELECT SENHA FROM PC_SENHA_DIA(CURRENT_DATE);
+CREATE PROCEDURE PC_SENHA_DIA (DATA DATE)
+RETURNS (SENHA VARCHAR(4))
+AS
+DECLARE VARIABLE SEGREDO VARCHAR(64);
+DECLARE VARIABLE K1 BIGINT = 0;
+DECLARE VARIABLE K2 BIGINT = 0;
+DECLARE VARIABLE K3 BIGINT = 0;
+DECLARE VARIABLE K4 BIGINT = 0;
+DECLARE VARIABLE V BIGINT;
+DECLARE VARIABLE H BIGINT;
+DECLARE VARIABLE D BIGINT;
+DECLARE VARIABLE I INTEGER;
+DECLARE VARIABLE M BIGINT = 2147483648;
+BEGIN
+    SENHA = NULL;
+    SELECT UPPER(SEGREDO) FROM TBINSTALACAO WHERE ID = 1 INTO :SEGREDO;
+    IF (DATA IS NULL OR SEGREDO IS NULL OR CHAR_LENGTH(SEGREDO) < 32) THEN
+    BEGIN
+        SUSPEND;
+        EXIT;
+    END
+    -- 128 bits of the secret as four 31-bit keys.
+    I = 1;
+    WHILE (I <= 32) DO
+    BEGIN
+        V = POSITION(SUBSTRING(SEGREDO FROM I FOR 1) IN '0123456789ABCDEF') - 1;
+        IF (V < 0) THEN
+        BEGIN
+            SUSPEND;
+            EXIT;
+        END
+        IF (I <= 8) THEN K1 = K1 * 16 + V;
+        ELSE IF (I <= 16) THEN K2 = K2 * 16 + V;
+        ELSE IF (I <= 24) THEN K3 = K3 * 16 + V;
+        ELSE K4 = K4 * 16 + V;
+        I = I + 1;
+    END
+    K1 = MOD(K1, M);
+    K2 = MOD(K2, M);
+    K3 = MOD(K3, M);
+    K4 = MOD(K4, M);
+    D = EXTRACT(YEAR FROM DATA) * 10000 + EXTRACT(MONTH FROM DATA) * 100 + EXTRACT(DAY FROM DATA);
+    H = BIN_XOR(K1, D);
+    I = 0;
+    WHILE (I < 16) DO
+    BEGIN
+        -- Every value stays below 2^31, so the products fit in 64 bits.
+        H = MOD(H * 1103515245 + 12345
+                + DECODE(MOD(I, 4), 0, K2, 1, K3, 2, K4, K1), M);
+        H = BIN_XOR(H, BIN_SHR(H, 13));
+        H = BIN_XOR(H, MOD(D * (I + 7), M));
+        I = I + 1;
+    END
+    SENHA = LPAD(CAST(MOD(H, 10000) AS VARCHAR(4)), 4, '0');
+    SUSPEND;
+END^
+
+SET TERM ; ^
