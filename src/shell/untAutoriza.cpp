@@ -1,0 +1,185 @@
+#include "shell/untAutoriza.h"
+
+#include "platform/Ambiente.h"
+#include "shell/JanelaSemBorda.h"
+#include "shell/untAppException.h"
+#include "shell/untDados.h"
+#include "shell/untGradientGauge.h"
+#include "shell/untRotinas.h"
+#include "shell/untStringCollection.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmAutoriza *frmAutoriza = nullptr;
+PontoModal<Autorizacao(QString)> pontoPedirAutorizacao{"PedirAutorizacao", pedirAutorizacaoJanela};
+
+std::optional<QString> senhaDoDia(fb::Conexao &conexao, const QDate &dia)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT SENHA FROM PC_SENHA_DIA(:DIA)"));
+    c.definir(QStringLiteral("DIA"), dia);
+    std::optional<QString> senha;
+    if (c.executarUmaLinha())
+        senha = c.campo(0).textoOpt();
+    t.commit();
+    if (senha && senha->size() != 4)
+        senha.reset();
+    return senha;
+}
+
+namespace {
+
+// The first user (by code) with this password: its COD and LIMITE.
+std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, const QString &senha)
+{
+    fb::Comando c(t, QStringLiteral("SELECT FIRST 1 COD, LIMITE FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD"));
+    c.definir(QStringLiteral("SENHA"), senha);
+    if (!c.executarUmaLinha())
+        return std::nullopt;
+    return std::pair{c.campo(0).texto(), c.campo(1).texto()};
+}
+
+} // namespace
+
+Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje)
+{
+    if (const auto codigo = senhaDoDia(conexao, hoje); codigo && senha == *codigo)
+        return {1, std::nullopt};
+
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    auto usuario = usuarioDaSenha(t, StringCollection.ConverterMaiusculas(senha));
+    if (!usuario)
+        usuario = usuarioDaSenha(t, senha);
+    t.commit();
+    if (!usuario || usuario->second != QLatin1String("S"))
+        return {2, std::nullopt};
+    return {1, usuario->first};
+}
+
+TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
+    : QDialog(parent ? parent : janelaPrincipal(),
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("frmAutoriza"));
+    setWindowTitle(QStringLiteral("Tarqo - Autenticação"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(12);
+    setFont(f);
+    setFixedSize(360, 170);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    GradientGauge1 = new TGradientGauge(this);
+    GradientGauge1->setAutoText(false);
+    GradientGauge1->setColorStart(QColor(0, 0, 255));
+    GradientGauge1->setColorEnd(QColor(0, 0, 128));
+    GradientGauge1->setPosition(100);
+    GradientGauge1->setText(QStringLiteral("Autorizar venda sem limite"));
+    QFont ft = font();
+    ft.setPixelSize(15);
+    ft.setBold(true);
+    GradientGauge1->setFont(ft);
+    QPalette pg = GradientGauge1->palette();
+    pg.setColor(QPalette::WindowText, Qt::white);
+    GradientGauge1->setPalette(pg);
+    GradientGauge1->setFixedHeight(28);
+    layout->addWidget(GradientGauge1);
+
+    auto *corpo = new QVBoxLayout;
+    corpo->setContentsMargins(16, 12, 16, 8);
+    corpo->setSpacing(6);
+    lbInforme = new QLabel(QStringLiteral("Informe a senha"), this);
+    corpo->addWidget(lbInforme);
+    edSenha = new QLineEdit(this);
+    edSenha->setEchoMode(QLineEdit::Password);
+    edSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 35;")); // "#"
+    edSenha->setAutoFillBackground(true);
+    QPalette pe = edSenha->palette();
+    pe.setColor(QPalette::Base, pe.color(QPalette::ToolTipBase));
+    pe.setColor(QPalette::Text, pe.color(QPalette::ToolTipText));
+    edSenha->setPalette(pe);
+    edSenha->setMinimumHeight(24);
+    corpo->addWidget(edSenha);
+    corpo->addStretch(1);
+    layout->addLayout(corpo, 1);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->setContentsMargins(16, 0, 16, 12);
+    botoes->addStretch(1);
+    btAutorizar = new QPushButton(QStringLiteral("&Autorizar"), this);
+    btAutorizar->setDefault(true);
+    btAutorizar->setMinimumWidth(100);
+    btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btCancelar->setMinimumWidth(100);
+    connect(btAutorizar, &QPushButton::clicked, this, &TfrmAutoriza::btAutorizarClick);
+    connect(btCancelar, &QPushButton::clicked, this, &TfrmAutoriza::reject);
+    botoes->addWidget(btAutorizar);
+    botoes->addWidget(btCancelar);
+    layout->addLayout(botoes);
+}
+
+void TfrmAutoriza::showEvent(QShowEvent *e)
+{
+    edSenha->clear();
+    m_aprovador.reset();
+    edSenha->setFocus();
+    QDialog::showEvent(e);
+}
+
+void TfrmAutoriza::reject()
+{
+    done(2);
+}
+
+void TfrmAutoriza::btAutorizarClick()
+{
+    Autorizacao a;
+    try {
+        a = verificarAutorizacao(m_conexao, edSenha->text(), Ambiente::hoje());
+    } catch (const std::exception &e) {
+        // The error goes to the log; the window stays open for another try.
+        if (TAppException *tratador = TAplicacao::tratador())
+            tratador->TratarExcecao(e);
+        else
+            MostrarMensagem(QStringLiteral("Não autorizado"), mensagemDaExcecao(e));
+        return;
+    }
+    if (!a.aprovada()) {
+        MostrarMensagem(QStringLiteral("Não autorizado"));
+        edSenha->selectAll();
+        edSenha->setFocus();
+        return;
+    }
+    m_aprovador = a.aprovador;
+    done(1);
+}
+
+Autorizacao pedirAutorizacaoJanela(QString acao)
+{
+    std::unique_ptr<TfrmAutoriza> temporaria;
+    TfrmAutoriza *janela = frmAutoriza;
+    if (!janela) {
+        temporaria = std::make_unique<TfrmAutoriza>(dmDados->BDCorvantel);
+        janela = temporaria.get();
+    }
+    janela->GradientGauge1->setText(acao);
+    janela->edSenha->clear();
+    Autorizacao a;
+    a.resultado = janela->exec() == 1 ? 1 : 2;
+    if (a.aprovada())
+        a.aprovador = janela->aprovador();
+    return a;
+}
+
+Autorizacao PedirAutorizacao(const QString &acao)
+{
+    return pontoPedirAutorizacao(acao);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Firebird.h"
+#include "shell/untSeams.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TGradientGauge;
+
+// The supervisor's answer. The approver is kept for the caller; the logged-in user
+// (TfrmPrincipal.CodUsuario) never changes: cash-box entries and products keep stamping them.
+struct Autorizacao {
+    int resultado = 2;               // 1 approved, 2 refused (the dialog's modal result)
+    std::optional<QString> aprovador; // COD of the approving user; none for the day's code
+    bool aprovada() const { return resultado == 1; }
+};
+
+// Today's override code (four digits) from the database (PC_SENHA_DIA); none when the
+// installation has no secret.
+std::optional<QString> senhaDoDia(fb::Conexao &conexao, const QDate &dia);
+
+// Tests one typed password: the day's code; else the first user (by code) whose SENHA is the text
+// upper-cased, else exactly as typed; that user approves only with LIMITE "S".
+Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje);
+
+// "Tarqo - Autenticação": the supervisor types a password; "&Autorizar" tests it (a refusal
+// says "Não autorizado" and leaves the window open for another try), "&Cancelar", Esc or the
+// close box answer 2.
+class TfrmAutoriza : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAutoriza(fb::Conexao &conexao, QWidget *parent = nullptr);
+
+    TGradientGauge *GradientGauge1;
+    QLabel *lbInforme;
+    QLineEdit *edSenha;
+    QPushButton *btAutorizar;
+    QPushButton *btCancelar;
+
+    // The approver of the last approval (none for the day's code or a refusal).
+    const std::optional<QString> &aprovador() const { return m_aprovador; }
+
+    // "&Autorizar": closes with 1 when the password approves.
+    void btAutorizarClick();
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    fb::Conexao &m_conexao;
+    std::optional<QString> m_aprovador;
+};
+
+// The one instance, created at start-up and reused (PedirAutorizacao creates one when absent).
+extern TfrmAutoriza *frmAutoriza;
+
+// The caller's protocol in one call: sets the title bar to the action ("Autorizar desconto"),
+// empties the password, shows the dialog modally and returns its answer.
+Autorizacao PedirAutorizacao(const QString &acao);
+
+// Its entry point: production shows the real window; tests answer with a RoteiroModal.
+extern PontoModal<Autorizacao(QString)> pontoPedirAutorizacao;
+Autorizacao pedirAutorizacaoJanela(QString acao);
