@@ -1,0 +1,213 @@
+#include "ApoioNFe.h"
+
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace nfe;
+
+namespace {
+
+// What a full XML parser finds in the file, to compare with the reader's model.
+struct ItemEsperado {
+    QString cProd, cEAN, qCom, vUnCom, vProd, CFOP, NCM, CST, CSOSN;
+};
+
+struct NotaEsperada {
+    QString id, cnpjEmit, xNomeEmit, chNFe, vProd, vNF;
+    QList<ItemEsperado> itens;
+};
+
+NotaEsperada extrair(const QByteArray &bytes)
+{
+    NotaEsperada n;
+    QXmlStreamReader xml(bytes);
+    QStringList pilha;
+    ItemEsperado *item = nullptr;
+    bool primeiraNota = true;
+    while (!xml.atEnd()) {
+        const auto t = xml.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            const QString nome = xml.name().toString();
+            pilha << nome;
+            if (nome == u"infNFe" && primeiraNota)
+                n.id = xml.attributes().value(QStringLiteral("Id")).toString();
+            if (nome == u"det" && primeiraNota) {
+                n.itens.append(ItemEsperado{});
+                item = &n.itens.back();
+            }
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (pilha.last() == u"det")
+                item = nullptr;
+            if (pilha.last() == u"infNFe")
+                primeiraNota = false;
+            pilha.removeLast();
+        } else if (t == QXmlStreamReader::Characters && !xml.isWhitespace() && !pilha.isEmpty()) {
+            const QString v = xml.text().toString().trimmed();
+            const QString &tag = pilha.last();
+            const QString pai = pilha.size() > 1 ? pilha[pilha.size() - 2] : QString();
+            const bool emIcms = pilha.size() > 2 && pilha[pilha.size() - 3] == u"ICMS";
+            if (pai == u"emit" && tag == u"CNPJ")
+                n.cnpjEmit = v;
+            else if (pai == u"emit" && tag == u"xNome")
+                n.xNomeEmit = v;
+            else if (pai == u"infProt" && tag == u"chNFe" && n.chNFe.isEmpty())
+                n.chNFe = v;
+            else if (pai == u"ICMSTot" && tag == u"vProd" && primeiraNota)
+                n.vProd = v;
+            else if (pai == u"ICMSTot" && tag == u"vNF" && primeiraNota)
+                n.vNF = v;
+            else if (item && pai == u"prod") {
+                if (tag == u"cProd") item->cProd = v;
+                else if (tag == u"cEAN") item->cEAN = v;
+                else if (tag == u"qCom") item->qCom = v;
+                else if (tag == u"vUnCom") item->vUnCom = v;
+                else if (tag == u"vProd") item->vProd = v;
+                else if (tag == u"CFOP") item->CFOP = v;
+                else if (tag == u"NCM") item->NCM = v;
+            } else if (item && emIcms && tag == u"CST") {
+                item->CST = v;
+            } else if (item && emIcms && tag == u"CSOSN") {
+                item->CSOSN = v;
+            }
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return n;
+}
+
+Decimal dec(const QString &s)
+{
+    return Decimal::deTexto(s).value_or(Decimal::deInteiro(-999999));
+}
+
+std::unique_ptr<TNFe> lerArquivo(const QString &nome)
+{
+    const QByteArray bytes = bytesDoArquivo(pastaNFeXml() + u'/' + nome);
+    EXPECT_FALSE(bytes.isEmpty()) << nome.toStdString();
+    return lerXml(QString::fromUtf8(bytes));
+}
+
+} // namespace
+
+// Every real file loads, and its issuer, items and totals match what a full XML parser reads.
+TEST(NFeArquivosReais, TodosCarregamEConferemComUmParserCompleto)
+{
+    const QStringList arquivos = QDir(pastaNFeXml()).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(arquivos.isEmpty());
+    for (const QString &nome : arquivos) {
+        SCOPED_TRACE(nome.toStdString());
+        const QByteArray bytes = bytesDoArquivo(pastaNFeXml() + u'/' + nome);
+        const NotaEsperada e = extrair(bytes);
+        std::unique_ptr<TNFe> n;
+        ASSERT_NO_THROW(n = lerXml(QString::fromUtf8(bytes)));
+        EXPECT_EQ(n->infNFe.Id, e.id);
+        EXPECT_EQ(n->Emit.CNPJCPF, e.cnpjEmit);
+        EXPECT_EQ(n->Emit.xNome, e.xNomeEmit);
+        EXPECT_EQ(n->procNFe.chNFe, e.chNFe);
+        EXPECT_EQ(n->Total.ICMSTot.vProd, dec(e.vProd));
+        EXPECT_EQ(n->Total.ICMSTot.vNF, dec(e.vNF));
+        ASSERT_EQ(n->Det.Count(), e.itens.size());
+        for (int i = 0; i < n->Det.Count(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const auto &p = n->Det[i].Prod;
+            const auto &x = e.itens[i];
+            EXPECT_EQ(p.nItem, i + 1);
+            EXPECT_EQ(p.cProd, x.cProd);
+            EXPECT_EQ(p.cEAN, x.cEAN);
+            EXPECT_EQ(p.qCom, dec(x.qCom));
+            EXPECT_DOUBLE_EQ(p.vUnCom, x.vUnCom.toDouble());
+            EXPECT_EQ(p.vProd, dec(x.vProd));
+            EXPECT_EQ(p.CFOP, x.CFOP);
+            EXPECT_EQ(p.NCM, x.NCM);
+            const auto &icms = n->Det[i].Imposto.ICMS;
+            EXPECT_EQ(CSTICMSParaTexto(icms.CST), x.CST);
+            if (!x.CSOSN.isEmpty()) {
+                EXPECT_EQ(CSOSNParaTexto(icms.CSOSN), x.CSOSN);
+            }
+        }
+    }
+}
+
+TEST(NFeArquivosReais, NotaDoSimplesComProtocolo)
+{
+    auto n = lerArquivo(QStringLiteral("41170706117473000150550010000463202612756525-procNFe.xml"));
+    EXPECT_EQ(n->Emit.CNPJCPF, QStringLiteral("06117473000150"));
+    EXPECT_EQ(n->Emit.xNome, QStringLiteral("UNIMAKE SOLUCOES CORPORATIVAS LTDA"));
+    EXPECT_EQ(n->Emit.CRT, crtSimplesNacional);
+    EXPECT_EQ(n->procNFe.chNFe, QStringLiteral("41170706117473000150550010000463202612756525"));
+    EXPECT_DOUBLE_EQ(n->infNFe.versao(), 4.00);
+    ASSERT_EQ(n->Det.Count(), 1);
+    const auto &p = n->Det[0].Prod;
+    EXPECT_EQ(p.cProd, QStringLiteral("01042"));
+    EXPECT_EQ(p.cEAN, QString());
+    EXPECT_EQ(p.qCom, Decimal::deInteiro(1));
+    EXPECT_DOUBLE_EQ(p.vUnCom, 84.9);
+    EXPECT_EQ(p.vProd, Decimal::deBruto(849000));
+    EXPECT_EQ(p.CFOP, QStringLiteral("6101"));
+    EXPECT_EQ(p.NCM, QStringLiteral("84714900"));
+    EXPECT_EQ(n->Det[0].Imposto.ICMS.CST, cstNenhum);
+    EXPECT_EQ(n->Det[0].Imposto.ICMS.CSOSN, csosn101);
+    EXPECT_EQ(n->Total.ICMSTot.vProd, Decimal::deBruto(849000));
+    EXPECT_EQ(n->Total.ICMSTot.vNF, Decimal::deBruto(849000));
+}
+
+TEST(NFeArquivosReais, NotaComAcentosETresItens)
+{
+    auto n = lerArquivo(QStringLiteral("26180875335849000115550010000016871192213331-nfe.xml"));
+    EXPECT_EQ(n->Emit.CNPJCPF, QStringLiteral("75335849000115"));
+    EXPECT_EQ(n->Emit.xNome, QStringLiteral("Teste Produtos Médicos Ltda - ME"));
+    EXPECT_EQ(n->procNFe.chNFe, QStringLiteral("26180875335849000115550010000016871192213331"));
+    ASSERT_EQ(n->Det.Count(), 3);
+    const char *cProd[] = {"880945", "880930", "880200"};
+    const int qCom[] = {1, 1, 4};
+    const double vUnCom[] = {2490, 2490, 200};
+    const int vProd[] = {2490, 2490, 800};
+    const char *ncm[] = {"90211010", "90211010", "30064020"};
+    for (int i = 0; i < 3; ++i) {
+        const auto &p = n->Det[i].Prod;
+        EXPECT_EQ(p.cProd, QLatin1StringView(cProd[i]));
+        EXPECT_EQ(p.cEAN, QStringLiteral("SEM GTIN"));
+        EXPECT_EQ(p.qCom, Decimal::deInteiro(qCom[i]));
+        EXPECT_DOUBLE_EQ(p.vUnCom, vUnCom[i]);
+        EXPECT_EQ(p.vProd, Decimal::deInteiro(vProd[i]));
+        EXPECT_EQ(p.CFOP, QStringLiteral("6102"));
+        EXPECT_EQ(p.NCM, QLatin1StringView(ncm[i]));
+        EXPECT_EQ(n->Det[i].Imposto.ICMS.CST, cst40);
+    }
+    EXPECT_EQ(n->Total.ICMSTot.vProd, Decimal::deInteiro(5780));
+    EXPECT_EQ(n->Total.ICMSTot.vNF, Decimal::deInteiro(5780));
+}
+
+TEST(NFeArquivosReais, NotaDeExportacaoComVNFMaiorQueProdutos)
+{
+    auto n = lerArquivo(QStringLiteral("42220575277525000178550030000292481295366801-procNFe.xml"));
+    EXPECT_EQ(n->Emit.CNPJCPF, QStringLiteral("75277525000178"));
+    EXPECT_EQ(n->Emit.xNome, QStringLiteral("FORNOS LTDA"));
+    EXPECT_EQ(n->procNFe.chNFe, QStringLiteral("42220575277525000178550030000292481295366801"));
+    ASSERT_EQ(n->Det.Count(), 2);
+    EXPECT_EQ(n->Det[0].Prod.cProd, QStringLiteral("TB2001210"));
+    EXPECT_EQ(n->Det[1].Prod.cProd, QStringLiteral("TB3001207"));
+    EXPECT_EQ(n->Det[0].Prod.cEAN, QStringLiteral("SEM GTIN"));
+    EXPECT_EQ(n->Det[0].Prod.qCom, Decimal::deInteiro(1));
+    EXPECT_DOUBLE_EQ(n->Det[0].Prod.vUnCom, 23942.1312);
+    EXPECT_DOUBLE_EQ(n->Det[1].Prod.vUnCom, 32697.8914);
+    EXPECT_EQ(n->Det[0].Prod.vProd, Decimal::deBruto(239421300));
+    EXPECT_EQ(n->Det[1].Prod.vProd, Decimal::deBruto(326978900));
+    EXPECT_EQ(n->Det[0].Prod.CFOP, QStringLiteral("7101"));
+    EXPECT_EQ(n->Det[1].Prod.NCM, QStringLiteral("85141900"));
+    EXPECT_EQ(n->Det[0].Imposto.ICMS.CST, cst41);
+    EXPECT_EQ(n->Det[1].Imposto.ICMS.CST, cst41);
+    EXPECT_EQ(n->Total.ICMSTot.vProd, Decimal::deBruto(566400200));
+    EXPECT_EQ(n->Total.ICMSTot.vNF, Decimal::deBruto(642370400));
+}
+
+TEST(NFeArquivosReais, NotaSemDeclaracaoNemProtocolo)
+{
+    auto n = lerArquivo(QStringLiteral("NFe35200159594315000157550010000000012062777161.xml"));
+    EXPECT_EQ(n->infNFe.Id, QStringLiteral("35200159594315000157550010000000012062777161"));
+    EXPECT_TRUE(n->procNFe.chNFe.isEmpty());
+    EXPECT_EQ(n->Emit.CNPJCPF, QStringLiteral("59594315000157"));
+    ASSERT_EQ(n->Det.Count(), 1);
+    EXPECT_EQ(n->Det[0].Prod.cProd, QStringLiteral("E-COM11"));
+}
