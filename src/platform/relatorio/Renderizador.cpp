@@ -1,0 +1,184 @@
+#include "platform/relatorio/Renderizador.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace rel {
+
+namespace {
+
+QRectF emPixels(const QRectF &mm) // page-model mm to the 1200 dpi grid
+{
+    return QRectF(mm.left() * PixelsPorMm, mm.top() * PixelsPorMm, mm.width() * PixelsPorMm,
+                  mm.height() * PixelsPorMm);
+}
+
+void desenharMultilinha(QPainter &p, const Elemento &e, const QRectF &caixa)
+{
+    QTextLayout layout(e.texto, fonteQt(e.fonte));
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    switch (e.alinhamento) {
+    case Alinhamento::Centro: opcao.setAlignment(Qt::AlignHCenter); break;
+    case Alinhamento::Direita: opcao.setAlignment(Qt::AlignRight); break;
+    case Alinhamento::Justificado: opcao.setAlignment(Qt::AlignJustify); break;
+    default: opcao.setAlignment(Qt::AlignLeft); break;
+    }
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+        linha.setLineWidth(caixa.width());
+        linha.setPosition(QPointF(0, y));
+        y += linha.height();
+    }
+    layout.endLayout();
+    layout.draw(&p, caixa.topLeft());
+}
+
+} // namespace
+
+void desenharPagina(QPainter &p, const Pagina &pagina, double pixelsPorMm)
+{
+    p.save();
+    p.scale(pixelsPorMm / PixelsPorMm, pixelsPorMm / PixelsPorMm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    Fonte fonteAtual;
+    bool temFonte = false;
+    for (const Elemento &e : pagina.elementos) {
+        const QRectF caixa = emPixels(e.caixa);
+        switch (e.tipo) {
+        case Elemento::Tipo::Retangulo:
+            if (e.fundo.isValid())
+                p.fillRect(caixa, e.fundo);
+            if (e.cor.isValid()) {
+                p.setPen(QPen(e.cor, e.espessura * PixelsPorMm));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(caixa);
+            }
+            break;
+        case Elemento::Tipo::Linha:
+            p.setPen(QPen(e.cor.isValid() ? e.cor : QColor(Qt::black), e.espessura * PixelsPorMm));
+            p.drawLine(caixa.topLeft(), caixa.bottomRight());
+            break;
+        case Elemento::Tipo::Imagem:
+            if (e.imagem && !e.imagem->isNull())
+                p.drawImage(caixa, *e.imagem);
+            break;
+        case Elemento::Tipo::Texto: {
+            if (e.fundo.isValid())
+                p.fillRect(caixa, e.fundo);
+            if (!temFonte || !(fonteAtual == e.fonte)) {
+                p.setFont(fonteQt(e.fonte));
+                fonteAtual = e.fonte;
+                temFonte = true;
+            }
+            p.setPen(e.cor.isValid() ? e.cor : QColor(Qt::black));
+            if (e.multilinha) {
+                desenharMultilinha(p, e, caixa);
+            } else {
+                int flags = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignVCenter;
+                flags |= e.alinhamento == Alinhamento::Direita  ? Qt::AlignRight
+                         : e.alinhamento == Alinhamento::Centro ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft;
+                p.drawText(caixa, flags, e.texto);
+            }
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QImage imagemDaPagina(const Pagina &pagina, double dpi)
+{
+    const double pxmm = dpi / 25.4;
+    QImage img(std::max(1, int(std::lround(pagina.tamanho.width() * pxmm))),
+               std::max(1, int(std::lround(pagina.tamanho.height() * pxmm))), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    desenharPagina(p, pagina, pxmm);
+    return img;
+}
+
+namespace {
+
+QPageLayout layoutDe(const Documento &d)
+{
+    const QSizeF t = d.tamanhoPagina();
+    const bool paisagem = t.width() > t.height();
+    const QSizeF retrato = paisagem ? QSizeF(t.height(), t.width()) : t;
+    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       paisagem ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+}
+
+void desenharTudo(const Documento &d, QPagedPaintDevice &dispositivo, double dpi, int de, int ate)
+{
+    QPainter p;
+    if (!p.begin(&dispositivo))
+        throw ErroRelatorio(QStringLiteral("Não foi possível iniciar a impressão."));
+    const int primeira = de > 0 ? de - 1 : 0;
+    const int ultima = ate > 0 ? std::min(ate, d.paginas()) - 1 : d.paginas() - 1;
+    for (int i = primeira; i <= ultima; ++i) {
+        if (i > primeira)
+            dispositivo.newPage();
+        desenharPagina(p, d.pagina(i), dpi / 25.4);
+    }
+    p.end();
+}
+
+} // namespace
+
+void exportarPdf(const Documento &documento, const QString &arquivo)
+{
+    {
+        QFile teste(arquivo);
+        if (!teste.open(QIODevice::WriteOnly))
+            throw ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                    .arg(arquivo, teste.errorString()));
+    }
+    QPdfWriter pdf(arquivo);
+    pdf.setResolution(1200);
+    pdf.setTitle(documento.titulo());
+    pdf.setCreator(QStringLiteral("Corvantel"));
+    pdf.setPageLayout(layoutDe(documento));
+    desenharTudo(documento, pdf, 1200, 0, 0);
+}
+
+void imprimir(const Documento &documento, QPrinter &impressora, int de, int ate)
+{
+    impressora.setDocName(documento.titulo());
+    impressora.setFullPage(true);
+    impressora.setPageLayout(layoutDe(documento));
+    desenharTudo(documento, impressora, impressora.resolution(), de, ate);
+}
+
+void imprimirDireto(const Documento &documento, const OpcoesImpressao &opcoes)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    if (!opcoes.impressora.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(opcoes.impressora);
+        if (info.isNull())
+            throw ErroRelatorio(QStringLiteral("A impressora %1 não foi encontrada.").arg(opcoes.impressora));
+        impressora.setPrinterName(opcoes.impressora);
+    } else if (QPrinterInfo::defaultPrinter().isNull()) {
+        throw ErroRelatorio(QStringLiteral("Nenhuma impressora padrão está instalada."));
+    }
+    impressora.setCopyCount(std::max(1, opcoes.copias));
+    imprimir(documento, impressora);
+}
+
+} // namespace rel

@@ -1,0 +1,34 @@
+#pragma once
+
+// Painting pages of the page model: on screen (the preview), on paper (QPrinter) and into PDF.
+
+#include "platform/relatorio/Relatorio.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace rel {
+
+// Paints one page with its top left corner at the painter's origin, `pixelsPorMm` device pixels
+// per millimetre.
+void desenharPagina(QPainter &painter, const Pagina &pagina, double pixelsPorMm);
+// The page as a picture at `dpi` dots per inch, on white.
+QImage imagemDaPagina(const Pagina &pagina, double dpi);
+
+// Writes the whole document as PDF (pages drawn one at a time). Throws ErroRelatorio.
+void exportarPdf(const Documento &documento, const QString &arquivo);
+
+// Prints every page (or the pages `de`..`ate`, from 1) on a printer already set up.
+void imprimir(const Documento &documento, QPrinter &impressora, int de = 0, int ate = 0);
+
+// Printing without the print dialog: the named printer (the default when empty), copies.
+struct OpcoesImpressao {
+    QString impressora;
+    int copias = 1;
+};
+void imprimirDireto(const Documento &documento, const OpcoesImpressao &opcoes = {});
+
+} // namespace rel

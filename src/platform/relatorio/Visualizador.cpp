@@ -1,0 +1,280 @@
+#include "platform/relatorio/Visualizador.h"
+
+#include "platform/relatorio/Exportacao.h"
+#include "platform/relatorio/Renderizador.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace rel {
+
+// Draws the one page on screen; the picture is made again only when the page or zoom changes.
+class PaginaWidget : public QWidget {
+public:
+    explicit PaginaWidget(QWidget *pai) : QWidget(pai) {}
+    void mostrar(const Documento *d, int pagina, double pixelsPorMm)
+    {
+        if (d == m_doc && pagina == m_pagina && pixelsPorMm == m_pxmm && !m_imagem.isNull())
+            return;
+        m_doc = d;
+        m_pagina = pagina;
+        m_pxmm = pixelsPorMm;
+        const Pagina p = d->pagina(pagina);
+        const qreal dpr = devicePixelRatioF();
+        m_imagem = imagemDaPagina(p, pixelsPorMm * 25.4 * dpr);
+        m_imagem.setDevicePixelRatio(dpr);
+        setFixedSize(QSize(int(std::lround(p.tamanho.width() * pixelsPorMm)) + 2 * Borda,
+                           int(std::lround(p.tamanho.height() * pixelsPorMm)) + 2 * Borda));
+        update();
+    }
+    const QImage &imagem() const { return m_imagem; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(128, 128, 128));
+        if (m_imagem.isNull())
+            return;
+        const QSizeF tam = QSizeF(m_imagem.size()) / m_imagem.devicePixelRatio();
+        p.fillRect(QRectF(Borda + 3, Borda + 3, tam.width(), tam.height()), QColor(70, 70, 70));
+        p.drawImage(QPointF(Borda, Borda), m_imagem);
+    }
+
+private:
+    static constexpr int Borda = 12;
+    const Documento *m_doc = nullptr;
+    int m_pagina = -1;
+    double m_pxmm = 0;
+    QImage m_imagem;
+};
+
+TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget *pai)
+    : QDialog(pai), m_documento(std::move(documento))
+{
+    setWindowTitle(QStringLiteral("Corvantel - Visualização: %1").arg(m_documento->titulo()));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *barra = new QToolBar(this);
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra->addAction(QStringLiteral("|< Primeira"), this, [this] { irPara(0); });
+    barra->addAction(QStringLiteral("< Anterior"), this, [this] { irPara(m_pagina - 1); });
+    barra->addWidget(new QLabel(QStringLiteral(" Página "), barra));
+    m_numero = new QSpinBox(barra);
+    m_numero->setRange(1, std::max(1, m_documento->paginas()));
+    m_numero->setKeyboardTracking(false);
+    barra->addWidget(m_numero);
+    m_total = new QLabel(QStringLiteral(" de %1 ").arg(m_documento->paginas()), barra);
+    barra->addWidget(m_total);
+    connect(m_numero, &QSpinBox::valueChanged, this, [this](int v) { irPara(v - 1); });
+    barra->addAction(QStringLiteral("Próxima >"), this, [this] { irPara(m_pagina + 1); });
+    barra->addAction(QStringLiteral("Última >|"), this, [this] { irPara(m_documento->paginas() - 1); });
+    barra->addSeparator();
+    m_zoomCombo = new QComboBox(barra);
+    m_zoomCombo->addItem(QStringLiteral("Largura da página"), 0);
+    m_zoomCombo->addItem(QStringLiteral("Página inteira"), -1);
+    for (int z : {50, 75, 100, 150, 200})
+        m_zoomCombo->addItem(QStringLiteral("%1%").arg(z), z);
+    connect(m_zoomCombo, &QComboBox::activated, this,
+            [this](int i) { definirZoom(m_zoomCombo->itemData(i).toInt()); });
+    barra->addWidget(m_zoomCombo);
+    barra->addSeparator();
+    barra->addAction(QStringLiteral("&Imprimir"), this, &TVisualizador::imprimir);
+    auto *salvar = new QToolButton(barra);
+    salvar->setText(QStringLiteral("&Salvar como"));
+    salvar->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(salvar);
+    for (const FiltroExportacao &f : filtrosExportacao()) {
+        const FormatoExportacao formato = f.formato;
+        menu->addAction(f.nome, this, [this, formato] { exportar(formato); });
+    }
+    salvar->setMenu(menu);
+    barra->addWidget(salvar);
+    barra->addSeparator();
+    barra->addAction(QStringLiteral("&Fechar"), this, &QDialog::accept);
+    layout->addWidget(barra);
+
+    m_rolagem = new QScrollArea(this);
+    m_rolagem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_rolagem->setBackgroundRole(QPalette::Dark);
+    m_widget = new PaginaWidget(m_rolagem);
+    m_rolagem->setWidget(m_widget);
+    layout->addWidget(m_rolagem, 1);
+
+    if (QScreen *tela = QGuiApplication::primaryScreen()) {
+        const QRect r = tela->availableGeometry();
+        resize(std::min(r.width(), 1000), std::min(r.height(), 800));
+    } else {
+        resize(1000, 800);
+    }
+    atualizar();
+}
+
+TVisualizador::~TVisualizador() = default;
+
+void TVisualizador::irPara(int pagina)
+{
+    pagina = std::clamp(pagina, 0, std::max(0, m_documento->paginas() - 1));
+    if (pagina == m_pagina && !m_widget->imagem().isNull())
+        return;
+    m_pagina = pagina;
+    atualizar();
+}
+
+void TVisualizador::definirZoom(int zoom)
+{
+    m_zoom = zoom;
+    const int i = m_zoomCombo->findData(zoom);
+    if (i >= 0)
+        m_zoomCombo->setCurrentIndex(i);
+    atualizar();
+}
+
+QImage TVisualizador::imagemAtual() const { return m_widget->imagem(); }
+
+void TVisualizador::atualizar()
+{
+    if (m_documento->paginas() == 0)
+        return;
+    const QSizeF tam = m_documento->tamanhoPagina();
+    const QSize area = m_rolagem->viewport()->size() - QSize(40, 40);
+    double pxmm;
+    if (m_zoom > 0)
+        pxmm = (logicalDpiX() / 25.4) * m_zoom / 100.0;
+    else if (m_zoom == 0)
+        pxmm = std::max(1.0, area.width() / tam.width());
+    else
+        pxmm = std::max(1.0, std::min(area.width() / tam.width(), area.height() / tam.height()));
+    m_widget->mostrar(m_documento.get(), m_pagina, pxmm);
+    {
+        const QSignalBlocker b(m_numero);
+        m_numero->setValue(m_pagina + 1);
+    }
+}
+
+void TVisualizador::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    if (m_zoom <= 0)
+        atualizar();
+}
+
+void TVisualizador::keyPressEvent(QKeyEvent *evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_PageDown: irPara(m_pagina + 1); return;
+    case Qt::Key_PageUp: irPara(m_pagina - 1); return;
+    case Qt::Key_Home:
+        if (evento->modifiers() & Qt::ControlModifier) {
+            irPara(0);
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (evento->modifiers() & Qt::ControlModifier) {
+            irPara(m_documento->paginas() - 1);
+            return;
+        }
+        break;
+    default: break;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TVisualizador::imprimir()
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    QPrintDialog dialogo(&impressora, this);
+    dialogo.setWindowTitle(QStringLiteral("Imprimir"));
+    dialogo.setMinMax(1, std::max(1, m_documento->paginas()));
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    try {
+        int de = 0, ate = 0;
+        if (impressora.printRange() == QPrinter::PageRange) {
+            de = impressora.fromPage();
+            ate = impressora.toPage();
+        } else if (impressora.printRange() == QPrinter::CurrentPage) {
+            de = ate = m_pagina + 1;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        rel::imprimir(*m_documento, impressora, de, ate);
+        QApplication::restoreOverrideCursor();
+    } catch (const ErroRelatorio &e) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, QStringLiteral("Imprimir"), e.mensagem());
+    }
+}
+
+void TVisualizador::exportar(FormatoExportacao formato)
+{
+    const FiltroExportacao &f = filtro(formato);
+    QString nome = m_documento->titulo().simplified();
+    nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    if (nome.isEmpty())
+        nome = QStringLiteral("relatorio");
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString arquivo = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Salvar como %1").arg(f.nome), pasta + u'/' + nome + u'.' + f.extensao,
+        QStringLiteral("%1 (*.%2)").arg(f.nome, f.extensao));
+    if (arquivo.isEmpty())
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        rel::exportar(*m_documento, formato, arquivo);
+        QApplication::restoreOverrideCursor();
+    } catch (const ErroRelatorio &e) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, f.nome, e.mensagem());
+    }
+}
+
+namespace {
+FuncaoVisualizar &substituta()
+{
+    static FuncaoVisualizar f;
+    return f;
+}
+} // namespace
+
+void visualizar(std::shared_ptr<const Documento> documento)
+{
+    if (substituta()) {
+        substituta()(std::move(documento));
+        return;
+    }
+    TVisualizador janela(std::move(documento), QApplication::activeWindow());
+    janela.exec();
+}
+
+FuncaoVisualizar substituirVisualizacao(FuncaoVisualizar funcao)
+{
+    std::swap(funcao, substituta());
+    return funcao;
+}
+
+} // namespace rel

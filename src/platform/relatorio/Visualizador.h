@@ -1,0 +1,64 @@
+#pragma once
+
+// The report preview: a modal window that draws only the page on screen, from the page model,
+// when it is shown. From it the user prints (print dialog) and exports with the filters of
+// Exportacao.h.
+
+#include "platform/relatorio/Exportacao.h"
+#include "platform/relatorio/Relatorio.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+
+namespace rel {
+
+class PaginaWidget;
+
+class TVisualizador : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVisualizador(std::shared_ptr<const Documento> documento, QWidget *pai = nullptr);
+    ~TVisualizador() override;
+
+    int paginaAtual() const { return m_pagina; } // from 0
+    void irPara(int pagina);
+    // Zoom: 0 fits the page width, -1 the whole page, otherwise a percentage.
+    void definirZoom(int zoom);
+    const Documento &documento() const { return *m_documento; }
+    // The picture of the page on screen (drawn on demand; tests and screenshots read it).
+    QImage imagemAtual() const;
+
+    void imprimir();
+    void exportar(FormatoExportacao formato);
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    void atualizar();
+
+    std::shared_ptr<const Documento> m_documento;
+    int m_pagina = 0;
+    int m_zoom = 0;
+    PaginaWidget *m_widget = nullptr;
+    QScrollArea *m_rolagem = nullptr;
+    QSpinBox *m_numero = nullptr;
+    QLabel *m_total = nullptr;
+    QComboBox *m_zoomCombo = nullptr;
+};
+
+// Shows the preview modally. Tests (and the frame's callers that need no window) replace the
+// function that shows it; an empty function puts the real window back.
+void visualizar(std::shared_ptr<const Documento> documento);
+using FuncaoVisualizar = std::function<void(std::shared_ptr<const Documento>)>;
+FuncaoVisualizar substituirVisualizacao(FuncaoVisualizar funcao);
+
+} // namespace rel

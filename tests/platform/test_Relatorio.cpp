@@ -1,0 +1,401 @@
+#include "platform/ImpressoraTexto.h"
+#include "platform/Portas.h"
+#include "platform/SemAcentos.h"
+#include "platform/relatorio/Exportacao.h"
+#include "platform/relatorio/Formato.h"
+#include "platform/relatorio/Relatorio.h"
+#include "platform/relatorio/Renderizador.h"
+#include "platform/relatorio/Visualizador.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace rel;
+
+namespace {
+
+Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
+
+// A list of sales: header with page numbers, column titles, shaded rows, a summary and a footer.
+std::shared_ptr<Relatorio> relatorioVendas(int linhas, double alturaPapel = 297)
+{
+    auto r = std::make_shared<Relatorio>();
+    r->titulo = QStringLiteral("Vendas");
+    r->papel.tamanho = QSizeF(210, alturaPapel);
+    auto t = std::make_shared<Tabela>(QStringList{QStringLiteral("COD"), QStringLiteral("NOME"), QStringLiteral("VALOR")});
+    for (int i = 1; i <= linhas; ++i)
+        t->adicionar({QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), QStringLiteral("CLIENTE %1").arg(i),
+                      QVariant::fromValue(Decimal::deInteiro(i) + dec("0.5"))});
+    r->dados = t;
+    Banda &cab = r->adicionarBanda(TipoBanda::CabecalhoPagina, 12);
+    cab.adicionar(Item::rotulo({0, 0, 100, 6}, QStringLiteral("LOJA TESTE"), Fonte::negritoDe(14)));
+    cab.adicionar(Item::pagina({150, 0, 40, 5}, QStringLiteral("Pág.: ")));
+    cab.adicionar(Item::totalPaginas({150, 5, 40, 5}, QStringLiteral("DE ")));
+    cab.reguaInferior = true;
+    Banda &tit = r->adicionarBanda(TipoBanda::TitulosColunas, 6);
+    tit.adicionar(Item::rotulo({0, 0, 20, 6}, QStringLiteral("COD"), Fonte::negritoDe(8)));
+    tit.adicionar(Item::rotulo({22, 0, 100, 6}, QStringLiteral("NOME"), Fonte::negritoDe(8)));
+    tit.adicionar(Item::rotulo({150, 0, 40, 6}, QStringLiteral("VALOR"), Fonte::negritoDe(8), Alinhamento::Direita));
+    Banda &det = r->adicionarBanda(TipoBanda::Detalhe, 5);
+    det.zebrado = true;
+    det.adicionar(Item::campo({0, 0, 20, 5}, QStringLiteral("COD")));
+    det.adicionar(Item::campo({22, 0, 100, 5}, QStringLiteral("NOME")));
+    det.adicionar(Item::campo({150, 0, 40, 5}, QStringLiteral("VALOR"), QStringLiteral("R$ #,##0.00"), {}, Alinhamento::Direita));
+    Banda &sum = r->adicionarBanda(TipoBanda::Sumario, 6);
+    sum.adicionar(Item::soma({100, 0, 90, 6}, QStringLiteral("VALOR"), QStringLiteral("R$ #,##0.00"), QStringLiteral("TOTAL: ")));
+    Banda &rod = r->adicionarBanda(TipoBanda::RodapePagina, 5);
+    rod.adicionar(Item::rotulo({0, 0, 120, 5}, QStringLiteral("Impresso sábado, 12 de dezembro de 2026")));
+    return r;
+}
+
+int contarRetangulos(const Pagina &p, QColor cor)
+{
+    int n = 0;
+    for (const Elemento &e : p.elementos)
+        if (e.tipo == Elemento::Tipo::Retangulo && e.fundo == cor)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(FormatoRelatorio, MascarasDeNumero)
+{
+    struct Caso {
+        const char *valor;
+        const char *mascara;
+        const char *esperado;
+    } casos[] = {
+        {"1234.5", "R$ #,##0.00", "R$ 1.234,50"},
+        {"1234.5", "R$ 0.00", "R$ 1234,50"},
+        {"1234567.891", "#,##0.00", "1.234.567,89"},
+        {"0.5", "0.00%", "0,50%"},
+        {"7", "000 dias", "007 dias"},
+        {"12", "00 Dias", "12 Dias"},
+        {"0.005", "0.00", "0,01"},
+        {"-0.005", "0.00", "-0,01"},
+        {"-5", "R$ 0.00", "-R$ 5,00"},
+        {"0", "R$ #,##0.00", "R$ 0,00"},
+        {"999.999", "0.00", "1000,00"},
+        {"3.25", "", "3,25"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(formatarNumero(dec(c.valor), QString::fromUtf8(c.mascara)), QString::fromUtf8(c.esperado))
+            << c.valor << " com " << c.mascara;
+}
+
+TEST(FormatoRelatorio, DatasHorasENulos)
+{
+    EXPECT_EQ(formatarValor(QDate(2026, 2, 3)), QStringLiteral("03/02/2026"));
+    EXPECT_EQ(formatarValor(QTime(9, 5, 7)), QStringLiteral("09:05:07"));
+    EXPECT_EQ(formatarValor(QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7))), QStringLiteral("03/02/2026 09:05:07"));
+    EXPECT_EQ(formatarValor(QVariant()), QString());
+    EXPECT_EQ(formatarValor(QVariant::fromValue(qlonglong(42)), QStringLiteral("0000")), QStringLiteral("0042"));
+    EXPECT_EQ(dataPorExtenso(QDate(2026, 12, 12)), QStringLiteral("sábado, 12 de dezembro de 2026"));
+}
+
+TEST(LayoutRelatorio, PaginasComCabecalhoZebraSomaERodape)
+{
+    // 100 mm of paper: 80 mm of room, 12 + 6 of headers and 5 of footer leave 57 mm: 11 rows a page.
+    auto r = relatorioVendas(15, 100);
+    Documento d(r);
+    ASSERT_EQ(d.paginas(), 2);
+
+    const Pagina p1 = d.pagina(0);
+    const Pagina p2 = d.pagina(1);
+    for (const Pagina *p : {&p1, &p2}) {
+        EXPECT_TRUE(p->encontrar(QStringLiteral("LOJA TESTE")));
+        EXPECT_TRUE(p->encontrar(QStringLiteral("DE 2")));
+        EXPECT_TRUE(p->encontrar(QStringLiteral("COD")));
+        const Elemento *rodape = p->encontrar(QStringLiteral("Impresso sábado, 12 de dezembro de 2026"));
+        ASSERT_TRUE(rodape);
+        EXPECT_DOUBLE_EQ(rodape->caixa.top(), 85.0); // at the foot: 100 - 10 - 5
+    }
+    EXPECT_TRUE(p1.encontrar(QStringLiteral("Pág.: 1")));
+    EXPECT_TRUE(p2.encontrar(QStringLiteral("Pág.: 2")));
+
+    // Rows follow the headers, 5 mm apart; the first row is white, the second grey.
+    const Elemento *linha1 = p1.encontrar(QStringLiteral("CLIENTE 1"));
+    const Elemento *linha2 = p1.encontrar(QStringLiteral("CLIENTE 2"));
+    ASSERT_TRUE(linha1 && linha2);
+    EXPECT_DOUBLE_EQ(linha1->caixa.top(), 28.0);
+    EXPECT_DOUBLE_EQ(linha2->caixa.top(), 33.0);
+    EXPECT_DOUBLE_EQ(linha1->caixa.left(), 32.0);
+    EXPECT_TRUE(p1.encontrar(QStringLiteral("CLIENTE 11")));
+    EXPECT_FALSE(p1.encontrar(QStringLiteral("CLIENTE 12")));
+    EXPECT_TRUE(p2.encontrar(QStringLiteral("CLIENTE 12")));
+    EXPECT_EQ(p2.encontrar(QStringLiteral("CLIENTE 12"))->caixa.top(), 28.0);
+    EXPECT_EQ(contarRetangulos(p1, QColor(230, 230, 230)), 5); // rows 2, 4, ... 10
+    EXPECT_EQ(contarRetangulos(p2, QColor(230, 230, 230)), 2); // rows 12 and 14: shading runs on
+    bool cinzaNaLinha2 = false;
+    for (const Elemento &e : p1.elementos)
+        if (e.tipo == Elemento::Tipo::Retangulo && e.caixa.top() == 33.0)
+            cinzaNaLinha2 = true;
+    EXPECT_TRUE(cinzaNaLinha2);
+
+    // 1.5 + 2.5 + ... + 15.5 = 127.5; only on the last page, after the rows.
+    EXPECT_FALSE(p1.encontrar(QStringLiteral("TOTAL: R$ 127,50")));
+    const Elemento *total = p2.encontrar(QStringLiteral("TOTAL: R$ 127,50"));
+    ASSERT_TRUE(total);
+    EXPECT_DOUBLE_EQ(total->caixa.top(), 28.0 + 4 * 5);
+    EXPECT_EQ(*total->numero, dec("127.5"));
+    EXPECT_EQ(*p1.encontrar(QStringLiteral("R$ 1,50"))->numero, dec("1.5"));
+}
+
+TEST(LayoutRelatorio, RelatorioVazioMostraAMolduraESomaZero)
+{
+    Documento d(relatorioVendas(0));
+    ASSERT_EQ(d.paginas(), 1);
+    const Pagina p = d.pagina(0);
+    EXPECT_TRUE(p.encontrar(QStringLiteral("LOJA TESTE")));
+    EXPECT_TRUE(p.encontrar(QStringLiteral("DE 1")));
+    EXPECT_TRUE(p.encontrar(QStringLiteral("TOTAL: R$ 0,00")));
+    EXPECT_EQ(contarRetangulos(p, QColor(230, 230, 230)), 0);
+}
+
+TEST(LayoutRelatorio, SumarioNoPeDaPaginaERodapeFlutuante)
+{
+    auto r = relatorioVendas(3);
+    r->posicaoSumario = PosicaoSumario::PeDaPagina;
+    {
+        Documento d(r);
+        const Pagina p = d.pagina(0);
+        EXPECT_DOUBLE_EQ(p.encontrar(QStringLiteral("TOTAL: R$ 7,50"))->caixa.top(), 297.0 - 10 - 5 - 6);
+        EXPECT_DOUBLE_EQ(p.encontrar(QStringLiteral("Impresso sábado, 12 de dezembro de 2026"))->caixa.top(), 282.0);
+    }
+    r->posicaoSumario = PosicaoSumario::AposLinhas;
+    r->rodapeFlutuante = true;
+    Documento d(r);
+    const Pagina p = d.pagina(0);
+    const double fimLinhas = 28.0 + 3 * 5;
+    EXPECT_DOUBLE_EQ(p.encontrar(QStringLiteral("TOTAL: R$ 7,50"))->caixa.top(), fimLinhas);
+    EXPECT_DOUBLE_EQ(p.encontrar(QStringLiteral("Impresso sábado, 12 de dezembro de 2026"))->caixa.top(), fimLinhas + 6);
+}
+
+TEST(LayoutRelatorio, GruposSomamSuasLinhas)
+{
+    auto r = std::make_shared<Relatorio>();
+    auto t = std::make_shared<Tabela>(QStringList{QStringLiteral("CLI"), QStringLiteral("VALOR")});
+    for (auto [cli, v] : {std::pair{"A", "10"}, {"A", "5.25"}, {"B", "1"}, {"C", "2"}, {"C", "3"}})
+        t->adicionar({QString::fromLatin1(cli), QVariant::fromValue(dec(v))});
+    r->dados = t;
+    r->grupos.push_back({QStringLiteral("CLI"), {}});
+    Banda &cab = r->adicionarBanda(TipoBanda::CabecalhoGrupo, 5);
+    cab.grupo = 0;
+    cab.adicionar(Item::campo({0, 0, 50, 5}, QStringLiteral("CLI"), {}, {}, Alinhamento::Esquerda));
+    cab.itens.back().texto = QStringLiteral("CLIENTE ");
+    r->adicionarBanda(TipoBanda::Detalhe, 5).adicionar(Item::campo({10, 0, 40, 5}, QStringLiteral("VALOR"), QStringLiteral("0.00")));
+    Banda &rod = r->adicionarBanda(TipoBanda::RodapeGrupo, 5);
+    rod.grupo = 0;
+    rod.adicionar(Item::soma({0, 0, 80, 5}, QStringLiteral("VALOR"), QStringLiteral("0.00"), QStringLiteral("TOTAIS   ")));
+    r->adicionarBanda(TipoBanda::Sumario, 5).adicionar(Item::soma({0, 0, 80, 5}, QStringLiteral("VALOR"), QStringLiteral("0.00"), QStringLiteral("GERAL ")));
+    Documento d(r);
+    EXPECT_EQ(d.pagina(0).textos(),
+              (QStringList{"CLIENTE A", "10,00", "5,25", "TOTAIS   15,25", "CLIENTE B", "1,00", "TOTAIS   1,00",
+                           "CLIENTE C", "2,00", "3,00", "TOTAIS   5,00", "GERAL 21,25"}));
+}
+
+TEST(LayoutRelatorio, TextoMultilinhaFazABandaCrescer)
+{
+    auto r = std::make_shared<Relatorio>();
+    Banda &b = r->adicionarBanda(TipoBanda::Sumario, 5);
+    Item texto = Item::rotulo({0, 0, 40, 5}, QString(40, u'x').replace(u'x', QStringLiteral("palavra ")), {}, Alinhamento::Justificado);
+    texto.multilinha = true;
+    b.adicionar(texto);
+    r->adicionarBanda(TipoBanda::Sumario, 5).adicionar(Item::rotulo({0, 0, 40, 5}, QStringLiteral("depois")));
+    Documento d(r);
+    const Pagina p = d.pagina(0);
+    const Elemento *longo = &p.elementos.front();
+    EXPECT_GT(longo->caixa.height(), 20.0);
+    EXPECT_GE(p.encontrar(QStringLiteral("depois"))->caixa.top(), 10.0 + longo->caixa.height() - 0.01);
+}
+
+TEST(LayoutRelatorio, PaisagemEPapelSobMedida)
+{
+    auto r = relatorioVendas(1);
+    r->papel.orientacao = Orientacao::Paisagem;
+    EXPECT_EQ(Documento(r).tamanhoPagina(), QSizeF(297, 210));
+    r->papel.orientacao = Orientacao::Retrato;
+    r->papel.tamanho = QSizeF(210, 140);
+    Documento d(r);
+    EXPECT_EQ(d.pagina(0).tamanho, QSizeF(210, 140));
+    EXPECT_DOUBLE_EQ(d.pagina(0).encontrar(QStringLiteral("Impresso sábado, 12 de dezembro de 2026"))->caixa.top(), 125.0);
+}
+
+TEST(LayoutRelatorio, CampoLargoDemaisECortadoNaSuaCaixa)
+{
+    auto r = relatorioVendas(1);
+    auto t = std::make_shared<Tabela>(QStringList{QStringLiteral("COD"), QStringLiteral("NOME"), QStringLiteral("VALOR")});
+    t->adicionar({QStringLiteral("123456789012345678901234567890"), QStringLiteral("X"), QVariant()});
+    r->dados = t;
+    const Pagina p = Documento(r).pagina(0);
+    const auto linha = p.linhaEm(28.0);
+    ASSERT_FALSE(linha.empty());
+    EXPECT_TRUE(QStringLiteral("123456789012345678901234567890").startsWith(linha.front()->texto));
+    EXPECT_LT(linha.front()->texto.size(), 30);
+    EXPECT_LE(larguraTexto(linha.front()->texto, linha.front()->fonte), 20.0);
+}
+
+TEST(ExportacaoRelatorio, FiltrosComAsLegendasDoPrograma)
+{
+    QStringList nomes;
+    for (const FiltroExportacao &f : filtrosExportacao())
+        nomes << f.nome;
+    EXPECT_EQ(nomes, (QStringList{"Documento do Word", "Epson LX300", "Planilha Excel", "Página da Web", "Documento PDF"}));
+}
+
+TEST(ExportacaoRelatorio, PdfDevolveOTextoDasLinhas)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext ausente";
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("vendas.pdf"));
+    exportarPdf(Documento(relatorioVendas(15, 100)), arquivo);
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("LOJA TESTE")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Pág.: 1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("DE 2")));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("00000003\\s+CLIENTE 3\\s+R\\$ 3,50"))));
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL: R$ 127,50")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Impresso sábado, 12 de dezembro de 2026")));
+    EXPECT_EQ(texto.count(QChar(u'\f')), 2); // two pages
+}
+
+TEST(ExportacaoRelatorio, ModoTextoSemAcentosEm17Cpi)
+{
+    const std::vector<QStringList> paginas = paginasTexto(Documento(relatorioVendas(15, 100)));
+    ASSERT_EQ(paginas.size(), 2u);
+    for (const QStringList &p : paginas) {
+        EXPECT_LE(p.size(), 23); // 100 mm at 6 lines per inch
+        for (const QString &l : p)
+            EXPECT_LE(l.size(), 140) << l.toStdString(); // 210 mm at 17 characters per inch
+    }
+    const QString tudo = paginas[0].join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Pag.: 1")));
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Pág")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Impresso sabado, 12 de dezembro de 2026")));
+    // 10 mm margin = column 7 at 17 cpi; the name at 32 mm = column 21.
+    const QStringList &p1 = paginas[0];
+    const auto it = std::find_if(p1.begin(), p1.end(), [](const QString &l) { return l.contains(QStringLiteral("CLIENTE 1 ")); });
+    ASSERT_NE(it, p1.end());
+    EXPECT_EQ(it->indexOf(QStringLiteral("00000001")), 7);
+    EXPECT_EQ(it->indexOf(QStringLiteral("CLIENTE 1")), 21);
+    EXPECT_TRUE(it->endsWith(QStringLiteral("R$ 1,50")));
+    EXPECT_EQ(it->size(), 134); // the value ends at 200 mm: column 134
+
+    const QByteArray bytes = documentoTexto(Documento(relatorioVendas(15, 100)));
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b@\x1bt\x01\x1b" "2\x1b" "C\x17\x0f")));
+    EXPECT_EQ(bytes.count('\x0c'), 2);
+    EXPECT_TRUE(bytes.contains(char(0xC4))); // rules from the graphic table
+    for (char c : bytes)
+        EXPECT_TRUE(uchar(c) < 128 || uchar(c) == 0xC4);
+}
+
+TEST(ExportacaoRelatorio, RtfHtmlEXlsx)
+{
+    QTemporaryDir dir;
+    const Documento d(relatorioVendas(15, 100));
+    const QByteArray rtf = documentoRtf(d);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("CLIENTE 15"));
+    EXPECT_TRUE(rtf.contains("P\\u225?g.: 1"));
+    EXPECT_EQ(rtf.count("\\page"), 1);
+    const QByteArray html = documentoHtml(d);
+    EXPECT_TRUE(html.contains("TOTAL: R$ 127,50"));
+    EXPECT_TRUE(html.contains("Pág.: 2"));
+    EXPECT_EQ(html.count("class=\"pg\""), 2);
+
+    const QString xlsx = dir.filePath(QStringLiteral("v.xlsx"));
+    exportar(d, FormatoExportacao::Xlsx, xlsx);
+    QFile f(xlsx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (!unzip.isEmpty()) {
+        QProcess p;
+        p.start(unzip, {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray folha = p.readAllStandardOutput();
+        EXPECT_TRUE(folha.contains("<v>127.5</v>")); // the total stays a number
+        EXPECT_TRUE(folha.contains("CLIENTE 15"));
+    }
+    EXPECT_THROW(exportar(d, FormatoExportacao::Html, dir.filePath(QStringLiteral("nao/existe/x.html"))), ErroRelatorio);
+}
+
+TEST(VisualizadorRelatorio, DesenhaSoAPaginaPedida)
+{
+    auto d = std::make_shared<Documento>(relatorioVendas(120));
+    ASSERT_EQ(d->paginas(), 3);
+    TVisualizador v(d);
+    v.resize(900, 700);
+    v.show();
+    EXPECT_EQ(v.paginaAtual(), 0);
+    const QImage primeira = v.imagemAtual();
+    ASSERT_FALSE(primeira.isNull());
+    v.irPara(99);
+    EXPECT_EQ(v.paginaAtual(), d->paginas() - 1);
+    EXPECT_NE(v.imagemAtual(), primeira);
+}
+
+TEST(TextoSemAcentos, LetrasSemMarcas)
+{
+    EXPECT_EQ(textoSemAcentos(QStringLiteral("AÇÃO é Pág. nº 1 ª ÀÉÎÕÜ")), QStringLiteral("ACAO e Pag. no 1 a AEIOU"));
+    EXPECT_EQ(textoSemAcentos(QStringLiteral("R$ 5€")), QStringLiteral("R$ 5?"));
+}
+
+TEST(PortasImpressora, TabelaDePortasEArquivos)
+{
+    struct Caso {
+        const char *porta;
+        const char *dispositivo;
+    } casos[] = {{"LPT1", "/dev/lp0"},   {"lpt2", "/dev/lp1"},     {"COM1", "/dev/ttyS0"}, {"COM4:", "/dev/ttyS3"},
+                 {"USB", "/dev/usb/lp0"}, {"/tmp/a.prt", "/tmp/a.prt"}, {" LPT1 ", "/dev/lp0"}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(Portas::dispositivo(QString::fromLatin1(c.porta)), QString::fromLatin1(c.dispositivo)) << c.porta;
+    Portas::definir(QStringLiteral("LPT1"), QStringLiteral("/tmp/lpt1.txt"));
+    EXPECT_EQ(Portas::dispositivo(QStringLiteral("lpt1")), QStringLiteral("/tmp/lpt1.txt"));
+    Portas::definir(QStringLiteral("LPT1"), {});
+    EXPECT_EQ(Portas::dispositivo(QStringLiteral("LPT1")), QStringLiteral("/dev/lp0"));
+}
+
+TEST(ImpressoraTextoRecibo, GravaNoArquivoExatamenteOsBytes)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("cupom.prt"));
+    Portas::definir(QStringLiteral("LPT3"), arquivo);
+    ImpressoraTexto imp(48);
+    imp.escrever(QStringLiteral("LOJA"), ImpressoraTexto::Tipo::Grande);
+    imp.regua();
+    imp.escrever(QStringLiteral("Descrição"), ImpressoraTexto::Tipo::Condensado);
+    imp.saltarPagina();
+    imp.enviarPara(QStringLiteral("LPT3"));
+    Portas::definir(QStringLiteral("LPT3"), {});
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray esperado = QByteArray("\x1b@", 2) + QByteArray("\x1b!\x30", 3) + "LOJA\r\n" +
+                                QByteArray("\x1b!\x00", 3) + QByteArray(48, '-') + "\r\n" +
+                                QByteArray("\x1b!\x01", 3) + "Descricao\r\n\x0c";
+    EXPECT_EQ(f.readAll(), esperado);
+    EXPECT_EQ(imp.linhas().size(), 3);
+}
+
+TEST(ImpressoraTextoRecibo, MatricialComTamanhoDePaginaELinhaLongaInteira)
+{
+    ImpressoraTexto imp(80, ImpressoraTexto::Linguagem::EscP);
+    imp.definirLinhasPorPagina(45);
+    const QString longa(100, u'x');
+    imp.escrever(longa);
+    const QByteArray b = imp.bytes();
+    EXPECT_TRUE(b.startsWith(QByteArray("\x1b@\x1bx\x00\x1b" "2\x1b" "C\x2d", 9)));
+    EXPECT_TRUE(b.contains(longa.toLatin1() + "\r\n"));
+    EXPECT_THROW(imp.enviarPara(QStringLiteral("/nao/existe/porta")), ErroImpressoraTexto);
+}
