@@ -253,28 +253,10 @@ void TVisualizador::exportar(FormatoExportacao formato)
     }
 }
 
-namespace {
-FuncaoVisualizar &substituta()
+int visualizar(std::shared_ptr<const Documento> documento)
 {
-    static FuncaoVisualizar f;
-    return f;
-}
-} // namespace
-
-void visualizar(std::shared_ptr<const Documento> documento)
-{
-    if (substituta()) {
-        substituta()(std::move(documento));
-        return;
-    }
     TVisualizador janela(std::move(documento), QApplication::activeWindow());
-    janela.exec();
-}
-
-FuncaoVisualizar substituirVisualizacao(FuncaoVisualizar funcao)
-{
-    std::swap(funcao, substituta());
-    return funcao;
+    return janela.exec();
 }
 
 } // namespace rel

@@ -55,10 +55,7 @@ private:
     QComboBox *m_zoomCombo = nullptr;
 };
 
-// Shows the preview modally. Tests (and the frame's callers that need no window) replace the
-// function that shows it; an empty function puts the real window back.
-void visualizar(std::shared_ptr<const Documento> documento);
-using FuncaoVisualizar = std::function<void(std::shared_ptr<const Documento>)>;
-FuncaoVisualizar substituirVisualizacao(FuncaoVisualizar funcao);
+// Shows the preview modally over the active window; returns when it closes.
+int visualizar(std::shared_ptr<const Documento> documento);
 
 } // namespace rel

@@ -1,0 +1,288 @@
+#include "platform/Ambiente.h"
+#include "platform/relatorio/Relatorio.h"
+#include "shell/untRelatorioBase.h"
+#include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QColor Cinza(230, 230, 230);
+
+int linhasCinza(const rel::Pagina &p)
+{
+    int n = 0;
+    for (const rel::Elemento &e : p.elementos)
+        if (e.tipo == rel::Elemento::Tipo::Retangulo && e.fundo == Cinza)
+            ++n;
+    return n;
+}
+
+class RelatorioBase : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        BancoTeste::TearDown();
+    }
+    void opcoes(const QString &caixa, const QString &zebrado)
+    {
+        executar(QStringLiteral("update or insert into TBOPCOES (CAIXA, LOJA, CAB1, CAB2, CAB3, ZEBRADO) values ('%1', "
+                                "'LOJA DO BAIRRO', 'RUA DAS FLORES, 10', 'CENTRO - GOIANIA', 'FONE 3333-4444', %2) "
+                                "matching (CAIXA)")
+                     .arg(caixa, zebrado.isNull() ? QStringLiteral("null") : QStringLiteral("'%1'").arg(zebrado)));
+    }
+    // Five counters with their values divided by four as money.
+    void contadores()
+    {
+        executar(QStringLiteral("delete from TBCODIGOS2"));
+        int id = 1;
+        for (auto [tabela, cod] : {std::pair{"ALFA", 10}, {"BETA", 3}, {"DELTA", 7}, {"GAMA", 1}, {"OMEGA", 5}})
+            executar(QStringLiteral("insert into TBCODIGOS2 (ID, TABELA, COD) values (%1, '%2', %3)")
+                         .arg(id++)
+                         .arg(QString::fromLatin1(tabela))
+                         .arg(cod));
+    }
+    void prepararRelatorio(TfrmRelatorioBase &r)
+    {
+        r.qrPadrao = QStringLiteral("select TABELA, COD, cast(COD as numeric(18,2)) / 4 as VALOR from TBCODIGOS2 "
+                                    "where COD >= :MINIMO order by TABELA");
+        r.definirParametro(QStringLiteral("MINIMO"), std::int64_t(0));
+        r.titulo = QStringLiteral("RELATÓRIO DE CONTADORES");
+        r.periodo = RotuloPeriodo(FormaPeriodo::PeriodoA, QStringLiteral("01/12/2026"), QStringLiteral("12/12/2026"));
+        r.colunas = {{.titulo = QStringLiteral("TABELA"), .campo = QStringLiteral("TABELA"), .largura = 60},
+                     {.titulo = QStringLiteral("COD"), .campo = QStringLiteral("COD"), .largura = 20,
+                      .formato = QStringLiteral("0000"), .alinhamento = rel::Alinhamento::Direita},
+                     {.titulo = QStringLiteral("VALOR"), .campo = QStringLiteral("VALOR"), .largura = 30,
+                      .formato = QStringLiteral("R$ #,##0.00"), .alinhamento = rel::Alinhamento::Direita}};
+        r.totais = {{.rotulo = QStringLiteral("TOTAL: "), .campo = QStringLiteral("VALOR"),
+                     .formato = QStringLiteral("R$ #,##0.00")}};
+    }
+};
+
+} // namespace
+
+TEST_F(RelatorioBase, PaginasDoRelatorioComLojaTituloLinhasSomaERodape)
+{
+    opcoes(QStringLiteral("001"), QStringLiteral("S"));
+    contadores();
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    r.papel.tamanho = QSizeF(210, 85); // four rows a page
+    auto doc = r.documento();
+    ASSERT_EQ(doc->paginas(), 2);
+    const rel::Pagina p1 = doc->pagina(0), p2 = doc->pagina(1);
+
+    EXPECT_EQ(p1.textos().mid(0, 6),
+              (QStringList{"LOJA DO BAIRRO", "Pág.: 1", "DE 2", "RUA DAS FLORES, 10", "CENTRO - GOIANIA", "FONE 3333-4444"}));
+    EXPECT_TRUE(p2.encontrar(QStringLiteral("Pág.: 2")));
+    EXPECT_TRUE(p2.encontrar(QStringLiteral("LOJA DO BAIRRO")));
+    for (const rel::Pagina *p : {&p1, &p2}) {
+        EXPECT_TRUE(p->encontrar(QStringLiteral("RELATÓRIO DE CONTADORES")));
+        EXPECT_TRUE(p->encontrar(QStringLiteral("PERÍODO: 01/12/2026 A 12/12/2026")));
+        EXPECT_TRUE(p->encontrar(QStringLiteral("VALOR")));
+        const rel::Elemento *rodape = p->encontrar(QStringLiteral("Impresso sábado, 12 de dezembro de 2026"));
+        ASSERT_TRUE(rodape);
+        EXPECT_NEAR(rodape->caixa.top(), 85 - 10 - 5 + 1, 0.01);
+    }
+    // The logo sits at the left of the store block, the page number at the right.
+    const rel::Elemento &logo = p1.elementos.front();
+    EXPECT_EQ(logo.tipo, rel::Elemento::Tipo::Imagem);
+    EXPECT_NEAR(logo.caixa.left(), 10, 0.01);
+    EXPECT_NEAR(logo.caixa.width(), 57 * 25.4 / 96, 0.01);
+    EXPECT_GT(p1.encontrar(QStringLiteral("Pág.: 1"))->caixa.left(), 150);
+
+    // Rows in the query's order, every other one shaded.
+    const QStringList t1 = p1.textos(), t2 = p2.textos();
+    EXPECT_TRUE(t1.contains(QStringLiteral("ALFA")) && t1.contains(QStringLiteral("GAMA")));
+    EXPECT_FALSE(t1.contains(QStringLiteral("OMEGA")));
+    EXPECT_TRUE(t2.contains(QStringLiteral("OMEGA")));
+    EXPECT_TRUE(t1.contains(QStringLiteral("0010")));
+    EXPECT_TRUE(t1.contains(QStringLiteral("R$ 2,50")));
+    EXPECT_EQ(linhasCinza(p1), 2); // BETA and GAMA
+    EXPECT_EQ(linhasCinza(p2), 0); // OMEGA, the fifth, is white
+    EXPECT_LT(p1.encontrar(QStringLiteral("ALFA"))->caixa.top(), p1.encontrar(QStringLiteral("BETA"))->caixa.top());
+
+    // (10 + 3 + 7 + 1 + 5) / 4 = 6.50, on the last page only, ending under the VALOR column.
+    EXPECT_FALSE(p1.encontrar(QStringLiteral("TOTAL: R$ 6,50")));
+    const rel::Elemento *total = p2.encontrar(QStringLiteral("TOTAL: R$ 6,50"));
+    ASSERT_TRUE(total);
+    const rel::Elemento *titValor = p2.encontrar(QStringLiteral("VALOR"));
+    EXPECT_NEAR(total->caixa.right(), titValor->caixa.right(), 0.01);
+}
+
+TEST_F(RelatorioBase, ZebradoSoDesligaNosRelatoriosQueOLeem)
+{
+    struct Caso {
+        RegraZebrado regra;
+        bool temLinha;
+        const char *zebrado; // nullptr: column null
+        bool sombreia;
+    } casos[] = {
+        {RegraZebrado::Sempre, true, "N", true},
+        {RegraZebrado::ConformeOpcao, true, "N", false},
+        {RegraZebrado::ConformeOpcao, true, "S", true},
+        {RegraZebrado::ConformeOpcao, true, nullptr, true},
+        {RegraZebrado::ConformeOpcao, false, nullptr, true},
+        {RegraZebrado::ConformeOpcaoLida, true, "N", false},
+        {RegraZebrado::ConformeOpcaoLida, true, "S", true},
+        {RegraZebrado::ConformeOpcaoLida, false, nullptr, false},
+    };
+    contadores();
+    opcoes(QStringLiteral("S"), QStringLiteral("S"));
+    opcoes(QStringLiteral("N"), QStringLiteral("N"));
+    opcoes(QStringLiteral("NULO"), QString());
+    int i = 0;
+    for (const Caso &c : casos) {
+        const QString caixa = !c.temLinha ? QStringLiteral("SEMLINHA")
+                              : !c.zebrado ? QStringLiteral("NULO")
+                                           : QString::fromLatin1(c.zebrado);
+        TfrmRelatorioBase r(*db, caixa);
+        prepararRelatorio(r);
+        r.zebrado = c.regra;
+        const rel::Pagina p = r.documento()->pagina(0);
+        EXPECT_EQ(linhasCinza(p), c.sombreia ? 2 : 0) << "caso " << i;
+        EXPECT_EQ(r.linhasZebradas(), c.sombreia) << "caso " << i;
+        ++i;
+    }
+}
+
+TEST_F(RelatorioBase, CaixaSemLinhaDeOpcoesImprimeBlocoDaLojaVazio)
+{
+    contadores();
+    TfrmRelatorioBase r(*db, QStringLiteral("999"));
+    prepararRelatorio(r);
+    auto doc = r.documento();
+    EXPECT_FALSE(r.cabecalho().encontrado);
+    const rel::Pagina p = doc->pagina(0);
+    EXPECT_EQ(p.textos().mid(0, 3), (QStringList{"Pág.: 1", "DE 1", "RELATÓRIO DE CONTADORES"}));
+    EXPECT_TRUE(p.encontrar(QStringLiteral("OMEGA")));
+    EXPECT_TRUE(p.encontrar(QStringLiteral("TOTAL: R$ 6,50")));
+}
+
+TEST_F(RelatorioBase, ResultadoVazioMostraAMolduraETotalZero)
+{
+    opcoes(QStringLiteral("001"), QStringLiteral("S"));
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    r.definirParametro(QStringLiteral("MINIMO"), std::int64_t(1000000));
+    auto doc = r.documento();
+    ASSERT_EQ(doc->paginas(), 1);
+    const rel::Pagina p = doc->pagina(0);
+    EXPECT_TRUE(p.encontrar(QStringLiteral("LOJA DO BAIRRO")));
+    EXPECT_TRUE(p.encontrar(QStringLiteral("TABELA")));
+    EXPECT_TRUE(p.encontrar(QStringLiteral("TOTAL: R$ 0,00")));
+    EXPECT_TRUE(p.encontrar(QStringLiteral("Impresso sábado, 12 de dezembro de 2026")));
+    EXPECT_EQ(linhasCinza(p), 0);
+    EXPECT_EQ(r.dados()->linhas(), 0);
+}
+
+TEST_F(RelatorioBase, LogoProcuraJpgDepoisBmpDepoisOEmbutido)
+{
+    QDir(pasta.path()).mkpath(QStringLiteral("bin"));
+    const QString jpg = pasta.filePath(QStringLiteral("bin/logobranco.jpg"));
+    const QString bmp = pasta.filePath(QStringLiteral("bin/logobranco.bmp"));
+    auto imagem = [](QColor cor) {
+        QImage i(20, 10, QImage::Format_RGB32);
+        i.fill(cor);
+        return i;
+    };
+    // Neither file: the built-in picture.
+    EXPECT_EQ(*CarregarLogoRelatorio(), LogoPadraoRelatorio());
+    EXPECT_FALSE(LogoPadraoRelatorio().isNull());
+    // Only the bitmap.
+    ASSERT_TRUE(imagem(Qt::red).save(bmp, "BMP"));
+    EXPECT_EQ(CarregarLogoRelatorio()->size(), QSize(20, 10));
+    EXPECT_EQ(CarregarLogoRelatorio()->pixelColor(5, 5), QColor(Qt::red));
+    // A broken JPEG falls through to the bitmap.
+    {
+        QFile f(jpg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nao e uma imagem");
+    }
+    EXPECT_EQ(CarregarLogoRelatorio()->pixelColor(5, 5), QColor(Qt::red));
+    // A good JPEG wins.
+    ASSERT_TRUE(imagem(Qt::blue).save(jpg, "JPG", 100));
+    const QColor c = CarregarLogoRelatorio()->pixelColor(5, 5);
+    EXPECT_GT(c.blue(), 200);
+    EXPECT_LT(c.red(), 60);
+}
+
+TEST_F(RelatorioBase, AlternativaDeSqlEParametros)
+{
+    contadores();
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    r.SQL[size_t(SlotSql::DeleteSQL)] =
+        QStringLiteral("select TABELA, COD, cast(COD as numeric(18,2)) as VALOR from TBCODIGOS2 where TABELA = :TAB");
+    r.usarAlternativa(SlotSql::DeleteSQL);
+    r.definirParametro(QStringLiteral("tab"), QStringLiteral("DELTA"));
+    r.abrir();
+    ASSERT_EQ(r.dados()->linhas(), 1);
+    EXPECT_EQ(r.dados()->valor(0, QStringLiteral("COD")).toLongLong(), 7);
+}
+
+TEST_F(RelatorioBase, VisualizacaoRecebeODocumentoEErroDeBancoNaoAbreRelatorio)
+{
+    contadores();
+    RoteiroModal roteiro(pontoVisualizarRelatorio);
+    int paginas = 0;
+    roteiro.responderCom([&](const auto &chamada) {
+        paginas = std::get<0>(chamada)->paginas();
+        return 1;
+    });
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    r.visualizar();
+    ASSERT_EQ(roteiro.chamadas().size(), 1u);
+    EXPECT_EQ(paginas, 1);
+
+    TfrmRelatorioBase ruim(*db, QStringLiteral("001"));
+    ruim.qrPadrao = QStringLiteral("select * from TABELA_QUE_NAO_EXISTE");
+    EXPECT_THROW(ruim.visualizar(), fb::Erro);
+    EXPECT_EQ(roteiro.chamadas().size(), 1u);
+}
+
+TEST(RelatorioBaseSemBanco, AcessoRestritoPedeSenhaAdm)
+{
+    RoteiroModal roteiro(pontoMostrarMensagem);
+    roteiro.semprePadrao(mrCancelar);
+    EXPECT_TRUE(PermitirRelatorioRestrito(0));
+    EXPECT_TRUE(PermitirRelatorioRestrito(1));
+    EXPECT_TRUE(roteiro.chamadas().empty());
+    EXPECT_FALSE(PermitirRelatorioRestrito(2));
+    ASSERT_EQ(roteiro.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(roteiro.ultima()), QStringLiteral("Acesso não permitido"));
+    EXPECT_EQ(std::get<2>(roteiro.ultima()), QStringLiteral("Requer senha ADM"));
+    EXPECT_EQ(std::get<3>(roteiro.ultima()), TipoMensagem::Informacao);
+}
+
+TEST(RelatorioBaseSemBanco, DatasDigitadasEPeriodos)
+{
+    RoteiroModal roteiro(pontoMostrarMensagem);
+    roteiro.semprePadrao(mrCancelar);
+    const auto p = ConverterPeriodoRelatorio(QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->first, QDate(2026, 2, 1));
+    EXPECT_EQ(p->second, QDate(2026, 2, 28));
+    EXPECT_TRUE(roteiro.chamadas().empty());
+
+    EXPECT_FALSE(ConverterPeriodoRelatorio(QStringLiteral("01/02/2026"), QStringLiteral("31/02/2026")));
+    EXPECT_EQ(std::get<0>(roteiro.ultima()), QStringLiteral("As datas digitadas não são datas válidas"));
+    EXPECT_FALSE(ConverterPeriodoRelatorio(QStringLiteral("  /  /    "), QStringLiteral("01/02/2026")));
+    EXPECT_EQ(roteiro.chamadas().size(), 2u);
+    EXPECT_FALSE(ConverterDataRelatorio(QStringLiteral("31/02/2026")));
+    EXPECT_EQ(std::get<0>(roteiro.ultima()), QStringLiteral("A data digitada não é válida"));
+    EXPECT_EQ(ConverterDataRelatorio(QStringLiteral("29/02/2024")), QDate(2024, 2, 29));
+
+    EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoA, "01/02/2026", "28/02/2026"), QStringLiteral("PERÍODO: 01/02/2026 A 28/02/2026"));
+    EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoTraco, "1/2/26", "2/2/26"), QStringLiteral("PERIODO: 1/2/26 - 2/2/26"));
+    EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoMinusculo, "a", "b"), QStringLiteral("Período: a - b"));
+}
