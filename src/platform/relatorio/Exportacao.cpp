@@ -468,59 +468,78 @@ std::vector<QStringList> paginasTexto(const Documento &d)
 {
     const double larguraCaractere = 25.4 / ModoTexto::CaracteresPorPolegada;
     const double alturaLinha = 25.4 / ModoTexto::LinhasPorPolegada;
-    const QSizeF tam = d.tamanhoPagina();
-    const int colunas = int(std::floor(tam.width() / larguraCaractere));
-    const int linhas = int(std::floor(tam.height() / alturaLinha));
+    const int colunas = int(std::floor(d.tamanhoPagina().width() / larguraCaractere));
     std::vector<QStringList> paginas;
     for (int i = 0; i < d.paginas(); ++i) {
         const Pagina p = d.pagina(i);
-        std::vector<QString> grade(linhas, QString(colunas, u' '));
+        // Printed lines and rules top to bottom. Each printed line takes the next line of the
+        // form (more when the page leaves a gap), and each rule a line of its own: on a grid of
+        // 6 lines per inch nothing overlaps and nothing is dropped.
+        struct Passo {
+            double y;
+            const LinhaImpressa *linha;
+            const Elemento *regua;
+        };
+        const std::vector<LinhaImpressa> linhas = linhasDaPagina(p);
+        std::vector<Passo> passos;
+        for (const LinhaImpressa &l : linhas)
+            passos.push_back({l.topo, &l, nullptr});
+        for (const Elemento &e : p.elementos)
+            if (e.tipo == Elemento::Tipo::Linha && e.caixa.height() == 0)
+                passos.push_back({e.caixa.top(), nullptr, &e});
+        std::stable_sort(passos.begin(), passos.end(), [](const Passo &a, const Passo &b) { return a.y < b.y; });
+
+        std::vector<QString> grade;
         auto escrever = [&](int lin, int col, const QString &t) {
-            if (lin < 0 || lin >= linhas)
-                return;
+            while (int(grade.size()) <= lin)
+                grade.push_back(QString(colunas, u' '));
             for (int k = 0; k < t.size(); ++k)
                 if (col + k >= 0 && col + k < colunas)
                     grade[lin][col + k] = t[k];
         };
-        for (const Elemento &e : p.elementos) {
-            if (e.tipo == Elemento::Tipo::Linha && e.caixa.height() == 0) {
-                const int lin = int(std::floor(e.caixa.top() / alturaLinha));
-                if (lin < 0 || lin >= linhas)
-                    continue;
+        int linhaAtual = -1;
+        double yAtual = 0;
+        for (const Passo &passo : passos) {
+            const int salto = linhaAtual < 0 ? int(std::lround(passo.y / alturaLinha))
+                                             : std::max(1, int(std::lround((passo.y - yAtual) / alturaLinha)));
+            const int lin = linhaAtual + (linhaAtual < 0 ? 1 + salto : salto);
+            if (passo.regua) {
+                const Elemento &e = *passo.regua;
                 const int c0 = std::max(0, int(std::lround(e.caixa.left() / larguraCaractere)));
                 const int c1 = std::min(colunas, int(std::lround(e.caixa.right() / larguraCaractere)));
-                for (int c = c0; c < c1; ++c)
-                    if (grade[lin][c] == u' ')
-                        grade[lin][c] = QChar(Regua);
+                escrever(lin, c0, QString(std::max(0, c1 - c0), QChar(Regua)));
+                linhaAtual = lin;
+                yAtual = passo.y;
                 continue;
             }
-            if (e.tipo != Elemento::Tipo::Texto)
-                continue;
-            const QString texto = textoSemAcentos(e.texto);
-            const int largura = std::max(1, int(std::lround(e.caixa.width() / larguraCaractere)));
-            const QStringList partes = e.multilinha ? quebrar(texto, largura) : QStringList{texto};
-            int lin = e.multilinha ? int(std::floor(e.caixa.top() / alturaLinha + 0.5))
-                                   : int(std::floor(e.caixa.center().y() / alturaLinha));
-            for (QString parte : partes) {
-                if (!e.multilinha && parte.size() > largura)
-                    parte = parte.left(largura);
-                int col = int(std::lround(e.caixa.left() / larguraCaractere));
-                if (e.alinhamento == Alinhamento::Direita)
-                    col = int(std::lround(e.caixa.right() / larguraCaractere)) - int(parte.size());
-                else if (e.alinhamento == Alinhamento::Centro)
-                    col = int(std::lround(e.caixa.center().x() / larguraCaractere)) - int(parte.size()) / 2;
-                escrever(lin++, col, parte);
+            int ultima = lin;
+            for (const Elemento *e : passo.linha->textos) {
+                const QString texto = textoSemAcentos(e->texto);
+                const int largura = std::max(1, int(std::lround(e->caixa.width() / larguraCaractere)));
+                const QStringList partes = e->multilinha ? quebrar(texto, largura) : QStringList{texto};
+                int l = lin;
+                for (QString parte : partes) {
+                    if (!e->multilinha && parte.size() > largura)
+                        parte = parte.left(largura);
+                    int col = int(std::lround(e->caixa.left() / larguraCaractere));
+                    if (e->alinhamento == Alinhamento::Direita)
+                        col = int(std::lround(e->caixa.right() / larguraCaractere)) - int(parte.size());
+                    else if (e->alinhamento == Alinhamento::Centro)
+                        col = int(std::lround(e->caixa.center().x() / larguraCaractere)) - int(parte.size()) / 2;
+                    escrever(l++, col, parte);
+                }
+                ultima = std::max(ultima, l - 1);
             }
+            yAtual = passo.y + (ultima - lin) * alturaLinha;
+            linhaAtual = ultima;
         }
-        // Trailing blanks and blank lines at the foot carry nothing.
+        // Trailing blanks carry nothing.
         QStringList pagina;
         for (QString &l : grade) {
             while (l.endsWith(u' '))
                 l.chop(1);
             pagina << l;
         }
-        while (!pagina.isEmpty() && pagina.back().isEmpty())
-            pagina.removeLast();
         paginas.push_back(pagina);
     }
     return paginas;

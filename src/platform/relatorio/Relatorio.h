@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -51,7 +52,7 @@ public:
 
 private:
     QStringList m_colunas;
-    std::vector<QVariant> m_valores; // row after row
+    std::deque<QVariant> m_valores; // row after row; grows without moving what was read
 };
 
 // What a band's item sees while it prints: the row, the page and the rows a sum covers.

@@ -120,7 +120,11 @@ TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget
 
     m_rolagem = new QScrollArea(this);
     m_rolagem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_rolagem->setBackgroundRole(QPalette::Dark);
+    QPalette fundo = m_rolagem->palette();
+    fundo.setColor(QPalette::Window, QColor(128, 128, 128));
+    m_rolagem->setPalette(fundo);
+    m_rolagem->setBackgroundRole(QPalette::Window);
+    m_rolagem->viewport()->installEventFilter(this);
     m_widget = new PaginaWidget(m_rolagem);
     m_rolagem->setWidget(m_widget);
     layout->addWidget(m_rolagem, 1);
@@ -161,7 +165,7 @@ void TVisualizador::atualizar()
     if (m_documento->paginas() == 0)
         return;
     const QSizeF tam = m_documento->tamanhoPagina();
-    const QSize area = m_rolagem->viewport()->size() - QSize(40, 40);
+    const QSize area = m_rolagem->viewport()->size() - QSize(30, 30);
     double pxmm;
     if (m_zoom > 0)
         pxmm = (logicalDpiX() / 25.4) * m_zoom / 100.0;
@@ -176,11 +180,12 @@ void TVisualizador::atualizar()
     }
 }
 
-void TVisualizador::resizeEvent(QResizeEvent *evento)
+bool TVisualizador::eventFilter(QObject *objeto, QEvent *evento)
 {
-    QDialog::resizeEvent(evento);
-    if (m_zoom <= 0)
+    // Fitting zooms follow the visible area.
+    if (objeto == m_rolagem->viewport() && evento->type() == QEvent::Resize && m_zoom <= 0)
         atualizar();
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TVisualizador::keyPressEvent(QKeyEvent *evento)

@@ -40,7 +40,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
-    void resizeEvent(QResizeEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void atualizar();

@@ -1,0 +1,118 @@
+// A report of 100,000 detail rows through the report frame: the first page on screen (query,
+// layout, the page drawn as the preview draws it), the whole PDF, and the peak memory.
+
+#include "platform/relatorio/Renderizador.h"
+#include "shell/untRelatorioBase.h"
+#include "support/BancoTeste.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Linhas = 100000;
+
+QTemporaryDir *g_pasta = nullptr;
+QString g_banco;
+
+void preparar()
+{
+    g_pasta = new QTemporaryDir;
+    g_banco = g_pasta->filePath(QStringLiteral("bench.fdb"));
+    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
+    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    fb::Conexao c(g_banco);
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral("CREATE TABLE VENDASREL (COD CHAR(8), NOME VARCHAR(60), VALOR NUMERIC(18,2), DATA DATE)"));
+        t.commit();
+    }
+    fb::Transacao t(c);
+    t.executar(QStringLiteral("UPDATE OR INSERT INTO TBOPCOES (CAIXA, LOJA, CAB1, CAB2, CAB3) VALUES ('001', "
+                              "'LOJA DO BAIRRO', 'RUA DAS FLORES, 10', 'CENTRO', 'FONE 3333-4444') MATCHING (CAIXA)"));
+    fb::Comando ins(t, QStringLiteral("INSERT INTO VENDASREL VALUES (:C, :N, :V, :D)"));
+    for (int i = 0; i < Linhas; ++i) {
+        ins.definir(QStringLiteral("C"), QString::number(i).rightJustified(8, u'0'))
+            .definir(QStringLiteral("N"), QStringLiteral("CLIENTE NUMERO %1 DA SILVA").arg(i))
+            .definir(QStringLiteral("V"), Decimal::deEscalado(i * 37 % 100000, 2))
+            .definir(QStringLiteral("D"), QDate(2020, 1, 1).addDays(i % 2000));
+        ins.executar();
+    }
+    t.commit();
+}
+
+void montar(TfrmRelatorioBase &r)
+{
+    r.qrPadrao = QStringLiteral("SELECT COD, NOME, VALOR, DATA FROM VENDASREL ORDER BY COD");
+    r.titulo = QStringLiteral("RELATÓRIO DE VENDAS");
+    r.periodo = RotuloPeriodo(FormaPeriodo::PeriodoA, QStringLiteral("01/01/2020"), QStringLiteral("31/12/2025"));
+    r.colunas = {{.titulo = QStringLiteral("COD"), .campo = QStringLiteral("COD"), .largura = 20},
+                 {.titulo = QStringLiteral("NOME"), .campo = QStringLiteral("NOME"), .largura = 90},
+                 {.titulo = QStringLiteral("DATA"), .campo = QStringLiteral("DATA"), .largura = 25},
+                 {.titulo = QStringLiteral("VALOR"), .campo = QStringLiteral("VALOR"), .largura = 50,
+                  .formato = QStringLiteral("R$ #,##0.00"), .alinhamento = rel::Alinhamento::Direita}};
+    r.totais = {{.rotulo = QStringLiteral("TOTAL: "), .campo = QStringLiteral("VALOR"),
+                 .formato = QStringLiteral("R$ #,##0.00")}};
+}
+
+double picoMemoriaMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
+// Query, layout of every page (the page count is known), the first page drawn for the screen.
+void PrimeiraPagina(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    int paginas = 0;
+    for (auto _ : state) {
+        TfrmRelatorioBase r(c, QStringLiteral("001"));
+        montar(r);
+        auto doc = r.documento();
+        paginas = doc->paginas();
+        const QImage img = rel::imagemDaPagina(doc->pagina(0), 96);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["paginas"] = paginas;
+    state.counters["pico_MB"] = picoMemoriaMb();
+}
+
+void PdfCompleto(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    const QString arquivo = g_pasta->filePath(QStringLiteral("vendas.pdf"));
+    for (auto _ : state) {
+        TfrmRelatorioBase r(c, QStringLiteral("001"));
+        montar(r);
+        rel::exportarPdf(*r.documento(), arquivo);
+    }
+    state.counters["pdf_MB"] = QFile(arquivo).size() / 1048576.0;
+    state.counters["pico_MB"] = picoMemoriaMb();
+}
+
+BENCHMARK(PrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PdfCompleto)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    preparar();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_pasta;
+    return 0;
+}
