@@ -1,20 +1,19 @@
-#include "shell/untDados.h"
+#include "app/Programa.h"
 
-#include <QApplication>
+#include "platform/Firebird.h"
+#include "shell/untAppException.h"
+
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Corvantel"));
+    TAplicacao app(argc, argv);
     try {
-        dmDados = new TdmDados;
-    } catch (const fb::Erro &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Corvantel"), e.mensagem());
+        iniciarPrograma();
+    } catch (const std::exception &e) {
+        // The database could not be opened: nothing has been shown yet, the program ends.
+        QMessageBox::critical(nullptr, QStringLiteral("Corvantel"), mensagemDaExcecao(e));
         return 1;
     }
-    QMessageBox::information(nullptr, QStringLiteral("Corvantel"),
-                             QStringLiteral("Banco de dados conectado: %1").arg(dmDados->BDCorvantel.caminho()));
-    delete dmDados;
-    return 0;
+    return app.exec();
 }

@@ -1,0 +1,48 @@
+#include "app/Programa.h"
+
+#include "shell/untDados.h"
+#include "shell/untEntreTexto.h"
+#include "shell/untInfo.h"
+#include "shell/untInformacao.h"
+#include "shell/untPrincipal.h"
+
+#include <QApplication>
+
+namespace {
+
+template <typename T>
+void liberar(T *&global)
+{
+    delete global;
+    global = nullptr;
+}
+
+} // namespace
+
+void iniciarPrograma()
+{
+    QApplication::setApplicationName(QStringLiteral("Corvantel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvantel"));
+
+    // The order is fixed: each window takes its place in this list.
+    frmPrincipal = new TfrmPrincipal;   // finds the data folder; touches no database
+    dmDados = new TdmDados;             // reads Config.dat and connects
+    frmInformacao = new TfrmInformacao(frmPrincipal);
+    frmInfo = new TfrmInfo(frmPrincipal);
+    // TFrmInfHora, TFrmInfPeriodo, TfrmPesGrupo, TfrmPesCsaldos, TfrmPesCCusto, TfrmPesCFOP,
+    // TFrmInfData, TfrmPesCli, TfrmPesCartao
+    FrmEntreTexto = new TFrmEntreTexto(frmPrincipal);
+    // TfrmAutorizaLimite, TfrmAutorizaAd, TfrmPesProd, TfrmPesNCM, TfrmMensagem, TfrmAutoriza,
+    // TfrmImportacaoXMLs, TfrmMSGAguarde, TfrmSelecionarUnidades, TfrmPesqPreco, TfrmPesCST,
+    // TfrmSelecionarCor, TfrmAjuda1, TfrmNFECliente, TfrmAguarde
+
+    // Freed by the shutdown in this order, before the data module; the others end with the process.
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmInformacao); });
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmInfo); });
+    // FrmInfHora, FrmInfPeriodo, frmPesGrupo, frmPesCsaldos, frmPesCCusto, frmPesProd, FrmInfData,
+    // frmPesCli, frmPesCartao
+    frmPrincipal->liberarAoFinalizar([] { liberar(FrmEntreTexto); });
+    // frmAutorizaLimite
+
+    frmPrincipal->showMaximized();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "shell/untAppException.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class InibidorProtecaoTela;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+// The logged-in user's access level (0 until the first login), commission right and the modes
+// read after login.
+extern int NivelAcesso;
+extern QString PermiteComissao;
+extern bool ModoPAF;
+extern bool UsarCadProdAnt;
+
+// The program's version text.
+QString ObterVersao();
+
+// The folder "data" beside the program file, else the fixed folder; none when neither exists.
+std::optional<QString> localizarPastaDados(const QString &pastaPrograma, const QString &pastaFixa);
+
+// A badge over a tool button (due payables, messages): white bold text on red, clickable.
+class TBadge : public QLabel {
+    Q_OBJECT
+public:
+    explicit TBadge(QWidget *parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+};
+
+// The main window: menus, tool bar, logo and status bar; it installs the error log and finds
+// the data folder when created, and ends the program when it is closed.
+class TfrmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creating the window runs FormCreate; with no data folder the process ends there.
+    explicit TfrmPrincipal(QWidget *parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    // Set by the login and read through frmPrincipal by the other windows.
+    QString CodUsuario;
+    QString PastaDados;
+    QString LeitorFixo, PortaLeitor;
+    QString ForcarCFOP, CFOPVenda, CSOSNVenda, CSTPisVenda, CSTCofinsVenda;
+
+    QMenu *Principal1;
+    QMenu *Relatorios1;
+    QMenu *Ferramentas1;
+    QMenu *Sobre1;
+    QToolBar *SpeedBar1;
+    QToolButton *btClientes, *btProdutos, *btVendas, *btCaixa, *btReceber, *btPagar, *btFornecedores, *btUsuarios,
+        *btConfigurar, *btMensagens, *btFechar;
+    TBadge *lbContas; // due payables, over "Pagar"
+    TBadge *lbmsg;    // messages, over "Mensagens"; nothing shows it
+    QWidget *Panel1;
+    QLabel *Image1;   // the shop's logo, centred and unscaled
+    QStatusBar *StatusBar1;
+
+    // The error log (".\Cvterros.log"); the product registers log a failed save through it.
+    TAppException TratarErros;
+
+    // Status bar panels 0 to 6.
+    void definirPainel(int indice, const QString &texto);
+    QString textoPainel(int indice) const;
+    QLabel *painel(int indice) const { return m_paineis.at(static_cast<std::size_t>(indice)); }
+
+    // The shutdown without a question: commit, disconnect, free the start-up windows and the
+    // data module, end the process with code 0. Each step runs even when the one before failed.
+    void FinalizarSistema();
+
+    // A start-up window that the shutdown frees, in the order of the calls, before the data module.
+    void liberarAoFinalizar(std::function<void()> liberar);
+
+    // The fixed data folder (the product's folder on a fixed drive).
+    static QString PastaDadosFixa;
+    // How the process ends; tests record the code instead.
+    static std::function<void(int)> encerrarProcesso;
+
+protected:
+    // FormClose: asks "Finalizando Corvantel+"; only "&Sim" goes on to the shutdown.
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void criarComponentes();
+    void FormCreate();
+    void Image1DblClick();
+    void executarFinalizacao();
+
+    std::array<QLabel *, 7> m_paineis{};
+    std::vector<std::function<void()>> m_liberar;
+    InibidorProtecaoTela *m_inibidor = nullptr;
+};
+
+extern TfrmPrincipal *frmPrincipal;
