@@ -159,6 +159,11 @@ TEST(RoteiroModal, AnswersInOrderAndRecordsTheQuestions)
     }
     EXPECT_FALSE(pontoMostrarMensagem.substituido());
 
+    RoteiroModal atencao(pontoMostrarAtencao);
+    atencao.responder(mrOk);
+    EXPECT_EQ(MostrarAtencao(QStringLiteral("CPF inválido")), mrOk);
+    EXPECT_EQ(atencao.ultima(), std::make_tuple(QStringLiteral("CPF inválido"), TipoMensagem::Informacao));
+
     RoteiroModal texto(pontoPedirTexto);
     texto.responderCom([](const auto &c) { return std::get<2>(c) + QStringLiteral("9"); });
     EXPECT_EQ(PedirTexto(QStringLiteral("Código"), QStringLiteral("Código:"), QStringLiteral("78"), QString()),
