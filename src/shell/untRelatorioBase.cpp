@@ -373,6 +373,11 @@ std::shared_ptr<rel::Relatorio> TfrmRelatorioBase::montar()
     r->titulo = titulo;
     r->papel = papel;
     r->dados = m_dados;
+    if (sumarioFlutuante) {
+        const bool flutuante = m_cabecalho.FLUTUANTE.value_or(QString()).trimmed() == QLatin1String("S");
+        r->rodapeFlutuante = flutuante;
+        r->posicaoSumario = flutuante ? rel::PosicaoSumario::AposLinhas : rel::PosicaoSumario::PeDaPagina;
+    }
     montarBandas(*r);
     return r;
 }

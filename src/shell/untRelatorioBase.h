@@ -117,6 +117,10 @@ public:
     std::vector<TotalRelatorio> totais;
     RegraZebrado zebrado = RegraZebrado::Sempre;
     bool rodapeImpresso = true;                   // the "Impresso " footer
+    // Reports whose summary follows FLUTUANTE of the option row: "S" puts the summary right after
+    // the rows and the footer right after it; anything else puts the summary at the foot of the
+    // page above the page footer.
+    bool sumarioFlutuante = false;
     rel::Papel papel;                             // A4 portrait, 10 mm margins
 
     // Runs the header query and the data query in one read-only transaction, ended when the

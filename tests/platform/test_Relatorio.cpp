@@ -8,6 +8,8 @@
 #include "platform/relatorio/Visualizador.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -33,7 +35,10 @@ std::shared_ptr<Relatorio> relatorioVendas(int linhas, double alturaPapel = 297)
                       QVariant::fromValue(Decimal::deInteiro(i) + dec("0.5"))});
     r->dados = t;
     Banda &cab = r->adicionarBanda(TipoBanda::CabecalhoPagina, 12);
-    cab.adicionar(Item::rotulo({0, 0, 100, 6}, QStringLiteral("LOJA TESTE"), Fonte::negritoDe(14)));
+    auto logo = std::make_shared<QImage>(30, 30, QImage::Format_RGB32);
+    logo->fill(Qt::blue);
+    cab.adicionar(Item::figura({0, 0, 10, 10}, logo));
+    cab.adicionar(Item::rotulo({12, 0, 100, 6}, QStringLiteral("LOJA TESTE"), Fonte::negritoDe(14)));
     cab.adicionar(Item::pagina({150, 0, 40, 5}, QStringLiteral("Pág.: ")));
     cab.adicionar(Item::totalPaginas({150, 5, 40, 5}, QStringLiteral("DE ")));
     cab.reguaInferior = true;
@@ -309,6 +314,8 @@ TEST(ExportacaoRelatorio, RtfHtmlEXlsx)
     EXPECT_TRUE(rtf.contains("CLIENTE 15"));
     EXPECT_TRUE(rtf.contains("P\\u225?g.: 1"));
     EXPECT_EQ(rtf.count("\\page"), 1);
+    EXPECT_EQ(rtf.count("\\pngblip"), 2); // the logo, in a frame fixed on each page
+    EXPECT_TRUE(rtf.contains("\\posx567\\posy567"));
     const QByteArray html = documentoHtml(d);
     EXPECT_TRUE(html.contains("TOTAL: R$ 127,50"));
     EXPECT_TRUE(html.contains("Pág.: 2"));
@@ -344,6 +351,44 @@ TEST(VisualizadorRelatorio, DesenhaSoAPaginaPedida)
     v.irPara(99);
     EXPECT_EQ(v.paginaAtual(), d->paginas() - 1);
     EXPECT_NE(v.imagemAtual(), primeira);
+}
+
+TEST(VisualizadorRelatorio, TeclasDePagina)
+{
+    auto d = std::make_shared<Documento>(relatorioVendas(120));
+    TVisualizador v(d);
+    v.show();
+    QTest::keyClick(&v, Qt::Key_PageDown);
+    EXPECT_EQ(v.paginaAtual(), 1);
+    QTest::keyClick(&v, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(v.paginaAtual(), 2);
+    QTest::keyClick(&v, Qt::Key_PageUp);
+    EXPECT_EQ(v.paginaAtual(), 1);
+    QTest::keyClick(&v, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(v.paginaAtual(), 0);
+}
+
+TEST(ImpressaoRelatorio, ImprimeNaImpressoraSemDialogo)
+{
+    // A printer that writes PDF stands for the real one: every page, the chosen range.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext ausente";
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("impresso.pdf"));
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(arquivo);
+    imprimir(Documento(relatorioVendas(120)), impressora, 2, 3);
+    QProcess p;
+    p.start(pdftotext, {arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(texto.count(QChar(u'\f')), 2);
+    EXPECT_FALSE(texto.contains(QStringLiteral("Pág.: 1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Pág.: 3")));
+    EXPECT_THROW(imprimirDireto(Documento(relatorioVendas(1)), {QStringLiteral("IMPRESSORA-QUE-NAO-EXISTE"), 1}),
+                 ErroRelatorio);
 }
 
 TEST(TextoSemAcentos, LetrasSemMarcas)
@@ -386,6 +431,30 @@ TEST(ImpressoraTextoRecibo, GravaNoArquivoExatamenteOsBytes)
                                 QByteArray("\x1b!\x01", 3) + "Descricao\r\n\x0c";
     EXPECT_EQ(f.readAll(), esperado);
     EXPECT_EQ(imp.linhas().size(), 3);
+}
+
+TEST(ImpressoraTextoRecibo, FilaDaImpressoraRecebeOsBytesEmModoBruto)
+{
+    // A stand-in for the print service's lp: it keeps its arguments and what it received.
+    QTemporaryDir dir;
+    const QString lp = dir.filePath(QStringLiteral("lp"));
+    {
+        QFile f(lp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/args'\ncat > '%1/dados'\n").arg(dir.path()).toUtf8());
+    }
+    QFile::setPermissions(lp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+    ImpressoraTexto imp(48);
+    imp.escrever(QStringLiteral("CUPOM"));
+    imp.saltarPagina();
+    imp.enviarParaFila(QStringLiteral("balcao"));
+    qputenv("PATH", path);
+    QFile args(dir.filePath(QStringLiteral("args"))), dados(dir.filePath(QStringLiteral("dados")));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly) && dados.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll().trimmed(), QByteArray("-o raw -s -d balcao"));
+    EXPECT_EQ(dados.readAll(), imp.bytes());
 }
 
 TEST(ImpressoraTextoRecibo, MatricialComTamanhoDePaginaELinhaLongaInteira)

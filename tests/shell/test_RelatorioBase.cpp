@@ -250,6 +250,31 @@ TEST_F(RelatorioBase, VisualizacaoRecebeODocumentoEErroDeBancoNaoAbreRelatorio)
     EXPECT_EQ(roteiro.chamadas().size(), 1u);
 }
 
+TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
+{
+    contadores();
+    for (const char *flutuante : {"S", "N"}) {
+        executar(QStringLiteral("update or insert into TBOPCOES (CAIXA, FLUTUANTE) values ('001', '%1') matching (CAIXA)")
+                     .arg(QString::fromLatin1(flutuante)));
+        TfrmRelatorioBase r(*db, QStringLiteral("001"));
+        prepararRelatorio(r);
+        r.sumarioFlutuante = true;
+        const rel::Pagina p = r.documento()->pagina(0);
+        const rel::Elemento *ultimaLinha = p.encontrar(QStringLiteral("OMEGA"));
+        const rel::Elemento *total = p.encontrar(QStringLiteral("TOTAL: R$ 6,50"));
+        const rel::Elemento *rodape = p.encontrar(QStringLiteral("Impresso sábado, 12 de dezembro de 2026"));
+        ASSERT_TRUE(ultimaLinha && total && rodape);
+        if (QString::fromLatin1(flutuante) == u"S") {
+            EXPECT_LT(total->caixa.top() - ultimaLinha->caixa.bottom(), 3.0);
+            EXPECT_LT(rodape->caixa.top() - total->caixa.bottom(), 3.0);
+        } else {
+            EXPECT_GT(total->caixa.top(), 250.0); // at the foot of the A4 page
+            EXPECT_NEAR(rodape->caixa.top(), 297 - 10 - 5 + 1, 0.01);
+            EXPECT_LT(rodape->caixa.top() - total->caixa.bottom(), 3.0);
+        }
+    }
+}
+
 TEST(RelatorioBaseSemBanco, AcessoRestritoPedeSenhaAdm)
 {
     RoteiroModal roteiro(pontoMostrarMensagem);

@@ -144,12 +144,39 @@ QByteArray documentoRtf(const Documento &d)
         return int(cores.size());
     };
     QByteArray corpo;
+    // Pictures (the logo) go in frames fixed on the page, encoded once at 150 dpi.
+    std::vector<std::pair<const QImage *, QByteArray>> figuras;
+    auto figuraRtf = [&](const Elemento &e) -> QByteArray {
+        for (const auto &[img, rtf] : figuras)
+            if (img == e.imagem.get())
+                return rtf;
+        const QSize tamanho(std::max(1, int(std::lround(e.caixa.width() / 25.4 * 150))),
+                            std::max(1, int(std::lround(e.caixa.height() / 25.4 * 150))));
+        const QImage reduzida = e.imagem->scaled(tamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        reduzida.save(&b, "PNG");
+        QByteArray rtf = "{\\pict\\pngblip\\picw" + QByteArray::number(tamanho.width()) + "\\pich" +
+                         QByteArray::number(tamanho.height()) + "\\picwgoal" + QByteArray::number(twips(e.caixa.width())) +
+                         "\\pichgoal" + QByteArray::number(twips(e.caixa.height())) + "\n" + png.toHex() + "}";
+        figuras.emplace_back(e.imagem.get(), rtf);
+        return rtf;
+    };
     for (int i = 0; i < d.paginas(); ++i) {
         const Pagina p = d.pagina(i);
         const std::vector<LinhaImpressa> linhas = linhasDaPagina(p);
         double yAnterior = papel.margemSuperior;
         if (i > 0)
             corpo += "\\page\n";
+        for (const Elemento &e : p.elementos) {
+            if (e.tipo != Elemento::Tipo::Imagem || !e.imagem || e.imagem->isNull())
+                continue;
+            corpo += "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(twips(e.caixa.left())) + "\\posy" +
+                     QByteArray::number(twips(e.caixa.top())) + "\\absw" + QByteArray::number(twips(e.caixa.width())) +
+                     "\\absh-" + QByteArray::number(twips(e.caixa.height())) + "\\nowrap\\dxfrtext0 " + figuraRtf(e) +
+                     "\\par\n";
+        }
         for (size_t k = 0; k < linhas.size(); ++k) {
             const LinhaImpressa &l = linhas[k];
             // space before keeps the line at its height on the page
