@@ -2,8 +2,10 @@
 
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
+#include "platform/relatorio/Renderizador.h"
 #include "platform/relatorio/Visualizador.h"
 #include "shell/untDados.h"
+#include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 
 #include <QImageReader>
@@ -185,6 +187,8 @@ bool PermitirRelatorioRestrito(int nivelAcesso)
                     TipoMensagem::Informacao);
     return false;
 }
+
+bool PermitirRelatorioRestrito() { return PermitirRelatorioRestrito(NivelAcesso); }
 
 int visualizarRelatorioJanela(std::shared_ptr<const rel::Documento> documento)
 {
@@ -390,4 +394,12 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documento()
 void TfrmRelatorioBase::visualizar()
 {
     pontoVisualizarRelatorio(documento());
+}
+
+void TfrmRelatorioBase::imprimirDireto(const QString &impressora, int copias)
+{
+    rel::OpcoesImpressao opcoes;
+    opcoes.impressora = impressora;
+    opcoes.copias = copias;
+    rel::imprimirDireto(*documento(), opcoes);
 }

@@ -58,6 +58,8 @@ std::optional<std::pair<QDate, QDate>> ConverterPeriodoRelatorio(const QString &
 // Reports marked for access levels below 2: any other level sees "Acesso não permitido" /
 // "Requer senha ADM" and nothing opens.
 bool PermitirRelatorioRestrito(int nivelAcesso);
+// The same for the logged-in user (NivelAcesso).
+bool PermitirRelatorioRestrito();
 
 // Row shading of the detail lines.
 enum class RegraZebrado {
@@ -139,6 +141,9 @@ public:
     std::shared_ptr<const rel::Documento> documento();
     // Opens when needed, lays out and shows the preview.
     void visualizar();
+    // Opens when needed, lays out and prints on the printer named (the default one when empty)
+    // without the print dialog. Throws rel::ErroRelatorio when the printer cannot be used.
+    void imprimirDireto(const QString &impressora = {}, int copias = 1);
 
 protected:
     // The frame's bands; a report with bands of its own overrides this and may call the pieces.

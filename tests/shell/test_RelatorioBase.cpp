@@ -1,6 +1,7 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/untRelatorioBase.h"
+#include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
@@ -275,6 +276,19 @@ TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
     }
 }
 
+TEST_F(RelatorioBase, ImpressoraInexistenteAvisaSemImprimir)
+{
+    contadores();
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    try {
+        r.imprimirDireto(QStringLiteral("IMPRESSORA-QUE-NAO-EXISTE"));
+        FAIL() << "imprimiu numa impressora inexistente";
+    } catch (const rel::ErroRelatorio &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("A impressora IMPRESSORA-QUE-NAO-EXISTE não foi encontrada."));
+    }
+}
+
 TEST(RelatorioBaseSemBanco, AcessoRestritoPedeSenhaAdm)
 {
     RoteiroModal roteiro(pontoMostrarMensagem);
@@ -287,6 +301,14 @@ TEST(RelatorioBaseSemBanco, AcessoRestritoPedeSenhaAdm)
     EXPECT_EQ(std::get<0>(roteiro.ultima()), QStringLiteral("Acesso não permitido"));
     EXPECT_EQ(std::get<2>(roteiro.ultima()), QStringLiteral("Requer senha ADM"));
     EXPECT_EQ(std::get<3>(roteiro.ultima()), TipoMensagem::Informacao);
+
+    const int antes = NivelAcesso;
+    NivelAcesso = 3;
+    EXPECT_FALSE(PermitirRelatorioRestrito());
+    NivelAcesso = 1;
+    EXPECT_TRUE(PermitirRelatorioRestrito());
+    NivelAcesso = antes;
+    EXPECT_EQ(roteiro.chamadas().size(), 2u);
 }
 
 TEST(RelatorioBaseSemBanco, DatasDigitadasEPeriodos)
