@@ -86,6 +86,20 @@ void PrimeiraPagina(benchmark::State &state)
     state.counters["pico_MB"] = picoMemoriaMb();
 }
 
+// The report layer alone: the rows already read, layout and the first page drawn.
+void SoLayout(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    TfrmRelatorioBase r(c, QStringLiteral("001"));
+    montar(r);
+    r.abrir();
+    for (auto _ : state) {
+        auto doc = r.documento();
+        const QImage img = rel::imagemDaPagina(doc->pagina(0), 96);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
 void PdfCompleto(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
@@ -100,6 +114,7 @@ void PdfCompleto(benchmark::State &state)
 }
 
 BENCHMARK(PrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SoLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PdfCompleto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
