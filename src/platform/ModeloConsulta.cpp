@@ -129,9 +129,23 @@ QVariant ModeloConsulta::data(const QModelIndex &index, int role) const
 
 QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::UserRole && section >= 0 && section < m_colunas.size())
+        return m_colunas[section];
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QString(); // the grids' row indicator carries no number
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_colunas.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_titulos.value(section, m_colunas[section]);
+}
+
+bool ModeloConsulta::setHeaderData(int section, Qt::Orientation orientation, const QVariant &valor, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section >= m_colunas.size())
+        return false;
+    m_titulos.insert(section, valor.toString());
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 void ModeloConsulta::definirTitulo(const QString &coluna, const QString &titulo)

@@ -81,10 +81,12 @@ CREATE TABLE TBCLIENTES (
     CONSTRAINT PK_TBCLIENTES PRIMARY KEY (COD)
 );
 
--- The customer list is read in name order from any point, both ways; the searches position it by
--- the start of the name (any letter case), CPF, nickname or phonetic key.
-CREATE INDEX IX_TBCLIENTES_NOME ON TBCLIENTES (NOME, COD);
-CREATE DESCENDING INDEX IX_TBCLIENTES_NOME_D ON TBCLIENTES (NOME, COD);
+-- The customer list is read in name order from any point, both ways, by one unique key: the
+-- name, a separator below every character, and the code. The searches position it by the start of
+-- the name (any letter case), CPF, nickname or phonetic key.
+CREATE INDEX IX_TBCLIENTES_ORDEM ON TBCLIENTES COMPUTED BY (COALESCE(NOME, '') || ASCII_CHAR(1) || COD);
+CREATE DESCENDING INDEX IX_TBCLIENTES_ORDEM_D ON TBCLIENTES COMPUTED BY (COALESCE(NOME, '') || ASCII_CHAR(1) || COD);
+CREATE INDEX IX_TBCLIENTES_NOME ON TBCLIENTES (NOME);
 CREATE INDEX IX_TBCLIENTES_NOME_UP ON TBCLIENTES COMPUTED BY (UPPER(NOME));
 CREATE INDEX IX_TBCLIENTES_CPF ON TBCLIENTES (CPF);
 CREATE INDEX IX_TBCLIENTES_APELIDO_UP ON TBCLIENTES COMPUTED BY (UPPER(APELIDO));
