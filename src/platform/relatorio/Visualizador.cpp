@@ -147,6 +147,7 @@ void TVisualizador::irPara(int pagina)
         return;
     m_pagina = pagina;
     atualizar();
+    m_rolagem->verticalScrollBar()->setValue(0); // a new page starts at its top
 }
 
 void TVisualizador::definirZoom(int zoom)
