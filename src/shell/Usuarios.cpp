@@ -1,5 +1,17 @@
 #include "shell/Usuarios.h"
 
+int NivelAcesso = 0;
+QString PermiteComissao;
+QString CodUsuario;
+std::function<void(int, const QString &)> escreverStatus;
+
+void aplicarSessao(const SessaoUsuario &sessao)
+{
+    NivelAcesso = sessao.nivel;
+    PermiteComissao = sessao.comissao;
+    CodUsuario = sessao.cod;
+}
+
 Login verificarLogin(fb::Conexao &conexao, const QString &nome, const QString &senha)
 {
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());

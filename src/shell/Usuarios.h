@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The login values every window reads, set by a successful login.
@@ -13,6 +14,17 @@ struct SessaoUsuario {
     QString comissao;     // PermiteComissao
     QString cod;          // TfrmPrincipal.CodUsuario
 };
+
+// The login values, read everywhere: the access level (0 until the first login), the commission
+// right and the logged-in user's code (TfrmPrincipal.CodUsuario).
+extern int NivelAcesso;
+extern QString PermiteComissao;
+extern QString CodUsuario;
+// Sets the three values of a successful login.
+void aplicarSessao(const SessaoUsuario &sessao);
+
+// Writes a panel of the main window's status bar (the main window installs it).
+extern std::function<void(int painel, const QString &texto)> escreverStatus;
 
 enum class ResultadoLogin {
     Aceito,

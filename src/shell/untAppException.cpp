@@ -2,6 +2,7 @@
 
 #include "platform/Ambiente.h"
 #include "platform/Firebird.h"
+#include "shell/untRotinas.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -78,3 +79,15 @@ bool TAplicacao::notify(QObject *receptor, QEvent *evento)
 
 void TAplicacao::instalarTratador(TAppException *tratador) { g_tratador = tratador; }
 TAppException *TAplicacao::tratador() { return g_tratador; }
+
+void avisarErro(const QString &titulo, const std::exception &e)
+{
+    const QString mensagem = mensagemDaExcecao(e);
+    if (TAppException *log = TAplicacao::tratador()) {
+        const bool mostrar = log->ShowExcep;
+        log->ShowExcep = false;
+        log->TratarExcecao(mensagem);
+        log->ShowExcep = mostrar;
+    }
+    MostrarMensagem(titulo, QString(), mensagem);
+}

@@ -41,3 +41,8 @@ public:
     static void instalarTratador(TAppException *tratador);
     static TAppException *tratador();
 };
+
+// A window's own handling of a failed action (a save, a delete): the error goes to the log, then
+// the user sees `titulo` and the error's message in the program's message box; the window stays
+// as it was.
+void avisarErro(const QString &titulo, const std::exception &e);

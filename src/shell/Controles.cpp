@@ -1,0 +1,177 @@
+#include "shell/Controles.h"
+
+#include "shell/untGradientGauge.h"
+#include "shell/untStringCollection.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QToolTip>
+
+namespace {
+
+class EstiloSenha : public QProxyStyle {
+public:
+    EstiloSenha() : QProxyStyle(nullptr) {}
+    int styleHint(StyleHint dica, const QStyleOption *opcao, const QWidget *widget,
+                  QStyleHintReturn *retorno) const override
+    {
+        if (dica == SH_LineEdit_PasswordCharacter)
+            return '#';
+        if (dica == SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+    }
+};
+
+class FiltroCor : public QObject {
+public:
+    FiltroCor(QWidget *campo, QColor comFoco, QColor semFoco)
+        : QObject(campo), m_campo(campo), m_comFoco(comFoco), m_semFoco(semFoco)
+    {
+        pintar(m_semFoco);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            pintar(m_comFoco);
+        else if (e->type() == QEvent::FocusOut)
+            pintar(m_semFoco);
+        return false;
+    }
+
+private:
+    void pintar(const QColor &cor)
+    {
+        QPalette p = m_campo->palette();
+        p.setColor(QPalette::Base, cor);
+        m_campo->setPalette(p);
+    }
+    QWidget *m_campo;
+    QColor m_comFoco;
+    QColor m_semFoco;
+};
+
+class FiltroEnter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto *w = qobject_cast<QWidget *>(alvo);
+        if (!w || qobject_cast<QPushButton *>(w))
+            return false;
+        if (!qobject_cast<QLineEdit *>(w) && !w->inherits("QAbstractSpinBox") && !w->inherits("QComboBox"))
+            return false;
+        w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        if (auto *janela = w->window()) {
+            QWidget *proximo = janela->focusWidget();
+            // Skip widgets that take no focus from the keyboard.
+            int guarda = 0;
+            while (proximo && !(proximo->focusPolicy() & Qt::TabFocus) && guarda++ < 100) {
+                proximo = proximo->nextInFocusChain();
+                proximo->setFocus(Qt::TabFocusReason);
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TGradientGauge *criarTitulo(QWidget *pai, const QString &texto, const QColor &inicio, const QColor &fim, int altura,
+                            int pixelsFonte)
+{
+    auto *g = new TGradientGauge(pai);
+    g->setAutoText(false);
+    g->setColorStart(inicio);
+    g->setColorEnd(fim);
+    g->setPosition(100);
+    g->setText(texto);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(pixelsFonte);
+    f.setBold(true);
+    g->setFont(f);
+    QPalette p = g->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    g->setPalette(p);
+    g->setFixedHeight(altura);
+    return g;
+}
+
+void digitarMaiusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+        const QString maiusculo = StringCollection.ConverterMaiusculas(texto);
+        if (maiusculo != texto) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(maiusculo);
+            edit->setCursorPosition(cursor);
+        }
+    });
+}
+
+void mascararSenha(QLineEdit *edit)
+{
+    auto *estilo = new EstiloSenha;
+    estilo->setParent(edit);
+    edit->setStyle(estilo);
+    edit->setEchoMode(QLineEdit::Password);
+}
+
+void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco)
+{
+    campo->setAutoFillBackground(true);
+    campo->installEventFilter(new FiltroCor(campo, comFoco, semFoco));
+}
+
+void enterAvanca(QWidget *janela)
+{
+    auto *filtro = new FiltroEnter(janela);
+    const auto campos = janela->findChildren<QWidget *>();
+    for (QWidget *w : campos)
+        if (qobject_cast<QLineEdit *>(w) || w->inherits("QAbstractSpinBox") || w->inherits("QComboBox"))
+            w->installEventFilter(filtro);
+}
+
+QColor corDeWindows(qint64 valor)
+{
+    const quint32 v = static_cast<quint32>(valor);
+    if (v & 0xFF000000u) {
+        // System colours by index ($FF00000F is the button face), the ones the options use.
+        const QPalette p = QApplication::palette();
+        switch (v & 0xFF) {
+        case 15: // clBtnFace
+            return p.color(QPalette::Button);
+        case 24: // clInfoBk
+            return p.color(QPalette::ToolTipBase);
+        case 5: // clWindow
+            return p.color(QPalette::Base);
+        case 8: // clWindowText
+            return p.color(QPalette::Text);
+        case 13: // clHighlight
+            return p.color(QPalette::Highlight);
+        case 14: // clHighlightText
+            return p.color(QPalette::HighlightedText);
+        default:
+            return p.color(QPalette::Window);
+        }
+    }
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+qint64 corParaWindows(const QColor &cor)
+{
+    return static_cast<qint64>(cor.red()) | (static_cast<qint64>(cor.green()) << 8)
+           | (static_cast<qint64>(cor.blue()) << 16);
+}
+
+QColor Cores::infoTip() { return QToolTip::palette().color(QPalette::ToolTipBase); }

@@ -1,0 +1,41 @@
+#pragma once
+
+// Small behaviours the program's windows share: the dialogs' title gauge, edits that type in upper
+// case, passwords shown as "#", the focus colour, Enter to the next field, and the Windows colour
+// integers kept in the option tables.
+
+#include <QColor>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+class TGradientGauge;
+
+// The coloured title bar of the dialogs: a gauge at position 100 with white bold Verdana text.
+TGradientGauge *criarTitulo(QWidget *pai, const QString &texto, const QColor &inicio, const QColor &fim,
+                            int altura = 28, int pixelsFonte = 15);
+
+// What is typed becomes upper case (by the shop's code page rules).
+void digitarMaiusculas(QLineEdit *edit);
+
+// Shows every typed character of a password as "#".
+void mascararSenha(QLineEdit *edit);
+
+// The field takes `comFoco` while it has the focus and `semFoco` otherwise.
+void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
+
+// Enter in any edit of the window moves to the next field (buttons still take Enter).
+void enterAvanca(QWidget *janela);
+
+// Windows colour integers: 0x00BBGGRR, and the system colours 0xFF000000 + index ($FF00000F is the
+// button face; 0x80000000 + index is read the same way).
+QColor corDeWindows(qint64 valor);
+// The integer of a colour (always a plain 0x00BBGGRR value).
+qint64 corParaWindows(const QColor &cor);
+
+// Colours the windows use by name.
+namespace Cores {
+inline const QColor FocoRegistro = corDeWindows(12576705); // focused edit of the registers
+inline const QColor VerdeClaro = corDeWindows(0x00BFE7C1);  // focused edit of the login windows
+QColor infoTip();                                          // the system's info-tip colour
+} // namespace Cores

@@ -1,0 +1,96 @@
+#include "shell/Usuarios.h"
+#include "shell/untCadUsuarios.h"
+#include "shell/untDados.h"
+#include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class CadUsuariosTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        escreverConfig();
+        dmDados = new TdmDados;
+        CodUsuario = QStringLiteral("00000001");
+    }
+    void TearDown() override
+    {
+        CodUsuario.clear();
+        delete dmDados;
+        dmDados = nullptr;
+        BancoTeste::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(CadUsuariosTeste, NovoUsuarioGravadoComConfirmacao)
+{
+    TfrmCadUsuarios janela;
+    janela.abrir();
+    EXPECT_EQ(janela.codAtual(), QStringLiteral("00000001")); // positioned on the logged-in user
+    EXPECT_TRUE(janela.ckADIANTAMENTO->isVisibleTo(&janela));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    janela.Novo();
+    EXPECT_EQ(janela.codAtual(), QStringLiteral("00000002"));
+    EXPECT_FALSE(janela.btFechar->isEnabled());
+    janela.edNome->setText(QStringLiteral("ANA"));
+    janela.edSenha->setText(QStringLiteral("X1"));
+    janela.edAcesso->setText(QStringLiteral("2"));
+
+    // Confirmation that differs, then an empty level, then a non-numeric level: refused, nothing saved.
+    mensagens.semprePadrao(mrCancelar);
+    janela.edConfirmacao->setText(QStringLiteral("X2"));
+    janela.Gravar();
+    janela.edConfirmacao->setText(QStringLiteral("X1"));
+    janela.edAcesso->clear();
+    janela.Gravar();
+    janela.edAcesso->setText(QStringLiteral("A"));
+    janela.Gravar();
+    EXPECT_EQ(mensagens.chamadas().size(), 3u);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBUSER")), QStringLiteral("1"));
+    EXPECT_EQ(janela.estado(), TfrmCadUsuarios::Estado::Inserindo);
+
+    janela.edAcesso->setText(QStringLiteral("2"));
+    RoteiroModal confirma(pontoMostrarMensagem);
+    confirma.responder(mrSim);
+    janela.Gravar();
+    EXPECT_EQ(std::get<0>(confirma.ultima()), QStringLiteral("Confirma as informações?"));
+    EXPECT_EQ(janela.estado(), TfrmCadUsuarios::Estado::Navegando);
+    EXPECT_EQ(janela.lbNivel->text(), QStringLiteral("RESTRITO"));
+    auto outra = novaConexao();
+    EXPECT_EQ(verificarLogin(*outra, QStringLiteral("ANA"), QStringLiteral("X1")).resultado, ResultadoLogin::Aceito);
+}
+
+TEST_F(CadUsuariosTeste, ExclusaoConfirmadaNaHoraEFecharRecusadoEmEdicao)
+{
+    executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA) VALUES ('00000005', 'BETO', 3, 'B')"));
+    TfrmCadUsuarios janela;
+    janela.abrir();
+    janela.irPara(1);
+    ASSERT_EQ(janela.codAtual(), QStringLiteral("00000005"));
+    EXPECT_EQ(janela.lbNivel->text(), QStringLiteral("VENDAS"));
+
+    janela.Alterar();
+    janela.show();
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+    RoteiroModal abandonar(pontoMostrarMensagem);
+    abandonar.responder(mrSim);
+    janela.Cancelar();
+
+    RoteiroModal excluir(pontoMostrarMensagem);
+    excluir.responder(mrSim);
+    janela.Excluir();
+    EXPECT_EQ(std::get<0>(excluir.ultima()), QStringLiteral("Excluir registro?"));
+    auto outra = novaConexao(); // committed at once: another workstation no longer sees it
+    EXPECT_EQ(verificarLogin(*outra, QStringLiteral("BETO"), QStringLiteral("B")).resultado, ResultadoLogin::NaoCadastrado);
+    EXPECT_TRUE(janela.close());
+}

@@ -1,0 +1,106 @@
+#include "shell/Usuarios.h"
+#include "shell/untDados.h"
+#include "shell/untRotinas.h"
+#include "shell/untSenha.h"
+#include "support/BancoTeste.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class LoginTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        escreverConfig();
+        dmDados = new TdmDados;
+        executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, ERP, COMISSAO) VALUES "
+                                "('00000002', 'MARIA', 2, 'SEGREDO', NULL, 'S')"));
+        executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, ERP) VALUES "
+                                "('00000003', 'CAIXA1', 3, '123', 'N')"));
+        escreverStatus = [this](int painel, const QString &texto) { paineis[painel] = texto; };
+        aplicarSessao({});
+    }
+    void TearDown() override
+    {
+        escreverStatus = nullptr;
+        delete dmDados;
+        dmDados = nullptr;
+        BancoTeste::TearDown();
+    }
+    // Types as a person would: the edits turn it upper case.
+    void digitar(TfrmSenha &j, const QString &nome, const QString &senha)
+    {
+        j.Edit1->clear();
+        j.Edit2->clear();
+        QTest::keyClicks(j.Edit1, nome);
+        QTest::keyClicks(j.Edit2, senha);
+    }
+    QMap<int, QString> paineis;
+};
+
+} // namespace
+
+TEST_F(LoginTeste, RecusasComAsMensagensDaJanela)
+{
+    struct Caso { const char *nome; const char *senha; QStringList linhas; bool limpa; };
+    const Caso casos[] = {
+        {"ninguem", "x", {QStringLiteral("Usuário nao cadastrado"), {}, {}}, false},
+        {"maria", "errada", {QStringLiteral("Senha Incorreta"), {}, {}}, false},
+        {"caixa1", "123",
+         {QStringLiteral("Atenção"), QStringLiteral("Acesso não autorizado"), QStringLiteral("Usuário válido apenas para Tarqo")},
+         true},
+    };
+    for (const Caso &c : casos) {
+        TfrmSenha janela;
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrCancelar);
+        digitar(janela, QString::fromLatin1(c.nome), QString::fromLatin1(c.senha));
+        janela.Identificar();
+        ASSERT_EQ(mensagens.chamadas().size(), 1u) << c.nome;
+        const auto &m = mensagens.ultima();
+        EXPECT_EQ((QStringList{std::get<0>(m), std::get<1>(m), std::get<2>(m)}), c.linhas) << c.nome;
+        EXPECT_EQ(std::get<3>(m), TipoMensagem::Informacao);
+        EXPECT_FALSE(janela.aceito());
+        EXPECT_EQ(janela.Edit1->text().isEmpty(), c.limpa) << c.nome;
+        EXPECT_EQ(NivelAcesso, 0);
+        EXPECT_TRUE(CodUsuario.isEmpty());
+    }
+}
+
+TEST_F(LoginTeste, SucessoDefineOsValoresDoLoginEOsPaineis)
+{
+    TfrmSenha janela;
+    digitar(janela, QStringLiteral("maria"), QStringLiteral("segredo")); // typed in lower case
+    EXPECT_EQ(janela.Edit1->text(), QStringLiteral("MARIA"));
+    janela.Identificar();
+    EXPECT_TRUE(janela.aceito());
+    EXPECT_EQ(NivelAcesso, 2);
+    EXPECT_EQ(PermiteComissao, QStringLiteral("S"));
+    EXPECT_EQ(CodUsuario, QStringLiteral("00000002"));
+    EXPECT_EQ(paineis.value(1), QStringLiteral("MARIA"));
+    EXPECT_EQ(paineis.value(2), QStringLiteral("ACESSO: 2"));
+}
+
+TEST_F(LoginTeste, DesistirNaoAceita)
+{
+    TfrmSenha janela;
+    janela.show();
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.aceito());
+    EXPECT_FALSE(janela.isVisible());
+}
+
+TEST_F(LoginTeste, EnterPassaParaOProximoCampo)
+{
+    TfrmSenha janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.Edit1->setFocus();
+    QTest::keyClick(janela.Edit1, Qt::Key_Return);
+    EXPECT_TRUE(janela.Edit2->hasFocus());
+    EXPECT_FALSE(janela.aceito());
+}
