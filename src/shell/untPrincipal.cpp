@@ -20,8 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-int NivelAcesso = 0;
-QString PermiteComissao;
 bool ModoPAF = false;
 bool UsarCadProdAnt = false;
 
@@ -99,8 +97,10 @@ TfrmPrincipal::~TfrmPrincipal()
 {
     if (TAplicacao::tratador() == &TratarErros)
         TAplicacao::instalarTratador(nullptr);
-    if (frmPrincipal == this)
+    if (frmPrincipal == this) {
         frmPrincipal = nullptr;
+        escreverStatus = nullptr;
+    }
 }
 
 void TfrmPrincipal::criarComponentes()
@@ -205,6 +205,8 @@ void TfrmPrincipal::criarComponentes()
     }
     lf->addStretch(1);
     StatusBar1->addPermanentWidget(faixa, 1);
+    // The login writes its panels through this hook.
+    escreverStatus = [this](int indice, const QString &texto) { definirPainel(indice, texto); };
 }
 
 void TfrmPrincipal::FormCreate()

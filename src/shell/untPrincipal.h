@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Usuarios.h"
+
 #include "shell/untAppException.h"
 
 #include <QLabel>
@@ -17,10 +19,8 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 
-// The logged-in user's access level (0 until the first login), commission right and the modes
-// read after login.
-extern int NivelAcesso;
-extern QString PermiteComissao;
+// The login values (NivelAcesso, PermiteComissao, CodUsuario) live in shell/Usuarios.h; the modes
+// read after login live here.
 extern bool ModoPAF;
 extern bool UsarCadProdAnt;
 
@@ -52,8 +52,8 @@ public:
     explicit TfrmPrincipal(QWidget *parent = nullptr);
     ~TfrmPrincipal() override;
 
-    // Set by the login and read through frmPrincipal by the other windows.
-    QString CodUsuario;
+    // Set after login and read through frmPrincipal by the other windows. The logged-in user's
+    // code is the login value CodUsuario (shell/Usuarios.h).
     QString PastaDados;
     QString LeitorFixo, PortaLeitor;
     QString ForcarCFOP, CFOPVenda, CSOSNVenda, CSTPisVenda, CSTCofinsVenda;

@@ -151,7 +151,7 @@ TEST(FrmPrincipal, LogoDoubleClickNamesTheUser)
 {
     Principal p;
     TfrmPrincipal &f = p.criar();
-    f.CodUsuario = QStringLiteral("00000003");
+    CodUsuario = QStringLiteral("00000003");
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.responder(mrCancelar);
     QTest::mouseDClick(f.Image1, Qt::LeftButton);
