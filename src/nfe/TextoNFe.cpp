@@ -414,6 +414,19 @@ std::optional<QDateTime> lerDataHora(int codigo, QStringView s)
     return dataHoraSemFuso(*d, *h);
 }
 
+std::optional<QDateTime> lerDataPosicional(QStringView s, bool comHora)
+{
+    const auto d = data(s, 1, 6, 9);
+    if (!d)
+        return std::nullopt;
+    if (!comHora)
+        return dataHoraSemFuso(*d);
+    const auto h = hora(s, 12, 15, 18);
+    if (!h)
+        return std::nullopt;
+    return dataHoraSemFuso(*d, *h);
+}
+
 std::optional<QTime> lerHora(int codigo, QStringView s)
 {
     if (codigo == 9)

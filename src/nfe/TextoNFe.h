@@ -42,6 +42,9 @@ std::optional<double> lerNumeroDouble(QStringView texto);
 // position holds no digit or the date or time does not exist.
 std::optional<QDateTime> lerDataHora(int codigo, QStringView texto);
 std::optional<QTime> lerHora(int codigo, QStringView texto);
+// Year in characters 1-4, month 6-7, day 9-10 and, with the time, hour 12-13, minute 15-16 and
+// second 18-19; the characters between them are not looked at.
+std::optional<QDateTime> lerDataPosicional(QStringView texto, bool comHora);
 
 // A date (time 00:00) or date-time with no offset, as the model keeps them.
 QDateTime dataHoraSemFuso(QDate data, QTime hora = QTime(0, 0));

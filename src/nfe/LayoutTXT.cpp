@@ -1,0 +1,396 @@
+#include "nfe/LayoutTXT.h"
+
+#include <vector>
+
+namespace nfe {
+
+namespace {
+
+struct Linha {
+    const char *registro;
+    const char *campos; // comma-separated names, in order
+};
+
+// Layout 4.00, in table order.
+constexpr Linha layout400[] = {
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust"},
+    {"BA02", "refNFe"},
+    {"BA03", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
+    {"BA10", "cUF, AAMM, IE, Mod, serie, nNF, refCTe"},
+    {"BA13", "CNPJ"},
+    {"BA14", "CPF"},
+    {"BA20", "mod, nECF, nCOO"},
+    {"C", "XNome, XFant, IE, IEST, IM, CNAE, CRT"},
+    {"C02", "CNPJ"},
+    {"C02a", "CPF"},
+    {"C05", "XLgr, Nro, xCpl, xBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone"},
+    {"D", "CNPJ, XOrgao, Matr, XAgente, Fone, UF, NDAR, DEmi, VDAR, RepEmi, DPag"},
+    {"E", "XNome, indIEDest, IE, ISUF, IM, EMAIL"},
+    {"E02", "CNPJ"},
+    {"E03", "CPF"},
+    {"E03a", "idEstrangeiro"},
+    {"E05", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone"},
+    {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"F02", "CNPJ"},
+    {"F02a", "CPF"},
+    {"F02b", "XNome"},
+    {"G", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"G02", "CNPJ"},
+    {"G02a", "CPF"},
+    {"G02b", "XNome"},
+    {"GA02", "CNPJ"},
+    {"GA03", "CPF"},
+    {"H", "NItem, InfAdProd"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI, indEscala, CNPJFab, cBenef"},
+    {"I05a", "NVE"},
+    {"I05c", "CEST"},
+    {"I18", "NDI, DDI, XLocDesemb, UFDesemb, DDesemb, tpViaTransp, vAFRMM, tpIntermedio, CNPJ, UFTerceiro, CExportador"},
+    {"I25", "NAdicao, NSeqAdic, CFabricante, VDescDI, nDraw"},
+    {"I50", "nDraw"},
+    {"I52", "nRE, chNFe, qExport"},
+    {"I80", "nLote, qLote, dFab, dVal, cAgreg"},
+    {"JA", "tpOp, chassi, cCor, xCor, pot, Cilin, pesoL, pesoB, NSerie, TpComb, NMotor, CMT, Dist, AnoMod, AnoFab, TpPint, TpVeic, EspVeic, VIN, CondVeic, CMod, cCorDENATRAN, lota, tpRest"},
+    {"K", "cProdANVISA, xMotivoIsencao, vPMC"},
+    {"L", "TpArma, NSerie, NCano, Descr"},
+    {"LA", "cProdANP, descANP, pGLP, pGNn, pGNi, vPart, CODIF, qTemp, UFCons"},
+    {"LA07", "QBCProd, VAliqProd, VCIDE"},
+    {"LA11", "nBico, nBomba, nTanque, vEncIni, vEncFin"},
+    {"LB", "nRECOPI"},
+    {"M", "VTotTrib"},
+    {"N", ""},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS, pFCP, vFCP"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, VICMSDeson, MotDesICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
+    {"N06", "Orig, CST, vICMSDeson, MotDesICMS"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMSOp, PDif, VICMSDif, VICMS, vBCFCP, pFCP, vFCP"},
+    {"N08", "Orig, CST, VBCSTRet, pST, vICMSSubstituto, vICMSSTRet, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
+    {"N10", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
+    {"N10a", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, pBCOp, UFST"},
+    {"N10b", "Orig, CST, vBCSTRet, pST, vICMSSubstituto, vICMSSTRet, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, vBCSTDest, vICMSSTDest, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet"},
+    {"N10c", "Orig, CSOSN, pCredSN, vCredICMSSN"},
+    {"N10d", "Orig, CSOSN"},
+    {"N10e", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST, pCredSN, vCredICMSSN"},
+    {"N10f", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST"},
+    {"N10g", "Orig, CSOSN, vBCSTRet, pST, vICMSSubstituto, vICMSSTRet, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet"},
+    {"N10h", "Orig, CSOSN, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST, pCredSN, vCredICMSSN"},
+    {"NA", "vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest, vICMSUFRemet"},
+    {"O", "CNPJProd, CSelo, QSelo, CEnq"},
+    {"O07", "CST, VIPI"},
+    {"O10", "VBC, PIPI, VIPI"},
+    {"O11", "QUnid, VUnid, VIPI"},
+    {"O08", "CST"},
+    {"P", "VBC, VDespAdu, VII, VIOF"},
+    {"Q", ""},
+    {"Q02", "CST, VBC, PPIS, VPIS"},
+    {"Q03", "CST, QBCProd, VAliqProd, VPIS"},
+    {"Q04", "CST"},
+    {"Q05", "CST, VPIS"},
+    {"Q07", "VBC, PPIS, VPIS"},
+    {"Q10", "QBCProd, VAliqProd"},
+    {"R", "VPIS"},
+    {"R02", "VBC, PPIS, VPIS"},
+    {"R04", "QBCProd, VAliqProd, VPIS"},
+    {"S", ""},
+    {"S02", "CST, VBC, PCOFINS, VCOFINS"},
+    {"S03", "CST, QBCProd, VAliqProd, VCOFINS"},
+    {"S04", "CST"},
+    {"S05", "CST, VCOFINS"},
+    {"S07", "VBC, PCOFINS"},
+    {"S09", "QBCProd, VAliqProd"},
+    {"T", "VCOFINS"},
+    {"T02", "VBC, PCOFINS"},
+    {"T04", "QBCProd, VAliqProd"},
+    {"U", "VBC, VAliq, VISSQN, CMunFG, CListServ, VDeducao, VOutro, VDescIncond, VDescCond, VISSRet, IndISS, CServico, CMun, CPais, NProcesso, IndIncentivo"},
+    {"UA", "PDevol"},
+    {"UA3", "vIPIDevol"},
+    {"W", ""},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"W04c", "vFCPUFDest"},
+    {"W04e", "vICMSUFDest"},
+    {"W04g", "vICMSUFRemet"},
+    {"W17", "VServ, VBC, VISS, VPIS, VCOFINS, dCompet, vDeducao, vOutro, vDescIncond, vDescCond, vISSRet, cRegTrib"},
+    {"W23", "VRetPIS, VRetCOFINS, VRetCSLL, VBCIRRF, VIRRF, VBCRetPrev, VRetPrev"},
+    {"X", "ModFrete"},
+    {"X03", "XNome, IE, XEnder, XMun, UF"},
+    {"X04", "CNPJ"},
+    {"X05", "CPF"},
+    {"X11", "VServ, VBCRet, PICMSRet, VICMSRet, CFOP, CMunFG"},
+    {"X18", "Placa, UF, RNTC"},
+    {"X22", "Placa, UF, RNTC"},
+    {"X25a", "Vagao"},
+    {"X25b", "Balsa"},
+    {"X26", "QVol, Esp, Marca, NVol, PesoL, PesoB"},
+    {"X33", "NLacre"},
+    {"Y", ""},
+    {"Y02", "NFat, VOrig, VDesc, VLiq"},
+    {"Y07", "NDup, DVenc, VDup"},
+    {"YA", ""},
+    {"YA01", "indPag, tPag, vPag"},
+    {"YA04", "CNPJ, tBand, cAut"},
+    {"YA09", "vTroco"},
+    {"Z", "InfAdFisco, InfCpl"},
+    {"Z04", "XCampo, XTexto"},
+    {"Z07", "XCampo, XTexto"},
+    {"Z10", "NProc, IndProc"},
+    {"ZA", "UFSaidaPais, XLocExporta, XLocDespacho"},
+    {"ZB", "XNEmp, XPed, XCont"},
+    {"ZC", "Safra, Ref, QTotMes, QTotAnt, QTotGer, VFor, VTotDed, VLiqFor"},
+    {"ZC04", "Dia, Qtde"},
+    {"ZC10", "XDed, VDed"},
+    {"ZD01", "CNPJ, xContato, email, fone"},
+    {"ZD07", "idCSRT, hashCSRT"},
+};
+
+// Each older layout: the lines that differ from 4.00 (full lists; new ids are appended), and the
+// ids that it lacks.
+constexpr Linha difere310[] = {
+    {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust"},
+    {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"G", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"K", "NLote, QLote, DFab, DVal, VPMC"},
+    {"LA", "CProdANP, pMixGN, CODIF, QTemp, UFCons"},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, VICMSDeson, MotDesICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, VICMSDeson, MotDesICMS"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMSOp, PDif, VICMSDif, VICMS"},
+    {"N08", "Orig, CST, VBCSTRet, VICMSSTRet"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, VICMSDeson, MotDesICMS"},
+    {"N10", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, VICMSDeson, MotDesICMS"},
+    {"N10b", "Orig, CST, vBCSTRet, vICMSSTRet, vBCSTDest, vICMSSTDest"},
+    {"N10e", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"N10f", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST"},
+    {"N10g", "Orig, CSOSN, vBCSTRet, vICMSSTRet"},
+    {"N10h", "Orig, CSOSN, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"NA", "vBCUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest, vICMSUFRemet"},
+    {"O", "ClEnq, CNPJProd, CSelo, QSelo, CEnq"},
+    {"R02", "VBC, PPIS"},
+    {"R04", "QBCProd, VAliqProd"},
+    {"UA", "ImpostoDevol, PDevol, IPI, VIPIDevol"},
+    {"W02", "vBC, vICMS, vICMSDeson, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"X22", "Placa, UF, RNTC, Vagao, Balsa"},
+    {"YA", "TPag, VPag, Card, CNPJ, TBand, CAut"},
+};
+constexpr const char *falta310[] = {"F02b", "G02b", "I80", "LA11", "UA3", "X25a", "X25b", "YA01", "YA04", "YA09", "ZD01", "ZD07"};
+
+constexpr Linha difere200[] = {
+    {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, hSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc, dhCont, xJust"},
+    {"B13", "refNFe"},
+    {"B14", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
+    {"B20a", "cUF, AAMM, IE, Mod, serie, nNF"},
+    {"B20d", "CNPJ"},
+    {"B20e", "CPF"},
+    {"B20i", "refCTe"},
+    {"B20j", "mod, nECF, nCOO"},
+    {"E", "XNome, IE, ISUF, EMAIL"},
+    {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"G", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"I18", "NDI, DDI, XLocDesemb, UFDesemb, DDesemb, CExportador"},
+    {"I25", "NAdicao, NSeqAdic, CFabricante, VDescDI"},
+    {"J", "tpOp, chassi, cCor, xCor, pot, Cilin, pesoL, pesoB, NSerie, TpComb, NMotor, CMT, Dist, AnoMod, AnoFab, TpPint, TpVeic, EspVeic, VIN, CondVeic, CMod, cCorDENATRAN, lota, tpRest"},
+    {"K", "NLote, QLote, DFab, DVal, VPMC"},
+    {"L01", "CProdANP, CODIF, QTemp, UFCons"},
+    {"L105", "QBCProd, VAliqProd, VCIDE"},
+    {"L109", "VBCICMS, VICMS, VBCICMSST, VICMSST"},
+    {"L114", "VBCICMSSTDest, VICMSSTDest"},
+    {"L117", "VBCICMSSTCons, VICMSSTCons, UFCons"},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N06", "Orig, CST"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N08", "Orig, CST, VBCSTRet, VICMSSTRet"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N10", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N10a", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, pBCOp, UFST"},
+    {"N10b", "Orig, CST, vBCSTRet, vICMSSTRet, vBCSTDest, vICMSSTDest"},
+    {"N10e", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"N10f", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST"},
+    {"N10g", "Orig, CSOSN, modBCST, vBCSTRet, vICMSSTRet"},
+    {"N10h", "Orig, CSOSN, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"O", "ClEnq, CNPJProd, CSelo, QSelo, CEnq"},
+    {"O10", "VBC, PIPI"},
+    {"O11", "QUnid, VUnid"},
+    {"Q07", "VBC, PPIS"},
+    {"R02", "VBC, PPIS"},
+    {"R04", "QBCProd, VAliqProd"},
+    {"U", "VBC, VAliq, VISSQN, CMunFG, CListServ, CSitTrib"},
+    {"W02", "VBC, VICMS, VBCST, VST, VProd, VFrete, VSeg, VDesc, VII, VIPI, VPIS, VCOFINS, VOutro, VNF, VTotTrib"},
+    {"W17", "VServ, VBC, VISS, VPIS, VCOFINS"},
+    {"X03", "XNome, IE, XEnder, UF, XMun"},
+    {"ZA", "UFEmbarq, XLocEmbarq"},
+};
+constexpr const char *falta200[] = {"BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02b", "G02b", "GA02",
+                                    "GA03", "I05a", "I05c", "I50",  "I52",  "I80",  "JA",   "LA",   "LA07", "LA11",
+                                    "LB",   "NA",   "UA",   "UA3",  "W04c", "W04e", "W04g", "X25a", "X25b", "YA",
+                                    "YA01", "YA04", "YA09", "ZC",   "ZC04", "ZC10", "ZD01", "ZD07"};
+
+constexpr Linha difere110[] = {
+    {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc"},
+    {"B13", "refNFe"},
+    {"B14", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
+    {"C", "XNome, XFant, IE, IEST, IM, CNAE"},
+    {"E", "XNome, IE, ISUF"},
+    {"F", "CNPJ, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"G", "CNPJ, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, Genero, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc"},
+    {"I18", "NDI, DDI, XLocDesemb, UFDesemb, DDesemb, CExportador"},
+    {"I25", "NAdicao, NSeqAdic, CFabricante, VDescDI"},
+    {"J", "TpOp, Chassi, CCor, XCor, Pot, CM3, PesoL, PesoB, NSerie, TpComb, NMotor, CMKG, Dist, RENAVAM, AnoMod, AnoFab, TpPint, TpVeic, EspVeic, VIN, CondVeic, CMod"},
+    {"K", "NLote, QLote, DFab, DVal, VPMC"},
+    {"L01", "CProdANP, CODIF, QTemp"},
+    {"L105", "QBCProd, VAliqProd, VCIDE"},
+    {"L109", "VBCICMS, VICMS, VBCICMSST, VICMSST"},
+    {"L114", "VBCICMSSTDest, VICMSSTDest"},
+    {"L117", "VBCICMSSTCons, VICMSSTCons, UFCons"},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N06", "Orig, CST"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N08", "Orig, CST, VBCST, VICMSST"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N10", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"O", "ClEnq, CNPJProd, CSelo, QSelo, CEnq"},
+    {"O10", "VBC, PIPI"},
+    {"O11", "QUnid, VUnid"},
+    {"Q07", "VBC, PPIS"},
+    {"R02", "VBC, PPIS"},
+    {"R04", "QBCProd, VAliqProd"},
+    {"U", "VBC, VAliq, VISSQN, CMunFG, CListServ"},
+    {"W02", "VBC, VICMS, VBCST, VST, VProd, VFrete, VSeg, VDesc, VII, VIPI, VPIS, VCOFINS, VOutro, VNF, VTotTrib"},
+    {"W17", "VServ, VBC, VISS, VPIS, VCOFINS"},
+    {"X03", "XNome, IE, XEnder, UF, XMun"},
+    {"ZA", "UFEmbarq, XLocEmbarq"},
+};
+constexpr const char *falta110[] = {"BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02",  "F02a", "F02b",
+                                    "G02",  "G02a", "G02b", "GA02", "GA03", "I05a", "I05c", "I50",  "I52",  "I80",
+                                    "JA",   "LA",   "LA07", "LA11", "LB",   "N10a", "N10b", "N10c", "N10d", "N10e",
+                                    "N10f", "N10g", "N10h", "NA",   "UA",   "UA3",  "W04c", "W04e", "W04g", "X25a",
+                                    "X25b", "YA",   "YA01", "YA04", "YA09", "Z07",  "ZC",   "ZC04", "ZC10", "ZD01",
+                                    "ZD07"};
+
+QString maiusculasAscii(QStringView s)
+{
+    QString r = s.toString();
+    for (QChar &c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(char16_t(c.unicode() - 32));
+    return r;
+}
+
+} // namespace
+
+struct ConstrutorLayout {
+    template <std::size_t N1, std::size_t N2>
+    static LayoutTXT construir(const char *versao, const Linha (&difere)[N1], const char *const (&falta)[N2])
+    {
+        return construir(versao, std::vector<Linha>(std::begin(difere), std::end(difere)),
+                         std::vector<const char *>(std::begin(falta), std::end(falta)));
+    }
+
+    static LayoutTXT construir(const char *versao, const std::vector<Linha> &difere, const std::vector<const char *> &falta)
+    {
+        std::vector<Linha> tabela;
+        for (const Linha &l : layout400) {
+            bool falto = false;
+            for (const char *f : falta)
+                falto = falto || QLatin1StringView(f) == QLatin1StringView(l.registro);
+            if (falto)
+                continue;
+            Linha usada = l;
+            for (const Linha &d : difere)
+                if (QLatin1StringView(d.registro) == QLatin1StringView(l.registro))
+                    usada = d;
+            tabela.push_back(usada);
+        }
+        // Ids that only the older layouts have.
+        for (const Linha &d : difere) {
+            bool existe = false;
+            for (const Linha &l : layout400)
+                existe = existe || QLatin1StringView(d.registro) == QLatin1StringView(l.registro);
+            if (!existe)
+                tabela.push_back(d);
+        }
+
+        LayoutTXT r;
+        r.m_linhas << QStringLiteral("NOTA FISCAL|1") << QStringLiteral("A|%1|^ID^").arg(QLatin1StringView(versao));
+        for (const Linha &l : tabela) {
+            const QString id = maiusculasAscii(QString::fromLatin1(l.registro));
+            QString texto = id;
+            QHash<QString, int> posicoes;
+            const QStringList nomes = QString::fromLatin1(l.campos).split(u',', Qt::SkipEmptyParts);
+            int pos = 0;
+            for (const QString &n : nomes) {
+                const QString nome = maiusculasAscii(n.trimmed());
+                ++pos;
+                if (!posicoes.contains(nome))
+                    posicoes.insert(nome, pos);
+                texto += u'|' + nome + u'\u00A8';
+            }
+            // The first line of an id wins.
+            if (!r.m_posicoes.contains(id))
+                r.m_posicoes.insert(id, posicoes);
+            r.m_linhas << texto;
+        }
+        return r;
+    }
+};
+
+const LayoutTXT *LayoutTXT::daVersao(QStringView versao)
+{
+    static const LayoutTXT v400 = ConstrutorLayout::construir("4.00", std::vector<Linha>{}, std::vector<const char *>{});
+    static const LayoutTXT v310 = ConstrutorLayout::construir("3.10", difere310, falta310);
+    static const LayoutTXT v200 = ConstrutorLayout::construir("2.00", difere200, falta200);
+    static const LayoutTXT v110 = ConstrutorLayout::construir("1.10", difere110, falta110);
+    if (versao == u"4.00")
+        return &v400;
+    if (versao == u"3.10")
+        return &v310;
+    if (versao == u"2.00")
+        return &v200;
+    if (versao == u"1.10")
+        return &v110;
+    return nullptr;
+}
+
+int LayoutTXT::posicao(QStringView registro, QStringView campo) const
+{
+    const auto l = m_posicoes.constFind(maiusculasAscii(registro));
+    if (l == m_posicoes.constEnd())
+        return 0;
+    return l->value(maiusculasAscii(campo.trimmed()), 0);
+}
+
+QString LayoutTXTDaVersao(QStringView versao)
+{
+    const LayoutTXT *l = LayoutTXT::daVersao(versao);
+    return l ? l->linhas().join(u'\n') + u'\n' : QString();
+}
+
+int PosicaoDoCampo(QStringView campo, QStringView linhaLayout)
+{
+    const QString procurado = maiusculasAscii(campo.trimmed());
+    int pos = 0;
+    bool primeiro = true;
+    for (QStringView parte : linhaLayout.split(u'|')) {
+        if (primeiro) { // the record id
+            primeiro = false;
+            continue;
+        }
+        ++pos;
+        if (parte.endsWith(u'\u00A8'))
+            parte.chop(1);
+        if (maiusculasAscii(parte) == procurado)
+            return pos;
+    }
+    return 0;
+}
+
+} // namespace nfe

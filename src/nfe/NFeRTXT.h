@@ -1,0 +1,85 @@
+#pragma once
+
+// Reads one NF-e in the TXT layout into a TNFe: the header and version are checked, and every
+// record line is handed to its handler, which finds each field by name in the version's layout.
+
+#include "nfe/LayoutTXT.h"
+#include "nfe/NFe.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace nfe {
+
+class TNFeRTXT {
+public:
+    // The document is expected new: the reader sets and appends, it clears nothing.
+    explicit TNFeRTXT(TNFe &nfe) : NFe(nfe) {}
+
+    // False when no file of that name exists; else its lines replace ConteudoArquivo. A file that
+    // exists but cannot be read raises ErroNFe.
+    bool AbrirArquivoTXT(const QString &arquivo);
+    // The lines of a text already in memory (a BOM, else valid UTF-8, else Windows-1252).
+    void CarregarTexto(QStringView texto);
+
+    // True when the lines held a TXT note and every record was read; false when they are not a TXT
+    // note (the document untouched). A field that does not convert raises ErroNFe
+    // ("Erro ao ler o campo qCom. Conteúdo inválido = CX"), keeping what was read before it.
+    bool LerNotaTXT();
+
+    // Field `campo` of the current record converted by type code (0 to 9).
+    QVariant LerValorTipado(int codigo, QStringView campo);
+    // Reads one record line (as LerNotaTXT prepares it: "§" + line + "|").
+    void LerLinhaRegistro(const QString &linha);
+
+    TNFe &NFe;
+    QStringList ConteudoArquivo;
+    QString Registro;
+    QString ID;
+
+    // Whether a text's first line is a TXT note's header.
+    static bool EhCabecalhoTXT(QStringView primeiraLinha);
+    // Decodes a TXT file's bytes: a BOM, else valid UTF-8, else Windows-1252 byte for byte.
+    static QString DecodificarBytes(QByteArrayView bytes);
+    // Splits a text into lines at CR LF, CR or LF.
+    static QStringList Linhas(QStringView texto);
+
+private:
+    QStringView valor(QStringView campo) const;
+    [[noreturn]] void invalido(QStringView campo, QStringView v) const;
+    QString texto(QStringView campo);
+    QString bruto(QStringView campo);
+    int inteiro(QStringView campo);
+    Decimal decimal(QStringView campo);
+    double duplo(QStringView campo);
+    QDateTime data(int codigo, QStringView campo);
+    QTime hora(QStringView campo);
+
+    bool antes310() const { return m_versao == u"1.10" || m_versao == u"2.00"; }
+    bool versao400() const { return m_versao == u"4.00"; }
+
+    void registroIde();
+    void registroNFref();
+    void registroEmit();
+    void registroDest();
+    void registroLocal();
+    void registroTotal();
+    void registroTransp();
+    void registroCobrPag();
+    void registroInfAdic();
+    void registroItem();
+    void registroProdDetalhe();
+    void registroICMS();
+    void registroImposto();
+
+    TDetCollectionItem &ultimoItem();
+
+    const LayoutTXT *m_layout = nullptr;
+    QString m_versao;
+    std::vector<qsizetype> m_separadores; // positions of "|" in Registro
+};
+
+} // namespace nfe
