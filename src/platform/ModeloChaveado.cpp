@@ -6,7 +6,7 @@ namespace {
 const QString ParametroChave = QStringLiteral("CHAVE__");
 }
 
-ModeloChaveado::ModeloChaveado(QObject *parent) : QAbstractTableModel(parent) {}
+ModeloChaveado::ModeloChaveado(QObject *parent) : ModeloGrade(parent) {}
 
 QString ModeloChaveado::montarWhere(const QString &extra) const
 {
@@ -185,11 +185,6 @@ int ModeloChaveado::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_linhas.size());
 }
 
-int ModeloChaveado::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_colunas.size());
-}
-
 QVariant ModeloChaveado::valor(int linha, const QString &nome) const
 {
     const int c = coluna(nome);
@@ -213,52 +208,4 @@ int ModeloChaveado::linhaDaChave(const QString &chave) const
         return static_cast<int>(it - m_chaves.begin());
     const auto lin = std::find(m_chaves.begin(), m_chaves.end(), chave);
     return lin == m_chaves.end() ? -1 : static_cast<int>(lin - m_chaves.begin());
-}
-
-QVariant ModeloChaveado::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
-        return {};
-    const QVariant &v = m_linhas[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
-    if (role == Qt::EditRole || role == Qt::UserRole)
-        return v;
-    if (role != Qt::DisplayRole)
-        return {};
-    if (v.metaType() == QMetaType::fromType<Decimal>()) {
-        const int casas = m_escalas[static_cast<std::size_t>(index.column())];
-        return v.value<Decimal>().texto(casas > 0 ? casas : 2, u',');
-    }
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v;
-}
-
-QVariant ModeloChaveado::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::UserRole && section >= 0 && section < m_colunas.size())
-        return m_colunas[section];
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return QString(); // the grids' row indicator carries no number
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_colunas.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return m_titulos.value(section, m_colunas[section]);
-}
-
-bool ModeloChaveado::setHeaderData(int section, Qt::Orientation orientation, const QVariant &valor, int role)
-{
-    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
-        || section >= m_colunas.size())
-        return false;
-    m_titulos.insert(section, valor.toString());
-    emit headerDataChanged(Qt::Horizontal, section, section);
-    return true;
-}
-
-void ModeloChaveado::definirTitulo(const QString &coluna, const QString &titulo)
-{
-    const int c = this->coluna(coluna);
-    if (c >= 0) {
-        m_titulos.insert(c, titulo);
-        emit headerDataChanged(Qt::Horizontal, c, c);
-    }
 }

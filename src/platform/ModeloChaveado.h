@@ -2,7 +2,8 @@
 
 #include "platform/Firebird.h"
 
-#include <QAbstractTableModel>
+#include "platform/ModeloGrade.h"
+
 #include <QStringList>
 #include <QVariantHash>
 
@@ -24,7 +25,7 @@ struct ConsultaChaveada {
 // positioned at any key by an indexed query and reads blocks of rows below (canFetchMore /
 // fetchMore, as the view scrolls down) and above (buscarAcima, as it scrolls up). Each block is
 // read in a read-only read_committed transaction that ends with the block.
-class ModeloChaveado : public QAbstractTableModel {
+class ModeloChaveado : public ModeloGrade {
     Q_OBJECT
 public:
     explicit ModeloChaveado(QObject *parent = nullptr);
@@ -49,23 +50,20 @@ public:
     int buscarAcima();
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Horizontal header: the title (DisplayRole) or the column's name (UserRole).
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // A title for a column's header.
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &valor, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
 
-    int coluna(const QString &nome) const { return m_colunas.indexOf(nome.toUpper()); }
-    const QStringList &colunas() const { return m_colunas; }
     QVariant valor(int linha, const QString &coluna) const;
     QString chave(int linha) const;
     int linhaDaChave(const QString &chave) const;
-    void definirTitulo(const QString &coluna, const QString &titulo);
     int tamanhoBloco() const { return m_bloco; }
     void definirTamanhoBloco(int linhas) { m_bloco = linhas; }
+
+protected:
+    QVariant valorCelula(int linha, int coluna) const override
+    {
+        return m_linhas[static_cast<std::size_t>(linha)][static_cast<std::size_t>(coluna)];
+    }
 
 private:
     struct Bloco {
@@ -78,9 +76,6 @@ private:
 
     fb::Conexao *m_conexao = nullptr;
     ConsultaChaveada m_consulta;
-    QStringList m_colunas;
-    std::vector<int> m_escalas;
-    QHash<int, QString> m_titulos;
     std::deque<std::vector<QVariant>> m_linhas;
     std::deque<QString> m_chaves;
     bool m_aberto = false;

@@ -1,6 +1,6 @@
 #include "platform/ModeloConsulta.h"
 
-ModeloConsulta::ModeloConsulta(QObject *parent) : QAbstractTableModel(parent) {}
+ModeloConsulta::ModeloConsulta(QObject *parent) : ModeloGrade(parent) {}
 
 ModeloConsulta::~ModeloConsulta() { terminarLeitura(); }
 
@@ -90,8 +90,6 @@ int ModeloConsulta::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_linhas.size());
 }
 
-int ModeloConsulta::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_colunas.size(); }
-
 QVariant ModeloConsulta::valor(int linha, int coluna) const
 {
     if (linha < 0 || linha >= rowCount() || coluna < 0 || coluna >= columnCount())
@@ -100,62 +98,6 @@ QVariant ModeloConsulta::valor(int linha, int coluna) const
 }
 
 QVariant ModeloConsulta::valor(int linha, const QString &nome) const { return valor(linha, coluna(nome)); }
-
-QVariant ModeloConsulta::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const QVariant v = valor(index.row(), index.column());
-    if (role == Qt::EditRole || role == Qt::UserRole)
-        return v;
-    if (role == Qt::TextAlignmentRole) {
-        const int t = v.metaType().id();
-        if (v.metaType() == QMetaType::fromType<Decimal>() || t == QMetaType::LongLong || t == QMetaType::Double)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-    if (role != Qt::DisplayRole)
-        return {};
-    if (v.metaType() == QMetaType::fromType<Decimal>()) {
-        const int casas = m_escalas[static_cast<std::size_t>(index.column())];
-        return v.value<Decimal>().texto(casas > 0 ? casas : 2, u',');
-    }
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    return v;
-}
-
-QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::UserRole && section >= 0 && section < m_colunas.size())
-        return m_colunas[section];
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return QString(); // the grids' row indicator carries no number
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_colunas.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return m_titulos.value(section, m_colunas[section]);
-}
-
-bool ModeloConsulta::setHeaderData(int section, Qt::Orientation orientation, const QVariant &valor, int role)
-{
-    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
-        || section >= m_colunas.size())
-        return false;
-    m_titulos.insert(section, valor.toString());
-    emit headerDataChanged(Qt::Horizontal, section, section);
-    return true;
-}
-
-void ModeloConsulta::definirTitulo(const QString &coluna, const QString &titulo)
-{
-    const int c = this->coluna(coluna);
-    if (c >= 0) {
-        m_titulos.insert(c, titulo);
-        emit headerDataChanged(Qt::Horizontal, c, c);
-    }
-}
 
 bool ModeloConsulta::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_fim; }
 

@@ -2,7 +2,7 @@
 
 #include "platform/Firebird.h"
 
-#include <QAbstractTableModel>
+#include "platform/ModeloGrade.h"
 #include <QStringList>
 
 #include <memory>
@@ -11,7 +11,7 @@
 // Grid model over one query. Rows are fetched from a forward-only cursor as the view asks for them
 // (canFetchMore/fetchMore), in its own read-only read_committed transaction, which ends as soon as
 // the last row is read. Values: Decimal as QVariant of Decimal, dates as QDate, text trimmed.
-class ModeloConsulta : public QAbstractTableModel {
+class ModeloConsulta : public ModeloGrade {
     Q_OBJECT
 public:
     explicit ModeloConsulta(QObject *parent = nullptr);
@@ -27,23 +27,16 @@ public:
     void buscarTudo();
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Horizontal header: the title (DisplayRole) or the column's name (UserRole).
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // A title for a column's header.
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &valor, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
 
-    int coluna(const QString &nome) const { return m_colunas.indexOf(nome.toUpper()); }
-    const QStringList &colunas() const { return m_colunas; }
     QVariant valor(int linha, const QString &coluna) const;
     QVariant valor(int linha, int coluna) const;
-    // Captions shown in the header (column name when none).
-    void definirTitulo(const QString &coluna, const QString &titulo);
     int tamanhoBloco() const { return m_bloco; }
     void definirTamanhoBloco(int linhas) { m_bloco = linhas; }
+
+protected:
+    QVariant valorCelula(int linha, int coluna) const override { return valor(linha, coluna); }
 
 private:
     void lerBloco(int linhas);
@@ -54,9 +47,6 @@ private:
     QVariantHash m_parametros;
     std::unique_ptr<fb::Transacao> m_transacao;
     std::unique_ptr<fb::Comando> m_comando;
-    QStringList m_colunas;
-    std::vector<int> m_escalas;
-    QHash<int, QString> m_titulos;
     std::vector<std::vector<QVariant>> m_linhas;
     bool m_aberto = false;
     bool m_fim = true;

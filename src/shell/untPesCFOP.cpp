@@ -1,6 +1,5 @@
 #include "shell/untPesCFOP.h"
 
-#include "shell/untAppException.h"
 #include "shell/untDados.h"
 
 #include <QTableView>
@@ -25,14 +24,11 @@ bool TfrmPesCFOP::abreBusca(QChar) const
 
 void TfrmPesCFOP::showEvent(QShowEvent *e)
 {
-    try {
+    protegido([&] {
         qrPadrao->abrir(m_conexao, QStringLiteral("select * from cfop  WHERE estorno = :TIPO order by CFOP"),
                         {{QStringLiteral("TIPO"), TIPO}});
         irParaLinha(0);
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-    }
+    });
     DBGrid1->setFocus();
     TfrmPesquisa::showEvent(e);
 }

@@ -1,6 +1,5 @@
 #include "shell/untPesCST.h"
 
-#include "shell/untAppException.h"
 #include "shell/untDados.h"
 
 #include <QTableView>
@@ -27,13 +26,10 @@ bool TfrmPesCST::abreBusca(QChar) const
 
 void TfrmPesCST::showEvent(QShowEvent *e)
 {
-    try {
+    protegido([&] {
         qrPadrao->abrir(m_conexao, QStringLiteral("select * from CST_PIS_COFINS order by ID"));
         irParaLinha(0);
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-    }
+    });
     DBGrid1->setFocus();
     TfrmPesquisa::showEvent(e);
 }

@@ -1,6 +1,5 @@
 #include "shell/untPesCidades.h"
 
-#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untStringCollection.h"
 
@@ -25,14 +24,7 @@ void TfrmPesCidades::buscar(QChar c)
 {
     const QString resposta = perguntarBusca(QStringLiteral("Busca de Municipios"), QStringLiteral("Informe Parte do Nome"),
                                             textoInicial(c));
-    try {
-        pesquisar(resposta);
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-        else
-            throw;
-    }
+    protegido([&] { pesquisar(resposta); });
 }
 
 void TfrmPesCidades::pesquisar(const QString &resposta)

@@ -1,6 +1,5 @@
 #include "shell/untPesCli.h"
 
-#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
@@ -21,7 +20,7 @@ PontoModal<EscolhaPesquisa()> pontoPesquisarCliente{"PesquisarCliente", pesquisa
 
 namespace {
 
-const QString ColunasClientes = QStringLiteral("COD, NOME, ENDERECO, TIPO, ATACADO, APELIDO, CPF");
+const QString ColunasClientes = QStringLiteral("COD, NOME, ENDERECO, TIPO, ATACADO, APELIDO, CPF, FONEMA");
 const QString ChaveClientes = QStringLiteral("COALESCE(NOME, '') || ASCII_CHAR(1) || COD");
 
 std::optional<QString> primeiro(const ModeloChaveado &lista, const QString &condicao, const QString &valor,
@@ -122,6 +121,10 @@ TfrmPesCli::TfrmPesCli(fb::Conexao &conexao, const QString &caixa, QWidget *pare
         if (v == 0)
             buscarAcimaSePreciso();
     });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
+        if (atual.isValid() && atual.row() == 0)
+            buscarAcimaSePreciso();
+    });
 }
 
 QVariant TfrmPesCli::valorLinha(int linha, const QString &coluna) const
@@ -133,7 +136,7 @@ void TfrmPesCli::showEvent(QShowEvent *e)
 {
     setResult(0);
     m_textoBusca.clear();
-    try {
+    protegido([this] {
         if (!m_conexao.conectada() && dmDados)
             dmDados->conectarPrincipal();
         // The workstation's options: only with ATACADO "S" do F5, F6 and F7 choose the kind.
@@ -143,10 +146,7 @@ void TfrmPesCli::showEvent(QShowEvent *e)
         m_atacado = c.executarUmaLinha() && c.campo(0).texto() == QLatin1String("S");
         t.commit();
         abrirLista();
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-    }
+    });
     DBGrid1->setFocus();
     TfrmPesquisa::showEvent(e);
 }
@@ -176,7 +176,7 @@ bool TfrmPesCli::abreBusca(QChar c) const
 
 void TfrmPesCli::buscar(QChar c)
 {
-    try {
+    protegido([&] {
         if (cbFonetica->isChecked() && rbPesquisarFonetica->isChecked()) {
             const QString resposta = perguntarBusca(QStringLiteral("Busca Fonética"), QStringLiteral("Informe o nome"), QString(c));
             irParaChave(localizarFonema(*qrPadrao, resposta));
@@ -193,12 +193,7 @@ void TfrmPesCli::buscar(QChar c)
         m_textoBusca = StringCollection.ConverterMaiusculas(resposta);
         Panels[3]->setText(QStringLiteral("F3 - Localizar próximo"));
         irParaChave(localizarCliente(*qrPadrao, m_textoBusca));
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-        else
-            throw;
-    }
+    });
 }
 
 void TfrmPesCli::irParaChave(const std::optional<QString> &chave)
@@ -235,29 +230,25 @@ void TfrmPesCli::buscarAcimaSePreciso()
 
 bool TfrmPesCli::teclaFuncao(int tecla)
 {
-    try {
-        if (tecla == Qt::Key_F3) {
-            if (m_textoBusca.isEmpty() || linhaCorrente() < 0)
-                return true;
-            irParaChave(localizarProximoCliente(*qrPadrao, m_textoBusca, qrPadrao->chave(linhaCorrente())));
-            return true;
-        }
-        if (!m_atacado)
-            return false;
-        if (tecla == Qt::Key_F5)
-            listar(FiltroClientes::Todos);
-        else if (tecla == Qt::Key_F6)
-            listar(FiltroClientes::Varejo);
-        else if (tecla == Qt::Key_F7)
-            listar(FiltroClientes::Atacado);
-        else
-            return false;
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-        else
-            throw;
+    if (tecla == Qt::Key_F3) {
+        if (!m_textoBusca.isEmpty() && linhaCorrente() >= 0)
+            protegido([this] {
+                irParaChave(localizarProximoCliente(*qrPadrao, m_textoBusca, qrPadrao->chave(linhaCorrente())));
+            });
+        return true;
     }
+    if (!m_atacado)
+        return false;
+    FiltroClientes filtro;
+    if (tecla == Qt::Key_F5)
+        filtro = FiltroClientes::Todos;
+    else if (tecla == Qt::Key_F6)
+        filtro = FiltroClientes::Varejo;
+    else if (tecla == Qt::Key_F7)
+        filtro = FiltroClientes::Atacado;
+    else
+        return false;
+    protegido([&] { listar(filtro); });
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "shell/untPesGrupo.h"
 
-#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
@@ -45,14 +44,11 @@ void TfrmPesGrupo::abrirLista()
 
 void TfrmPesGrupo::showEvent(QShowEvent *e)
 {
-    try {
+    protegido([&] {
         if (!m_conexao.conectada() && dmDados)
             dmDados->conectarPrincipal();
         abrirLista();
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-    }
+    });
     DBGrid1->setFocus();
     TfrmPesquisa::showEvent(e);
 }

@@ -1,6 +1,5 @@
 #include "shell/untPesNCM.h"
 
-#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untStringCollection.h"
 
@@ -27,7 +26,8 @@ QString codigoNCM(const QString &resposta)
 }
 
 TfrmPesNCM::TfrmPesNCM(fb::Conexao &conexao, QWidget *parent)
-    : TfrmPesquisa(QStringLiteral("Corvantel - Pesquisa de NCM"), CorPrata, true, parent), m_conexao(conexao)
+    : TfrmPesquisa(QStringLiteral("Corvantel - Pesquisa de NCM"), CorPrata, true, parent), tipoPesquisa(this, true),
+      m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmPesNCM"));
     resize(860, 520);
@@ -37,33 +37,10 @@ TfrmPesNCM::TfrmPesNCM(fb::Conexao &conexao, QWidget *parent)
                     {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO "), 2000}});
     usarBuscaAoAbrir(true);
 
-    auto *gbTipo = new QGroupBox(QStringLiteral("Tipo da Pesquisa"), this);
-    auto *lt = new QHBoxLayout(gbTipo);
-    rbComecaCom = new QRadioButton(QStringLiteral("F5 - Começa com"), gbTipo);
-    rbContem = new QRadioButton(QStringLiteral("F6 - Contém"), gbTipo);
-    rbTerminaCom = new QRadioButton(QStringLiteral("F7 - Termina Com"), gbTipo);
-    rbComecaCom->setChecked(true);
-    lt->addWidget(rbComecaCom);
-    lt->addWidget(rbContem);
-    lt->addWidget(rbTerminaCom);
-    lt->addStretch(1);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(1, gbTipo);
-    for (QWidget *w : std::initializer_list<QWidget *>{rbComecaCom, rbContem, rbTerminaCom})
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, tipoPesquisa.grupo);
+    for (QWidget *w : std::initializer_list<QWidget *>{tipoPesquisa.rbComecaCom, tipoPesquisa.rbContem,
+                                                        tipoPesquisa.rbTerminaCom})
         instalarFiltroTeclas(w);
-}
-
-ModoPesquisa TfrmPesNCM::modo() const
-{
-    if (rbContem->isChecked())
-        return ModoPesquisa::Contem;
-    if (rbTerminaCom->isChecked())
-        return ModoPesquisa::TerminaCom;
-    return ModoPesquisa::ComecaCom;
-}
-
-void TfrmPesNCM::definirModo(ModoPesquisa m)
-{
-    (m == ModoPesquisa::Contem ? rbContem : m == ModoPesquisa::TerminaCom ? rbTerminaCom : rbComecaCom)->setChecked(true);
 }
 
 void TfrmPesNCM::showEvent(QShowEvent *e)
@@ -83,14 +60,7 @@ void TfrmPesNCM::buscar(QChar c)
     const QString resposta = perguntarBusca(QStringLiteral("Pesquisa de NCM"),
                                             QStringLiteral("Digite a descrição do produto ou o NCM desejado."),
                                             textoInicial(c));
-    try {
-        pesquisar(resposta);
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-        else
-            throw;
-    }
+    protegido([&] { pesquisar(resposta); });
 }
 
 void TfrmPesNCM::pesquisar(const QString &respostaDigitada)
@@ -108,15 +78,7 @@ void TfrmPesNCM::pesquisar(const QString &respostaDigitada)
 
 bool TfrmPesNCM::teclaFuncao(int tecla)
 {
-    if (tecla == Qt::Key_F5)
-        definirModo(ModoPesquisa::ComecaCom);
-    else if (tecla == Qt::Key_F6)
-        definirModo(ModoPesquisa::Contem);
-    else if (tecla == Qt::Key_F7)
-        definirModo(ModoPesquisa::TerminaCom);
-    else
-        return false;
-    return true;
+    return tipoPesquisa.teclaFuncao(tecla);
 }
 
 void TfrmPesNCM::done(int resultado)

@@ -2,11 +2,8 @@
 
 #include "platform/Firebird.h"
 #include "platform/ModeloConsulta.h"
-#include "shell/untPesProd.h"
 #include "shell/untPesquisa.h"
 #include "shell/untSeams.h"
-
-class QRadioButton;
 
 // The code part of an NCM answer: its digits, "00000000" when it has none; more than 8 digits are
 // cut to the first 7.
@@ -20,12 +17,10 @@ public:
     explicit TfrmPesNCM(fb::Conexao &conexao, QWidget *parent = nullptr);
 
     ModeloConsulta *qrPadrao;
-    QRadioButton *rbComecaCom;
-    QRadioButton *rbContem;
-    QRadioButton *rbTerminaCom;
+    PainelTipoPesquisa tipoPesquisa;
 
-    ModoPesquisa modo() const;
-    void definirModo(ModoPesquisa modo);
+    ModoPesquisa modo() const { return tipoPesquisa.modo(); }
+    void definirModo(ModoPesquisa modo) { tipoPesquisa.definirModo(modo); }
     // Runs the search of one answer (nothing without a letter or digit).
     void pesquisar(const QString &resposta);
     bool teclaFuncao(int tecla) override;

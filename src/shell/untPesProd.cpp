@@ -1,6 +1,5 @@
 #include "shell/untPesProd.h"
 
-#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
@@ -23,43 +22,6 @@ namespace {
 constexpr int TamanhoResposta = 248;
 }
 
-ModoPesquisa modoPadrao(fb::Conexao &conexao)
-{
-    try {
-        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, QStringLiteral("SELECT FIRST 1 PESQUISA_PADRAO FROM TBOPCOESGERAIS ORDER BY ID"));
-        int valor = 1;
-        if (c.executarUmaLinha() && !c.campo(0).nulo())
-            valor = static_cast<int>(c.campo(0).inteiro());
-        t.commit();
-        if (valor == 2)
-            return ModoPesquisa::Contem;
-        if (valor == 3)
-            return ModoPesquisa::TerminaCom;
-    } catch (const fb::Erro &) {
-        // An unreadable option starts with "Começa com".
-    }
-    return ModoPesquisa::ComecaCom;
-}
-
-QString padraoPesquisa(const QString &resposta, ModoPesquisa modo)
-{
-    switch (modo) {
-    case ModoPesquisa::ComecaCom: return resposta + u'%';
-    case ModoPesquisa::Contem: return u'%' + resposta + u'%';
-    case ModoPesquisa::TerminaCom: return u'%' + resposta;
-    }
-    return resposta;
-}
-
-bool temLetraOuDigito(const QString &resposta)
-{
-    for (const QChar c : resposta)
-        if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
-            return true;
-    return false;
-}
-
 QString sqlListaProdutos(int pesos)
 {
     QStringList condicoes;
@@ -80,7 +42,8 @@ Decimal estoqueMinimo(bool emFalta)
 }
 
 TfrmPesProd::TfrmPesProd(fb::Conexao &conexao, QWidget *parent)
-    : TfrmPesquisa(QStringLiteral("Tarqo - Pesquisa de produtos"), CorPrata, true, parent), m_conexao(conexao)
+    : TfrmPesquisa(QStringLiteral("Tarqo - Pesquisa de produtos"), CorPrata, true, parent),
+      tipoPesquisa(this, false), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmPesProd"));
     resize(900, 560);
@@ -111,16 +74,7 @@ TfrmPesProd::TfrmPesProd(fb::Conexao &conexao, QWidget *parent)
     li->setColumnStretch(1, 1);
     painel->addWidget(gbInfo, 1);
 
-    auto *gbTipo = new QGroupBox(QStringLiteral("Tipo da Pesquisa"), this);
-    auto *lt = new QVBoxLayout(gbTipo);
-    rbComecaCom = new QRadioButton(QStringLiteral("F5 - Começa com"), gbTipo);
-    rbContem = new QRadioButton(QStringLiteral("F6 - Contém"), gbTipo);
-    rbTerminaCom = new QRadioButton(QStringLiteral("F7 - Termina Com"), gbTipo);
-    rbComecaCom->setChecked(true);
-    lt->addWidget(rbComecaCom);
-    lt->addWidget(rbContem);
-    lt->addWidget(rbTerminaCom);
-    painel->addWidget(gbTipo);
+    painel->addWidget(tipoPesquisa.grupo);
 
     auto *lk = new QVBoxLayout;
     cbMateriaPrima = new QCheckBox(QStringLiteral("Listar matéria prima"), this);
@@ -134,33 +88,13 @@ TfrmPesProd::TfrmPesProd(fb::Conexao &conexao, QWidget *parent)
     painel->addLayout(lk);
     static_cast<QVBoxLayout *>(layout())->insertLayout(1, painel);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{rbComecaCom, rbContem, rbTerminaCom, cbMateriaPrima, cbConsumo,
+    for (QWidget *w : std::initializer_list<QWidget *>{tipoPesquisa.rbComecaCom, tipoPesquisa.rbContem,
+                                                        tipoPesquisa.rbTerminaCom, cbMateriaPrima, cbConsumo,
                                                         cbImobilizado, cbEmFalta})
         instalarFiltroTeclas(w);
-    connect(cbEmFalta, &QCheckBox::clicked, this, [this] {
-        try {
-            AplicarFiltroEstoque();
-        } catch (const std::exception &ex) {
-            if (TAppException *tratador = TAplicacao::tratador())
-                tratador->TratarExcecao(ex);
-        }
-    });
+    connect(cbEmFalta, &QCheckBox::clicked, this, [this] { protegido([this] { AplicarFiltroEstoque(); }); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmPesProd::mostrarInformacoes);
     connect(qrPadrao, &QAbstractItemModel::modelReset, this, &TfrmPesProd::mostrarInformacoes);
-}
-
-ModoPesquisa TfrmPesProd::modo() const
-{
-    if (rbContem->isChecked())
-        return ModoPesquisa::Contem;
-    if (rbTerminaCom->isChecked())
-        return ModoPesquisa::TerminaCom;
-    return ModoPesquisa::ComecaCom;
-}
-
-void TfrmPesProd::definirModo(ModoPesquisa m)
-{
-    (m == ModoPesquisa::Contem ? rbContem : m == ModoPesquisa::TerminaCom ? rbTerminaCom : rbComecaCom)->setChecked(true);
 }
 
 int TfrmPesProd::pesos() const
@@ -185,14 +119,7 @@ void TfrmPesProd::buscar(QChar c)
 {
     const QString resposta = perguntarBusca(QStringLiteral("Pesquisa de produtos"),
                                             QStringLiteral("Entre com a descrição do produto desejado"), textoInicial(c));
-    try {
-        pesquisar(resposta);
-    } catch (const std::exception &ex) {
-        if (TAppException *tratador = TAplicacao::tratador())
-            tratador->TratarExcecao(ex);
-        else
-            throw;
-    }
+    protegido([&] { pesquisar(resposta); });
 }
 
 void TfrmPesProd::pesquisar(const QString &respostaDigitada)
@@ -256,15 +183,7 @@ void TfrmPesProd::mostrarInformacoes()
 
 bool TfrmPesProd::teclaFuncao(int tecla)
 {
-    if (tecla == Qt::Key_F5)
-        definirModo(ModoPesquisa::ComecaCom);
-    else if (tecla == Qt::Key_F6)
-        definirModo(ModoPesquisa::Contem);
-    else if (tecla == Qt::Key_F7)
-        definirModo(ModoPesquisa::TerminaCom);
-    else
-        return false;
-    return true;
+    return tipoPesquisa.teclaFuncao(tecla);
 }
 
 void TfrmPesProd::done(int resultado)

@@ -10,16 +10,6 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 
-// How a typed description is matched: "F5 - Começa com", "F6 - Contém", "F7 - Termina Com".
-enum class ModoPesquisa { ComecaCom = 1, Contem = 2, TerminaCom = 3 };
-
-// TBOPCOESGERAIS.PESQUISA_PADRAO as a mode: 1, 2 or 3; anything else (or no row) "Começa com".
-ModoPesquisa modoPadrao(fb::Conexao &conexao);
-// The LIKE pattern of the answer for the mode.
-QString padraoPesquisa(const QString &resposta, ModoPesquisa modo);
-// The answer holds at least one letter A to Z or digit.
-bool temLetraOuDigito(const QString &resposta);
-
 // Kinds of product the list may show (weights summed).
 inline constexpr int PesoMateriaPrima = 1;
 inline constexpr int PesoConsumo = 2;
@@ -39,9 +29,7 @@ public:
     explicit TfrmPesProd(fb::Conexao &conexao, QWidget *parent = nullptr);
 
     ModeloConsulta *qrPadrao;
-    QRadioButton *rbComecaCom;
-    QRadioButton *rbContem;
-    QRadioButton *rbTerminaCom;
+    PainelTipoPesquisa tipoPesquisa;
     QCheckBox *cbMateriaPrima;   // "Listar matéria prima"
     QCheckBox *cbConsumo;        // "Listar itens de consumo "
     QCheckBox *cbImobilizado;    // "Listar itens do imobilizado"
@@ -50,8 +38,8 @@ public:
     QLabel *lbAplicacao;
     QLabel *lbEstoque;
 
-    ModoPesquisa modo() const;
-    void definirModo(ModoPesquisa modo);
+    ModoPesquisa modo() const { return tipoPesquisa.modo(); }
+    void definirModo(ModoPesquisa modo) { tipoPesquisa.definirModo(modo); }
     int pesos() const;
 
     // Runs the search of one answer (the prompt's result).

@@ -1,13 +1,17 @@
 #include "shell/untPesquisa.h"
 
 #include "platform/Decimal.h"
+#include "platform/Firebird.h"
 #include "shell/JanelaSemBorda.h"
+#include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +35,85 @@ QString textoInicial(QChar c)
 QString codigoOitoDigitos(const QString &texto)
 {
     return StringCollection.CompletarTexto(texto, -8, u'0');
+}
+
+ModoPesquisa modoPadrao(fb::Conexao &conexao)
+{
+    try {
+        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, QStringLiteral("SELECT FIRST 1 PESQUISA_PADRAO FROM TBOPCOESGERAIS ORDER BY ID"));
+        int valor = 1;
+        if (c.executarUmaLinha() && !c.campo(0).nulo())
+            valor = static_cast<int>(c.campo(0).inteiro());
+        t.commit();
+        if (valor == 2)
+            return ModoPesquisa::Contem;
+        if (valor == 3)
+            return ModoPesquisa::TerminaCom;
+    } catch (const fb::Erro &) {
+        // An unreadable option starts with "Começa com".
+    }
+    return ModoPesquisa::ComecaCom;
+}
+
+QString padraoPesquisa(const QString &resposta, ModoPesquisa modo)
+{
+    switch (modo) {
+    case ModoPesquisa::ComecaCom: return resposta + u'%';
+    case ModoPesquisa::Contem: return u'%' + resposta + u'%';
+    case ModoPesquisa::TerminaCom: return u'%' + resposta;
+    }
+    return resposta;
+}
+
+bool temLetraOuDigito(const QString &resposta)
+{
+    for (const QChar c : resposta)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            return true;
+    return false;
+}
+
+PainelTipoPesquisa::PainelTipoPesquisa(QWidget *pai, bool horizontal)
+{
+    grupo = new QGroupBox(QStringLiteral("Tipo da Pesquisa"), pai);
+    QBoxLayout *l = horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(grupo)) : new QVBoxLayout(grupo);
+    rbComecaCom = new QRadioButton(QStringLiteral("F5 - Começa com"), grupo);
+    rbContem = new QRadioButton(QStringLiteral("F6 - Contém"), grupo);
+    rbTerminaCom = new QRadioButton(QStringLiteral("F7 - Termina Com"), grupo);
+    rbComecaCom->setChecked(true);
+    l->addWidget(rbComecaCom);
+    l->addWidget(rbContem);
+    l->addWidget(rbTerminaCom);
+    if (horizontal)
+        l->addStretch(1);
+}
+
+ModoPesquisa PainelTipoPesquisa::modo() const
+{
+    if (rbContem->isChecked())
+        return ModoPesquisa::Contem;
+    if (rbTerminaCom->isChecked())
+        return ModoPesquisa::TerminaCom;
+    return ModoPesquisa::ComecaCom;
+}
+
+void PainelTipoPesquisa::definirModo(ModoPesquisa m)
+{
+    (m == ModoPesquisa::Contem ? rbContem : m == ModoPesquisa::TerminaCom ? rbTerminaCom : rbComecaCom)->setChecked(true);
+}
+
+bool PainelTipoPesquisa::teclaFuncao(int tecla)
+{
+    if (tecla == Qt::Key_F5)
+        definirModo(ModoPesquisa::ComecaCom);
+    else if (tecla == Qt::Key_F6)
+        definirModo(ModoPesquisa::Contem);
+    else if (tecla == Qt::Key_F7)
+        definirModo(ModoPesquisa::TerminaCom);
+    else
+        return false;
+    return true;
 }
 
 QString formatarNumero(const QVariant &valor, int casas, bool milhar)
@@ -140,6 +223,18 @@ TfrmPesquisa::TfrmPesquisa(const QString &caption, const QColor &sombra, bool co
     instalarFiltroTeclas(DBGrid1);
     instalarFiltroTeclas(BitBtn1);
     instalarFiltroTeclas(BitBtn2);
+}
+
+void TfrmPesquisa::protegido(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const std::exception &ex) {
+        TAppException *tratador = TAplicacao::tratador();
+        if (!tratador)
+            throw;
+        tratador->TratarExcecao(ex);
+    }
 }
 
 void TfrmPesquisa::instalarFiltroTeclas(QWidget *w)

@@ -4,9 +4,13 @@
 #include <QDialog>
 #include <QVariantHash>
 
+#include <functional>
 #include <optional>
 
 class QAbstractItemModel;
+class QGroupBox;
+class QRadioButton;
+namespace fb { class Conexao; }
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -29,6 +33,31 @@ struct ColunaGrade {
 
 // A decimal as the grids show it: comma for decimals, dots between thousands when asked.
 QString formatarNumero(const QVariant &valor, int casas, bool milhar);
+
+// How a typed description is matched: "F5 - Começa com", "F6 - Contém", "F7 - Termina Com".
+enum class ModoPesquisa { ComecaCom = 1, Contem = 2, TerminaCom = 3 };
+
+// TBOPCOESGERAIS.PESQUISA_PADRAO as a mode: 1, 2 or 3; anything else (or no row) "Começa com".
+ModoPesquisa modoPadrao(fb::Conexao &conexao);
+// The LIKE pattern of the answer for the mode.
+QString padraoPesquisa(const QString &resposta, ModoPesquisa modo);
+// The answer holds at least one letter A to Z or digit.
+bool temLetraOuDigito(const QString &resposta);
+
+// The panel "Tipo da Pesquisa" of the product and NCM lists: three choices, F5, F6 and F7.
+class PainelTipoPesquisa {
+public:
+    PainelTipoPesquisa(QWidget *pai, bool horizontal);
+    QGroupBox *grupo;
+    QRadioButton *rbComecaCom;
+    QRadioButton *rbContem;
+    QRadioButton *rbTerminaCom;
+
+    ModoPesquisa modo() const;
+    void definirModo(ModoPesquisa modo);
+    // F5, F6 or F7 ticks its mode; false for any other key.
+    bool teclaFuncao(int tecla);
+};
 
 // Shading of every second row of the pick lists (Windows colours $00BBGGRR).
 inline const QColor CorCreme{0xE9, 0xE7, 0xBF}; // $00BFE7E9: customers, municipalities, groups
@@ -61,6 +90,10 @@ public:
     virtual bool teclaFuncao(int tecla);
     // The 50 ms timer that opens the search when the window shows.
     QTimer *timerBusca() const { return m_timerBusca; }
+
+    // Runs a search or a reading: a failure goes to the error log and the window stays open
+    // (without an installed handler, as in tests, the error goes on to the caller).
+    void protegido(const std::function<void()> &acao);
 
 protected:
     // The model behind the grid (qrPadrao).

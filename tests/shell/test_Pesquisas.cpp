@@ -355,7 +355,7 @@ TEST_F(Pesquisas, ProdutoEmFaltaNaPesquisaENoFiltro)
 
     // F6 "Contém"; an answer without letters or digits only moves within the list.
     QTest::keyClick(janela.DBGrid1, Qt::Key_F6);
-    EXPECT_TRUE(janela.rbContem->isChecked());
+    EXPECT_TRUE(janela.tipoPesquisa.rbContem->isChecked());
     janela.pesquisar(QStringLiteral("CAFE"));
     ASSERT_EQ(janela.qrPadrao->rowCount(), 3);
     janela.pesquisar(QStringLiteral("REF-")); // has letters: a new search
