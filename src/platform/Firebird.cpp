@@ -184,6 +184,21 @@ void Conexao::apagarBanco()
     m_handle = 0;
 }
 
+void Conexao::definirEscritaForcada(const QString &caminho, bool forcada, const Credenciais &cred)
+{
+    QByteArray dpb = parametrosConexao(cred);
+    dpb.append(char(isc_dpb_force_write));
+    dpb.append(char(1));
+    dpb.append(char(forcada ? 1 : 0));
+    const QByteArray arquivo = caminho.toUtf8();
+    isc_db_handle h = 0;
+    Status st;
+    if (isc_attach_database(st, static_cast<short>(arquivo.size()), arquivo.constData(), &h,
+                            static_cast<short>(dpb.size()), dpb.constData()))
+        lancar(st, QStringLiteral("Não foi possível alterar a gravação de %1").arg(caminho));
+    isc_detach_database(st, &h);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Transacao
 

@@ -71,6 +71,9 @@ public:
     // Drops the attached database file.
     void apagarBanco();
 
+    // Turns the database's forced (synchronous) writes on or off; test copies run without them.
+    static void definirEscritaForcada(const QString &caminho, bool forcada, const Credenciais &cred = {});
+
 private:
     isc_db_handle m_handle = 0;
     QString m_caminho;

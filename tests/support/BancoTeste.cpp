@@ -49,6 +49,9 @@ QString modelo(bool auxiliar)
             o.principal = tmpP;
             o.auxiliar = tmpA;
             criarBancos(o);
+            // Test copies are thrown away: no fsync on every commit.
+            fb::Conexao::definirEscritaForcada(tmpP, false);
+            fb::Conexao::definirEscritaForcada(tmpA, false);
             QFile::rename(tmpP, principal);
             QFile::rename(tmpA, aux);
         }
