@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Decimal.h"
+#include "platform/Firebird.h"
+
+#include <QString>
+
+#include <optional>
+
+// One cash-box entry of a credit event (a receipt, a reversal, a current-account posting).
+struct LancamentoCaixa {
+    QString descricao;                // cut to 40 characters
+    QString tipo;                     // payment form: "DINHEIRO", "CHEQUE", "CARTAO", "PIX"
+    QString venda = QStringLiteral("N");
+    QString conta;                    // "CREDITO" money in, "DEBITO" money out
+    Decimal valor;                    // always positive; CONTA gives the direction
+    std::optional<QString> codVenda;  // only the current-account posting sets it ("00000000")
+};
+
+// Whether the workstation's cash box is checked before posting: the receiving windows check it,
+// reversals and current-account postings do not.
+enum class ConferirCaixa { Sim, Nao };
+
+// Appends exactly one TBCAIXA row inside the caller's transaction (the caller commits or rolls
+// back): COD from the counter "CAIXA" at width 8, CAIXA of this workstation's option row
+// (TBOPCOES where CAIXA is the cash box of Config.dat), today, now and the logged-in user.
+// With ConferirCaixa::Sim a cash-box code under 3 characters shows "Erro ao lancar no caixa" /
+// "o recebimento será cancelado", writes nothing and returns no code; the caller then cancels.
+// A failed insert raises the database's error. Returns the entry's COD.
+std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
+                                     ConferirCaixa conferir);
+
+// The same with the workstation's cash box (Config.dat) and the user given.
+std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
+                                     ConferirCaixa conferir, const QString &caixaConfig,
+                                     const QString &usuario);
+
+// CAIXA of the option row of the cash box named in Config.dat ("" when there is no such row).
+QString caixaDaEstacao(fb::Transacao &transacao, const QString &caixaConfig);
