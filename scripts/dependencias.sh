@@ -6,7 +6,7 @@ PACOTES=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libcurl4-openssl-dev pxlib-dev libshp-dev
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev libpugixml-dev
   xvfb xauth poppler-utils openssl python3
 )
 faltam=()

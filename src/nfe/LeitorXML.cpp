@@ -11,29 +11,47 @@ inline char16_t maiuscula(char16_t c)
     return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
 
-// "<tag>" or "</tag>" in g from `de`, ignoring the case of ASCII letters; -1 when absent.
-qsizetype acharMarca(QStringView g, QStringView tag, bool fechamento, qsizetype de = 0)
+// The first "<tag>" and the first "</tag>" of g, ignoring the case of ASCII letters; -1 when absent.
+// One pass over g for both.
+void acharMarcas(QStringView g, QStringView tag, qsizetype &abre, qsizetype &fecha)
 {
-    const qsizetype extra = fechamento ? 3 : 2;
-    const qsizetype total = tag.size() + extra;
-    for (qsizetype i = g.indexOf(u'<', de); i >= 0 && i + total <= g.size(); i = g.indexOf(u'<', i + 1)) {
+    abre = fecha = -1;
+    const char16_t *d = g.utf16();
+    const qsizetype n = g.size();
+    const qsizetype t = tag.size();
+    const char16_t *nome = tag.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] != u'<')
+            continue;
         qsizetype j = i + 1;
-        if (fechamento) {
-            if (g[j] != u'/')
-                continue;
+        const bool eFechamento = j < n && d[j] == u'/';
+        if (eFechamento ? fecha >= 0 : abre >= 0)
+            continue;
+        if (eFechamento)
             ++j;
-        }
+        if (j + t >= n)
+            continue;
         bool igual = true;
-        for (qsizetype k = 0; k < tag.size(); ++k) {
-            if (maiuscula(g[j + k].unicode()) != maiuscula(tag[k].unicode())) {
+        for (qsizetype k = 0; k < t; ++k) {
+            if (maiuscula(d[j + k]) != maiuscula(nome[k])) {
                 igual = false;
                 break;
             }
         }
-        if (igual && g[j + tag.size()] == u'>')
-            return i;
+        if (!igual || d[j + t] != u'>')
+            continue;
+        (eFechamento ? fecha : abre) = i;
+        if (abre >= 0 && fecha >= 0)
+            return;
     }
-    return -1;
+}
+
+// "<tag>" in g, ignoring the case of ASCII letters; -1 when absent.
+qsizetype acharAbertura(QStringView g, QStringView tag)
+{
+    qsizetype abre, fecha;
+    acharMarcas(g, tag, abre, fecha);
+    return abre;
 }
 
 QString juntar(QStringView a, QStringView b, QStringView c = {})
@@ -185,12 +203,12 @@ QStringView TLeitor::valor(QStringView tag, QStringView tagParada) const
     if (tag.isEmpty())
         return {};
     const QStringView g = m_grupo;
-    const qsizetype p = acharMarca(g, tag, false);
-    const qsizetype fecha = acharMarca(g, tag, true);
+    qsizetype p, fecha;
+    acharMarcas(g, tag, p, fecha);
     qsizetype e;
     tagParada = aparado(tagParada);
     if (!tagParada.isEmpty()) {
-        e = acharMarca(g, tagParada, false);
+        e = acharAbertura(g, tagParada);
         if (e < 0)
             e = p;
     } else {

@@ -206,19 +206,34 @@ bool TNotasFiscais::CarregarDeTexto(const QByteArray &bytes, bool gerar)
 bool TNotasFiscais::CarregarDeTexto(const QString &texto, bool gerar)
 {
     Q_UNUSED(gerar);
-    static const QString fechaNFe = QStringLiteral("</NFe>");
+    // Each document ends at the closing of its own outer element: a bare NFe at "</NFe>", an
+    // nfeProc at "</nfeProc>", a procNFe at "</procNFe>".
+    struct Forma {
+        QString nome, fecha;
+        qsizetype abertura = -2; // next opening at or after the cut; -1 none left, -2 not searched
+        qsizetype fechamento = -2;
+    };
+    Forma formas[] = {{QStringLiteral("nfeProc"), QStringLiteral("</nfeProc>")},
+                      {QStringLiteral("procNFe"), QStringLiteral("</procNFe>")},
+                      {QStringLiteral("NFe"), QStringLiteral("</NFe>")}};
+    Forma &nfe = formas[2];
+    // Searches that go forward only, so a file of many documents is read in one pass.
+    auto proxima = [](qsizetype &cache, qsizetype de, auto buscar) {
+        if (cache == -2 || (cache >= 0 && cache < de))
+            cache = buscar(de);
+        return cache;
+    };
     qsizetype pos = 0;
-    while (texto.indexOf(fechaNFe, pos) >= 0) {
-        // Each document ends at the closing of its own outer element.
-        struct Forma {
-            const char16_t *nome;
-            const char16_t *fecha;
-        };
-        static constexpr Forma formas[] = {{u"nfeProc", u"</nfeProc>"}, {u"procNFe", u"</procNFe>"}, {u"NFe", u"</NFe>"}};
+    qsizetype fechaNFe = -2; // the first "</NFe>" after the cut (its own cache: the cut only moves on)
+    for (;;) {
+        const qsizetype primeiroFecha =
+            proxima(fechaNFe, pos, [&](qsizetype de) { return texto.indexOf(nfe.fecha, de); });
+        if (primeiroFecha < 0)
+            break;
         qsizetype inicio = -1;
-        const Forma *forma = nullptr;
-        for (const Forma &f : formas) {
-            const qsizetype a = abertura(texto, QString::fromUtf16(f.nome), pos);
+        Forma *forma = nullptr;
+        for (Forma &f : formas) {
+            const qsizetype a = proxima(f.abertura, pos, [&](qsizetype de) { return abertura(texto, f.nome, de); });
             if (a >= 0 && (inicio < 0 || a < inicio)) {
                 inicio = a;
                 forma = &f;
@@ -226,13 +241,12 @@ bool TNotasFiscais::CarregarDeTexto(const QString &texto, bool gerar)
         }
         qsizetype fim = -1;
         if (forma) {
-            const QString fecha = QString::fromUtf16(forma->fecha);
-            fim = texto.indexOf(fecha, inicio);
+            fim = proxima(forma->fechamento, inicio, [&](qsizetype de) { return texto.indexOf(forma->fecha, de); });
             if (fim >= 0)
-                fim += fecha.size();
+                fim += forma->fecha.size();
         }
         if (fim < 0)
-            fim = texto.indexOf(fechaNFe, pos) + fechaNFe.size();
+            fim = primeiroFecha + nfe.fecha.size();
         const QString documento = texto.mid(pos, fim - pos);
         pos = fim;
         while (pos < texto.size() && texto[pos].unicode() <= 32)

@@ -26,10 +26,14 @@ public:
     void CarregarTexto(QStringView texto);
 
     // True when the lines held a TXT note and every record was read; false when they are not a TXT
-    // note (the document untouched). A field that does not convert raises ErroNFe
+    // note (the document untouched). The lines are read as one note: a file of several notes is cut
+    // at its A records first (TNotasFiscais::CarregarTXTDeArquivo). A field that does not convert raises ErroNFe
     // ("Erro ao ler o campo qCom. Conteúdo inválido = CX"), keeping what was read before it.
     bool LerNotaTXT();
 
+    // The text of field `campo` of the current record, leading blanks removed; empty when the
+    // version's layout has no line for the record or does not list the name, or the line is short.
+    QString ValorDoCampo(QStringView campo) const { return valor(campo).toString(); }
     // Field `campo` of the current record converted by type code (0 to 9).
     QVariant LerValorTipado(int codigo, QStringView campo);
     // Reads one record line (as LerNotaTXT prepares it: "§" + line + "|").

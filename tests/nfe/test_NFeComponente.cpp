@@ -84,6 +84,21 @@ TEST(NFeComponente, CortaUmaNotaPorDocumentoComOProprioProtocolo)
     }
 }
 
+TEST(NFeComponente, FechamentoAntesDaAberturaNaoPrendeOCorte)
+{
+    TNFeComponente c;
+    EXPECT_THROW(c.NotasFiscais.CarregarDeTexto(QStringLiteral("</NFe><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe>")),
+                 ErroNFe);
+    EXPECT_EQ(c.NotasFiscais.Count(), 1);
+    // Many documents in one file are cut in one pass.
+    QString muitas;
+    for (int i = 0; i < 500; ++i)
+        muitas += notaMinima({});
+    TNFeComponente m;
+    ASSERT_TRUE(m.NotasFiscais.CarregarDeTexto(muitas));
+    EXPECT_EQ(m.NotasFiscais.Count(), 500);
+}
+
 TEST(NFeComponente, CodificacaoPorBOMDeclaracaoOuConteudo)
 {
     const QByteArray corpo = "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><emit><xNome>Jo\xC3\xA3o &amp; Cia</xNome></emit></infNFe></NFe>";
