@@ -224,3 +224,23 @@ TEST(NFeRTXT, PagamentosVolumesEErrosDeOrdem)
         EXPECT_EQ(mensagemTxt(nota(QStringLiteral("4.00"), QString::fromUtf8(e.registros))), QString::fromUtf8(e.mensagem))
             << e.registros;
 }
+
+TEST(NFeRTXT, CampoPeloNomeDoRegistroCorrente)
+{
+    TNFe n;
+    TNFeRTXT r(n);
+    r.CarregarTexto(nota(QStringLiteral("4.00"), {}));
+    ASSERT_TRUE(r.LerNotaTXT());
+    r.LerLinhaRegistro(QStringLiteral("\u00A7x03|  Transportadora|IE 1 |Rua|Cidade|SP"));
+    EXPECT_EQ(r.ID, QStringLiteral("X03"));
+    EXPECT_EQ(n.Transp.Transporta.xNome, QStringLiteral("Transportadora"));
+    EXPECT_EQ(r.ValorDoCampo(u"xnome"), QStringLiteral("Transportadora"));
+    EXPECT_EQ(r.LerValorTipado(4, u"IE").toString(), QStringLiteral("IE 1 ")); // raw: trailing blanks kept
+    EXPECT_EQ(r.LerValorTipado(0, u"IE").toString(), QStringLiteral("IE 1"));
+    EXPECT_EQ(r.ValorDoCampo(u"UF"), QString()); // the line is short: no closing separator here
+    EXPECT_EQ(r.ValorDoCampo(u"CNPJ"), QString());
+    EXPECT_EQ(r.LerValorTipado(1, u"xMun").toInt(), 0); // letters are dropped
+    EXPECT_EQ(r.LerValorTipado(2, u"CNPJ").toInt(), 0);  // no such field: no date
+    EXPECT_THROW(r.LerValorTipado(2, u"xMun"), ErroNFe);
+    EXPECT_THROW(r.LerValorTipado(10, u"xNome"), ErroNFe);
+}
