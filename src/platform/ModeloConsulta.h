@@ -23,6 +23,10 @@ public:
     void atualizar();
     void fechar();
     bool aberto() const { return m_aberto; }
+    // What the last abrir() ran (a list that re-sorts runs it again with another ORDER BY).
+    const QString &sql() const { return m_sql; }
+    const QVariantHash &parametros() const { return m_parametros; }
+    fb::Conexao *conexao() const { return m_conexao; }
     // Reads every remaining row (totals, exports).
     void buscarTudo();
 

@@ -40,6 +40,8 @@ QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int r
         return m_colunas[section];
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return QString();
+    if (orientation == Qt::Horizontal && role == Qt::ForegroundRole && m_coresTitulos.contains(section))
+        return m_coresTitulos.value(section);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_colunas.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_titulos.value(section, m_colunas[section]);
@@ -47,6 +49,11 @@ QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int r
 
 bool ModeloGrade::setHeaderData(int section, Qt::Orientation orientation, const QVariant &valor, int role)
 {
+    if (orientation == Qt::Horizontal && role == Qt::ForegroundRole && section >= 0 && section < m_colunas.size()) {
+        m_coresTitulos.insert(section, valor);
+        emit headerDataChanged(Qt::Horizontal, section, section);
+        return true;
+    }
     if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
         || section >= m_colunas.size())
         return false;

@@ -18,7 +18,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Horizontal header: the title (DisplayRole) or the column's name (UserRole).
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // A title for a column's header.
+    // A title (DisplayRole/EditRole) or a title colour (ForegroundRole) for a column's header.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &valor, int role = Qt::EditRole) override;
 
     int coluna(const QString &nome) const { return m_colunas.indexOf(nome.toUpper()); }
@@ -33,4 +33,5 @@ protected:
     QStringList m_colunas;
     std::vector<int> m_escalas; // decimal places of each column
     QHash<int, QString> m_titulos;
+    QHash<int, QVariant> m_coresTitulos;
 };

@@ -1,5 +1,7 @@
 #include "shell/untPesquisa.h"
 
+#include "shell/GradeSombreada.h"
+
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 #include "shell/JanelaSemBorda.h"
@@ -175,17 +177,13 @@ TfrmPesquisa::TfrmPesquisa(const QString &caption, const QColor &sombra, bool co
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setWordWrap(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->setFixedWidth(12);
     DBGrid1->verticalHeader()->setTextElideMode(Qt::ElideNone);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
-    QPalette pg = DBGrid1->palette();
-    pg.setColor(QPalette::Base, Qt::white);
-    pg.setColor(QPalette::AlternateBase, sombra);
-    DBGrid1->setPalette(pg);
+    sombrearLinhas(DBGrid1, sombra);
     if (colunaTituloCinza)
         DBGrid1->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #808080; border: 0; }"));
     layout->addWidget(DBGrid1, 1);

@@ -194,3 +194,57 @@ CREATE TABLE TBPRODUTOS (
 CREATE INDEX IX_TBPRODUTOS_DESCRICAO_UP ON TBPRODUTOS COMPUTED BY (UPPER(DESCRICAO));
 CREATE INDEX IX_TBPRODUTOS_BARRAS ON TBPRODUTOS (BARRAS);
 CREATE INDEX IX_TBPRODUTOS_REFERENCIA ON TBPRODUTOS (REFERENCIA);
+
+-- The shop's own registration (one row expected). ID comes from GEN_TB_SPEDF_EMPRESA_ID.
+CREATE GENERATOR GEN_TB_SPEDF_EMPRESA_ID;
+
+CREATE TABLE TB_SPEDF_EMPRESA (
+    ID             INTEGER NOT NULL,
+    COD_VER        INTEGER,
+    COD_FIN        INTEGER,
+    NOME_EMPRESA   VARCHAR(100),
+    CNPJ           VARCHAR(14),
+    CPF            VARCHAR(11),
+    UF             VARCHAR(2),
+    IE             VARCHAR(14),
+    COD_MUNICIPIO  INTEGER,
+    IM             VARCHAR(20),
+    SUFRAMA        VARCHAR(9),
+    IND_PERFILA    CHAR(1),
+    IND_ATV        INTEGER,
+    FANTASIA       VARCHAR(60),
+    CEP            VARCHAR(8),
+    ENDERECO       VARCHAR(60),
+    NUMERO         VARCHAR(4),
+    BAIRRO         VARCHAR(30),
+    COMPLEMENTO    VARCHAR(50),
+    FONE           VARCHAR(11),
+    FAX            VARCHAR(11),
+    EMAIL          VARCHAR(40),
+    NOME_CIDADE    VARCHAR(40),
+    NFE            INTEGER,
+    REGIME         VARCHAR(30),
+    CONSTRAINT PK_TB_SPEDF_EMPRESA PRIMARY KEY (ID)
+);
+
+-- The shop's accountant (one row expected). ID comes from GEN_TB_SPEDF_CONT_ID.
+CREATE GENERATOR GEN_TB_SPEDF_CONT_ID;
+
+CREATE TABLE TB_SPEDF_CONT (
+    ID             INTEGER NOT NULL,
+    NOME           VARCHAR(50),
+    CPF            VARCHAR(11),
+    CRC            VARCHAR(6),
+    CNPJ           VARCHAR(14),
+    CEP            VARCHAR(8),
+    ENDERECO       VARCHAR(60),
+    NUM            VARCHAR(4),
+    COMPLEMENTO    VARCHAR(60),
+    BAIRRO         VARCHAR(60),
+    FONE           VARCHAR(11),
+    FAX            VARCHAR(11),
+    EMAIL          VARCHAR(40),
+    COD_MUNICIPIO  INTEGER,
+    UF             CHAR(2),
+    CONSTRAINT PK_TB_SPEDF_CONT PRIMARY KEY (ID)
+);

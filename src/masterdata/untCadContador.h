@@ -1,0 +1,23 @@
+#pragma once
+
+#include "masterdata/untCadastroBase.h"
+
+// The accountant's checks before saving, in their order: the first failure, or none.
+std::optional<FalhaCadastro> criticarContador(const QVariantHash &linha);
+
+TabelaCadastro tabelaContador();
+
+// "Corvantel - Cadastro do Contador da Empresa": the accountant's row of TB_SPEDF_CONT, the first
+// in NOME order; ID comes from the database.
+class TfrmCadContador : public TfrmCadastroBase {
+    Q_OBJECT
+public:
+    explicit TfrmCadContador(fb::Conexao &conexao, QWidget *parent = nullptr);
+
+    QLineEdit *edNome, *edEndereco, *edNum, *edComplemento, *edBairro, *edCep, *edMunicipio, *edUF, *edFone, *edFax,
+        *edEmail;
+    QLineEdit *edCnpj, *edCrc, *edCpf;
+
+protected:
+    std::optional<FalhaCadastro> validar(const QVariantHash &linha) const override;
+};

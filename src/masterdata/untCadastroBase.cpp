@@ -1,0 +1,676 @@
+#include "masterdata/untCadastroBase.h"
+
+#include "shell/Controles.h"
+#include "shell/untAppException.h"
+#include "shell/untDados.h"
+#include "shell/untGradientGauge.h"
+#include "shell/untRotinas.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString textoDe(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+
+class LigacaoTexto : public LigacaoCampo {
+public:
+    LigacaoTexto(const QString &coluna, QLineEdit *e, bool digitos) : LigacaoCampo(coluna, e), m_e(e), m_digitos(digitos) {}
+    void mostrar(const QVariant &v) override { m_e->setText(textoDe(v)); }
+    QVariant valor() const override
+    {
+        const QString t = m_digitos ? somenteDigitos(m_e->text()) : m_e->text().trimmed();
+        return t;
+    }
+    void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
+
+private:
+    QLineEdit *m_e;
+    bool m_digitos;
+};
+
+class LigacaoInteiro : public LigacaoCampo {
+public:
+    LigacaoInteiro(const QString &coluna, QLineEdit *e) : LigacaoCampo(coluna, e), m_e(e) {}
+    void mostrar(const QVariant &v) override { m_e->setText(textoDe(v)); }
+    QVariant valor() const override
+    {
+        bool ok = false;
+        const qlonglong n = m_e->text().trimmed().toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant();
+    }
+    void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
+
+private:
+    QLineEdit *m_e;
+};
+
+class LigacaoMemo : public LigacaoCampo {
+public:
+    LigacaoMemo(const QString &coluna, QPlainTextEdit *e) : LigacaoCampo(coluna, e), m_e(e) {}
+    void mostrar(const QVariant &v) override { m_e->setPlainText(textoDe(v)); }
+    QVariant valor() const override { return m_e->toPlainText(); }
+    void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
+
+private:
+    QPlainTextEdit *m_e;
+};
+
+class LigacaoCombo : public LigacaoCampo {
+public:
+    LigacaoCombo(const QString &coluna, QComboBox *c) : LigacaoCampo(coluna, c), m_c(c) {}
+    void mostrar(const QVariant &v) override
+    {
+        const int i = m_c->findText(textoDe(v));
+        m_c->setCurrentIndex(i);
+    }
+    QVariant valor() const override { return m_c->currentIndex() >= 0 ? m_c->currentText() : QString(); }
+    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
+
+private:
+    QComboBox *m_c;
+};
+
+class LigacaoMarca : public LigacaoCampo {
+public:
+    LigacaoMarca(const QString &coluna, QCheckBox *c, QString sim, QString nao)
+        : LigacaoCampo(coluna, c), m_c(c), m_sim(std::move(sim)), m_nao(std::move(nao))
+    {
+    }
+    void mostrar(const QVariant &v) override { m_c->setChecked(textoDe(v) == m_sim); }
+    QVariant valor() const override { return m_c->isChecked() ? m_sim : m_nao; }
+    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
+
+private:
+    QCheckBox *m_c;
+    QString m_sim, m_nao;
+};
+
+class LigacaoOpcoes : public LigacaoCampo {
+public:
+    LigacaoOpcoes(const QString &coluna, QGroupBox *g, QButtonGroup *grupo, QStringList valores)
+        : LigacaoCampo(coluna, g), m_g(g), m_grupo(grupo), m_valores(std::move(valores))
+    {
+    }
+    void mostrar(const QVariant &v) override
+    {
+        const int i = m_valores.indexOf(textoDe(v));
+        // With no match every choice is cleared.
+        m_grupo->setExclusive(false);
+        for (QAbstractButton *b : m_grupo->buttons())
+            b->setChecked(m_grupo->id(b) == i);
+        m_grupo->setExclusive(true);
+        m_semEscolha = i < 0 ? textoDe(v) : QString();
+    }
+    QVariant valor() const override
+    {
+        const int i = m_grupo->checkedId();
+        return i >= 0 ? m_valores.value(i) : m_semEscolha;
+    }
+    void definirSomenteLeitura(bool s) override
+    {
+        for (QAbstractButton *b : m_grupo->buttons())
+            b->setEnabled(!s);
+    }
+
+private:
+    QGroupBox *m_g;
+    QButtonGroup *m_grupo;
+    QStringList m_valores;
+    QString m_semEscolha; // a stored value that matches no choice is kept as it is
+};
+
+void digitarMinusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+        const QString minusculo = texto.toLower();
+        if (minusculo != texto) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(minusculo);
+            edit->setCursorPosition(cursor);
+        }
+    });
+}
+
+} // namespace
+
+TfrmCadastroBase::TfrmCadastroBase(const QString &caption, TabelaCadastro tabela, fb::Conexao &conexao, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_conexao(conexao),
+      m_tabela(std::move(tabela))
+{
+    setWindowTitle(caption);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(12);
+    setFont(f);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(4);
+
+    auto *barra = new QHBoxLayout;
+    barra->setContentsMargins(8, 6, 8, 2);
+    const auto botao = [this, barra](const QString &texto, const char *nome) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        b->setMinimumWidth(84);
+        b->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(b);
+        return b;
+    };
+    btNovo = botao(QStringLiteral("&Novo"), "btNovo");
+    btAlterar = botao(QStringLiteral("&Alterar"), "btAlterar");
+    btexcluir = botao(QStringLiteral("&Excluir"), "btexcluir");
+    btGravar = botao(QStringLiteral("&Gravar"), "btGravar");
+    btCancelar = botao(QStringLiteral("&Cancelar"), "btCancelar");
+    btFechar = botao(QStringLiteral("&Fechar"), "btFechar");
+    barra->addStretch(1);
+
+    btNavegador = new QWidget(this);
+    btNavegador->setObjectName(QStringLiteral("btNavegador"));
+    auto *nav = new QHBoxLayout(btNavegador);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(1);
+    const auto botaoNav = [this, nav](const QString &texto, const QString &dicaNav) {
+        auto *b = new QToolButton(btNavegador);
+        b->setText(texto);
+        b->setToolTip(dicaNav);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(28);
+        nav->addWidget(b);
+        return b;
+    };
+    btPrimeiro = botaoNav(QStringLiteral("|◀"), QStringLiteral("Primeiro"));
+    btAnterior = botaoNav(QStringLiteral("◀"), QStringLiteral("Anterior"));
+    btProximo = botaoNav(QStringLiteral("▶"), QStringLiteral("Próximo"));
+    btUltimo = botaoNav(QStringLiteral("▶|"), QStringLiteral("Último"));
+    barra->addWidget(btNavegador);
+    m_layout->addLayout(barra);
+
+    pnCampos = new QWidget(this);
+    pnCampos->setObjectName(QStringLiteral("pnCampos"));
+    m_layout->addWidget(pnCampos, 1);
+
+    Ebar = new QStatusBar(this);
+    Ebar->setObjectName(QStringLiteral("Ebar"));
+    Ebar->setSizeGripEnabled(false);
+    lbDica = new QLabel(Ebar);
+    Ebar->addWidget(lbDica, 1);
+    m_layout->addWidget(Ebar);
+    sbTeclas = new QStatusBar(this);
+    sbTeclas->setSizeGripEnabled(false);
+    for (const char *t : {"F2 - NOVO", "F5 - ALTERAR", "F6 - EXCLUIR", "F7  - CANCELAR", "F10 - GRAVAR", "ESC - FECHAR"}) {
+        auto *l = new QLabel(QString::fromLatin1(t), sbTeclas);
+        l->setContentsMargins(4, 0, 8, 0);
+        sbTeclas->addWidget(l);
+    }
+    m_layout->addWidget(sbTeclas);
+
+    connect(btNovo, &QPushButton::clicked, this, &TfrmCadastroBase::btNovoClick);
+    connect(btAlterar, &QPushButton::clicked, this, &TfrmCadastroBase::btAlterarClick);
+    connect(btexcluir, &QPushButton::clicked, this, &TfrmCadastroBase::btexcluirClick);
+    connect(btGravar, &QPushButton::clicked, this, &TfrmCadastroBase::btGravarClick);
+    connect(btCancelar, &QPushButton::clicked, this, &TfrmCadastroBase::btCancelarClick);
+    connect(btFechar, &QPushButton::clicked, this, &TfrmCadastroBase::btFecharClick);
+    connect(btPrimeiro, &QToolButton::clicked, this, [this] { irPara(0); });
+    connect(btAnterior, &QToolButton::clicked, this, [this] { irPara(m_indice - 1); });
+    connect(btProximo, &QToolButton::clicked, this, [this] { irPara(m_indice + 1); });
+    connect(btUltimo, &QToolButton::clicked, this, [this] { irPara(totalLinhas() - 1); });
+    Controlarbotoes();
+}
+
+TfrmCadastroBase::~TfrmCadastroBase() = default;
+
+void TfrmCadastroBase::definirTitulo(const QString &texto)
+{
+    m_layout->insertWidget(0, criarTitulo(this, texto, QColor(0, 0, 255), QColor(0, 0, 128)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bindings
+
+void TfrmCadastroBase::ligar(std::unique_ptr<LigacaoCampo> ligacao)
+{
+    prepararControle(ligacao->controle());
+    ligacao->definirSomenteLeitura(!m_maquina.camposEditaveis() || !ligacao->participa);
+    m_ligacoes.push_back(std::move(ligacao));
+}
+
+void TfrmCadastroBase::prepararControle(QWidget *w)
+{
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QComboBox *>(w))
+        corAoFocar(w, Cores::FocoRegistro, Cores::infoTip());
+    w->installEventFilter(this);
+}
+
+QGridLayout *TfrmCadastroBase::criarPainel(QVBoxLayout *onde, const QString &titulo)
+{
+    auto *quadro = new QWidget(pnCampos);
+    auto *v = new QVBoxLayout(quadro);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    v->addWidget(criarTitulo(quadro, titulo, QColor(0, 0, 255), QColor(0, 0, 128), 22, 13));
+    auto *g = new QGridLayout;
+    g->setContentsMargins(8, 2, 8, 6);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(2);
+    v->addLayout(g);
+    onde->addWidget(quadro);
+    return g;
+}
+
+void TfrmCadastroBase::rotular(QGridLayout *grade, int linha, int coluna, const QString &rotulo, QWidget *w, int vao)
+{
+    grade->addWidget(new QLabel(rotulo, pnCampos), linha * 2, coluna, 1, vao);
+    grade->addWidget(w, linha * 2 + 1, coluna, 1, vao);
+}
+
+void TfrmCadastroBase::dica(QWidget *c, const QString &texto) { c->setStatusTip(texto); }
+
+QLineEdit *TfrmCadastroBase::ligarTexto(const QString &coluna, int largura, Caixa caixa, const QString &mascara)
+{
+    auto *e = new QLineEdit(pnCampos);
+    e->setObjectName(QStringLiteral("ed") + coluna);
+    if (!mascara.isEmpty())
+        e->setInputMask(mascara);
+    else
+        e->setMaxLength(largura);
+    if (caixa == Caixa::Maiusculas)
+        digitarMaiusculas(e);
+    else if (caixa == Caixa::Minusculas)
+        digitarMinusculas(e);
+    ligar(std::make_unique<LigacaoTexto>(coluna.toUpper(), e, !mascara.isEmpty()));
+    return e;
+}
+
+QLineEdit *TfrmCadastroBase::ligarInteiro(const QString &coluna)
+{
+    auto *e = new QLineEdit(pnCampos);
+    e->setObjectName(QStringLiteral("ed") + coluna);
+    e->setMaxLength(10);
+    e->setValidator(new QIntValidator(e));
+    ligar(std::make_unique<LigacaoInteiro>(coluna.toUpper(), e));
+    return e;
+}
+
+QLineEdit *TfrmCadastroBase::ligarChave()
+{
+    auto *e = new QLineEdit(pnCampos);
+    e->setObjectName(QStringLiteral("ed") + m_tabela.chave);
+    auto l = std::make_unique<LigacaoTexto>(m_tabela.chave, e, false);
+    l->participa = false;
+    ligar(std::move(l));
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QPlainTextEdit *TfrmCadastroBase::ligarMemo(const QString &coluna, int largura)
+{
+    Q_UNUSED(largura);
+    auto *e = new QPlainTextEdit(pnCampos);
+    e->setObjectName(QStringLiteral("ed") + coluna);
+    e->setTabChangesFocus(true);
+    ligar(std::make_unique<LigacaoMemo>(coluna.toUpper(), e));
+    return e;
+}
+
+QComboBox *TfrmCadastroBase::ligarCombo(const QString &coluna, const QStringList &valores)
+{
+    auto *c = new QComboBox(pnCampos);
+    c->setObjectName(QStringLiteral("cb") + coluna);
+    c->addItems(valores);
+    ligar(std::make_unique<LigacaoCombo>(coluna.toUpper(), c));
+    return c;
+}
+
+QCheckBox *TfrmCadastroBase::ligarMarca(const QString &coluna, const QString &texto, const QString &sim, const QString &nao)
+{
+    auto *c = new QCheckBox(texto, pnCampos);
+    c->setObjectName(QStringLiteral("ck") + coluna);
+    ligar(std::make_unique<LigacaoMarca>(coluna.toUpper(), c, sim, nao));
+    return c;
+}
+
+QGroupBox *TfrmCadastroBase::ligarOpcoes(const QString &coluna, const QString &titulo,
+                                         const QList<QPair<QString, QString>> &opcoes)
+{
+    auto *g = new QGroupBox(titulo, pnCampos);
+    g->setObjectName(QStringLiteral("rg") + coluna);
+    auto *grupo = new QButtonGroup(g);
+    auto *l = new QVBoxLayout(g);
+    QStringList valores;
+    for (int i = 0; i < opcoes.size(); ++i) {
+        auto *r = new QRadioButton(opcoes[i].first, g);
+        grupo->addButton(r, i);
+        l->addWidget(r);
+        r->installEventFilter(this);
+        valores << opcoes[i].second;
+    }
+    ligar(std::make_unique<LigacaoOpcoes>(coluna.toUpper(), g, grupo, valores));
+    return g;
+}
+
+QWidget *TfrmCadastroBase::campo(const QString &coluna) const
+{
+    for (const auto &l : m_ligacoes)
+        if (l->coluna() == coluna.toUpper())
+            return l->controle();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void TfrmCadastroBase::abrir()
+{
+    if (!m_teclasMontadas)
+        montarTeclas();
+    recarregar({});
+}
+
+void TfrmCadastroBase::recarregar(const QVariant &posicionar)
+{
+    m_chaves = m_tabela.chaves(m_conexao);
+    m_aberto = true;
+    int i = m_chaves.isEmpty() ? -1 : 0;
+    if (posicionar.isValid())
+        for (int k = 0; k < m_chaves.size(); ++k)
+            if (m_chaves[k] == posicionar)
+                i = k;
+    m_indice = -1;
+    if (i >= 0)
+        irPara(i);
+    else
+        mostrarLinha({});
+    Controlarbotoes();
+}
+
+QVariant TfrmCadastroBase::chaveAtual() const
+{
+    if (m_maquina.estado() == EstadoCadastro::Inserindo)
+        return m_edicao.value(m_tabela.chave);
+    return m_indice >= 0 && m_indice < m_chaves.size() ? m_chaves[m_indice] : QVariant();
+}
+
+void TfrmCadastroBase::irPara(int indice)
+{
+    if (m_maquina.editando() || indice < 0 || indice >= m_chaves.size())
+        return;
+    m_indice = indice;
+    m_lida = m_tabela.ler(m_conexao, m_chaves[indice]);
+    mostrarLinha(m_lida);
+}
+
+bool TfrmCadastroBase::localizar(const QVariant &chave)
+{
+    for (int k = 0; k < m_chaves.size(); ++k)
+        if (m_chaves[k] == chave) {
+            irPara(k);
+            return !m_maquina.editando();
+        }
+    return false;
+}
+
+void TfrmCadastroBase::mostrarLinha(const QVariantHash &l)
+{
+    for (const auto &lig : m_ligacoes)
+        lig->mostrar(l.value(lig->coluna()));
+    linhaMostrada();
+}
+
+QVariantHash TfrmCadastroBase::linha() const
+{
+    QVariantHash l = m_maquina.estado() == EstadoCadastro::Inserindo ? QVariantHash() : m_lida;
+    for (auto it = m_edicao.cbegin(); it != m_edicao.cend(); ++it)
+        l.insert(it.key(), it.value());
+    for (const auto &lig : m_ligacoes)
+        if (lig->coluna() != m_tabela.chave)
+            l.insert(lig->coluna(), lig->valor());
+    if (m_maquina.estado() == EstadoCadastro::Inserindo)
+        l.insert(m_tabela.chave, m_edicao.value(m_tabela.chave));
+    return l;
+}
+
+void TfrmCadastroBase::definirValor(const QString &coluna, const QVariant &v)
+{
+    const QString c = coluna.toUpper();
+    m_edicao.insert(c, v);
+    for (const auto &lig : m_ligacoes)
+        if (lig->coluna() == c)
+            lig->mostrar(v);
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+void TfrmCadastroBase::Controlarbotoes()
+{
+    const BotoesCadastro b = m_maquina.botoes();
+    btNovo->setEnabled(b.novo);
+    btAlterar->setEnabled(b.alterar);
+    btexcluir->setEnabled(b.excluir);
+    btGravar->setEnabled(b.gravar);
+    btCancelar->setEnabled(b.cancelar);
+    btFechar->setEnabled(b.fechar);
+    btNavegador->setEnabled(b.navegador);
+    for (QAbstractButton *extra : m_extras)
+        extra->setEnabled(b.navegador);
+}
+
+void TfrmCadastroBase::ControlarCampos()
+{
+    const bool editavel = m_maquina.camposEditaveis();
+    for (const auto &l : m_ligacoes)
+        if (l->participa)
+            l->definirSomenteLeitura(!editavel);
+}
+
+void TfrmCadastroBase::focarPrimeiro()
+{
+    if (m_primeiro)
+        m_primeiro->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmCadastroBase::valoresPadrao(QVariantHash &) {}
+
+std::optional<FalhaCadastro> TfrmCadastroBase::validar(const QVariantHash &) const { return std::nullopt; }
+
+bool TfrmCadastroBase::confirmarExclusao()
+{
+    return MostrarMensagem(QStringLiteral("Excluir registro?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim) == mrSim;
+}
+
+bool TfrmCadastroBase::CriticarCadastro()
+{
+    if (const auto falha = validar(linha())) {
+        MostrarMensagem(falha->linha1, falha->linha2, {}, TipoMensagem::Informacao, BotaoPadrao::Sim);
+        if (QWidget *c = campo(falha->coluna))
+            c->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (MostrarMensagem(QStringLiteral("Confirma as informações?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim)
+        == mrNao) {
+        focarPrimeiro();
+        return false;
+    }
+    return true;
+}
+
+void TfrmCadastroBase::btNovoClick()
+{
+    if (!m_aberto || m_maquina.editando())
+        return;
+    QVariantHash nova;
+    if (!m_tabela.contador.isEmpty()) {
+        try {
+            // The code is spent even when the row is abandoned.
+            nova.insert(m_tabela.chave, gerarCodigo(m_conexao, m_tabela.contador, m_tabela.larguraChave));
+        } catch (const std::exception &e) {
+            avisarErro(QStringLiteral("Não foi possível gerar o código do novo registro"), e);
+            return;
+        }
+    }
+    valoresPadrao(nova);
+    m_edicao = nova;
+    m_maquina.novo();
+    mostrarLinha(nova);
+    Controlarbotoes();
+    ControlarCampos();
+    focarPrimeiro();
+}
+
+void TfrmCadastroBase::btAlterarClick()
+{
+    if (!m_aberto || m_maquina.editando() || m_indice < 0)
+        return;
+    m_edicao.clear();
+    m_maquina.alterar();
+    Controlarbotoes();
+    ControlarCampos();
+    focarPrimeiro();
+}
+
+void TfrmCadastroBase::btexcluirClick()
+{
+    if (!m_aberto || m_maquina.editando() || m_indice < 0)
+        return;
+    if (!confirmarExclusao())
+        return;
+    try {
+        m_tabela.excluir(m_conexao, m_chaves[m_indice]);
+    } catch (const std::exception &e) {
+        avisarErro(QStringLiteral("Não foi possível excluir o registro"), e);
+        return;
+    }
+    const int antes = m_indice;
+    recarregar({});
+    irPara(std::min(antes, totalLinhas() - 1));
+}
+
+void TfrmCadastroBase::btGravarClick()
+{
+    if (!m_maquina.editando())
+        return;
+    if (!CriticarCadastro())
+        return;
+    const QVariantHash l = linha();
+    QVariant chave;
+    try {
+        if (m_maquina.estado() == EstadoCadastro::Inserindo)
+            chave = m_tabela.inserir(m_conexao, l);
+        else
+            m_tabela.alterar(m_conexao, m_chaves[m_indice], l), chave = m_chaves[m_indice];
+    } catch (const std::exception &e) {
+        // Nothing is lost: the window stays in editing with what was typed.
+        avisarErro(QStringLiteral("Não foi possível gravar o registro"), e);
+        return;
+    }
+    m_maquina.gravou();
+    m_edicao.clear();
+    Controlarbotoes();
+    ControlarCampos();
+    recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
+}
+
+void TfrmCadastroBase::btCancelarClick()
+{
+    if (!m_maquina.editando())
+        return;
+    if (MostrarMensagem(QStringLiteral("Abandonar alterações?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim) != mrSim)
+        return;
+    m_maquina.cancelou();
+    m_edicao.clear();
+    mostrarLinha(m_indice >= 0 ? m_lida : QVariantHash());
+    Controlarbotoes();
+    focarPrimeiro();
+    ControlarCampos();
+}
+
+void TfrmCadastroBase::btFecharClick() { close(); }
+
+void TfrmCadastroBase::closeEvent(QCloseEvent *e)
+{
+    if (m_maquina.editando()) {
+        e->ignore();
+        focarPrimeiro();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TfrmCadastroBase::reject()
+{
+    // Esc and the close box act only while "Fechar" is enabled.
+    if (btFechar->isEnabled())
+        QDialog::reject();
+    else
+        focarPrimeiro();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and focus
+
+void TfrmCadastroBase::montarTeclas()
+{
+    m_teclasMontadas = true;
+    enterAvanca(this);
+    installEventFilter(this);
+}
+
+void TfrmCadastroBase::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_aberto) {
+        try {
+            abrir();
+        } catch (const std::exception &erro) {
+            avisarErro(QStringLiteral("Não foi possível abrir o cadastro"), erro);
+        }
+    }
+}
+
+bool TfrmCadastroBase::tratarTecla(int tecla)
+{
+    if (const auto it = m_teclasProprias.constFind(tecla); it != m_teclasProprias.cend()) {
+        (*it)();
+        return true;
+    }
+    const auto b = MaquinaCadastro::botaoDaTecla(tecla);
+    if (!b)
+        return false;
+    QPushButton *botoes[] = {btNovo, btAlterar, btexcluir, btGravar, btCancelar, btFechar};
+    QPushButton *alvo = botoes[static_cast<int>(*b)];
+    if (alvo->isEnabled())
+        alvo->click();
+    return true;
+}
+
+bool TfrmCadastroBase::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->modifiers() == Qt::NoModifier && tratarTecla(k->key()))
+            return true;
+    } else if (evento->type() == QEvent::FocusIn) {
+        if (auto *w = qobject_cast<QWidget *>(objeto); w && !w->statusTip().isEmpty())
+            lbDica->setText(w->statusTip());
+    } else if (evento->type() == QEvent::FocusOut) {
+        if (auto *w = qobject_cast<QWidget *>(objeto); w && !w->statusTip().isEmpty())
+            lbDica->clear();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}

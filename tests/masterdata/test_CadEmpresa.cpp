@@ -1,0 +1,133 @@
+#include "masterdata/untCadContador.h"
+#include "masterdata/untCadEmpresa.h"
+#include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QVariantHash empresaValida()
+{
+    return {{QStringLiteral("NOME_EMPRESA"), QStringLiteral("LOJA MODELO LTDA")},
+            {QStringLiteral("CNPJ"), QStringLiteral("11222333000181")},
+            {QStringLiteral("ENDERECO"), QStringLiteral("RUA A")},
+            {QStringLiteral("IE"), QStringLiteral("123456")}};
+}
+
+using CadEmpresaTeste = BancoTeste;
+
+} // namespace
+
+TEST(CriticarEmpresa, CasosNaOrdem)
+{
+    struct Caso {
+        const char *nome;
+        const char *coluna, *valor;
+        const char *mensagem, *segunda, *foco;
+    } casos[] = {
+        {"valida", "IM", "", nullptr, nullptr, nullptr},
+        {"sem razao social", "NOME_EMPRESA", "  ", "Informe o Razão Social da empresa", "", "NOME_EMPRESA"},
+        {"sem endereco", "ENDERECO", "", "Informe o Endereço da empresa", "", "ENDERECO"},
+        {"cnpj curto", "CNPJ", "1122233300018", "CNPJ inválido.", "Informe um CNPJ válido.", "CNPJ"},
+        {"cnpj zeros", "CNPJ", "00000000000000", "CNPJ inválido.", "Informe um CNPJ válido.", "CNPJ"},
+        {"digito errado", "CNPJ", "11222333000182", "CNPJ inválido.", "Informe um CNPJ válido.", "CNPJ"},
+        {"sem inscricao", "IE", " ", "Informe a inscrição estadual", "", "NOME_EMPRESA"},
+    };
+    for (const Caso &c : casos) {
+        QVariantHash l = empresaValida();
+        l.insert(QString::fromLatin1(c.coluna), QString::fromUtf8(c.valor));
+        const auto falha = criticarEmpresa(l);
+        if (!c.mensagem) {
+            EXPECT_FALSE(falha) << c.nome;
+            continue;
+        }
+        ASSERT_TRUE(falha) << c.nome;
+        EXPECT_EQ(falha->linha1, QString::fromUtf8(c.mensagem)) << c.nome;
+        EXPECT_EQ(falha->linha2, QString::fromUtf8(c.segunda)) << c.nome;
+        EXPECT_EQ(falha->coluna, QString::fromLatin1(c.foco)) << c.nome;
+    }
+    // Only a CPF passes the CPF-or-CNPJ check and is refused by the CNPJ check.
+    QVariantHash soCpf = empresaValida();
+    soCpf.remove(QStringLiteral("CNPJ"));
+    soCpf.insert(QStringLiteral("CPF"), QStringLiteral("12345678909"));
+    EXPECT_EQ(criticarEmpresa(soCpf)->linha1, QStringLiteral("CNPJ inválido."));
+    soCpf.remove(QStringLiteral("CPF"));
+    EXPECT_EQ(criticarEmpresa(soCpf)->linha1, QStringLiteral("Informe o CPF ou o CNPJ da empresa"));
+}
+
+TEST(CriticarContador, CasosNaOrdem)
+{
+    QVariantHash l{{QStringLiteral("NOME"), QStringLiteral("JOSE")}, {QStringLiteral("CPF"), QStringLiteral("1")}};
+    auto falha = criticarContador(l);
+    ASSERT_TRUE(falha);
+    EXPECT_EQ(falha->linha1, QStringLiteral("Informe o CRC do contador"));
+    EXPECT_EQ(falha->coluna, QStringLiteral("NOME"));
+    l.insert(QStringLiteral("CRC"), QStringLiteral("12345"));
+    EXPECT_FALSE(criticarContador(l));
+    l.remove(QStringLiteral("CPF"));
+    EXPECT_EQ(criticarContador(l)->linha1, QStringLiteral("Informe o CPF ou o CNPJ do contador"));
+    l.insert(QStringLiteral("NOME"), QString());
+    EXPECT_EQ(criticarContador(l)->linha1, QStringLiteral("Informe o nome do contador"));
+}
+
+TEST_F(CadEmpresaTeste, NovaEmpresaComPadroesEIdDoBanco)
+{
+    TfrmCadEmpresa janela(*db);
+    janela.show();
+    EXPECT_EQ(janela.totalLinhas(), 0); // an empty table opens an empty window
+    EXPECT_TRUE(janela.btNovo->isEnabled());
+    EXPECT_FALSE(janela.btGravar->isEnabled());
+    EXPECT_TRUE(janela.edNome->isReadOnly());
+
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    janela.btNovoClick();
+    EXPECT_EQ(janela.edMunicipio->text(), QStringLiteral("2308708"));
+    for (QRadioButton *r : janela.DBRadioGroup1->findChildren<QRadioButton *>())
+        EXPECT_FALSE(r->isChecked()) << r->text().toStdString();
+    janela.edNome->setText(QStringLiteral("LOJA MODELO LTDA"));
+    janela.edEndereco->setText(QStringLiteral("RUA A"));
+    janela.edCnpj->setText(QStringLiteral("11222333000181"));
+    EXPECT_EQ(janela.valor(QStringLiteral("CNPJ")).toString(), QStringLiteral("11222333000181"));
+    janela.edIE->setText(QStringLiteral("ISENTO"));
+    janela.edFone->setText(QStringLiteral("8532221100"));
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        janela.grab().save(pasta + QStringLiteral("/cadempresa.png"));
+    perguntas.responder(mrSim);
+    janela.btGravarClick();
+    EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID || '/' || REGIME || '/' || NFE || '/' || COD_MUNICIPIO || '/' || FONE "
+                                   "FROM TB_SPEDF_EMPRESA")),
+              QStringLiteral("1/1/1/2308708/8532221100"));
+    EXPECT_EQ(janela.edCnpj->text(), QStringLiteral("11.222.333/0001-81"));
+
+    // The regime chosen later is stored by its name.
+    janela.btAlterarClick();
+    janela.DBRadioGroup1->findChildren<QRadioButton *>().at(2)->setChecked(true);
+    perguntas.responder(mrSim);
+    janela.btGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT REGIME FROM TB_SPEDF_EMPRESA")), QStringLiteral("crtRegimeNormal"));
+}
+
+TEST_F(CadEmpresaTeste, ContadorSemCrcRecusado)
+{
+    TfrmCadContador janela(*db);
+    janela.show();
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    janela.btNovoClick();
+    janela.edNome->setText(QStringLiteral("JOSE"));
+    janela.edCpf->setText(QStringLiteral("12345678909"));
+    perguntas.responder(mrCancelar);
+    janela.btGravarClick();
+    EXPECT_EQ(std::get<0>(perguntas.ultima()), QStringLiteral("Informe o CRC do contador"));
+    janela.edCrc->setText(QStringLiteral("CE1234"));
+    perguntas.responder(mrSim);
+    janela.btGravarClick();
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        janela.grab().save(pasta + QStringLiteral("/cadcontador.png"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID || '/' || NOME || '/' || CPF || '/' || CRC FROM TB_SPEDF_CONT")),
+              QStringLiteral("1/JOSE/12345678909/CE1234"));
+}
