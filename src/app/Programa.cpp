@@ -1,9 +1,11 @@
 #include "app/Programa.h"
 
+#include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
 #include "shell/untInfo.h"
 #include "shell/untInformacao.h"
+#include "shell/untMenu.h"
 #include "shell/untPrincipal.h"
 
 #include <QApplication>
@@ -19,8 +21,19 @@ void liberar(T *&global)
 
 } // namespace
 
+void registrarJanelasDoMenu()
+{
+    // The windows of the subsystems above the shell that the main menu opens, one line each, e.g.
+    //     registrarJanela<TfrmCadClientes>(QStringLiteral("TfrmCadClientes"), &frmCadClientes);
+    // and the report launchers under their entry's name:
+    //     registrarAcao(QStringLiteral("RelCliGeral1"), relatorioClientesGeral);
+    // Until its line is here an entry says "Em construção".
+}
+
 void iniciarPrograma()
 {
+    registrarJanelasDoMenu();
+
     QApplication::setApplicationName(QStringLiteral("Corvantel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvantel"));
 
@@ -32,8 +45,9 @@ void iniciarPrograma()
     // TFrmInfHora, TFrmInfPeriodo, TfrmPesGrupo, TfrmPesCsaldos, TfrmPesCCusto, TfrmPesCFOP,
     // TFrmInfData, TfrmPesCli, TfrmPesCartao
     FrmEntreTexto = new TFrmEntreTexto(frmPrincipal);
-    // TfrmAutorizaLimite, TfrmAutorizaAd, TfrmPesProd, TfrmPesNCM, TfrmMensagem, TfrmAutoriza,
-    // TfrmImportacaoXMLs, TfrmMSGAguarde, TfrmSelecionarUnidades, TfrmPesqPreco, TfrmPesCST,
+    // TfrmAutorizaLimite, TfrmAutorizaAd, TfrmPesProd, TfrmPesNCM
+    frmMensagem = new TfrmMensagem(frmPrincipal);
+    // TfrmAutoriza, TfrmImportacaoXMLs, TfrmMSGAguarde, TfrmSelecionarUnidades, TfrmPesqPreco, TfrmPesCST,
     // TfrmSelecionarCor, TfrmAjuda1, TfrmNFECliente, TfrmAguarde
 
     // Freed by the shutdown in this order, before the data module; the others end with the process.

@@ -4,6 +4,7 @@
 #include "platform/ProtecaoTela.h"
 #include "shell/FigurasBotoes.h"
 #include "shell/untDados.h"
+#include "shell/untMenu.h"
 #include "shell/untRotinas.h"
 
 #include <QCloseEvent>
@@ -112,8 +113,8 @@ void TfrmPrincipal::criarComponentes()
     Principal1 = menuBar()->addMenu(QStringLiteral("Principal"));
     Relatorios1 = menuBar()->addMenu(QStringLiteral("Relatórios"));
     Ferramentas1 = menuBar()->addMenu(QStringLiteral("Ferramentas"));
-    Sobre1 = menuBar()->addMenu(QStringLiteral("Sobre"));
-    for (QMenu *m : {Principal1, Relatorios1, Ferramentas1, Sobre1}) {
+    Sobre1 = menuBar()->addAction(QStringLiteral("Sobre"));
+    for (QMenu *m : {Principal1, Relatorios1, Ferramentas1}) {
         m->setFont(fonteMenu);
         m->setStyleSheet(QStringLiteral("QMenu::icon { width: 24px; }"));
     }
@@ -158,7 +159,6 @@ void TfrmPrincipal::criarComponentes()
         SpeedBar1->addWidget(bt);
         this->*b.membro = bt;
     }
-    connect(btFechar, &QToolButton::clicked, this, &TfrmPrincipal::close);
 
     lbContas = new TBadge(btPagar);
     lbContas->setObjectName(QStringLiteral("lbContas"));
@@ -207,6 +207,9 @@ void TfrmPrincipal::criarComponentes()
     StatusBar1->addPermanentWidget(faixa, 1);
     // The login writes its panels through this hook.
     escreverStatus = [this](int indice, const QString &texto) { definirPainel(indice, texto); };
+
+    // The menu tree and what every menu item and tool button does.
+    montarMenu(*this);
 }
 
 void TfrmPrincipal::FormCreate()

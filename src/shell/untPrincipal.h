@@ -14,6 +14,7 @@
 #include <vector>
 
 class InibidorProtecaoTela;
+class QAction;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -61,7 +62,7 @@ public:
     QMenu *Principal1;
     QMenu *Relatorios1;
     QMenu *Ferramentas1;
-    QMenu *Sobre1;
+    QAction *Sobre1; // a top entry without submenu
     QToolBar *SpeedBar1;
     QToolButton *btClientes, *btProdutos, *btVendas, *btCaixa, *btReceber, *btPagar, *btFornecedores, *btUsuarios,
         *btConfigurar, *btMensagens, *btFechar;

@@ -84,3 +84,30 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+SET TERM ^ ;
+
+-- "Carga" of the implantation tools. Products brought in from another system carry their stock
+-- in ESTUSO with no stock movement behind it; the movements are the truth of stock, so each such
+-- product gets its opening movement here: an entry (or, for a negative stock, an exit) of its
+-- ESTUSO, dated today, HISTORICO 'CARGA INICIAL DO ESTOQUE', MOVIMENTO the load's cash box
+-- (CAIXA). The movement trigger then balances it, leaving ESTUSO and ESTOQUE as they were.
+-- Products that already have a movement, or no stock, are left alone, so running the load a
+-- second time posts nothing.
+CREATE PROCEDURE PC_PRODCARGA (CAIXA VARCHAR(8))
+AS
+DECLARE VARIABLE COD VARCHAR(8);
+DECLARE VARIABLE QTD NUMERIC(18,3);
+BEGIN
+    FOR SELECT P.COD, P.ESTUSO
+        FROM TBPRODUTOS P
+        WHERE COALESCE(P.ESTUSO, 0) <> 0
+          AND NOT EXISTS (SELECT 1 FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD)
+        INTO :COD, :QTD
+    DO
+        INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, HISTORICO, MD5)
+        VALUES ('00000000', :COD, :CAIXA, CURRENT_DATE, CURRENT_TIME,
+                IIF(:QTD > 0, :QTD, 0), IIF(:QTD < 0, -:QTD, 0), 'CARGA INICIAL DO ESTOQUE', 0);
+END^
+
+SET TERM ; ^
