@@ -5,6 +5,7 @@
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
 #include "shell/untCadUsuarios.h"
+#include "shell/untContaCadastros.h"
 #include "shell/untDados.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
@@ -429,6 +430,7 @@ QHash<QString, Registro> &registro()
         proprio("Sobre", sobre);
         proprio("MudarUsuarios", mudarUsuarios);
         proprio("TfrmCadUsuarios", usuarios);
+        proprio("TfrmContaCadastros", abrirJanela<TfrmContaCadastros>());
         proprio("CadProdutos", produtos, {QStringLiteral("TfrmCadProdutos"), QStringLiteral("TfrmCadProds")});
         proprio("ContasAPagar", contasAPagar, {QStringLiteral("TfrmContasAPagar")});
         proprio("EstornarContasPagas", estornarContasPagas);
