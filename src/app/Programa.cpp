@@ -1,5 +1,7 @@
 #include "app/Programa.h"
 
+#include "masterdata/untCadContador.h"
+#include "masterdata/untCadEmpresa.h"
 #include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
@@ -23,11 +25,16 @@ void liberar(T *&global)
 
 void registrarJanelasDoMenu()
 {
-    // The windows of the subsystems above the shell that the main menu opens, one line each, e.g.
-    //     registrarJanela<TfrmCadClientes>(QStringLiteral("TfrmCadClientes"), &frmCadClientes);
-    // and the report launchers under their entry's name:
-    //     registrarAcao(QStringLiteral("RelCliGeral1"), relatorioClientesGeral);
-    // Until its line is here an entry says "Em construção".
+    // The windows of the subsystems above the shell that the main menu opens, one line each
+    // (registrarJanela<TfrmX>(QStringLiteral("TfrmX"), &frmX) for a window made from its parent
+    // alone); the report launchers register under their entry's name. Until its line is here an
+    // entry says "Em construção".
+    registrarAcao(QStringLiteral("TfrmCadEmpresa"), abrirJanelaCriada([] {
+                      return new TfrmCadEmpresa(dmDados->BDCorvantel, janelaPrincipal());
+                  }));
+    registrarAcao(QStringLiteral("TfrmCadContador"), abrirJanelaCriada([] {
+                      return new TfrmCadContador(dmDados->BDCorvantel, janelaPrincipal());
+                  }));
 }
 
 void iniciarPrograma()

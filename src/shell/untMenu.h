@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -81,7 +82,17 @@ int exibirModalJanela(QDialog *janela);
 extern PontoModal<int(QDialog *)> pontoExibirModal;
 inline int ExibirModal(QDialog &janela) { return pontoExibirModal(&janela); }
 
-// The plain task window: created into its global (when it has one), shown modally, freed.
+// The plain task window: made by `criar`, shown modally, freed (also when showing it fails).
+template <typename Criar>
+AcaoMenu abrirJanelaCriada(Criar criar)
+{
+    return [criar] {
+        std::unique_ptr<QDialog> janela(criar());
+        ExibirModal(*janela);
+    };
+}
+
+// The plain task window created into its global (when it has one), shown modally, freed.
 template <typename Janela>
 AcaoMenu abrirJanela(Janela **global = nullptr)
 {

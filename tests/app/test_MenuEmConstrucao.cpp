@@ -129,8 +129,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Imprimir Barras",
         "Ferramentas › Códigos da Balança",
         "Ferramentas › Cadastar Cartas de Cobrança",
-        "Ferramentas › SPED Fiscal › Dados da empresa",
-        "Ferramentas › SPED Fiscal › Dados do contador",
         "Ferramentas › Implantação › Ajustar Códigos",
         "Ferramentas › Implantação › Cadastro de Alícotas",
         "Ferramentas › Implantação › Remove acentos / Ajusta CPF ",
