@@ -4,6 +4,7 @@
 #include "platform/ExecutarShell.h"
 #include "shell/Usuarios.h"
 #include "shell/untAguarde.h"
+#include "shell/untAppException.h"
 #include "shell/untCadUsuarios.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -287,6 +291,32 @@ TEST(RegrasDoMenu, GivingUpTheUserChangeEndsTheProgram)
         EXPECT_EQ(codigo, 0);
     }
     TfrmPrincipal::encerrarProcesso = encerrar;
+}
+
+TEST(RegrasDoMenu, FailingWindowGoesToTheErrorLogAndTheMenuStaysUsable)
+{
+    QTemporaryDir pasta;
+    TAppException log;
+    log.ErrorLog = pasta.filePath(QStringLiteral("Cvterros.log"));
+    QStringList mostrados;
+    const auto mostrar = TAppException::mostrarErro;
+    TAppException::mostrarErro = [&](const QString &m) { mostrados << m; };
+    TAppException *anterior = TAplicacao::tratador();
+    TAplicacao::instalarTratador(&log);
+
+    const AcaoMenu antes = registrarAcao(QStringLiteral("TfrmPedidos"), [] {
+        throw std::runtime_error("falha ao abrir os pedidos");
+    });
+    Sessao sessao(1);
+    executarEntrada(QStringLiteral("ControlePedidos1"));
+    registrarAcao(QStringLiteral("TfrmPedidos"), antes);
+    TAplicacao::instalarTratador(anterior);
+    TAppException::mostrarErro = mostrar;
+
+    EXPECT_EQ(mostrados, QStringList{QStringLiteral("falha ao abrir os pedidos")});
+    QFile f(log.ErrorLog);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("falha ao abrir os pedidos")));
 }
 
 TEST(RegrasDoMenu, EveryActionEntryIsUniqueAndItsMenuExists)
