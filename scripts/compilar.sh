@@ -10,4 +10,20 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 jobs="${JOBS:-$(nproc)}"
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${TIPO_BUILD:-Release}" "$@"
-cmake --build build -j "$jobs"
+log="$(mktemp)"
+if ! cmake --build build -j "$jobs" 2>&1 | tee "$log"; then
+  # Qt's automoc can keep a stale list after new Q_OBJECT headers arrive (a rebase, a pull):
+  # clear its caches and build once more.
+  if grep -q "undefined reference to .vtable for" "$log"; then
+    echo "Limpando os caches do automoc e compilando de novo..."
+    find build -name '*_autogen' -type d -prune -exec rm -rf {} +
+    find build -name ParseCache.txt -delete
+    rm -f "$log"
+    cmake -S . -B build >/dev/null
+    cmake --build build -j "$jobs"
+    exit $?
+  fi
+  rm -f "$log"
+  exit 1
+fi
+rm -f "$log"
