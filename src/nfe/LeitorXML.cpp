@@ -47,7 +47,7 @@ void acharMarcas(QStringView g, QStringView tag, qsizetype &abre, qsizetype &fec
 }
 
 // "<tag>" in g, ignoring the case of ASCII letters; -1 when absent.
-qsizetype acharAbertura(QStringView g, QStringView tag)
+qsizetype acharAberturaSemCaixa(QStringView g, QStringView tag)
 {
     qsizetype abre, fecha;
     acharMarcas(g, tag, abre, fecha);
@@ -61,6 +61,48 @@ QString juntar(QStringView a, QStringView b, QStringView c = {})
     r.append(a).append(b).append(c);
     return r;
 }
+
+// The opening of `tag`: its first "<tag>", else its first "<tag " (with attributes), else its first
+// "<tag:"; one pass. -1 when none.
+qsizetype acharAbertura(QStringView texto, QStringView tag)
+{
+    const QString abre = juntar(u"<", tag);
+    qsizetype comBranco = -1, comDoisPontos = -1;
+    for (qsizetype i = texto.indexOf(abre); i >= 0; i = texto.indexOf(abre, i + 1)) {
+        const qsizetype depois = i + abre.size();
+        if (depois >= texto.size())
+            break;
+        const QChar c = texto[depois];
+        if (c == u'>')
+            return i;
+        if (c == u' ' && comBranco < 0)
+            comBranco = i;
+        else if (c == u':' && comDoisPontos < 0)
+            comDoisPontos = i;
+    }
+    return comBranco >= 0 ? comBranco : comDoisPontos;
+}
+
+// The first "</nome>" of texto from `de`, else its first "</nome:", in one pass; -1 when neither.
+qsizetype acharFechamento(QStringView texto, QStringView nome, qsizetype de, qsizetype &tamanho)
+{
+    const QString abre = juntar(u"</", nome);
+    qsizetype comDoisPontos = -1;
+    for (qsizetype i = texto.indexOf(abre, de); i >= 0; i = texto.indexOf(abre, i + 1)) {
+        const qsizetype depois = i + abre.size();
+        if (depois >= texto.size())
+            break;
+        if (texto[depois] == u'>') {
+            tamanho = abre.size() + 1;
+            return i;
+        }
+        if (texto[depois] == u':' && comDoisPontos < 0)
+            comDoisPontos = i;
+    }
+    tamanho = abre.size() + 1;
+    return comDoisPontos;
+}
+
 
 // Signs, points and letters are dropped; what is left converts with 0 as the fallback.
 int inteiroDosDigitos(QStringView v)
@@ -158,35 +200,21 @@ QStringView TLeitor::isolarDe(int nivel, QStringView tag, QStringView tagFim, QS
         cursor = texto.size();
         return {};
     }
-    const QString fech1 = juntar(u"</", nomeFim, u">");
-    const QString fech2 = juntar(u"</", nomeFim, u":");
     // The group ends at the first closing of its name after the previous occurrence.
-    qsizetype c = texto.indexOf(fech1, cursor);
-    qsizetype tamanho = fech1.size();
-    if (c < 0) {
-        c = texto.indexOf(fech2, cursor);
-        tamanho = fech2.size();
-    }
+    qsizetype tamanho = 0;
+    const qsizetype c = acharFechamento(texto, nomeFim, cursor, tamanho);
     if (c < 0) {
         cursor = texto.size();
         return {};
     }
     const QStringView trecho = texto.mid(cursor, c + tamanho - cursor);
     cursor = c + tamanho;
-    qsizetype abre = trecho.indexOf(juntar(u"<", tag, u">"));
-    if (abre < 0)
-        abre = trecho.indexOf(juntar(u"<", tag, u" "));
-    if (abre < 0)
-        abre = trecho.indexOf(juntar(u"<", tag, u":"));
+    const qsizetype abre = acharAbertura(trecho, tag);
     if (abre < 0)
         return {};
     QStringView resto = trecho.mid(abre);
-    qsizetype c2 = resto.indexOf(fech1);
-    qsizetype t2 = fech1.size();
-    if (c2 < 0) {
-        c2 = resto.indexOf(fech2);
-        t2 = fech2.size();
-    }
+    qsizetype t2 = 0;
+    const qsizetype c2 = acharFechamento(resto, nomeFim, 0, t2);
     if (c2 < 0)
         return {};
     QStringView grupo = resto.left(c2 + t2);
@@ -208,7 +236,7 @@ QStringView TLeitor::valor(QStringView tag, QStringView tagParada) const
     qsizetype e;
     tagParada = aparado(tagParada);
     if (!tagParada.isEmpty()) {
-        e = acharAbertura(g, tagParada);
+        e = acharAberturaSemCaixa(g, tagParada);
         if (e < 0)
             e = p;
     } else {
@@ -371,7 +399,7 @@ QString TLeitor::LerValorAtributo(QStringView atributo, QStringView tag)
             achou = g.indexOf(procurado);
         }
     }
-    if (p > 0 && achou >= 0 && achou < p)
+    if (p >= 0 && achou >= 0 && achou < p)
         achou = g.indexOf(procurado, p);
     if (achou < 0)
         return {};
