@@ -1,0 +1,57 @@
+#pragma once
+
+// The customer register's rules apart from its window: the CPF check, the credit limits that
+// follow the income, the duplicate checks, the default city and the delete by typed code.
+
+#include "platform/Decimal.h"
+#include "platform/Firebird.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// CPF: exactly 11 digits whose two check digits match (eleven zeros pass). Anything else,
+// a blank inside included, is invalid.
+bool CPF(const QString &texto);
+
+// The limits that follow a monthly income: LIMITE = RENDA / 4 x 3 and PRESTACAOMAX = RENDA / 5
+// rounded to the cent, a tie going to the even cent. No income gives no limits (they keep theirs).
+struct LimitesRenda {
+    Decimal limite;
+    Decimal prestacaoMax;
+};
+std::optional<LimitesRenda> limitesDaRenda(std::optional<Decimal> renda);
+
+// The defaults of a new customer (before the income rule is ever run).
+inline constexpr int RendaPadrao = 1000;
+inline constexpr int LimitePadrao = 500;
+inline constexpr int PrestacaoMaxPadrao = 220;
+
+// The general options the register reads: the default city of new customers and the photo folder.
+struct OpcoesCliente {
+    QString cidade, uf, cep, ibgeUF, ibgeCidade;
+    QString pastaFotos; // PATBIN
+    bool temCidadePadrao() const { return !ibgeCidade.trimmed().isEmpty(); }
+};
+OpcoesCliente lerOpcoesCliente(fb::Conexao &conexao);
+
+// The address of a customer with exactly this name (the latest registered), or none.
+std::optional<QString> enderecoDoHomonimo(fb::Conexao &conexao, const QString &nome);
+// Whether a customer already has this CPF (digits as stored).
+bool cpfCadastrado(fb::Conexao &conexao, const QString &cpf);
+
+// The columns the register writes. Balances and last-movement dates kept by the database
+// (SALDOCC, ULTMOV, ULTMOVCRED, ULTMOVDEB) and DOCNEG are never written back; SALDOCC and TIPO
+// are set once, when the customer is created.
+QStringList colunasEditadasCliente();
+QStringList colunasNovasCliente();
+
+// The typed answer of the delete prompt, filled with "0" on the left to 8 characters, names
+// this customer.
+bool codigoConfirmaExclusao(const QString &resposta, const QString &cod);
+// Deletes the customer and commits. The database refuses a customer with open instalments.
+void excluirCliente(fb::Conexao &conexao, const QString &cod);
+
+// Photo file of a customer taken by the camera: folder + "/F" + code (".bmp" added by the capture).
+QString baseCapturaFoto(const QString &pastaFotos, const QString &cod);
