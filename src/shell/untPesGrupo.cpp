@@ -11,16 +11,7 @@ PontoModal<EscolhaPesquisa()> pontoPesquisarGrupo{"PesquisarGrupo", pesquisarGru
 
 int localizarGrupo(const ModeloConsulta &lista, const QString &resposta)
 {
-    const QString procurado = StringCollection.ConverterMaiusculas(resposta);
-    const int n = lista.rowCount();
-    for (int i = 0; i < n; ++i)
-        if (StringCollection.ConverterMaiusculas(lista.valor(i, QStringLiteral("DESCRICAO")).toString()).startsWith(procurado))
-            return i;
-    const QString codigo = codigoOitoDigitos(resposta);
-    for (int i = 0; i < n; ++i)
-        if (lista.valor(i, QStringLiteral("COD")).toString().startsWith(codigo))
-            return i;
-    return -1;
+    return localizarPrefixoOuCodigo(lista, QStringLiteral("DESCRICAO"), resposta);
 }
 
 TfrmPesGrupo::TfrmPesGrupo(fb::Conexao &conexao, QWidget *parent)

@@ -4,6 +4,7 @@
 
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
+#include "platform/ModeloConsulta.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
@@ -388,4 +389,18 @@ bool TfrmPesquisa::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+int localizarPrefixoOuCodigo(const ModeloConsulta &lista, const QString &coluna, const QString &resposta)
+{
+    const QString procurado = StringCollection.ConverterMaiusculas(resposta);
+    const int n = lista.rowCount();
+    for (int i = 0; i < n; ++i)
+        if (StringCollection.ConverterMaiusculas(lista.valor(i, coluna).toString()).startsWith(procurado))
+            return i;
+    const QString codigo = codigoOitoDigitos(resposta);
+    for (int i = 0; i < n; ++i)
+        if (lista.valor(i, QStringLiteral("COD")).toString().startsWith(codigo))
+            return i;
+    return -1;
 }

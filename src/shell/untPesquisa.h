@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAbstractItemModel;
+class ModeloConsulta;
 class QGroupBox;
 class QRadioButton;
 namespace fb { class Conexao; }
@@ -131,3 +132,7 @@ QString perguntarBusca(const QString &titulo, const QString &texto, const QStrin
 QString textoInicial(QChar c);
 // A code typed to find a record: filled on the left with "0" to 8 characters.
 QString codigoOitoDigitos(const QString &texto);
+
+// The first row of a whole list whose `coluna` starts with the answer (any letter case), else
+// whose COD starts with the answer filled with "0" to 8; -1 when none.
+int localizarPrefixoOuCodigo(const ModeloConsulta &lista, const QString &coluna, const QString &resposta);

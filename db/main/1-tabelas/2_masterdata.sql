@@ -92,10 +92,18 @@ CREATE INDEX IX_TBCLIENTES_CPF ON TBCLIENTES (CPF);
 CREATE INDEX IX_TBCLIENTES_APELIDO_UP ON TBCLIENTES COMPUTED BY (UPPER(APELIDO));
 CREATE INDEX IX_TBCLIENTES_FONEMA ON TBCLIENTES (FONEMA);
 
+-- Product groups and their subgroups. A subgroup's GRUPO may stay empty.
 CREATE TABLE TBGRUPO (
     COD        VARCHAR(8) NOT NULL,
     DESCRICAO  VARCHAR(20),
     CONSTRAINT PK_TBGRUPO PRIMARY KEY (COD)
+);
+
+CREATE TABLE TBSUBGRUPO (
+    COD        VARCHAR(8) NOT NULL,
+    GRUPO      VARCHAR(8),
+    DESCRICAO  VARCHAR(25),
+    CONSTRAINT PK_TBSUBGRUPO PRIMARY KEY (COD)
 );
 
 -- Products. ESTUSO (sale units) and ESTOQUE (purchase units) follow the newest stock movement
@@ -247,4 +255,103 @@ CREATE TABLE TB_SPEDF_CONT (
     COD_MUNICIPIO  INTEGER,
     UF             CHAR(2),
     CONSTRAINT PK_TB_SPEDF_CONT PRIMARY KEY (ID)
+);
+
+-- Suppliers. The NF-e import also inserts them and refreshes their addresses; ATIVO -1 is true.
+CREATE TABLE TBFORN (
+    COD          CHAR(8) NOT NULL,
+    NOME         VARCHAR(60),
+    FANTASIA     VARCHAR(60),
+    PESSOA       VARCHAR(10),
+    CNPJ         CHAR(15),
+    IE           VARCHAR(15),
+    ENDERECO     VARCHAR(60),
+    COMPLEMENTO  VARCHAR(60),
+    BAIRRO       VARCHAR(20),
+    CIDADE       VARCHAR(50),
+    UF           CHAR(2),
+    IBGECIDADE   VARCHAR(8),
+    IBGEUF       VARCHAR(2),
+    CEP          CHAR(8),
+    FONE         CHAR(11),
+    CEL          VARCHAR(11),
+    EMAIL        VARCHAR(40),
+    CONTATO      VARCHAR(40),
+    FONECONTATO  VARCHAR(11),
+    BANCO        VARCHAR(40),
+    AGENCIA      VARCHAR(10),
+    CONTA        VARCHAR(10),
+    OBS          VARCHAR(500),
+    CADASTRO     DATE,
+    REFERENCIA   VARCHAR(60),
+    LIMITE       NUMERIC(18,3),
+    ATIVO        SMALLINT,
+    ULTMOV       DATE,
+    CONSTRAINT PK_TBFORN PRIMARY KEY (COD)
+);
+
+-- The supplier list is read in name order from any point by one unique key (name, a separator
+-- below every character, code); its search positions it by the start of the name, trade name
+-- (any letter case) or CNPJ. The NF-e import looks suppliers up by CNPJ.
+CREATE INDEX IX_TBFORN_ORDEM ON TBFORN COMPUTED BY (COALESCE(NOME, '') || ASCII_CHAR(1) || COD);
+CREATE DESCENDING INDEX IX_TBFORN_ORDEM_D ON TBFORN COMPUTED BY (COALESCE(NOME, '') || ASCII_CHAR(1) || COD);
+CREATE INDEX IX_TBFORN_NOME ON TBFORN (NOME);
+CREATE INDEX IX_TBFORN_NOME_UP ON TBFORN COMPUTED BY (UPPER(NOME));
+CREATE INDEX IX_TBFORN_FANTASIA_UP ON TBFORN COMPUTED BY (UPPER(FANTASIA));
+CREATE INDEX IX_TBFORN_CNPJ ON TBFORN (CNPJ);
+
+-- Sellers; only those with ATIVO 'S' are offered by their pick list.
+CREATE TABLE TBVENDEDORES (
+    COD    VARCHAR(8) NOT NULL,
+    NOME   VARCHAR(30),
+    ATIVO  VARCHAR(1),
+    CONSTRAINT PK_TBVENDEDORES PRIMARY KEY (COD)
+);
+
+-- Card operators: days until the operator pays and its commissions (percent) on cash,
+-- instalment and debit sales. COMSSAOV is spelt so.
+CREATE TABLE TBCARTOES (
+    COD        VARCHAR(8) NOT NULL,
+    DESCRICAO  VARCHAR(20),
+    PRAZO      INTEGER,
+    COMSSAOV   NUMERIC(18,3),
+    COMISSAOP  NUMERIC(18,3),
+    COMISSAOD  NUMERIC(18,3),
+    ECF        VARCHAR(2),
+    CONSTRAINT PK_TBCARTOES PRIMARY KEY (COD)
+);
+
+-- The fiscal-printer position of an operator at each cash box (read by the card pick list).
+CREATE GENERATOR GEN_TBCARTAODETS_ID;
+
+CREATE TABLE TBCARTAODETS (
+    COD      INTEGER NOT NULL,
+    CARTAO   VARCHAR(8),
+    CAIXA    VARCHAR(8),
+    POSICAO  VARCHAR(2),
+    CONSTRAINT PK_TBCARTAODETS PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBCARTAODETS_CAIXA ON TBCARTAODETS (CAIXA, CARTAO);
+
+-- Cost centres, balance centres and expense types of the payables. SALDO is kept by the
+-- database side of the payables; no register writes it.
+CREATE TABLE TBCENTROCUSTO (
+    COD        CHAR(8) NOT NULL,
+    DESCRICAO  VARCHAR(40),
+    ATIVO      CHAR(1),
+    CONSTRAINT PK_TBCENTROCUSTO PRIMARY KEY (COD)
+);
+
+CREATE TABLE TBCENTROSALDOS (
+    COD        VARCHAR(8) NOT NULL,
+    DESCRICAO  VARCHAR(20),
+    SALDO      NUMERIC(18,3),
+    CONSTRAINT PK_TBCENTROSALDOS PRIMARY KEY (COD)
+);
+
+CREATE TABLE TBDESPESAS (
+    COD        VARCHAR(8) NOT NULL,
+    CCUSTO     VARCHAR(8),
+    DESCRICAO  VARCHAR(30),
+    CONSTRAINT PK_TBDESPESAS PRIMARY KEY (COD)
 );

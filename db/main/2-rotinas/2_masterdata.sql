@@ -140,6 +140,15 @@ BEGIN
             SUSPEND;
 END^
 
+-- Fiscal-printer positions of the card operators: their key comes from the database.
+CREATE TRIGGER TG_TBCARTAODETS_COD FOR TBCARTAODETS
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.COD IS NULL) THEN
+        NEW.COD = NEXT VALUE FOR GEN_TBCARTAODETS_ID;
+END^
+
 SET TERM ; ^
 
 SET TERM ^ ;
