@@ -179,3 +179,14 @@ CREATE TABLE TBPARCIALDETS (
     CONSTRAINT PK_TBPARCIALDETS PRIMARY KEY (COD)
 );
 CREATE INDEX IX_TBPARCIALDETS_CONTA ON TBPARCIALDETS (CONTA, COD);
+
+-- Operation types of the current-account postings: TIPO "C" credit or "D" debit, FORMA the
+-- payment form written on the cash-box entry, CAIXA "S" when a posting also enters the cash box.
+CREATE TABLE TBCCOPERACAO (
+    COD        CHAR(8) NOT NULL,
+    DESCRICAO  VARCHAR(30),
+    TIPO       VARCHAR(10),
+    CAIXA      CHAR(1),
+    FORMA      VARCHAR(15),
+    CONSTRAINT PK_TBCCOPERACAO PRIMARY KEY (COD)
+);
