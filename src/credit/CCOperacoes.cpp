@@ -33,10 +33,10 @@ const QStringList &colunasOperacao()
     return c;
 }
 
-std::optional<FalhaCampo> criticarOperacao(const QVariantHash &linha)
+std::optional<FalhaCadastro> criticarOperacao(const QVariantHash &linha)
 {
     if (linha.value(QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty())
-        return FalhaCampo{QStringLiteral("DESCRICAO"), QStringLiteral("Informe o nome do Solicitante")};
+        return FalhaCadastro{QStringLiteral("DESCRICAO"), QStringLiteral("Informe o nome do Solicitante"), {}};
     return std::nullopt;
 }
 

@@ -21,7 +21,7 @@ const QStringList &formasOperacao();  // "DINHEIRO", "CHEQUE", ""
 const QStringList &colunasOperacao();
 
 // An empty description: "Informe o nome do Solicitante".
-std::optional<FalhaCampo> criticarOperacao(const QVariantHash &linha);
+std::optional<FalhaCadastro> criticarOperacao(const QVariantHash &linha);
 
 // Inserts the new type or writes the row of `antiga`'s key; committed at once.
 void gravarOperacao(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga, const QVariantHash &nova);

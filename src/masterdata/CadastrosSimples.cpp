@@ -128,10 +128,10 @@ QStringList colunasGravadas(const MembroSimples &m)
     return c;
 }
 
-std::optional<FalhaCampo> criticarSimples(const MembroSimples &m, const QVariantHash &linha)
+std::optional<FalhaCadastro> criticarSimples(const MembroSimples &m, const QVariantHash &linha)
 {
     if (linha.value(m.colunaNome).toString().trimmed().isEmpty())
-        return FalhaCampo{m.colunaNome, QStringLiteral("Informe o nome do Solicitante")};
+        return FalhaCadastro{m.colunaNome, QStringLiteral("Informe o nome do Solicitante"), {}};
     return std::nullopt;
 }
 

@@ -56,7 +56,7 @@ const QList<CadastroSimples> &todosSimples();
 QStringList colunasGravadas(const MembroSimples &m);
 
 // An empty description (name): "Informe o nome do Solicitante".
-std::optional<FalhaCampo> criticarSimples(const MembroSimples &m, const QVariantHash &linha);
+std::optional<FalhaCadastro> criticarSimples(const MembroSimples &m, const QVariantHash &linha);
 
 // Inserts the new row (key and editable columns) or writes the editable columns of the row of
 // `antiga`'s key; committed at once. ErroRegistroAlterado when that row is gone.

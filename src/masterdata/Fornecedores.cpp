@@ -43,24 +43,24 @@ QVariantHash valoresNovoFornecedor(const QDate &hoje)
 
 bool ValidaCNPJ(const QString &texto)
 {
-    return ValidarCNPJ(apenasDigitos(texto));
+    return ValidarCNPJ(somenteDigitos(texto));
 }
 
-std::optional<FalhaCampo> criticarFornecedor(const QVariantHash &linha)
+std::optional<FalhaCadastro> criticarFornecedor(const QVariantHash &linha)
 {
     if (vazio(linha, "NOME"))
-        return FalhaCampo{QStringLiteral("NOME"), QStringLiteral("Informe o nome do fornecedor")};
+        return FalhaCadastro{QStringLiteral("NOME"), QStringLiteral("Informe o nome do fornecedor"), {}};
     const QString cnpj = linha.value(QStringLiteral("CNPJ")).toString();
-    if (apenasDigitos(cnpj).isEmpty())
-        return FalhaCampo{QStringLiteral("CNPJ"), QStringLiteral("Informe o CNPJ nome do fornecedor")};
+    if (somenteDigitos(cnpj).isEmpty())
+        return FalhaCadastro{QStringLiteral("CNPJ"), QStringLiteral("Informe o CNPJ nome do fornecedor"), {}};
     if (!ValidaCNPJ(cnpj))
-        return FalhaCampo{QStringLiteral("CNPJ"), QStringLiteral("CNPJ Inválido ")};
+        return FalhaCadastro{QStringLiteral("CNPJ"), QStringLiteral("CNPJ Inválido "), {}};
     if (vazio(linha, "ENDERECO"))
-        return FalhaCampo{QStringLiteral("ENDERECO"), QStringLiteral("Informe o endereço do fornecedor")};
+        return FalhaCadastro{QStringLiteral("ENDERECO"), QStringLiteral("Informe o endereço do fornecedor"), {}};
     if (vazio(linha, "CIDADE"))
-        return FalhaCampo{QStringLiteral("CIDADE"), QStringLiteral("Informe a cidade do fornecedor")};
+        return FalhaCadastro{QStringLiteral("CIDADE"), QStringLiteral("Informe a cidade do fornecedor"), {}};
     if (vazio(linha, "UF"))
-        return FalhaCampo{QStringLiteral("UF"), QStringLiteral("Informe a UF do fornecedor")};
+        return FalhaCadastro{QStringLiteral("UF"), QStringLiteral("Informe a UF do fornecedor"), {}};
     return std::nullopt;
 }
 

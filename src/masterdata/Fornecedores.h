@@ -25,7 +25,7 @@ QVariantHash valoresNovoFornecedor(const QDate &hoje);
 bool ValidaCNPJ(const QString &texto);
 
 // The register's checks in their order; the first failure with the field that takes the focus.
-std::optional<FalhaCampo> criticarFornecedor(const QVariantHash &linha);
+std::optional<FalhaCadastro> criticarFornecedor(const QVariantHash &linha);
 
 // Inserts a new supplier (its key and the edited columns) or, for the row read as `antiga`,
 // writes only the columns this edit changed; committed at once.

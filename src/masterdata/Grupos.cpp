@@ -27,10 +27,10 @@ const QStringList &colunasSubGrupo()
     return c;
 }
 
-std::optional<FalhaCampo> criticarGrupo(const QVariantHash &linha)
+std::optional<FalhaCadastro> criticarGrupo(const QVariantHash &linha)
 {
     if (linha.value(QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty())
-        return FalhaCampo{QStringLiteral("DESCRICAO"), QStringLiteral("Informe o nome do Solicitante")};
+        return FalhaCadastro{QStringLiteral("DESCRICAO"), QStringLiteral("Informe o nome do Solicitante"), {}};
     return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ const QStringList &colunasGrupo();     // COD, DESCRICAO
 const QStringList &colunasSubGrupo();  // COD, GRUPO, DESCRICAO
 
 // The only check of both registers: a name ("Informe o nome do Solicitante").
-std::optional<FalhaCampo> criticarGrupo(const QVariantHash &linha);
+std::optional<FalhaCadastro> criticarGrupo(const QVariantHash &linha);
 
 // Inserts the new row (all its columns) or changes the row read as `antiga`; committed at once.
 // ErroRegistroAlterado when `antiga` no longer stands in the database.

@@ -125,12 +125,3 @@ QStringList alterarMudadas(fb::Conexao &conexao, const QString &tabela, const QS
     alterarConferindo(conexao, tabela, chave, mudadas, {}, antiga, nova);
     return mudadas;
 }
-
-QString apenasDigitos(const QString &texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c >= u'0' && c <= u'9')
-            d += c;
-    return d;
-}

@@ -3,6 +3,7 @@
 // Writes of one register row, each in its own transaction committed at once, that never
 // overwrite unseen what another workstation changed since the row was read.
 
+#include "masterdata/RegrasCadastro.h"
 #include "platform/Firebird.h"
 
 #include <QString>
@@ -16,13 +17,6 @@ inline const QString MensagemRegistroAlterado = QStringLiteral("O registro foi a
 class ErroRegistroAlterado : public fb::Erro {
 public:
     ErroRegistroAlterado() : fb::Erro(MensagemRegistroAlterado) {}
-};
-
-// A failed check of a register: the column whose field takes the focus and the message.
-struct FalhaCampo {
-    QString coluna;
-    QString mensagem;
-    bool operator==(const FalhaCampo &) const = default;
 };
 
 // Two values of one column are the same: NULL and an empty text are; texts ignore trailing
@@ -49,6 +43,3 @@ void excluirConferindo(fb::Conexao &conexao, const QString &tabela, const QStrin
 // written.
 QStringList alterarMudadas(fb::Conexao &conexao, const QString &tabela, const QString &chave, const QStringList &colunas,
                            const QVariantHash &antiga, const QVariantHash &nova);
-
-// The digits of a text ("12.345.678/0001-95" -> "12345678000195").
-QString apenasDigitos(const QString &texto);

@@ -34,6 +34,6 @@ TEST_F(CCOperacoesBanco, GravaEPesquisa)
     EXPECT_EQ(localizarOperacao(lista, QStringLiteral("compra")), 1);
     EXPECT_EQ(localizarOperacao(lista, QStringLiteral("PAG")), 0);
     EXPECT_EQ(localizarOperacao(lista, QStringLiteral("1")), -1); // no code search: a miss
-    EXPECT_EQ(criticarOperacao({{QStringLiteral("DESCRICAO"), QStringLiteral(" ")}})->mensagem,
+    EXPECT_EQ(criticarOperacao({{QStringLiteral("DESCRICAO"), QStringLiteral(" ")}})->linha1,
               QStringLiteral("Informe o nome do Solicitante"));
 }

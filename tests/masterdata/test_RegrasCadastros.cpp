@@ -92,7 +92,7 @@ TEST(CriticarFornecedor, CadaFalhaNaSuaOrdem)
         const auto falha = criticarFornecedor(f);
         ASSERT_TRUE(falha) << c.coluna;
         EXPECT_EQ(falha->coluna, QString::fromLatin1(c.campo)) << c.coluna;
-        EXPECT_EQ(falha->mensagem, c.mensagem) << c.coluna;
+        EXPECT_EQ(falha->linha1, c.mensagem) << c.coluna;
     }
     // The name comes before everything else: an empty row fails on the name.
     EXPECT_EQ(criticarFornecedor({})->coluna, QStringLiteral("NOME"));
@@ -100,7 +100,7 @@ TEST(CriticarFornecedor, CadaFalhaNaSuaOrdem)
     QVariantHash fisica = ok;
     fisica.insert(QStringLiteral("PESSOA"), QStringLiteral("FISICA"));
     fisica.insert(QStringLiteral("CNPJ"), QStringLiteral("52998224725"));
-    EXPECT_EQ(criticarFornecedor(fisica)->mensagem, QStringLiteral("CNPJ Inválido "));
+    EXPECT_EQ(criticarFornecedor(fisica)->linha1, QStringLiteral("CNPJ Inválido "));
     fisica.insert(QStringLiteral("CNPJ"), QStringLiteral("00000000000000"));
     EXPECT_FALSE(criticarFornecedor(fisica));
 }
@@ -249,7 +249,7 @@ TEST_F(RegrasCadastros, PesquisaDeFornecedores)
 
 TEST(CriticarGrupo, NomeObrigatorio)
 {
-    EXPECT_EQ(criticarGrupo(linha({{"DESCRICAO", QStringLiteral("  ")}}))->mensagem,
+    EXPECT_EQ(criticarGrupo(linha({{"DESCRICAO", QStringLiteral("  ")}}))->linha1,
               QStringLiteral("Informe o nome do Solicitante"));
     EXPECT_FALSE(criticarGrupo(linha({{"DESCRICAO", QStringLiteral("BEBIDAS")}})));
 }
@@ -336,7 +336,7 @@ TEST_F(RegrasCadastros, TiposDeDespesaECentroDeCustos)
                   linha({{"COD", QStringLiteral("00000001")}, {"DESCRICAO", QStringLiteral("ENERGIA")},
                          {"CCUSTO", completarCentro(QStringLiteral("12"))}}));
     EXPECT_EQ(valor(QStringLiteral("SELECT CCUSTO FROM TBDESPESAS")), QStringLiteral("00000012"));
-    EXPECT_EQ(criticarSimples(d, linha({{"DESCRICAO", QString()}}))->mensagem, QStringLiteral("Informe o nome do Solicitante"));
+    EXPECT_EQ(criticarSimples(d, linha({{"DESCRICAO", QString()}}))->linha1, QStringLiteral("Informe o nome do Solicitante"));
 }
 
 class PesquisaSimples : public RegrasCadastros {
