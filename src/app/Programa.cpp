@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include "credit/untLancaConta.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
 #include "shell/untAguarde.h"
@@ -35,6 +36,7 @@ void registrarJanelasDoMenu()
     registrarAcao(QStringLiteral("TfrmCadContador"), abrirJanelaCriada([] {
                       return new TfrmCadContador(dmDados->BDCorvantel, janelaPrincipal());
                   }));
+    registrarJanela<TfrmLancaConta>(QStringLiteral("TfrmLancaConta"));
 }
 
 void iniciarPrograma()

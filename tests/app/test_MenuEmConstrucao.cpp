@@ -43,7 +43,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Controle de Crediários › Clientes de Crédiário › Controle de Cobrança e Negativação",
         "Principal › Controle de Crediários › Clientes de Crédiário › Histórico do Cliente",
         "Principal › Controle de Crediários › Clientes de Crédiário › Histórico do Cliente - Mod. Antigo",
-        "Principal › Controle de Crediários › Clientes de Crédiário › Lancar contas dos clientes",
         "Principal › Vendedores",
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
