@@ -1,4 +1,4 @@
-#include "ServidorSmtp.h"
+#include "support/ServidorSmtp.h"
 
 #include <QFile>
 #include <QHostAddress>

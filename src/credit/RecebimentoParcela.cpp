@@ -1,0 +1,249 @@
+#include "credit/RecebimentoParcela.h"
+
+#include "credit/ContextoRecibo.h"
+#include "credit/LancarNoCaixa.h"
+#include "platform/Ambiente.h"
+#include "platform/FormatoBR.h"
+#include "shell/untAutoriza.h"
+#include "shell/untDados.h"
+#include "shell/untRotinas.h"
+
+#include <QDir>
+
+namespace {
+
+const QString SqlOpcoes = QStringLiteral(
+    "SELECT FIRST 1 JUROSDIARIO, DESCONTO_RECEBIMENTP, SENHA_DISP_JUROS, DESC_MAX_SUG, SALVAR_RECIBO, "
+    "REC_PASTA_PATH FROM TBOPCOESGERAIS ORDER BY ID");
+
+const QString SqlParcela = QStringLiteral("select * from  TBCREDIARIO\nwhere COD = :ND");
+
+// Only the payment's columns: the row's other columns stay as the database keeps them. The
+// instalment must still be open with the value shown, so a second receipt changes nothing.
+const QString SqlPagar = QStringLiteral(
+    "UPDATE TBCREDIARIO SET PAGO = 'S', VALORPAGO = :VALORPAGO, JUROS = :JUROS, "
+    "DATAPAGAMENTO = :DATAPAGAMENTO, VALJUROS = :VALJUROS, DESCONTO = :DESCONTO, "
+    "NEGATIVADO = :NEGATIVADO, ATRAZO = :ATRAZO, ESTORNADA = 'N' "
+    "WHERE COD = :COD AND PAGO = 'N' AND VALOR = :VALOR");
+
+const QString SqlRecibo = QStringLiteral(
+    "INSERT INTO TBRECIBOS (COD, DATA, HORA, VALOR, JUROS, DESCONTO, TOTAL, CLIENTE, SALDOANTES, "
+    "SALDOSDEPOIS, DOCUMENTO, TIPODOC, VENCIMENTO, ATRASO, MULTIPLO, PDF) "
+    "VALUES (:COD, :DATA, :HORA, :VALOR, :JUROS, :DESCONTO, :TOTAL, :CLIENTE, :SALDOANTES, "
+    ":SALDOSDEPOIS, :DOCUMENTO, :TIPODOC, :VENCIMENTO, :ATRASO, 'N', :PDF)");
+
+bool sim(fb::Comando &c, const char *coluna)
+{
+    return c[QString::fromLatin1(coluna)].texto().trimmed() == QLatin1String("S");
+}
+
+// The instalment is no longer open as shown: paid, changed or taken by another workstation.
+class ParcelaFechada : public std::runtime_error {
+public:
+    ParcelaFechada() : std::runtime_error("parcela fechada") {}
+};
+
+} // namespace
+
+OpcoesRecebimento lerOpcoesRecebimento(fb::Transacao &transacao)
+{
+    OpcoesRecebimento o;
+    fb::Comando c(transacao, SqlOpcoes);
+    if (!c.executarUmaLinha())
+        return o;
+    o.jurosDiario = c[QStringLiteral("JUROSDIARIO")].decimal();
+    o.descontoLivre = sim(c, "DESCONTO_RECEBIMENTP");
+    o.senhaDesconto = sim(c, "SENHA_DISP_JUROS");
+    o.descontoMaximo = c[QStringLiteral("DESC_MAX_SUG")].decimal();
+    o.salvarRecibo = sim(c, "SALVAR_RECIBO");
+    o.pastaRecibos = c[QStringLiteral("REC_PASTA_PATH")].texto().trimmed();
+    c.fecharCursor();
+    return o;
+}
+
+std::optional<ParcelaAReceber> lerParcela(fb::Conexao &conexao, const QString &cod)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, SqlParcela);
+    c.definir(QStringLiteral("ND"), cod);
+    if (!c.executarUmaLinha())
+        return std::nullopt;
+    ParcelaAReceber p;
+    p.COD = c[QStringLiteral("COD")].texto();
+    p.CLIENTE = c[QStringLiteral("CLIENTE")].texto();
+    p.DATA = c[QStringLiteral("DATA")].dataOpt();
+    p.VENCIMENTO = c[QStringLiteral("VENCIMENTO")].dataOpt();
+    p.VALOR = c[QStringLiteral("VALOR")].decimal();
+    p.DOCUMENTO = c[QStringLiteral("DOCUMENTO")].texto();
+    p.NUMERODOC = c[QStringLiteral("NUMERODOC")].texto();
+    p.CCUSTO = c[QStringLiteral("CCUSTO")].texto();
+    p.HISTORICO = c[QStringLiteral("HISTORICO")].texto();
+    p.VENDEDOR = c[QStringLiteral("VENDEDOR")].texto();
+    p.COMISSAO = c[QStringLiteral("COMISSAO")].decimalOpt();
+    p.COMISSAOPAGO = c[QStringLiteral("COMISSAOPAGO")].texto();
+    p.PARCIAL = c[QStringLiteral("PARCIAL")].texto();
+    p.PAGO = c[QStringLiteral("PAGO")].texto();
+    p.NEGATIVADO = c[QStringLiteral("NEGATIVADO")].texto();
+    p.VALJUROS = c[QStringLiteral("VALJUROS")].decimal();
+    p.JUROS = c[QStringLiteral("JUROS")].decimal();
+    p.DESCONTO = c[QStringLiteral("DESCONTO")].decimal();
+    p.VALORPAGO = c[QStringLiteral("VALORPAGO")].decimal();
+    p.ATRAZO = int(c[QStringLiteral("ATRAZO")].inteiro());
+    c.fecharCursor();
+    t.commit();
+    return p;
+}
+
+void prepararPagamento(ParcelaAReceber &p, const LinhaCrediario &linha, Decimal jurosDiario, QDate hoje)
+{
+    p.VALJUROS = linha.juros;
+    p.PAGO = QStringLiteral("S");
+    p.valorCorrigido = linha.vcj;
+    p.valorLista = linha.valor;
+    p.ATRAZO = linha.ats;
+    p.JUROS = jurosDiario;
+    p.DATAPAGAMENTO = hoje;
+    p.DESCONTO = Decimal();
+    p.VALORPAGO = linha.vcj;
+}
+
+std::optional<Decimal> lerValorDigitado(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("R$")))
+        t = t.mid(2).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // "1.234,56" and "1234,56" as the shop types them; "1.30" as well.
+    if (t.contains(u',')) {
+        t.remove(u'.');
+        return Decimal::deTexto(t, u',');
+    }
+    return Decimal::deTexto(t, u'.');
+}
+
+ResultadoDesconto conferirDesconto(const QString &texto, Decimal valJuros, Decimal valorCorrigido,
+                                   const OpcoesRecebimento &opcoes)
+{
+    ResultadoDesconto r;
+    const std::optional<Decimal> desconto = lerValorDigitado(texto);
+    // Even where the shop lets any discount through, it is never below zero nor above what is
+    // due: that would pay the customer and post a negative cash entry.
+    if (!desconto || desconto->negativo() || *desconto > valorCorrigido) {
+        MostrarMensagem(QStringLiteral("O valor do desconto é inválido"));
+        return r;
+    }
+    r.desconto = *desconto;
+    if (!opcoes.descontoLivre) {
+        if (*desconto > valJuros) {
+            MostrarMensagem(QStringLiteral("Não pode dar um desconto maior que os Juros"));
+            r.conferencia = ConferenciaDesconto::MaiorQueJuros;
+            return r;
+        }
+        if (opcoes.senhaDesconto && *desconto > opcoes.descontoMaximo) {
+            const Autorizacao a = PedirAutorizacao(QStringLiteral("Autorizar desconto"));
+            if (a.resultado == 2) {
+                MostrarMensagem(QStringLiteral("Desconto não autorizado"), {},
+                                QStringLiteral("Desconto máximo autorizado é de: R$ ") +
+                                    formatarF(opcoes.descontoMaximo, 8));
+                r.conferencia = ConferenciaDesconto::NaoAutorizado;
+                return r;
+            }
+        }
+    }
+    r.conferencia = ConferenciaDesconto::Aceito;
+    r.valorPago = valorCorrigido - *desconto;
+    return r;
+}
+
+QString nomePdfRecibo(const QDateTime &agora, const QString &parcela)
+{
+    return FormatarDataNumerica(agora.date()) + FormatarHoraNumerica(agora.time()) + u'_' + parcela +
+           QStringLiteral(".pdf");
+}
+
+QString caminhoPdfRecibo(const QString &pastaRecibos, const QString &nomeArquivo)
+{
+    QString pasta = pastaRecibos.trimmed();
+    if (pasta.isEmpty())
+        return Ambiente::arquivoTrabalho(QStringLiteral("recibos/") + nomeArquivo);
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
+        pasta += u'/';
+    return pasta + nomeArquivo;
+}
+
+ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento &d, const QString &caixaConfig,
+                                    const QString &usuario)
+{
+    ResultadoRecebimento r;
+    const ParcelaAReceber &p = d.parcela;
+    try {
+        const QDateTime agora = Ambiente::agora();
+        const QString recibo = gerarCodigo(conexao, QStringLiteral("RECIBOS"), 8);
+        const QString pdf = nomePdfRecibo(agora, p.COD);
+
+        fb::Transacao t(conexao);
+        definirReciboDaTransacao(t, recibo);
+        {
+            fb::Comando c(t, SqlPagar);
+            c.definir(QStringLiteral("VALORPAGO"), p.VALORPAGO)
+                .definir(QStringLiteral("JUROS"), p.JUROS)
+                .definir(QStringLiteral("DATAPAGAMENTO"), p.DATAPAGAMENTO)
+                .definir(QStringLiteral("VALJUROS"), p.VALJUROS)
+                .definir(QStringLiteral("DESCONTO"), p.DESCONTO)
+                .definir(QStringLiteral("NEGATIVADO"), p.NEGATIVADO.isEmpty() ? QStringLiteral("N") : p.NEGATIVADO)
+                .definir(QStringLiteral("ATRAZO"), p.ATRAZO)
+                .definir(QStringLiteral("COD"), p.COD)
+                .definir(QStringLiteral("VALOR"), p.VALOR);
+            c.executar();
+            if (c.linhasAfetadas() != 1)
+                throw ParcelaFechada();
+        }
+
+        LancamentoCaixa l;
+        l.descricao = QStringLiteral("REC. CONTA - ") + p.CLIENTE + QStringLiteral(" - ") + d.nomeCliente;
+        l.tipo = d.formaPagamento;
+        l.conta = QStringLiteral("CREDITO");
+        l.valor = p.VALORPAGO;
+        const std::optional<QString> caixa = LancarNoCaixa(t, l, ConferirCaixa::Sim, caixaConfig, usuario);
+        if (!caixa) {
+            MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"));
+            return r; // the transaction rolls back as it ends
+        }
+
+        fb::Comando c(t, SqlRecibo);
+        c.definir(QStringLiteral("COD"), recibo)
+            .definir(QStringLiteral("DATA"), agora.date())
+            .definir(QStringLiteral("HORA"), agora.time())
+            .definir(QStringLiteral("VALOR"), p.valorLista)
+            .definir(QStringLiteral("JUROS"), p.valorCorrigido - p.valorLista)
+            .definir(QStringLiteral("DESCONTO"), p.DESCONTO)
+            .definir(QStringLiteral("TOTAL"), p.valorCorrigido)
+            .definir(QStringLiteral("CLIENTE"), p.CLIENTE)
+            .definir(QStringLiteral("SALDOANTES"), d.saldoAnterior)
+            .definir(QStringLiteral("SALDOSDEPOIS"), d.saldoAnterior - p.valorLista)
+            .definir(QStringLiteral("DOCUMENTO"), p.COD)
+            .definir(QStringLiteral("TIPODOC"), p.DOCUMENTO.left(15))
+            .definir(QStringLiteral("VENCIMENTO"), p.VENCIMENTO)
+            .definir(QStringLiteral("ATRASO"), p.ATRAZO)
+            .definir(QStringLiteral("PDF"), pdf);
+        c.executar();
+        t.commit();
+
+        r.recebido = true;
+        r.recibo = recibo;
+        r.arquivoPdf = pdf;
+        r.lancamentoCaixa = *caixa;
+    } catch (const ParcelaFechada &) {
+        MostrarMensagem(QStringLiteral("Esta parcela não está mais em aberto"),
+                        QStringLiteral("O Recebimento foi cancelado"));
+    } catch (const fb::ErroBloqueio &) {
+        // Another workstation is receiving or changing it right now.
+        MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
+                        QStringLiteral("Esta parcela não está mais em aberto"));
+    } catch (const fb::Erro &e) {
+        MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
+                        e.mensagem());
+    }
+    return r;
+}

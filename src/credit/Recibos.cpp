@@ -1,0 +1,275 @@
+#include "credit/Recibos.h"
+
+#include "platform/FormatoBR.h"
+#include "shell/untAguarde.h"
+#include "shell/untGradientGauge.h"
+#include "shell/untPrincipal.h"
+#include "shell/untRotinas.h"
+#include "shell/untStringCollection.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int Colunas = 48;
+
+const QString SqlOpcoesCaixa = QStringLiteral("select * from TBOPCOES where caixa = :caixa");
+const QString SqlOpcoesGerais = QStringLiteral("SELECT FIRST 1 * FROM TBOPCOESGERAIS ORDER BY ID");
+const QString SqlEmailCliente = QStringLiteral("select EMAIL from TBCLIENTES\nwhere cod = :COD");
+
+bool sim(fb::Comando &c, const char *coluna)
+{
+    const int i = c.indice(QString::fromLatin1(coluna));
+    return i >= 0 && c.campo(i).texto().trimmed() == QLatin1String("S");
+}
+
+QString texto(fb::Comando &c, const char *coluna)
+{
+    const int i = c.indice(QString::fromLatin1(coluna));
+    return i < 0 ? QString() : c.campo(i).texto();
+}
+
+std::optional<QString> textoOpt(fb::Comando &c, const char *coluna)
+{
+    const int i = c.indice(QString::fromLatin1(coluna));
+    return i < 0 ? std::nullopt : c.campo(i).textoOpt();
+}
+
+QString centro(const QString &t) { return StringCollection.CentralizarTexto(t, Colunas, u' '); }
+QString completar(const QString &t, int largura) { return StringCollection.CompletarTexto(t, std::int16_t(largura), u' '); }
+QString valor15(Decimal v) { return formatarN(v, 15); }
+QString data(const std::optional<QDate> &d) { return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+// Lines 1 to 13, shared by both text receipts.
+QStringList cabecalhoTexto(const OpcoesRecibo &o, const ClienteRecibo &cliente)
+{
+    QStringList l;
+    for (const auto &linha : {o.loja, o.cab1, o.cab2, o.cab3})
+        if (linha)
+            l << centro(*linha);
+    l << QString(Colunas, u'-') << centro(QStringLiteral("COMPROVANTE DE PAGAMENTO")) << QString(Colunas, u'-')
+      << QString() << QStringLiteral("RECEBEMOS DE: ") << QString() << QStringLiteral("COD: ") + cliente.codigo
+      << cliente.nome << QString();
+    return l;
+}
+
+QStringList rodapeTexto(const QDate &hoje)
+{
+    QStringList l;
+    l << QString(Colunas, u'-') << dataLongaBR(hoje);
+    for (int i = 0; i < 10; ++i)
+        l << QStringLiteral(" ");
+    return l;
+}
+
+} // namespace
+
+OpcoesRecibo lerOpcoesRecibo(fb::Transacao &transacao, const QString &caixaConfig)
+{
+    OpcoesRecibo o;
+    {
+        fb::Comando c(transacao, SqlOpcoesCaixa);
+        c.definir(QStringLiteral("caixa"), caixaConfig.trimmed());
+        if (c.executarUmaLinha()) {
+            o.opcoesLidas = true;
+            o.impGrafica = sim(c, "IMPGRAFICA");
+            o.perguntaRecibo = sim(c, "PERGUNTARECIBO");
+            o.emailRecibo = sim(c, "EMAIL_RECIBO");
+            o.localCaracter = texto(c, "LOCAL_CARACTER").trimmed();
+            o.folha = c[QStringLiteral("FOLHA")].decimalOpt();
+            o.portaNaoFiscal = texto(c, "PORTANAOFISCAL").trimmed();
+            o.loja = textoOpt(c, "LOJA");
+            o.cab1 = textoOpt(c, "CAB1");
+            o.cab2 = textoOpt(c, "CAB2");
+            o.cab3 = textoOpt(c, "CAB3");
+            c.fecharCursor();
+        }
+    }
+    fb::Comando g(transacao, SqlOpcoesGerais);
+    if (g.executarUmaLinha()) {
+        o.extratoCupom = sim(g, "EXTRATOCUPON");
+        o.salvarRecibo = sim(g, "SALVAR_RECIBO");
+        o.smtp = texto(g, "REC_MAIL_SMTP").trimmed();
+        o.porta = texto(g, "REC_MAIL_PORTA").trimmed();
+        o.usuario = texto(g, "REC_MAIL_USER").trimmed();
+        o.senha = texto(g, "REC_MAIL_PASS");
+        o.remetente = texto(g, "REMETENTE").trimmed();
+        o.assunto = texto(g, "REC_MAIL_ASSUNTO");
+        o.mensagem = QString::fromUtf8(g[QStringLiteral("REC_MAIL_MENSAGEM")].bytes());
+        g.fecharCursor();
+    }
+    return o;
+}
+
+QString codigoParcelaMascarado(const QString &cod)
+{
+    const QString c = cod.trimmed();
+    if (c.size() < 3)
+        return c;
+    return c.left(c.size() - 2) + u'-' + c.right(2);
+}
+
+QString pastaPadraoRecibosTexto()
+{
+    // The product folder the fixed data folder lives in.
+    return QFileInfo(TfrmPrincipal::PastaDadosFixa).path();
+}
+
+QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora)
+{
+    QString pasta = localCaracter.trimmed();
+    if (pasta.isEmpty()) {
+        pasta = pastaPadraoRecibosTexto();
+        MostrarMensagem(QStringLiteral("Salvo em ") + pasta, QStringLiteral("configure a pasta compartilhada"));
+    }
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
+        pasta += u'/';
+    const ConjuntoCaracteres digitos = ConjuntoCaracteres::intervalo('0', '9');
+    const QString marca = agora.time().toString(QStringLiteral("hh:mm:ss")) +
+                          agora.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return pasta + prefixo + StringCollection.FiltrarCaracteres(marca, digitos) + QStringLiteral(".prt");
+}
+
+QStringList linhasReciboTexto(const OpcoesRecibo &o, const ClienteRecibo &cliente, const Tb010 &r,
+                              const QString &extenso, const QDate &hoje)
+{
+    QStringList l = cabecalhoTexto(o, cliente);
+    const QString taxa = formatarF(r.JUROS, 0);
+    l << QStringLiteral("A IMPORTANCIA DE              R$ ") + valor15(r.VALORPAGO)
+      << QStringLiteral("(") + extenso + QStringLiteral(")") << QString() << QStringLiteral("REFERENTE A:") << QString()
+      << QStringLiteral("Numero Documento                  Tipo Documento")
+      << completar(codigoParcelaMascarado(r.COD), 34) + r.DOCUMENTO << QString()
+      << QStringLiteral("Vencimento           Atraso         Juros Diario")
+      << completar(data(r.VENCIMENTO), 20) + completar(QString::number(r.ATRAZO) + QStringLiteral(" Dias"), 21) +
+             (taxa.isEmpty() ? QStringLiteral("0.00%") : taxa + u'%')
+      << QString() << QStringLiteral("Valor Juros                    R$") + valor15(r.VALJUROS) << QString()
+      << QStringLiteral("Saldo Devedor Anterior:        R$") + valor15(r.VLANTES)
+      << QStringLiteral("Valor da Parcela com Juros     R$") + valor15(r.VLCORRG)
+      << QStringLiteral("Desconto                       R$") + valor15(r.DESCONTO)
+      << QStringLiteral("Valor Pago                     R$") + valor15(r.VALORPAGO)
+      << QStringLiteral("Saldo Devedor Atual            R$") + valor15(r.VLTT);
+    return l + rodapeTexto(hoje);
+}
+
+QStringList linhasReciboTextoMultiplo(const OpcoesRecibo &o, const ClienteRecibo &cliente, const Tb009 &t,
+                                      const QString &extenso, const QDate &hoje)
+{
+    QStringList l = cabecalhoTexto(o, cliente);
+    l << QStringLiteral("A IMPORTANCIA DE               R$") + valor15(t.VLPAGO)
+      << QStringLiteral("(") + extenso + QStringLiteral(")") << QString()
+      << QStringLiteral("Saldo Devedor Anterior:        R$") + valor15(t.VLANTES)
+      << QStringLiteral("Saldo devedor com Juros        R$") + valor15(t.TOTALJUROS)
+      << QStringLiteral("Valor Pago                     R$") + valor15(t.VLPAGO)
+      << QStringLiteral("Juros cobrado                  R$") + valor15(t.VALJUROS)
+      << QStringLiteral("Saldo Devedor Atual            R$") + valor15(t.VLRESTANTE);
+    return l + rodapeTexto(hoje);
+}
+
+QByteArray bytesReciboTexto(const QStringList &linhas)
+{
+    QByteArray b;
+    for (const QString &linha : linhas) {
+        for (const QChar c : linha)
+            b.append(char(codigoAnsi(c)));
+        b.append("\r\n");
+    }
+    return b;
+}
+
+QString gravarReciboTexto(const QString &caminho, const QStringList &linhas)
+{
+    const QByteArray bytes = bytesReciboTexto(linhas);
+    const QFileInfo info(caminho);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw rel::ErroRelatorio(QStringLiteral("Não foi possível criar a pasta %1").arg(info.absolutePath()));
+    const QString base = caminho.endsWith(QLatin1String(".prt")) ? caminho.chopped(4) : caminho;
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = n == 1 ? caminho : base + QStringLiteral("-%1.prt").arg(n);
+        QFile f(nome);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFile::exists(nome))
+                continue;
+            throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2").arg(nome, f.errorString()));
+        }
+        if (f.write(bytes) != bytes.size() || !f.flush())
+            throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2").arg(nome, f.errorString()));
+        return nome;
+    }
+    throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1").arg(caminho));
+}
+
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
+                          const QDateTime &agora)
+{
+    const QString caminho = MontarCaminhoPrt(opcoes.localCaracter, QStringLiteral("rec"), agora);
+    return gravarReciboTexto(caminho, linhasReciboTexto(opcoes, cliente, recibo, valorPorExtenso(recibo.VALORPAGO),
+                                                        agora.date()));
+}
+
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
+                          const QDateTime &agora)
+{
+    const QString caminho = MontarCaminhoPrt(opcoes.localCaracter, QStringLiteral("rec"), agora);
+    return gravarReciboTexto(caminho, linhasReciboTextoMultiplo(opcoes, cliente, totais,
+                                                                valorPorExtenso(totais.VLPAGO), agora.date()));
+}
+
+void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &o)
+{
+    const bool folha140 = o.folha && *o.folha == Decimal::deInteiro(140);
+    if (!o.opcoesLidas || (folha140 && o.portaNaoFiscal == QLatin1String("SIMX"))) {
+        papel.margemInferior = 167;
+    } else if (folha140) {
+        papel.margemInferior = 10;
+        papel.tamanho.setHeight(140);
+    } else {
+        papel.margemInferior = 10;
+    }
+}
+
+void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &o)
+{
+    double altura = 140;
+    if (o.opcoesLidas && o.folha && o.folha->paraDouble() > 0)
+        altura = o.folha->paraDouble();
+    papel.tamanho.setHeight(altura);
+}
+
+bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &o, const QString &cliente,
+                          const QString &arquivoPdf)
+{
+    QString destino;
+    {
+        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, SqlEmailCliente);
+        c.definir(QStringLiteral("COD"), cliente);
+        if (c.executarUmaLinha())
+            destino = c.campo(0).texto().trimmed();
+        c.fecharCursor();
+        t.commit();
+    }
+    if (destino.isEmpty())
+        return false;
+
+    struct Aguarde {
+        Aguarde()
+        {
+            if (!frmAguarde)
+                return;
+            frmAguarde->GradientGauge2->setText(QStringLiteral("Enviando e-mail, aguarde..."));
+            frmAguarde->show();
+            QApplication::processEvents();
+        }
+        ~Aguarde()
+        {
+            if (frmAguarde)
+                frmAguarde->hide();
+        }
+    } aguarde;
+    EnviarEmail(o.smtp, o.porta, o.usuario, o.senha, o.remetente, destino, o.assunto, QStringList{o.mensagem}, true,
+                {}, {arquivoPdf});
+    return true;
+}

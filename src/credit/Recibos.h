@@ -1,0 +1,115 @@
+#pragma once
+
+// The receipts of instalment payments: the options that choose the output, the buffer rows that
+// feed the layouts (in memory), the 48-column text receipts for receipt printers, the page rules
+// of the layouts and the e-mail of a saved PDF.
+
+#include "platform/Decimal.h"
+#include "platform/Firebird.h"
+#include "platform/relatorio/Relatorio.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// What decides the output, from this cash box's TBOPCOES row and TBOPCOESGERAIS.
+struct OpcoesRecibo {
+    bool extratoCupom = false;     // EXTRATOCUPON = "S": text receipt file
+    bool impGrafica = false;       // IMPGRAFICA = "S": graphic layout, else dot-matrix
+    bool perguntaRecibo = false;   // PERGUNTARECIBO = "S": "Imprimir Recibo?" before a text receipt
+    bool salvarRecibo = false;     // SALVAR_RECIBO = "S": graphic receipts saved as PDF
+    bool emailRecibo = false;      // EMAIL_RECIBO = "S": a saved PDF is mailed
+    QString localCaracter;         // folder of the text receipts
+    bool opcoesLidas = false;      // the cash box's row was read
+    std::optional<Decimal> folha;  // FOLHA, mm
+    QString portaNaoFiscal;        // PORTANAOFISCAL, trimmed
+    // The store block; a header line that cannot be read is none.
+    std::optional<QString> loja, cab1, cab2, cab3;
+    // The receipt e-mail.
+    QString smtp, porta, usuario, senha, remetente, assunto;
+    QString mensagem;
+};
+OpcoesRecibo lerOpcoesRecibo(fb::Transacao &transacao, const QString &caixaConfig);
+
+// Tb010: the receipt of one instalment (its first 21 columns, then the balances).
+struct Tb010 {
+    QString COD, CLIENTE;
+    std::optional<QDate> DATA;
+    Decimal VALOR;
+    std::optional<QDate> VENCIMENTO;
+    Decimal VALORPAGO, JUROS;
+    std::optional<QDate> DATAPAGAME;
+    QString DOCUMENTO, NUMERODOC, CCUSTO, HISTORICO, VENDEDOR;
+    Decimal COMISSAO;
+    QString COMISSAOPA, PARCIAL, PAGO;
+    Decimal VALJUROS, DESCONTO;
+    QString NEGATIVADO;
+    int ATRAZO = 0;
+    Decimal VLTT;      // balance after
+    Decimal VLANTES;   // balance before
+    Decimal VLCORRG;   // amount due with interest
+};
+
+// Tb009: the totals of a receipt of several instalments.
+struct Tb009 {
+    Decimal VLANTES, VLPAGO, VLRESTANTE, TOTALJUROS, VALJUROS;
+};
+
+// Tb008: one line of a receipt of several instalments.
+struct Tb008 {
+    QString DOC;
+    Decimal VALOR, RESTANTE;
+};
+
+// Tb007: a negative-listed instalment reached by a receipt of several instalments.
+struct Tb007 {
+    QString COD, CLIENTE;
+};
+
+// The customer named on a receipt.
+struct ClienteRecibo {
+    QString codigo, nome;
+};
+
+// The instalment code as shown: the mask "000000-00" ("00000123" is "000001-23").
+QString codigoParcelaMascarado(const QString &cod);
+
+// Where text receipts go when the cash box names no folder (the product folder).
+QString pastaPadraoRecibosTexto();
+// The text receipt's path: LOCAL_CARACTER (empty: "Salvo em <product folder>" /
+// "configure a pasta compartilhada"), a separator, the prefix, the digits of the time
+// (hh:mm:ss) and of the date (dd/mm/yyyy), ".prt".
+QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora);
+
+// The 48-column lines of the text receipts.
+QStringList linhasReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
+                              const QString &extenso, const QDate &hoje);
+QStringList linhasReciboTextoMultiplo(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
+                                      const QString &extenso, const QDate &hoje);
+// Windows-1252, each line ending in CR LF.
+QByteArray bytesReciboTexto(const QStringList &linhas);
+// Writes the file, never over another: a taken name gets "-2", "-3", ... before ".prt", each tried
+// with an exclusive create. Returns the path written; raises rel::ErroRelatorio when it cannot.
+QString gravarReciboTexto(const QString &caminho, const QStringList &linhas);
+
+// SalvarReciboTexto of one instalment and of several: path and lines together.
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
+                          const QDateTime &agora);
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
+                          const QDateTime &agora);
+
+// Page rule A (graphic layouts): FOLHA not 140: bottom margin 10 mm; 140 without "SIMX": bottom
+// margin 10 mm and a 140 mm page; 140 with "SIMX", or options not read: bottom margin 167 mm.
+void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &opcoes);
+// Page rule B (dot-matrix, one instalment): the page is FOLHA mm high, 140 when it cannot be read.
+void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &opcoes);
+
+// Mails the PDF to the customer (TBCLIENTES.EMAIL) with the receipt options, behind the wait
+// window "Enviando e-mail, aguarde...". A customer without an address gets nothing. Returns
+// whether a message went; a mail error goes up (email::ErroEmail).
+bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &opcoes, const QString &cliente,
+                          const QString &arquivoPdf);

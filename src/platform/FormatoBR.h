@@ -1,0 +1,23 @@
+#pragma once
+
+// Brazilian number and date texts on any machine: the formats the receipts and labels print
+// ("%15.2n" is 1.234,56 right-aligned in 15 columns, "%8.2f" is 1234,56 in 8), the long date
+// ('dddd, dd" de "mmmm" de "yyyy') and the amount in words in reais.
+
+#include "platform/Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+// "%<largura>.<casas>n": thousands separated by ".", decimals by ",", rounded half away from
+// zero, right-aligned in `largura` columns (a longer text is never cut).
+QString formatarN(Decimal valor, int largura, int casas = 2);
+// "%<largura>.<casas>f": no thousands separator, decimals by ",".
+QString formatarF(Decimal valor, int largura, int casas = 2);
+// "sábado, 05 de dezembro de 2026".
+QString dataLongaBR(const QDate &data);
+
+// The amount in words, in lower case: "um centavo", "dois reais e cinquenta centavos",
+// "vinte e um reais", "um milhão de reais", "mil duzentos e trinta e quatro reais e dez centavos".
+// Cents beyond the second place are rounded half up; negative amounts are said as their size.
+QString valorPorExtenso(Decimal valor);

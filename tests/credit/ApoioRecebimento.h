@@ -1,0 +1,30 @@
+#pragma once
+
+// A customer with open instalments, this workstation's cash box and the general options, as the
+// receipt tests and benchmarks need them.
+
+#include "credit/RecebimentoParcela.h"
+#include "platform/Firebird.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace apoio {
+
+// TBOPCOES '001' with the store block, JUROSDIARIO 0.33, customers 00000001 (ANA MARIA) and
+// 00000002 (BRUNO).
+void prepararBase(fb::Conexao &conexao);
+void inserirParcela(fb::Conexao &conexao, const QString &cod, const QString &cliente, const char *valor,
+                    QDate vencimento, const QString &negativado = QStringLiteral("N"));
+// The procedure's row of one instalment at `hoje`.
+std::optional<LinhaCrediario> linhaCrediario(fb::Conexao &conexao, const QString &cliente, const QString &cd,
+                                             QDate hoje);
+// The sum of VALOR over the customer's open instalments at `hoje` (the console's principal total).
+Decimal totalPrincipal(fb::Conexao &conexao, const QString &cliente, QDate hoje);
+// The instalment read and prepared as the console hands it to the receiving window.
+std::optional<DadosRecebimento> prepararRecebimento(fb::Conexao &conexao, const QString &cliente,
+                                                    const QString &cd, QDate hoje);
+
+} // namespace apoio

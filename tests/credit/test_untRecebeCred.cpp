@@ -1,0 +1,140 @@
+#include "ApoioRecebimento.h"
+#include "credit/untRecebeCred.h"
+#include "platform/Ambiente.h"
+#include "shell/untRelatorioBase.h"
+#include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QDate Hoje(2024, 3, 15);
+const QString Ana = QStringLiteral("00000001");
+} // namespace
+
+class JanelaRecebeCred : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
+        Ambiente::definirPastaTrabalho(pasta.path());
+        apoio::prepararBase(*db);
+        apoio::inserirParcela(*db, QStringLiteral("00000011"), Ana, "100.00", Hoje.addDays(-10), QStringLiteral("S"));
+        apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "150.00", Hoje.addDays(20));
+        executar(QStringLiteral("UPDATE TBOPCOES SET LOCAL_CARACTER = '%1' WHERE CAIXA = '001'")
+                     .arg(pasta.filePath(QStringLiteral("cupons"))));
+        executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET REC_PASTA_PATH = '%1'").arg(pasta.filePath(QStringLiteral("pdf"))));
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        Ambiente::definirPastaTrabalho({});
+        BancoTeste::TearDown();
+    }
+    std::unique_ptr<TfrmRecebCred> abrir()
+    {
+        auto j = std::make_unique<TfrmRecebCred>(*db, QStringLiteral("001"), QStringLiteral("00000007"));
+        j->SaldoAnterior = apoio::totalPrincipal(*db, Ana, Hoje);
+        j->Edit1->setText(Ana);
+        j->Edit2->setText(QStringLiteral("ANA MARIA"));
+        j->Edit3->setText(QStringLiteral("RUA A, 1"));
+        const auto linha = apoio::linhaCrediario(*db, Ana, QStringLiteral("00000011"), Hoje);
+        EXPECT_TRUE(linha && j->abrirParcela(QStringLiteral("00000011"), *linha));
+        return j;
+    }
+};
+
+TEST_F(JanelaRecebeCred, ConfirmaComDescontoEReciboEmTexto)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET EXTRATOCUPON = 'S'"));
+    auto j = abrir();
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("Corvantel - Recebimento de Conta"));
+    EXPECT_EQ(j->ceVC->text(), QStringLiteral("R$ 103,30"));
+    EXPECT_EQ(j->edCod->text(), QStringLiteral("000000-11"));
+    EXPECT_EQ(j->ComboBox1->currentText(), QStringLiteral("DINHEIRO"));
+    EXPECT_FALSE(j->btRecebe->isEnabled()) << "closed until the discount field is left";
+    EXPECT_TRUE(j->edValor->isReadOnly());
+    EXPECT_FALSE(j->edDesconto->isReadOnly());
+
+    j->edDesconto->setText(QStringLiteral("1,30"));
+    ASSERT_TRUE(j->sairDesconto());
+    EXPECT_TRUE(j->btRecebe->isEnabled());
+    EXPECT_EQ(j->edValorPago->text(), QStringLiteral("R$ 102,00"));
+    j->ComboBox1->setCurrentText(QStringLiteral("PIX"));
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrNao); // "Imprimir Regularização?"
+    j->btRecebeClick();
+    ASSERT_TRUE(j->resultado().recebido);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Imprimir Regularização?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || NEGATIVADO || ' ' || VALORPAGO FROM TBCREDIARIO WHERE COD = '00000011'")),
+              QStringLiteral("SS 102.000"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPO FROM TBCAIXA")), QStringLiteral("PIX"));
+    EXPECT_EQ(j->saida().tipo, SaidaRecibo::Tipo::Texto);
+    EXPECT_TRUE(QFile::exists(j->saida().arquivoTexto));
+    EXPECT_FALSE(j->regularizacaoVisualizada());
+}
+
+TEST_F(JanelaRecebeCred, RegularizacaoDepoisDoCommitEPdfArquivado)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET SALVAR_RECIBO = 'S'"));
+    executar(QStringLiteral("UPDATE TBOPCOES SET IMPGRAFICA = 'S'"));
+    auto j = abrir();
+    QStringList arquivados;
+    j->arquivarRecibo = [&](const QString &r, const QString &a, const QString &c, Decimal v) {
+        arquivados << r << a << c << v.texto();
+        return true;
+    };
+    j->edDesconto->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j->sairDesconto());
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrSim);
+    RoteiroModal previa(pontoVisualizarRelatorio);
+    // The form previews once the payment is in the database.
+    QString pagoNaFicha;
+    previa.responderCom([&](const auto &) {
+        pagoNaFicha = valor(QStringLiteral("SELECT PAGO || NEGATIVADO FROM TBCREDIARIO WHERE COD = '00000011'"));
+        return 1;
+    });
+    previa.responder(1);
+    j->btRecebeClick();
+    ASSERT_TRUE(j->resultado().recebido);
+    EXPECT_EQ(pagoNaFicha, QStringLiteral("SN"));
+    EXPECT_TRUE(j->regularizacaoVisualizada());
+    EXPECT_EQ(previa.chamadas().size(), 2u);
+    const QString nome = QStringLiteral("20240315102030_00000011.pdf");
+    EXPECT_EQ(arquivados, (QStringList{nome, pasta.filePath(QStringLiteral("pdf/")) + nome, Ana, QStringLiteral("103.30")}));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("pdf/")) + nome));
+}
+
+TEST_F(JanelaRecebeCred, DesistirPerguntaENaoGrava)
+{
+    auto j = abrir();
+    j->show();
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrNao).responder(mrSim);
+    j->reject();
+    EXPECT_TRUE(j->isVisible());
+    j->reject();
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Desistiu do recebimento?"));
+    EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Pergunta);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO FROM TBCREDIARIO WHERE COD = '00000011'")), QStringLiteral("N"));
+}
+
+TEST_F(JanelaRecebeCred, DescontoInvalidoMantemBotaoFechado)
+{
+    auto j = abrir();
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    j->edDesconto->setText(QStringLiteral("3,31"));
+    EXPECT_FALSE(j->sairDesconto());
+    EXPECT_FALSE(j->btRecebe->isEnabled());
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não pode dar um desconto maior que os Juros"));
+}

@@ -1,0 +1,64 @@
+#include "platform/FormatoBR.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
+} // namespace
+
+TEST(FormatoBR, NumerosComoOsRecibosImprimem)
+{
+    struct Caso {
+        const char *valor;
+        const char *n15;
+        const char *f8;
+    };
+    const Caso casos[] = {
+        {"1234.56", "       1.234,56", " 1234,56"},
+        {"0", "           0,00", "    0,00"},
+        {"0.005", "           0,01", "    0,01"},
+        {"-1234567.891", "  -1.234.567,89", "-1234567,89"},
+        {"102", "         102,00", "  102,00"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(formatarN(dec(c.valor), 15), QString::fromLatin1(c.n15)) << c.valor;
+        EXPECT_EQ(formatarF(dec(c.valor), 8), QString::fromLatin1(c.f8)) << c.valor;
+    }
+}
+
+TEST(FormatoBR, DataLonga)
+{
+    EXPECT_EQ(dataLongaBR(QDate(2024, 3, 5)), QStringLiteral("terça-feira, 05 de março de 2024"));
+    EXPECT_EQ(dataLongaBR(QDate(2026, 12, 12)), QStringLiteral("sábado, 12 de dezembro de 2026"));
+}
+
+TEST(FormatoBR, ValorPorExtenso)
+{
+    struct Caso {
+        const char *valor;
+        const char *extenso;
+    };
+    const Caso casos[] = {
+        {"0.01", "um centavo"},
+        {"0.10", "dez centavos"},
+        {"1.00", "um real"},
+        {"2.50", "dois reais e cinquenta centavos"},
+        {"21.00", "vinte e um reais"},
+        {"100.00", "cem reais"},
+        {"101.00", "cento e um reais"},
+        {"102.00", "cento e dois reais"},
+        {"1000.00", "mil reais"},
+        {"1100.00", "mil e cem reais"},
+        {"1020.00", "mil e vinte reais"},
+        {"1234.10", "mil duzentos e trinta e quatro reais e dez centavos"},
+        {"15000.99", "quinze mil reais e noventa e nove centavos"},
+        {"1000000.00", "um milhão de reais"},
+        {"2000000.00", "dois milhões de reais"},
+        {"1500000.00", "um milhão e quinhentos mil reais"},
+        {"1234000.00", "um milhão duzentos e trinta e quatro mil reais"},
+        {"1000001.00", "um milhão e um reais"},
+        {"0", "zero reais"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(valorPorExtenso(dec(c.valor)), QString::fromUtf8(c.extenso)) << c.valor;
+}
