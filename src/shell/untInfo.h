@@ -1,10 +1,9 @@
 #pragma once
 
-#include "shell/JanelaSemBorda.h"
+#include "shell/JanelaMensagem.h"
 
 class QLabel;
 class QPushButton;
-class TGradientGauge;
 
 // Height of the question window for its third line: 173 up to 120 characters, else
 // (length div 80) * 14 + 159, never more than the screen height - 50.
@@ -12,18 +11,13 @@ int alturaInfo(const QString &linha3, int alturaTela);
 
 // The question window of MostrarMensagem: "&Sim" answers 6, "&Não" (and Esc) 7. The hidden
 // label lbbotao says which button takes the focus on show: "1" "&Sim", anything else "&Não".
-class TfrmInfo : public TJanelaSemBorda {
+class TfrmInfo : public TJanelaMensagem {
     Q_OBJECT
 public:
     explicit TfrmInfo(QWidget *parent = nullptr);
 
     void preparar(const QString &linha1, const QString &linha2, const QString &linha3, const QString &botao);
 
-    TGradientGauge *ggTitulo;
-    QLabel *Image1;
-    QLabel *Linha1;
-    QLabel *Linha2;
-    QLabel *Linha3;
     QLabel *lbbotao;
     QPushButton *btSim;
     QPushButton *btNao;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "shell/JanelaSemBorda.h"
+#include "shell/JanelaMensagem.h"
 
 class QLabel;
 class QPushButton;
-class TGradientGauge;
 
 // Height of the information window for its third line: 183 up to 180 characters, else
 // (length div 60) * 14 + 155, never more than the screen height - 50.
@@ -12,7 +11,7 @@ int alturaInformacao(const QString &linha3, int alturaTela);
 
 // The information window of MostrarMensagem: three lines, "&OK" (also Esc) or the close button
 // closes it with result 2.
-class TfrmInformacao : public TJanelaSemBorda {
+class TfrmInformacao : public TJanelaMensagem {
     Q_OBJECT
 public:
     explicit TfrmInformacao(QWidget *parent = nullptr);
@@ -20,12 +19,7 @@ public:
     // Fills the three lines and sets the height for the third one.
     void preparar(const QString &linha1, const QString &linha2, const QString &linha3);
 
-    TGradientGauge *ggTitulo;
     QPushButton *btFecharTitulo;
-    QLabel *Image1;
-    QLabel *Linha1;
-    QLabel *Linha2;
-    QLabel *Linha3;
     QPushButton *btOk;
 
 public slots:

@@ -1,0 +1,85 @@
+#include "shell/JanelaMensagem.h"
+
+#include "shell/untGradientGauge.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont fonte(int pixels, bool negrito)
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+} // namespace
+
+TJanelaMensagem::TJanelaMensagem(QWidget *parent, int largura, int altura, QStyle::StandardPixmap figura)
+    : TJanelaSemBorda(parent)
+{
+    setFont(fonte(12, false));
+    setFixedSize(largura, altura);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ggTitulo = new TGradientGauge(this);
+    ggTitulo->setAutoText(false);
+    ggTitulo->setColorStart(QColor(0, 0, 255));
+    ggTitulo->setColorEnd(QColor(0, 0, 128));
+    ggTitulo->setPosition(100);
+    ggTitulo->setFont(fonte(19, true));
+    QPalette pg = ggTitulo->palette();
+    pg.setColor(QPalette::WindowText, Qt::white);
+    ggTitulo->setPalette(pg);
+    ggTitulo->setFixedHeight(30);
+    layout->addWidget(ggTitulo);
+
+    auto *corpo = new QHBoxLayout;
+    corpo->setContentsMargins(16, 12, 16, 4);
+    corpo->setSpacing(16);
+    Image1 = new QLabel(this);
+    Image1->setPixmap(style()->standardIcon(figura).pixmap(48, 48));
+    Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    corpo->addWidget(Image1, 0, Qt::AlignTop);
+
+    auto *linhas = new QVBoxLayout;
+    linhas->setSpacing(6);
+    Linha1 = new QLabel(this);
+    Linha1->setFont(fonte(13, true));
+    Linha2 = new QLabel(this);
+    Linha2->setWordWrap(true);
+    Linha3 = new QLabel(this);
+    Linha3->setWordWrap(true);
+    for (QLabel *l : {Linha1, Linha2, Linha3}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setTextInteractionFlags(Qt::NoTextInteraction);
+        linhas->addWidget(l);
+    }
+    linhas->addStretch(1);
+    corpo->addLayout(linhas, 1);
+    layout->addLayout(corpo, 1);
+
+    botoes = new QHBoxLayout;
+    botoes->setContentsMargins(16, 4, 16, 12);
+    botoes->addStretch(1);
+    layout->addLayout(botoes);
+}
+
+void TJanelaMensagem::mostrarLinhas(const QString &linha1, const QString &linha2, const QString &linha3,
+                                    int (*alturaPara)(const QString &, int))
+{
+    Linha1->setText(linha1);
+    Linha2->setText(linha2);
+    Linha3->setText(linha3);
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int alturaTela = tela ? tela->geometry().height() : 768;
+    setFixedSize(width(), alturaPara(linha3, alturaTela));
+}
