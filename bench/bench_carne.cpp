@@ -4,10 +4,9 @@
 
 #include "credit/LancamentoParcelas.h"
 #include "credit/untRelCarne.h"
-#include "support/BancoTeste.h"
+#include "ApoioBench.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -16,17 +15,11 @@ namespace {
 constexpr int Clientes = 50000;
 constexpr int Parcelas = 200000;
 
-QTemporaryDir *g_pasta = nullptr;
 QString g_banco;
 
 void preparar()
 {
-    if (g_pasta)
-        return;
-    g_pasta = new QTemporaryDir;
-    g_banco = g_pasta->filePath(QStringLiteral("carne.fdb"));
-    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
-    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    g_banco = bench::copiaDoBanco(QStringLiteral("carne.fdb"));
     fb::Conexao c(g_banco);
     fb::Transacao t(c);
     t.executar(QStringLiteral("update or insert into TBOPCOES (CAIXA, LOJA, CAB1, CAB2) values ('001', "
@@ -68,9 +61,9 @@ Parcelamento nove()
 
 void BM_GravarNoveParcelasERelerODocumento(benchmark::State &state)
 {
-    preparar();
     fb::Conexao c(g_banco);
-    int documento = 5000000;
+    // The benchmark runs this function more than once: documents go on from the last one saved.
+    static int documento = 5000000;
     for (auto _ : state) {
         ++documento;
         const QString numero = QStringLiteral("%1").arg(documento, 8, 10, QLatin1Char('0'));
@@ -84,11 +77,10 @@ void BM_GravarNoveParcelasERelerODocumento(benchmark::State &state)
 
 void BM_ConsultasDoCarne(benchmark::State &state)
 {
-    preparar();
     fb::Conexao c(g_banco);
     int documento = 0;
     for (auto _ : state) {
-        documento = documento % (Parcelas / 4) + 997;
+        documento = (documento + 997) % (Parcelas / 4) + 1;
         TfrmRelCarne carne(c, QStringLiteral("001"));
         carne.definirDocumento(QStringLiteral("%1").arg(documento, 8, 10, QLatin1Char('0')));
         carne.abrirConsultas();
@@ -99,7 +91,6 @@ void BM_ConsultasDoCarne(benchmark::State &state)
 
 void BM_CarneMontado(benchmark::State &state)
 {
-    preparar();
     fb::Conexao c(g_banco);
     for (auto _ : state) {
         TfrmRelCarne carne(c, QStringLiteral("001"));
@@ -112,7 +103,6 @@ void BM_CarneMontado(benchmark::State &state)
 
 void BM_NomeDoClientePeloCodigo(benchmark::State &state)
 {
-    preparar();
     fb::Conexao c(g_banco);
     int i = 0;
     for (auto _ : state) {
@@ -129,4 +119,4 @@ BENCHMARK(BM_NomeDoClientePeloCodigo)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+CORVANTEL_BENCHMARK_MAIN(preparar)

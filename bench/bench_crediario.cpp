@@ -2,10 +2,9 @@
 // cache. One iteration is what the credit console reads for a customer: the open instalments in
 // due-date order plus its four totals (principal, interest, with interest, overdue).
 
-#include "support/BancoTeste.h"
+#include "ApoioBench.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,16 +16,12 @@ constexpr int Parcelas = 200000;
 const QString ClienteDez = QStringLiteral("00000001");
 const QString ClienteQuinhentos = QStringLiteral("00000002");
 
-QTemporaryDir *g_pasta = nullptr;
 QString g_banco;
 const QDate g_hoje(2024, 6, 15);
 
 void preparar()
 {
-    g_pasta = new QTemporaryDir;
-    g_banco = g_pasta->filePath(QStringLiteral("crediario.fdb"));
-    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
-    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    g_banco = bench::copiaDoBanco(QStringLiteral("crediario.fdb"));
     fb::Conexao c(g_banco);
     fb::Transacao t(c);
     t.executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.33"));
@@ -71,8 +66,6 @@ const QString SqlTotais[] = {
 
 void listaETotais(benchmark::State &state, const QString &cliente, int esperadas)
 {
-    if (!g_pasta)
-        preparar();
     fb::Conexao c(g_banco);
     for (auto _ : state) {
         int linhas = 0;
@@ -110,4 +103,4 @@ BENCHMARK(BM_Crediario500Parcelas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+CORVANTEL_BENCHMARK_MAIN(preparar)

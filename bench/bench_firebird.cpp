@@ -3,11 +3,9 @@
 
 #include "platform/Firebird.h"
 #include "shell/untDados.h"
-#include "support/BancoTeste.h"
+#include "ApoioBench.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +23,11 @@ struct Linha {
     QDate data;
 };
 
-QTemporaryDir *g_pasta = nullptr;
 QString g_banco;
 
 void preparar()
 {
-    g_pasta = new QTemporaryDir;
-    g_banco = g_pasta->filePath(QStringLiteral("bench.fdb"));
-    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
-    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    g_banco = bench::copiaDoBanco(QStringLiteral("bench.fdb"));
     fb::Conexao c(g_banco);
     {
         fb::Transacao t(c);
@@ -148,13 +142,4 @@ BENCHMARK(Contador)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    preparar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_pasta;
-    return 0;
-}
+CORVANTEL_BENCHMARK_MAIN(preparar)

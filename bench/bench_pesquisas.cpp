@@ -7,11 +7,10 @@
 #include "platform/ModeloConsulta.h"
 #include "shell/untPesCli.h"
 #include "shell/untPesProd.h"
-#include "support/BancoTeste.h"
+#include "ApoioBench.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +37,6 @@ const char *const Itens[] = {"PARAFUSO", "PORCA", "ARRUELA", "CABO", "TOMADA", "
 const char *const Detalhes[] = {"INOX", "ZINCADO", "BRANCO", "PRETO", "AZUL", "CROMADO", "GALVANIZADO", "PVC",
                                 "ACO", "MADEIRA", "LATAO", "ALUMINIO", "REFORCADO", "SIMPLES", "DUPLO", "PROFISSIONAL"};
 
-QTemporaryDir *g_pasta = nullptr;
 QString g_banco;
 QStringList g_prefixosClientes;
 QStringList g_prefixosProdutos;
@@ -51,10 +49,7 @@ const char *sortear(const char *const (&lista)[N], QRandomGenerator &r)
 
 void preparar()
 {
-    g_pasta = new QTemporaryDir;
-    g_banco = g_pasta->filePath(QStringLiteral("pesquisas.fdb"));
-    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
-    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    g_banco = bench::copiaDoBanco(QStringLiteral("pesquisas.fdb"));
     QRandomGenerator r(20261212);
     fb::Conexao c(g_banco);
     {
@@ -176,12 +171,4 @@ BENCHMARK(ClientesLocalizarProximo)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProdutosComecaCom3Letras)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProdutosContem3Letras)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    preparar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_pasta;
-    return 0;
-}
+CORVANTEL_BENCHMARK_MAIN(preparar)

@@ -3,11 +3,9 @@
 
 #include "platform/relatorio/Renderizador.h"
 #include "shell/untRelatorioBase.h"
-#include "support/BancoTeste.h"
+#include "ApoioBench.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -15,15 +13,11 @@ namespace {
 
 constexpr int Linhas = 100000;
 
-QTemporaryDir *g_pasta = nullptr;
 QString g_banco;
 
 void preparar()
 {
-    g_pasta = new QTemporaryDir;
-    g_banco = g_pasta->filePath(QStringLiteral("bench.fdb"));
-    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
-    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    g_banco = bench::copiaDoBanco(QStringLiteral("bench.fdb"));
     fb::Conexao c(g_banco);
     {
         fb::Transacao t(c);
@@ -103,7 +97,7 @@ void SoLayout(benchmark::State &state)
 void PdfCompleto(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
-    const QString arquivo = g_pasta->filePath(QStringLiteral("vendas.pdf"));
+    const QString arquivo = bench::pasta().filePath(QStringLiteral("vendas.pdf"));
     for (auto _ : state) {
         TfrmRelatorioBase r(c, QStringLiteral("001"));
         montar(r);
@@ -119,15 +113,4 @@ BENCHMARK(PdfCompleto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    preparar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_pasta;
-    return 0;
-}
+CORVANTEL_BENCHMARK_MAIN(preparar)
