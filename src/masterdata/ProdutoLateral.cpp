@@ -5,8 +5,10 @@
 
 namespace {
 
-const QString SqlFoto = QStringLiteral("SELECT FIRST 1 ID, IMG1 FROM TBPRODUTOS WHERE PRODUTO = :PRODUTO ORDER BY ID");
-const QString SqlIdFoto = QStringLiteral("SELECT FIRST 1 ID FROM TBPRODUTOS WHERE PRODUTO = :PRODUTO ORDER BY ID");
+const QString SqlFoto = QStringLiteral("SELECT FIRST 1 ID, IMG1 FROM TBPRODUTOS WHERE PRODUTO = :PRODUTO\n"
+                                       "ORDER BY PRODUTO, ID");
+const QString SqlIdFoto = QStringLiteral("SELECT FIRST 1 ID FROM TBPRODUTOS WHERE PRODUTO = :PRODUTO\n"
+                                       "ORDER BY PRODUTO, ID");
 const QString SqlAlterarFoto = QStringLiteral("UPDATE TBPRODUTOS SET IMG1 = :IMG1 WHERE ID = :ID");
 const QString SqlIncluirFoto =
     QStringLiteral("INSERT INTO TBPRODUTOS (PRODUTO, IMG1) VALUES (:PRODUTO, :IMG1) RETURNING ID");

@@ -53,7 +53,7 @@ bool removerFotoProduto(fb::Conexao &aux, const QString &produto);
 // The grid's query: the product's cost items in the order they were added.
 inline const QString SqlCustos = QStringLiteral("SELECT ID, PRODUTO, DESCRICAO, VALOR FROM TBPRODCUSTO\n"
                                                 "WHERE PRODUTO = :COD\n"
-                                                "ORDER BY ID");
+                                                "ORDER BY PRODUTO, ID");
 
 struct ItemCusto {
     std::int64_t id = 0;

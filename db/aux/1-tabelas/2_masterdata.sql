@@ -13,5 +13,6 @@ CREATE TABLE TBPRODUTOS (
     CONSTRAINT PK_TBPRODUTOS PRIMARY KEY (ID)
 );
 
--- The register reads one product's picture on every product it shows.
-CREATE INDEX IX_TBPRODUTOS_PRODUTO ON TBPRODUTOS (PRODUTO);
+-- The register reads one product's picture on every product it shows (its first row, should an
+-- older installation have left more than one).
+CREATE INDEX IX_TBPRODUTOS_PRODUTO ON TBPRODUTOS (PRODUTO, ID);
