@@ -119,7 +119,7 @@ TEST_F(PaginasProdutoTeste, FotoIncluidaSubstituidaERemovidaSoDoProduto)
     // A second picture replaces the bytes in the same row.
     const QString bmp = arquivoImagem(QStringLiteral("foto.bmp"), "BMP", Qt::green);
     dialogo.responder(bmp);
-    paginas.imgDblClick();
+    QTest::mouseDClick(paginas.img, Qt::LeftButton);
     EXPECT_EQ(imagemGravada(QStringLiteral("00000001")), bytesArquivo(bmp));
     EXPECT_EQ(valorAux(QStringLiteral("SELECT COUNT(*) || '/' || MIN(ID) FROM TBPRODUTOS WHERE PRODUTO = '00000001'")),
               QStringLiteral("1/") + id);
@@ -130,9 +130,9 @@ TEST_F(PaginasProdutoTeste, FotoIncluidaSubstituidaERemovidaSoDoProduto)
     paginas.carregarProduto(QStringLiteral("00000001"));
     EXPECT_TRUE(paginas.mostraFoto());
 
-    paginas.imgMouseDown(Qt::LeftButton);
+    QTest::mouseClick(paginas.img, Qt::LeftButton);
     EXPECT_TRUE(paginas.mostraFoto());
-    paginas.imgMouseDown(Qt::RightButton);
+    QTest::mouseClick(paginas.img, Qt::RightButton);
     EXPECT_FALSE(paginas.mostraFoto());
     EXPECT_EQ(valorAux(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE PRODUTO = '00000001'")),
               QStringLiteral("0"));
