@@ -355,3 +355,17 @@ CREATE TABLE TBDESPESAS (
     DESCRICAO  VARCHAR(30),
     CONSTRAINT PK_TBDESPESAS PRIMARY KEY (COD)
 );
+
+-- Extra cost items of a product ("Composição do custo"), saved one by one from the product
+-- register, independently of the product's own save. ID comes from GEN_TBPRODCUSTO_ID.
+CREATE GENERATOR GEN_TBPRODCUSTO_ID;
+
+CREATE TABLE TBPRODCUSTO (
+    ID         INTEGER NOT NULL,
+    PRODUTO    VARCHAR(8),
+    DESCRICAO  VARCHAR(50),
+    VALOR      NUMERIC(18,2),
+    CONSTRAINT PK_TBPRODCUSTO PRIMARY KEY (ID)
+);
+-- A product's items in the order they were added, straight from the index.
+CREATE INDEX IX_TBPRODCUSTO_PRODUTO ON TBPRODCUSTO (PRODUTO, ID);

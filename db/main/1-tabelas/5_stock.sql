@@ -1,4 +1,4 @@
--- Stock: NCM codes and stock movements.
+-- Stock: NCM codes, stock movements and stock entries.
 
 CREATE GENERATOR GEN_NCM_ID;
 
@@ -43,3 +43,77 @@ CREATE TABLE TBESTOQUESTRAVA (
     ID       INTEGER,
     CONSTRAINT PK_TBESTOQUESTRAVA PRIMARY KEY (PRODUTO)
 );
+
+-- Stock entries: one header per supplier invoice brought into stock, one item row per line of
+-- the invoice. Item rows are told apart by ID (the NF-e import writes COD "000000" on all).
+CREATE TABLE TBENTRADAS (
+    COD                    CHAR(6) NOT NULL,
+    DATA                   DATE,
+    DOCUMENTO              CHAR(10),
+    FORNECEDOR             CHAR(8),
+    VALOR                  DECIMAL(18,3),
+    DESCONTO               DECIMAL(18,3),
+    VALORLIQUIDO           DECIMAL(18,3),
+    SERIE                  CHAR(10),
+    MODELO_NF              INTEGER,
+    EMISSAO                DATE,
+    BASECALCULO            DECIMAL(18,3),
+    PEDIDO                 VARCHAR(8),
+    CFOP                   VARCHAR(4),
+    CHAVE_NFE              VARCHAR(44),
+    VALOR_PIS              DECIMAL(18,2),
+    VALOR_COFINS           DECIMAL(18,2),
+    VALOR_IPI              DECIMAL(18,2),
+    VALOR_ICMS             DECIMAL(18,2),
+    BASE_ICMS              DECIMAL(18,2),
+    BASE_IPI               DECIMAL(18,2),
+    DATA_EMISSAO           DATE,
+    VALOR_ICMS_ST          DECIMAL(18,2),
+    VALOR_IPI_ST           DECIMAL(18,2),
+    VALOR_PIS_ST           DECIMAL(18,2),
+    VALOR_CONFINS_ST       DECIMAL(18,2),
+    VALOR_FRETE            DECIMAL(18,2),
+    VALOR_SEGURO           DECIMAL(18,2),
+    VALOR_ABT_N_TRIBUTADO  DECIMAL(18,2),
+    ITENS                  DECIMAL(18,2),
+    OUTRAS_DESP            DECIMAL(18,2),
+    DESTINACAO             INTEGER,
+    UID                    VARCHAR(32),
+    CONSTRAINT PK_TBENTRADAS PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBENTRADAS_FORNECEDOR ON TBENTRADAS (FORNECEDOR);
+
+CREATE GENERATOR GEN_TBENTRADASDET_ID;
+
+CREATE TABLE TBENTRADASDET (
+    ID                  INTEGER NOT NULL,
+    COD                 CHAR(6),
+    ENTRADA             CHAR(6),
+    DATA                DATE,
+    PRODUTO             CHAR(8),
+    QUANT               DECIMAL(18,3),
+    LOTE                CHAR(20),
+    VALOR               DOUBLE PRECISION,
+    TOTAL               DOUBLE PRECISION,
+    FORNECEDOR          VARCHAR(8),
+    PRECO_VENDA         DECIMAL(18,3),
+    CFOP_PROD           VARCHAR(4),
+    UND                 VARCHAR(20),
+    RELACAO             DECIMAL(18,2),
+    FRETE               DECIMAL(18,2),
+    AGREGADO            DECIMAL(18,2),
+    DESCONTO            DECIMAL(18,2),
+    CUSTOREAL           DECIMAL(18,2),
+    IPI                 DECIMAL(18,2),
+    CFOP                VARCHAR(4),
+    DESTINACAO          INTEGER,
+    QEMBALAGEM          DECIMAL(18,4),
+    QNT_UND_VENDA       DECIMAL(18,2),
+    CUSTO_UND_VENDA     DECIMAL(18,2),
+    QNT_UND_TRIBUTACAO  DECIMAL(18,2),
+    TIPO                CHAR(1),
+    CONSTRAINT PK_TBENTRADASDET PRIMARY KEY (ID)
+);
+CREATE INDEX IX_TBENTRADASDET_ENTRADA ON TBENTRADASDET (ENTRADA);
+-- A product's newest entry items first (the product register lists the last ten).
+CREATE DESCENDING INDEX IX_TBENTRADASDET_PRODUTO_D ON TBENTRADASDET (PRODUTO, ID);
