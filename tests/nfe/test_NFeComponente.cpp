@@ -279,7 +279,10 @@ TEST(NFeComponente, TxtUtf8ComAcentosESemChave)
     EXPECT_EQ(n.Ide.mod, 55);
     EXPECT_EQ(n.Ide.tpAmb, taHomologacao);
     EXPECT_EQ(n.Ide.indPag, ipg0);
+    // A BOM, else valid UTF-8, else Windows-1252 byte for byte.
     EXPECT_EQ(TNFeRTXT::DecodificarBytes(QByteArray("P\xE3o")), QStringLiteral("Pão"));
+    EXPECT_EQ(TNFeRTXT::DecodificarBytes(QByteArray("\xEF\xBB\xBFP\xC3\xA3o")), QStringLiteral("Pão"));
+    EXPECT_EQ(TNFeRTXT::DecodificarBytes(QByteArray("\x80 \x93x\x94")), QStringLiteral("€ “x”"));
 }
 
 // The same note written in XML and in TXT reads alike, field by field, on what both carry.
