@@ -76,6 +76,25 @@ void BM_LerXmlAmostra68KB(benchmark::State &estado)
 }
 BENCHMARK(BM_LerXmlAmostra68KB)->Unit(benchmark::kMicrosecond);
 
+// Malformed text stays linear too: openings of "det" that never close and free text full of "&".
+void BM_LerXmlMalformado(benchmark::State &estado)
+{
+    const int n = int(estado.range(0));
+    QString texto = QStringLiteral("<NFe><infNFe versao=\"4.00\" Id=\"NFe1\">");
+    texto += QString(QStringLiteral("<det x")).repeated(n);
+    texto += QStringLiteral("><total></total><infAdic><infCpl>") + QString(6 * n, u'&') +
+             QStringLiteral("</infCpl></infAdic></infNFe></NFe>");
+    for (auto _ : estado) {
+        nfe::TNFe nota;
+        nfe::TNFeR leitor(nota);
+        leitor.Leitor.setArquivo(texto);
+        leitor.LerDocumento();
+        benchmark::DoNotOptimize(nota.InfAdic.infCpl.size());
+    }
+    estado.SetComplexityN(texto.size());
+}
+BENCHMARK(BM_LerXmlMalformado)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
 #ifdef CORVANTEL_PUGIXML
 void BM_PugixmlMesmosBytes(benchmark::State &estado)
 {

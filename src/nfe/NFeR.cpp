@@ -319,9 +319,17 @@ AberturaDet proximaAbertura(QStringView texto, qsizetype de, qsizetype ate)
         const char16_t c = texto[i + 4].unicode();
         if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
             continue;
-        const qsizetype gt = texto.indexOf(u'>', i + 4);
-        if (gt < 0 || gt >= ate)
+        // The opening ends at its ">"; a "<" before it means this was no opening (and the search
+        // goes on from there, so each character is looked at once).
+        qsizetype gt = i + 4;
+        while (gt < ate && texto[gt] != u'>' && texto[gt] != u'<')
+            ++gt;
+        if (gt >= ate)
             break;
+        if (texto[gt] == u'<') {
+            i = gt - 4;
+            continue;
+        }
         const QStringView tag = texto.mid(i, gt - i);
         const qsizetype n = tag.indexOf(u"nItem=");
         if (n < 0)

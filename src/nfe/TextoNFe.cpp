@@ -88,14 +88,16 @@ qsizetype decodificarReferencia(QStringView s, qsizetype i, QString &r)
         anexarCodigo(r, codigo);
         return j + 1;
     }
-    const qsizetype fim = s.indexOf(u';', i + 1);
-    if (fim < 0 || fim - i - 1 > 6)
+    // Named entities are at most six letters: the ";" is looked for that far only, so a text full
+    // of "&" is still read in one pass.
+    const qsizetype fim = s.mid(i + 1, 7).indexOf(u';');
+    if (fim < 0)
         return -1;
-    const QStringView nome = s.mid(i + 1, fim - i - 1);
+    const QStringView nome = s.mid(i + 1, fim);
     for (const auto &e : entidades) {
         if (nome == QLatin1StringView(e.nome)) {
             r.append(QChar(e.caractere));
-            return fim + 1;
+            return i + 1 + fim + 1;
         }
     }
     return -1;

@@ -31,6 +31,7 @@ TEST(DecodeXMLText, DecodificaUmaVezPorValor)
         {"<![CDATA[ a &amp; b ]]>", "a &amp; b"},
         {"  <![CDATA[x]]> ", "x"},
         {"&#x;", ""},
+        {"&&amp; a & b; &eacutex;", "&& a & b; &eacutex;"}, // a stray "&" is text
     };
     for (const auto &c : casos)
         EXPECT_EQ(DecodeXMLText(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.esperado)) << c.entrada;

@@ -272,7 +272,17 @@ TEST(NFeComponente, TxtUtf8ComAcentosESemChave)
     EXPECT_EQ(n.Emit.xNome, QStringLiteral("Padaria São João"));
     EXPECT_EQ(n.Det[0].Prod.xProd, QStringLiteral("Pão"));
     EXPECT_EQ(ChaveDeAcesso(n), QString()); // no key: the import skips its duplicate check
+    // What the file does not write keeps a new note's values.
+    EXPECT_EQ(n.Emit.enderEmit.nro, QStringLiteral("SEM NUMERO"));
+    EXPECT_EQ(n.Emit.enderEmit.cPais, 1058);
+    EXPECT_EQ(n.Ide.verProc, QStringLiteral("CorvantelNFe"));
+    EXPECT_EQ(n.Ide.mod, 55);
+    EXPECT_EQ(n.Ide.tpAmb, taHomologacao);
+    EXPECT_EQ(n.Ide.indPag, ipg0);
+    // A BOM, else valid UTF-8, else Windows-1252 byte for byte.
     EXPECT_EQ(TNFeRTXT::DecodificarBytes(QByteArray("P\xE3o")), QStringLiteral("Pão"));
+    EXPECT_EQ(TNFeRTXT::DecodificarBytes(QByteArray("\xEF\xBB\xBFP\xC3\xA3o")), QStringLiteral("Pão"));
+    EXPECT_EQ(TNFeRTXT::DecodificarBytes(QByteArray("\x80 \x93x\x94")), QStringLiteral("€ “x”"));
 }
 
 // The same note written in XML and in TXT reads alike, field by field, on what both carry.
@@ -387,4 +397,32 @@ TEST(NFeComponente, XmlETxtConcordam)
     EXPECT_EQ(x.Cobr.Dup[0].vDup, t.Cobr.Dup[0].vDup);
     EXPECT_EQ(x.InfAdic.infCpl, t.InfAdic.infCpl);
     EXPECT_EQ(x.InfAdic.infCpl, QStringLiteral("Obs <1>"));
+}
+
+// The mends of value decoding, through the component as the import loads a file: values are
+// decoded once by the reader, so escaped markup in free text never cuts the items short.
+TEST(NFeComponente, ValoresDecodificadosUmaVezPeloLeitor)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+        "<infNFe versao=\"4.00\" Id=\"NFe35180834128745000152550010000476861118934859\">"
+        "<emit><CNPJ>11222333000181</CNPJ><xNome>Caf&#x00E9; S&atilde;o Jo&#227;o &amp;amp; Cia</xNome></emit>"
+        "<det nItem=\"1\"><prod><cProd>A</cProd><qCom>1.0000</qCom></prod><infAdProd>ver &lt;total&gt;</infAdProd></det>"
+        "<det nItem='2'><prod><cProd>B</cProd><qCom>2.0000</qCom></prod></det>"
+        "<total><ICMSTot><vProd>3.00</vProd><vNF>3.00</vNF></ICMSTot></total>"
+        "<infAdic><infCpl>&lt;total&gt;9,99&lt;/total&gt; d&apos;\xC3\xA1gua</infCpl></infAdic></infNFe></NFe>"
+        "<protNFe><infProt><chNFe>35180834128745000152550010000476861118934859</chNFe></infProt></protNFe></nfeProc>";
+    TNFeComponente c;
+    ASSERT_TRUE(c.NotasFiscais.CarregarDeTexto(xml));
+    ASSERT_EQ(c.NotasFiscais.Count(), 1);
+    const TNFe &n = c.NotasFiscais[0].NFe;
+    EXPECT_EQ(n.Emit.xNome, QStringLiteral("Café São João &amp; Cia"));
+    ASSERT_EQ(n.Det.Count(), 2);
+    EXPECT_EQ(n.Det[0].infAdProd, QStringLiteral("ver <total>"));
+    EXPECT_EQ(n.Det[1].Prod.cProd, QStringLiteral("B"));
+    EXPECT_EQ(n.Det[1].Prod.qCom, Decimal::deInteiro(2));
+    EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(3));
+    EXPECT_EQ(n.InfAdic.infCpl, QStringLiteral("<total>9,99</total> d'água"));
+    EXPECT_EQ(ChaveDeAcesso(n), QStringLiteral("35180834128745000152550010000476861118934859"));
 }

@@ -172,6 +172,11 @@ TEST(NFeR, ItemComOutraAspaOuAtributoAntesDoNItemLeOProprioTexto)
     EXPECT_EQ(n->Det[2].infAdProd, QStringLiteral("tres"));
     EXPECT_EQ(n->Det[2].Imposto.ICMS.CST, cst00); // no ICMS of its own: nothing leaks from item 2
     EXPECT_EQ(n->Det[2].Prod.nItem, 3);
+
+    // A "<det" that never closes its opening is no item.
+    auto m = lerXml(notaMinima(QStringLiteral("<det x <det nItem=\"1\"><prod><cProd>UM</cProd></prod></det>")));
+    ASSERT_EQ(m->Det.Count(), 1);
+    EXPECT_EQ(m->Det[0].Prod.cProd, QStringLiteral("UM"));
 }
 
 TEST(NFeR, ItemSemProdNaoHerdaListasDoAnterior)

@@ -244,3 +244,76 @@ TEST(NFeRTXT, CampoPeloNomeDoRegistroCorrente)
     EXPECT_THROW(r.LerValorTipado(2, u"xMun"), ErroNFe);
     EXPECT_THROW(r.LerValorTipado(10, u"xNome"), ErroNFe);
 }
+
+// Tax and detail records of an item, by layout version: each record stores only its own fields.
+TEST(NFeRTXT, ImpostosDoItemPorVersao)
+{
+    TNFe v4;
+    ASSERT_TRUE(lerTxt(v4, nota(QStringLiteral("4.00"),
+                                QStringLiteral("H|1|\nN02|0|00|3|100.00|18.00|18.00|2.00|2.00|\n"
+                                               "O|11222333000181|S1|2|999|\nO07|50|10.00|\nO10|100.00|10.00|12.50|\n"
+                                               "L|0|00A123|C1|Pistola|\n"
+                                               "H|2|\nN10|0|10|3|100.00||18.00|18.00||||4|40.00||140.00|18.00|7.20|\n"
+                                               "O07|50|10.00|\nO10|100.00|10.00||\n"))));
+    ASSERT_EQ(v4.Det.Count(), 2);
+    const auto &icms = v4.Det[0].Imposto.ICMS;
+    EXPECT_EQ(icms.orig, org0);
+    EXPECT_EQ(icms.CST, cst00);
+    EXPECT_EQ(icms.CSOSN, csosnNenhum);
+    EXPECT_EQ(icms.modBC, mbc3);
+    EXPECT_EQ(icms.vBC, Decimal::deInteiro(100));
+    EXPECT_EQ(icms.pICMS, Decimal::deInteiro(18));
+    EXPECT_EQ(icms.vICMS, Decimal::deInteiro(18));
+    EXPECT_EQ(icms.pFCP, Decimal::deInteiro(2));
+    EXPECT_EQ(icms.vFCP, Decimal::deInteiro(2));
+    EXPECT_EQ(icms.modBCST, mbst0);
+    EXPECT_EQ(icms.vBCST, Decimal());
+    EXPECT_EQ(icms.vICMSST, Decimal());
+    const auto &ipi = v4.Det[0].Imposto.IPI;
+    EXPECT_EQ(ipi.clEnq, QString()); // the 4.00 O record has no clEnq
+    EXPECT_EQ(ipi.CNPJProd, QStringLiteral("11222333000181"));
+    EXPECT_EQ(ipi.qSelo, 2);
+    EXPECT_EQ(ipi.cEnq, QStringLiteral("999"));
+    EXPECT_EQ(ipi.CST, ipi50);
+    EXPECT_EQ(ipi.vIPI, Decimal::deBruto(125000)); // the 4.00 O10 carries vIPI
+    ASSERT_EQ(v4.Det[0].Prod.arma.Count(), 1);
+    EXPECT_EQ(v4.Det[0].Prod.arma[0].tpArma, tar0);
+    EXPECT_EQ(v4.Det[0].Prod.arma[0].nSerie, QStringLiteral("00A123"));
+    EXPECT_EQ(v4.Det[0].Prod.arma[0].descr, QStringLiteral("Pistola"));
+    EXPECT_EQ(v4.Det[1].Imposto.ICMS.CST, cst10); // N10, not N10a: no sharing variant
+    EXPECT_EQ(v4.Det[1].Imposto.ICMS.modBCST, mbst4);
+    EXPECT_EQ(v4.Det[1].Imposto.ICMS.vICMSST, Decimal::deBruto(72000));
+    EXPECT_EQ(v4.Det[1].Imposto.IPI.vIPI, Decimal::deInteiro(10)); // an empty vIPI keeps O07's
+
+    TNFe v3;
+    ASSERT_TRUE(lerTxt(v3, nota(QStringLiteral("3.10"),
+                                QStringLiteral("H|1|\nO|601|11222333000181|S1|2|999|\n"
+                                               "U|100.00|5.00|5.00|3550308|01.01||||||1|||||2|\n"))));
+    EXPECT_EQ(v3.Det[0].Imposto.IPI.clEnq, QStringLiteral("601"));
+    EXPECT_EQ(v3.Det[0].Imposto.IPI.cEnq, QStringLiteral("999"));
+    const auto &iss = v3.Det[0].Imposto.ISSQN;
+    EXPECT_EQ(iss.vISSQN, Decimal::deInteiro(5));
+    EXPECT_EQ(iss.cMunFG, 3550308);
+    EXPECT_EQ(iss.cListServ, QStringLiteral("01.01"));
+    EXPECT_EQ(iss.indISS, iss1);
+    EXPECT_EQ(iss.cMun, 0);
+    EXPECT_EQ(iss.indIncentivo, iin2);
+}
+
+// A group's record that comes twice leaves the second line's values, empty fields included.
+TEST(NFeRTXT, RegistroRepetidoSubstituiCampoACampo)
+{
+    TNFe n;
+    ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"),
+                               QStringLiteral("B|35|123|Venda|55|1|7|2019-02-10T10:11:12-03:00||1|1|3550308|\n"
+                                              "B|41||||2|8||||2|\n"))));
+    EXPECT_EQ(n.Ide.cUF, 41);
+    EXPECT_EQ(n.Ide.cNF, 0);
+    EXPECT_EQ(n.Ide.natOp, QString());
+    EXPECT_EQ(n.Ide.mod, 0);
+    EXPECT_EQ(n.Ide.serie, 2);
+    EXPECT_EQ(n.Ide.nNF, 8);
+    EXPECT_TRUE(n.Ide.dEmi.isNull());
+    EXPECT_EQ(n.Ide.idDest, idd2);
+    EXPECT_EQ(n.Ide.cMunFG, 0);
+}
