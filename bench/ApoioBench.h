@@ -20,11 +20,12 @@ inline QTemporaryDir &pasta()
     return p;
 }
 
-// A fresh copy of the installed main database (the tests' model) in the scratch folder.
-inline QString copiaDoBanco(const QString &nome)
+// A fresh copy of an installed database (the tests' model; the main one unless named) in the
+// scratch folder.
+inline QString copiaDoBanco(const QString &nome, const QString &modelo = BancoTeste::modeloPrincipal())
 {
     const QString caminho = pasta().filePath(nome);
-    QFile::copy(BancoTeste::modeloPrincipal(), caminho);
+    QFile::copy(modelo, caminho);
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return caminho;
 }

@@ -6,15 +6,12 @@
 
 #include "masterdata/PaginasProduto.h"
 #include "platform/ModeloConsulta.h"
-#include "support/BancoTeste.h"
+#include "ApoioBench.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +27,6 @@ constexpr int Entradas = 100000;
 constexpr int ItensEntrada = 1000000;
 const QString ProdutoMaisMovimentado = QStringLiteral("00000001"); // every 20th entry item
 
-QTemporaryDir *g_pasta = nullptr;
 QString g_principal, g_auxGrande, g_auxPequeno;
 
 QString codigo(int n) { return QString::number(n).rightJustified(8, u'0'); }
@@ -51,14 +47,6 @@ QByteArray foto30KB()
     b.open(QIODevice::WriteOnly);
     i.save(&b, "PNG");
     return bytes;
-}
-
-QString copiarModelo(const QString &modelo, const QString &nome)
-{
-    const QString destino = g_pasta->filePath(nome);
-    QFile::copy(modelo, destino);
-    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return destino;
 }
 
 // One picture sent by the client, the others copied by the database from it.
@@ -85,10 +73,9 @@ void preparar()
 {
     QElapsedTimer relogio;
     relogio.start();
-    g_pasta = new QTemporaryDir;
-    g_principal = copiarModelo(BancoTeste::modeloPrincipal(), QStringLiteral("principal.fdb"));
-    g_auxGrande = copiarModelo(BancoTeste::modeloAuxiliar(), QStringLiteral("aux-10000.fdb"));
-    g_auxPequeno = copiarModelo(BancoTeste::modeloAuxiliar(), QStringLiteral("aux-10.fdb"));
+    g_principal = bench::copiaDoBanco(QStringLiteral("principal.fdb"), BancoTeste::modeloPrincipal());
+    g_auxGrande = bench::copiaDoBanco(QStringLiteral("aux-10000.fdb"), BancoTeste::modeloAuxiliar());
+    g_auxPequeno = bench::copiaDoBanco(QStringLiteral("aux-10.fdb"), BancoTeste::modeloAuxiliar());
 
     const QByteArray foto = foto30KB();
     gerarFotos(g_auxGrande, Fotos, foto);
@@ -222,15 +209,4 @@ BENCHMARK(ListarCustos500000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListarEntradasProdutoComum)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListarEntradasProduto50000Itens)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    preparar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_pasta;
-    return 0;
-}
+CORVANTEL_BENCHMARK_MAIN(preparar)

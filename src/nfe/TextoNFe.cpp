@@ -358,10 +358,14 @@ std::optional<double> lerNumeroDouble(QStringView texto)
         return std::nullopt;
     std::string s = f.negativo ? "-" : "";
     s += f.digitos.substr(0, f.digitos.size() - std::size_t(f.casas));
-    if (f.casas > 0)
-        s += "." + f.digitos.substr(f.digitos.size() - std::size_t(f.casas));
-    if (f.expoente != 0)
-        s += "e" + std::to_string(f.expoente);
+    if (f.casas > 0) {
+        s += '.';
+        s += f.digitos.substr(f.digitos.size() - std::size_t(f.casas));
+    }
+    if (f.expoente != 0) {
+        s += 'e';
+        s += std::to_string(f.expoente);
+    }
     double v = 0;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
     if (res.ec == std::errc::result_out_of_range)
