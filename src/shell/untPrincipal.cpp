@@ -319,6 +319,7 @@ void TfrmPrincipal::criarComponentes()
     tmHora->setInterval(1000);
     connect(tmHora, &QTimer::timeout, this, &TfrmPrincipal::tmHoraTimer);
     tmHora->start();
+    tmHoraTimer();
 
     // The menu tree and what every menu item and tool button does.
     montarMenu(*this);

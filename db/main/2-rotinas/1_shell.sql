@@ -134,11 +134,13 @@ BEGIN
     -- Due before this date: more than DIAS days late today.
     LIMITE = CURRENT_DATE - DIAS;
 
-    FOR SELECT DISTINCT R.CLIENTE
-        FROM TBCREDIARIO R
-        JOIN TBCLIENTES C ON C.COD = R.CLIENTE
-        WHERE R.PAGO = 'N' AND R.VENCIMENTO < :LIMITE
-          AND (C.SITUACAO IS NULL OR C.SITUACAO IN ('', 'ATIVO'))
+    -- Customer by customer through the (CLIENTE, PAGO) index; "+ 0" keeps the due-date index
+    -- out of the look-up (it would range over most of the table for every customer).
+    FOR SELECT C.COD
+        FROM TBCLIENTES C
+        WHERE (C.SITUACAO IS NULL OR C.SITUACAO IN ('', 'ATIVO'))
+          AND EXISTS (SELECT 1 FROM TBCREDIARIO R
+                      WHERE R.CLIENTE = C.COD AND R.PAGO = 'N' AND R.VENCIMENTO + 0 < :LIMITE)
         INTO :CLI
     DO
     BEGIN
@@ -150,7 +152,7 @@ BEGIN
         FROM TBCLIENTES C
         WHERE C.SITUACAO = 'INADIMPLENTE'
           AND NOT EXISTS (SELECT 1 FROM TBCREDIARIO R
-                          WHERE R.CLIENTE = C.COD AND R.PAGO = 'N' AND R.VENCIMENTO < :LIMITE)
+                          WHERE R.CLIENTE = C.COD AND R.PAGO = 'N' AND R.VENCIMENTO + 0 < :LIMITE)
         INTO :CLI
     DO
     BEGIN
