@@ -100,12 +100,13 @@ OpcoesSistema lerOpcoesSistema(fb::Conexao &conexao, const QString &caixa)
     o.caixa = caixa;
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
     {
-        fb::Comando c(t, QStringLiteral("SELECT %1 FROM TBOPCOES WHERE CAIXA = :CAIXA")
+        fb::Comando c(t, QStringLiteral("SELECT FISCAL, %1 FROM TBOPCOES WHERE CAIXA = :CAIXA")
                              .arg(colunasEditadasCaixa().join(QStringLiteral(", "))));
         c.definir(QStringLiteral("CAIXA"), caixa);
         if (c.executarUmaLinha()) {
             o.temCaixa = true;
             o.opcoesCaixa = lerColunas(c, colunasEditadasCaixa());
+            o.impressoraFiscal = c.campo(QStringLiteral("FISCAL")).texto() == QLatin1String("S");
         }
         c.fecharCursor();
     }
@@ -434,6 +435,7 @@ void TfrmConfig::carregar()
     for (int i = 0; i < 4; ++i)
         definirCorCrediario(i, corDaColuna(m_opcoes.opcoesGerais.value(QString::fromLatin1(kColunasCores[i])),
                                            kCoresPadrao[i]));
+    m_fiscal->setChecked(m_opcoes.impressoraFiscal);
     definirCorListaItens(corDaColuna(m_opcoes.opcoesCaixa.value(QStringLiteral("COR_LISTAITENS")), CorPadraoBotao));
     atualizarComissao();
 }
@@ -495,12 +497,12 @@ QWidget *TfrmConfig::abaPDV()
     QCheckBox *fiscal = new QCheckBox(this);
     fiscal->setObjectName(QStringLiteral("chkFiscal"));
     fiscal->setEnabled(false); // shown only: the fiscal printer belongs to the till program
-    fiscal->setChecked(false);
+    m_fiscal = fiscal;
     fi->addRow(QStringLiteral("Impressora Fiscal:"), fiscal);
     fi->addRow(marca(kCaixa + "SIMILTANEA", QStringLiteral("Formato cupom")));
     fi->addRow(marca(kCaixa + "IMPGRAFICA", QStringLiteral("Impressora Gráfica")));
     fi->addRow(marca(kCaixa + "IMPRIMEVENDA", QStringLiteral("Imprimir Venda")));
-    fi->addRow(QStringLiteral("Linhas entre cupons:"), inteiro(kCaixa + "LINHAS", 0, 99));
+    fi->addRow(QStringLiteral("Linhas entre cupons:"), inteiro(kCaixa + "LINHAS", 0, 999));
     fi->addRow(marca(kCaixa + "FLUTUANTE", QStringLiteral("Rodapé Flutuante")));
     fi->addRow(QStringLiteral("Tamanho da Folha"), comUnidade(decimal(kCaixa + "FOLHA"), {}, QStringLiteral("mm")));
     fi->addRow(marca(kCaixa + "MODO_CARACTER", QStringLiteral("Modo caracter")));
@@ -549,7 +551,7 @@ QWidget *TfrmConfig::abaGerais()
     hv->addWidget(vinculado);
     hv->addSpacing(12);
     hv->addWidget(new QLabel(QStringLiteral("Cópias"), linhaVinc));
-    hv->addWidget(inteiro(kGerais + "COPIAS_VINCULADO", 0, 9));
+    hv->addWidget(inteiro(kGerais + "COPIAS_VINCULADO", 0, 99));
     hv->addStretch(1);
     fv->addRow(linhaVinc);
     QCheckBox *abreviada = marca(kGerais + "USADESCABREV", QStringLiteral("Usar descrição abreviada"));
@@ -665,8 +667,8 @@ QWidget *TfrmConfig::abaCores()
     QLineEdit *porta = texto(kCaixa + "PORTA_IMP_BARRAS", 40);
     porta->setMinimumWidth(200);
     fe->addRow(QStringLiteral("Porta da Impressora"), porta);
-    fe->addRow(QStringLiteral("Temperatura:"), inteiro(kCaixa + "TEMPERATURA", 0, 30));
-    fe->addRow(QStringLiteral("Micro Ajuste vertical:"), inteiro(kGerais + "DIASCOBRANCA", -99, 99, QStringLiteral(" mm")));
+    fe->addRow(QStringLiteral("Temperatura:"), inteiro(kCaixa + "TEMPERATURA", 0, 99));
+    fe->addRow(QStringLiteral("Micro Ajuste vertical:"), inteiro(kGerais + "DIASCOBRANCA", -999, 999, QStringLiteral(" mm")));
     g->addWidget(etiquetas, 0, 1);
 
     auto *clientes = grupo(QStringLiteral("Cad. Clientes - Padrões"), aba);

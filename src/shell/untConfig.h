@@ -37,6 +37,7 @@ struct OpcoesSistema {
     QString caixa;                 // the cash box of Config.dat
     bool temCaixa = false;         // TBOPCOES has a row for it
     QVariantHash opcoesCaixa;      // its edited columns
+    bool impressoraFiscal = false; // FISCAL, shown only
     std::optional<qint64> idGerais; // key of the general row (none when the table is empty)
     QVariantHash opcoesGerais;     // its edited columns
 };
@@ -147,6 +148,7 @@ private:
     std::array<qint64, 4> m_cores{};
     std::array<QLabel *, 4> m_amostras{};
     qint64 m_corListaItens = 0;
+    QCheckBox *m_fiscal = nullptr;
 };
 
 // Shows the settings window of this workstation modally (the main menu's "Configurações do sistema").
