@@ -5,6 +5,7 @@
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
 #include "shell/untCadUsuarios.h"
+#include "shell/untConfig.h"
 #include "shell/untContaCadastros.h"
 #include "shell/untDados.h"
 #include "shell/untPrincipal.h"
@@ -364,6 +365,14 @@ void usuarios()
     ExibirModal(janela);
 }
 
+void configurar()
+{
+    // The tool button: the settings window, then the default taxation read again.
+    executarAcao(QStringLiteral("TfrmConfig"));
+    if (g_principal)
+        g_principal->RecarregarTributacao();
+}
+
 void mudarUsuarios()
 {
     // Giving up the login ends the program at once, as it does at the start.
@@ -429,6 +438,8 @@ QHash<QString, Registro> &registro()
         proprio("Sair", sair);
         proprio("Sobre", sobre);
         proprio("MudarUsuarios", mudarUsuarios);
+        proprio("TfrmConfig", abrirConfiguracoes);
+        proprio("Configurar", configurar, {QStringLiteral("TfrmConfig")});
         proprio("TfrmCadUsuarios", usuarios);
         proprio("TfrmContaCadastros", abrirJanela<TfrmContaCadastros>());
         proprio("CadProdutos", produtos, {QStringLiteral("TfrmCadProdutos"), QStringLiteral("TfrmCadProds")});

@@ -6,8 +6,12 @@
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
+#include "shell/untSenha.h"
 
 #include <QCloseEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -44,6 +48,103 @@ std::optional<QString> localizarPastaDados(const QString &pastaPrograma, const Q
     if (QFileInfo(pastaFixa).isDir())
         return pastaFixa;
     return std::nullopt;
+}
+
+// --- What the start after login reads --------------------------------------------------------------
+
+namespace {
+
+OpcaoLida lerOpcao(fb::Comando &c, const char *coluna)
+{
+    const int i = c.indice(QString::fromLatin1(coluna));
+    if (i < 0 || c.campo(i).nulo())
+        return std::nullopt;
+    return c.campo(i).texto();
+}
+
+void lerGerais(fb::Transacao &t, OpcoesInicio &o)
+{
+    fb::Comando c(t, QStringLiteral("SELECT FIRST 1 * FROM TBOPCOESGERAIS ORDER BY ID"));
+    if (c.executarUmaLinha()) {
+        o.PAF = lerOpcao(c, "PAF");
+        o.CAD_PROD_ANT = lerOpcao(c, "CAD_PROD_ANT");
+        o.FORCAR_CFOP = lerOpcao(c, "FORCAR_CFOP");
+        o.CFOP_VENDA = lerOpcao(c, "CFOP_VENDA");
+        o.CSOSN_VENDA = lerOpcao(c, "CSOSN_VENDA");
+        o.CST_PIS_VENDA = lerOpcao(c, "CST_PIS_VENDA");
+        o.CST_COFINS_VENDA = lerOpcao(c, "CST_COFINS_VENDA");
+    }
+    c.fecharCursor();
+}
+
+} // namespace
+
+OpcoesInicio lerOpcoesInicio(fb::Conexao &conexao, const QString &caixa)
+{
+    OpcoesInicio o;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    {
+        fb::Comando c(t, QStringLiteral("select * from TBOPCOES where caixa = :caixa"));
+        c.definir(QStringLiteral("caixa"), caixa);
+        if (c.executarUmaLinha()) {
+            o.LEITORFIXO = lerOpcao(c, "LEITORFIXO");
+            o.PORTALIETOR = lerOpcao(c, "PORTALIETOR");
+        }
+        c.fecharCursor();
+    }
+    lerGerais(t, o);
+    t.commit();
+    return o;
+}
+
+OpcoesInicio lerOpcoesGerais(fb::Conexao &conexao)
+{
+    OpcoesInicio o;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    lerGerais(t, o);
+    t.commit();
+    return o;
+}
+
+std::optional<QString> lerEmpresa(fb::Conexao &conexao)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT FIRST 1 CNPJ, NOME_EMPRESA FROM TB_SPEDF_EMPRESA ORDER BY ID DESC"));
+    std::optional<QString> empresa;
+    if (c.executarUmaLinha())
+        empresa = c.campo(0).texto() + QStringLiteral(" - ") + c.campo(1).texto();
+    c.fecharCursor();
+    t.commit();
+    return empresa;
+}
+
+void executarCredIndpt(fb::Conexao &conexao)
+{
+    fb::Transacao BDTrans(conexao);
+    fb::Comando c(BDTrans, QStringLiteral("select * from PCCREDINDPT"));
+    c.executar();
+    while (c.proximo()) {
+    }
+    c.fecharCursor();
+    BDTrans.commit();
+}
+
+int contarContasVencidas(fb::Conexao &conexao, const QDate &hoje)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("select count(*) from TBCONTASPAGAR where pago = 'N' and vencimento <= :dt"));
+    c.definir(QStringLiteral("dt"), hoje);
+    const int n = c.executarUmaLinha() ? static_cast<int>(c.campo(0).inteiro()) : 0;
+    c.fecharCursor();
+    t.commit();
+    return n;
+}
+
+QString textoAvisoContas(int contas)
+{
+    if (contas <= 0)
+        return {};
+    return contas < 100 ? QString::number(contas) : QStringLiteral("99+");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -102,6 +203,7 @@ TfrmPrincipal::~TfrmPrincipal()
         frmPrincipal = nullptr;
         escreverStatus = nullptr;
     }
+    aoFecharContasAPagar = nullptr;
 }
 
 void TfrmPrincipal::criarComponentes()
@@ -208,8 +310,20 @@ void TfrmPrincipal::criarComponentes()
     // The login writes its panels through this hook.
     escreverStatus = [this](int indice, const QString &texto) { definirPainel(indice, texto); };
 
+    tmContasP = new QTimer(this);
+    tmContasP->setObjectName(QStringLiteral("tmContasP"));
+    tmContasP->setInterval(400);
+    connect(tmContasP, &QTimer::timeout, this, &TfrmPrincipal::tmContasPTimer);
+    tmHora = new QTimer(this);
+    tmHora->setObjectName(QStringLiteral("tmHora"));
+    tmHora->setInterval(1000);
+    connect(tmHora, &QTimer::timeout, this, &TfrmPrincipal::tmHoraTimer);
+    tmHora->start();
+    tmHoraTimer();
+
     // The menu tree and what every menu item and tool button does.
     montarMenu(*this);
+    aoFecharContasAPagar = [this] { AtualizaNotificacaoContas(); };
 }
 
 void TfrmPrincipal::FormCreate()
@@ -231,6 +345,155 @@ void TfrmPrincipal::FormCreate()
     PastaDados = PastaDadosFixa;
     MostrarMensagem(QStringLiteral("Não foi possível localizar a PASTA DATA"));
     encerrarProcesso(0);
+}
+
+void TfrmPrincipal::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    // After the window is on the screen; the start needs the data module, which the program
+    // creates before showing the window.
+    QTimer::singleShot(0, this, [this] {
+        if (dmDados)
+            FormShow();
+    });
+}
+
+void TfrmPrincipal::FormShow()
+{
+    try {
+        // 1. Login; giving up ends the program.
+        if (!ExecutarLogin()) {
+            encerrarProcesso(0);
+            return;
+        }
+        // 2. Version.
+        setWindowTitle(QStringLiteral(".:: Corvantel + :: [ ") + ObterVersao() + QStringLiteral(" ]"));
+        definirPainel(4, ObterVersao());
+        // 3. Company.
+        if (!exigirEmpresa())
+            return;
+        // 4. Logo.
+        carregarLogo();
+        // 5. to 7. Config.dat read again (the cash box may have changed), the defaulting customers.
+        dmDados->abrirConfig();
+        if (!dmDados->BDCorvantel.conectada())
+            dmDados->conectarPrincipal();
+        try {
+            executarCredIndpt(dmDados->BDCorvantel);
+        } catch (const fb::Erro &e) {
+            // A customer held by another workstation: logged, and the start goes on.
+            const bool mostrar = TratarErros.ShowExcep;
+            TratarErros.ShowExcep = false;
+            TratarErros.TratarExcecao(e);
+            TratarErros.ShowExcep = mostrar;
+        }
+        // 6., 8. to 12. The options kept for the run.
+        aplicarOpcoes(lerOpcoesInicio(dmDados->BDCorvantel, dmDados->caixa()));
+        // 13. Due payables.
+        AtualizaNotificacaoContas();
+    } catch (const std::exception &e) {
+        // The error goes to the log; the program stays usable with what was read.
+        TratarErros.TratarExcecao(e);
+    }
+}
+
+bool TfrmPrincipal::exigirEmpresa()
+{
+    const QString naoLocalizada = QStringLiteral("Não foi possível localizar o cadastro da empresa");
+    auto empresa = lerEmpresa(dmDados->BDCorvantel);
+    if (!empresa) {
+        MostrarMensagem(naoLocalizada, QStringLiteral("Será necessário realizar esse cadastro para continuar"));
+        executarAcao(QStringLiteral("TfrmCadEmpresa"));
+        empresa = lerEmpresa(dmDados->BDCorvantel);
+        if (!empresa) {
+            MostrarMensagem(naoLocalizada, QStringLiteral("O sistema será finalizado"));
+            FinalizarSistema();
+            return false;
+        }
+    }
+    definirPainel(0, *empresa);
+    return true;
+}
+
+void TfrmPrincipal::carregarLogo()
+{
+    for (const char *nome : {"bin/logo.jpg", "bin/logo.bmp"}) {
+        QImage imagem;
+        if (imagem.load(Ambiente::arquivoTrabalho(QString::fromLatin1(nome)))) {
+            Image1->setPixmap(QPixmap::fromImage(imagem));
+            Image1->repaint();
+            return;
+        }
+    }
+}
+
+void TfrmPrincipal::aplicarOpcoes(const OpcoesInicio &o)
+{
+    // A fixed reader needs both its switch and its port; without them the port keeps what it had.
+    if (o.LEITORFIXO && o.PORTALIETOR) {
+        LeitorFixo = *o.LEITORFIXO;
+        PortaLeitor = *o.PORTALIETOR;
+    } else {
+        LeitorFixo = QStringLiteral("N");
+    }
+    ModoPAF = o.PAF.value_or(QString()) == QLatin1String("S");
+    UsarCadProdAnt = o.CAD_PROD_ANT.value_or(QString()) == QLatin1String("S");
+    aplicarTributacao(o, true);
+}
+
+void TfrmPrincipal::aplicarTributacao(const OpcoesInicio &o, bool avisar)
+{
+    // Read in order; the first that cannot be read stops the others and the CFOP is not forced.
+    bool lidas = false;
+    if (o.FORCAR_CFOP) {
+        ForcarCFOP = *o.FORCAR_CFOP;
+        if (o.CFOP_VENDA) {
+            CFOPVenda = *o.CFOP_VENDA;
+            if (o.CSOSN_VENDA) {
+                CSOSNVenda = *o.CSOSN_VENDA;
+                lidas = true;
+            }
+        }
+    }
+    if (!lidas) {
+        ForcarCFOP = QStringLiteral("N");
+        if (avisar)
+            MostrarMensagem(QStringLiteral("ATENÇÃO"),
+                            QStringLiteral("Cadastre as opções padrão de tributação nas configurações do sistema"));
+    }
+    CSTPisVenda = o.CST_PIS_VENDA.value_or(QStringLiteral("49"));
+    CSTCofinsVenda = o.CST_COFINS_VENDA.value_or(QStringLiteral("49"));
+}
+
+void TfrmPrincipal::RecarregarTributacao()
+{
+    if (!dmDados)
+        return;
+    aplicarTributacao(lerOpcoesGerais(dmDados->BDCorvantel), false);
+}
+
+void TfrmPrincipal::AtualizaNotificacaoContas()
+{
+    tmContasP->stop();
+    lbContas->hide();
+    if (!dmDados)
+        return;
+    const QString texto = textoAvisoContas(contarContasVencidas(dmDados->BDCorvantel, Ambiente::hoje()));
+    if (texto.isEmpty())
+        return;
+    lbContas->setText(texto);
+    lbContas->repaint();
+    tmContasP->start();
+}
+
+void TfrmPrincipal::tmContasPTimer() { lbContas->show(); }
+
+void TfrmPrincipal::tmHoraTimer()
+{
+    definirPainel(5, Ambiente::agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 }
 
 void TfrmPrincipal::definirPainel(int indice, const QString &texto) { painel(indice)->setText(texto); }

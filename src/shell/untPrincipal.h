@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Firebird.h"
 #include "shell/Usuarios.h"
 
 #include "shell/untAppException.h"
@@ -15,6 +16,7 @@
 
 class InibidorProtecaoTela;
 class QAction;
+class QTimer;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -30,6 +32,32 @@ QString ObterVersao();
 
 // The folder "data" beside the program file, else the fixed folder; none when neither exists.
 std::optional<QString> localizarPastaDados(const QString &pastaPrograma, const QString &pastaFixa);
+
+// --- What the start after login reads ------------------------------------------------------------
+
+// One option as the start reads it: none when the row or the column is missing or holds null.
+using OpcaoLida = std::optional<QString>;
+
+// This cash box's options and the general options that the program keeps for the whole run.
+struct OpcoesInicio {
+    OpcaoLida LEITORFIXO, PORTALIETOR;
+    OpcaoLida PAF, CAD_PROD_ANT, FORCAR_CFOP, CFOP_VENDA, CSOSN_VENDA, CST_PIS_VENDA, CST_COFINS_VENDA;
+};
+// Reads them in a read-only transaction of its own.
+OpcoesInicio lerOpcoesInicio(fb::Conexao &conexao, const QString &caixa);
+// The general options only (the taxation read again after the settings window).
+OpcoesInicio lerOpcoesGerais(fb::Conexao &conexao);
+
+// CNPJ + " - " + NOME_EMPRESA of the last company row; none when there is no company.
+std::optional<QString> lerEmpresa(fb::Conexao &conexao);
+
+// Runs PCCREDINDPT (the defaulting customers) in a transaction of its own and commits it.
+void executarCredIndpt(fb::Conexao &conexao);
+
+// Unpaid payables (PAGO 'N') due on or before `hoje`.
+int contarContasVencidas(fb::Conexao &conexao, const QDate &hoje);
+// The badge's text: none for 0, the number up to 99, "99+" from 100.
+QString textoAvisoContas(int contas);
 
 // A badge over a tool button (due payables, messages): white bold text on red, clickable.
 class TBadge : public QLabel {
@@ -75,6 +103,18 @@ public:
     // The error log (".\Cvterros.log"); the product registers log a failed save through it.
     TAppException TratarErros;
 
+    // The start after login, run once on the first showing (see showEvent): login, version,
+    // company, logo, options and the due-payables badge.
+    void FormShow();
+    // Counts the due payables and sets the badge (shown by tmContasP 400 ms later).
+    void AtualizaNotificacaoContas();
+    void tmContasPTimer();
+    void tmHoraTimer();
+    // After "Configurar": the default taxation read again (no warning).
+    void RecarregarTributacao();
+    QTimer *tmContasP; // the badge's delay
+    QTimer *tmHora;    // the clock of panel 5
+
     // Status bar panels 0 to 6.
     void definirPainel(int indice, const QString &texto);
     QString textoPainel(int indice) const;
@@ -96,12 +136,19 @@ protected:
     // FormClose: asks "Finalizando Corvantel+"; only "&Sim" goes on to the shutdown.
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void criarComponentes();
     void FormCreate();
     void Image1DblClick();
     void executarFinalizacao();
+    bool exigirEmpresa();
+    void carregarLogo();
+    // Steps of the options; `avisar` shows the taxation warning (the start only).
+    void aplicarOpcoes(const OpcoesInicio &o);
+    void aplicarTributacao(const OpcoesInicio &o, bool avisar);
+    bool m_mostrada = false;
 
     std::array<QLabel *, 7> m_paineis{};
     std::vector<std::function<void()>> m_liberar;

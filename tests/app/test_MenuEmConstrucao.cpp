@@ -123,7 +123,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Cartões de Crédito › Contas a receber por operadora",
         "Relatórios › Financeiros › Contas a pagar",
         "Relatórios › Financeiros › Contas pagas",
-        "Ferramentas › Configurações do sistema",
         "Ferramentas › Autorizar limites",
         "Ferramentas › Imprimir Barras",
         "Ferramentas › Códigos da Balança",
@@ -150,7 +149,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Barra › Pagar",
         "Barra › Pagar (aviso de contas)",
         "Barra › Fornecedores",
-        "Barra › Configurar",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
 }

@@ -8,6 +8,7 @@
 #include "shell/untInformacao.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
+#include "shell/untSenha.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +22,8 @@
 class Programa : public BancoTeste {};
 
 // The real start-up, offscreen: main window maximised with its status bar, the data module
-// connected to this test's database, the shared windows in their globals; then the shutdown.
+// connected to this test's database, the shared windows in their globals, the start after login
+// (the login answered); then the shutdown.
 TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
 {
     escreverConfig();
@@ -31,6 +33,9 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
     std::optional<int> codigo;
     TfrmPrincipal::encerrarProcesso = [&](int c) { codigo = c; };
     RoteiroModal mensagens(pontoMostrarMensagem);
+    RoteiroModal login(pontoLogin);
+    login.responder(true);
+    executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (NOME_EMPRESA, CNPJ) VALUES ('LOJA MODELO LTDA', '11222333000181')"));
 
     iniciarPrograma();
     ASSERT_NE(frmPrincipal, nullptr);
@@ -42,7 +47,11 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
     EXPECT_NE(FrmEntreTexto, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmPrincipal));
     EXPECT_TRUE(frmPrincipal->isMaximized());
-    EXPECT_EQ(frmPrincipal->windowTitle(), QStringLiteral("Corvantel"));
+    // The start after login runs once the window is on the screen.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !frmPrincipal->textoPainel(0).isEmpty(); }, 5000));
+    EXPECT_EQ(login.chamadas().size(), 1u);
+    EXPECT_EQ(frmPrincipal->windowTitle(), QStringLiteral(".:: Corvantel + :: [ ") + ObterVersao() + QStringLiteral(" ]"));
+    EXPECT_EQ(frmPrincipal->textoPainel(0), QStringLiteral("11222333000181 - LOJA MODELO LTDA"));
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Corvantel"));
     EXPECT_TRUE(frmPrincipal->StatusBar1->isVisible());
     for (int i = 0; i < 7; ++i)

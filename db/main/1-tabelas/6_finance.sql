@@ -52,3 +52,28 @@ CREATE TABLE TBVENDAS (
 );
 CREATE INDEX IX_TBVENDAS_DATA ON TBVENDAS (DATA);
 CREATE INDEX IX_TBVENDAS_CLIENTE ON TBVENDAS (CLIENTE, DATA);
+
+-- Payables: one row per instalment of a bill to pay. PAGO: "N" open, "S" paid, "E" removed.
+CREATE TABLE TBCONTASPAGAR (
+    COD         CHAR(8) NOT NULL,
+    DOCUMENTO   CHAR(20),
+    TIPO        CHAR(15),
+    HISTORICO   CHAR(40),
+    CCUSTO      CHAR(8),
+    TDESPESA    CHAR(8),
+    DATA        DATE,
+    VENCIMENTO  DATE,
+    VALOR       NUMERIC(18,3),
+    PAGO        CHAR(3),
+    PAGAMENTO   DATE,
+    FORNECEDOR  CHAR(8),
+    CSALDO      CHAR(8),
+    VARIACAO    NUMERIC(18,3),
+    VALORPAGO   NUMERIC(18,3),
+    MOVIMENTO   CHAR(8),
+    EMPRESA     CHAR(8),
+    PARCELA     CHAR(7),
+    CONSTRAINT PK_TBCONTASPAGAR PRIMARY KEY (COD)
+);
+-- The open instalments by due date (the main window's notice of bills due, the payables list).
+CREATE INDEX IX_TBCONTASPAGAR_VENCIMENTO ON TBCONTASPAGAR (PAGO, VENCIMENTO);

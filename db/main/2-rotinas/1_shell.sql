@@ -111,3 +111,54 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+SET TERM ^ ;
+
+-- Run by the main window at every start after login (and committed at once): keeps the customers'
+-- SITUACAO in step with their open instalments. A customer with an open instalment (PAGO 'N')
+-- more than TBOPCOESGERAIS.INDPT days past its due date becomes 'INADIMPLENTE'; a defaulting
+-- customer with no such instalment left goes back to 'ATIVO'. Only active customers (or those
+-- without a situation) and defaulting ones change: negative-listed, inactive and deceased
+-- customers are someone's decision and stay. Without INDPT (null or below 1) nothing changes.
+-- One row (CLI) per customer changed.
+CREATE PROCEDURE PCCREDINDPT
+RETURNS (CLI CHAR(8))
+AS
+DECLARE VARIABLE DIAS INTEGER;
+DECLARE VARIABLE LIMITE DATE;
+BEGIN
+    DIAS = NULL;
+    SELECT FIRST 1 INDPT FROM TBOPCOESGERAIS ORDER BY ID INTO :DIAS;
+    IF (DIAS IS NULL OR DIAS < 1) THEN
+        EXIT;
+    -- Due before this date: more than DIAS days late today.
+    LIMITE = CURRENT_DATE - DIAS;
+
+    -- Customer by customer through the (CLIENTE, PAGO) index; "+ 0" keeps the due-date index
+    -- out of the look-up (it would range over most of the table for every customer).
+    FOR SELECT C.COD
+        FROM TBCLIENTES C
+        WHERE (C.SITUACAO IS NULL OR C.SITUACAO IN ('', 'ATIVO'))
+          AND EXISTS (SELECT 1 FROM TBCREDIARIO R
+                      WHERE R.CLIENTE = C.COD AND R.PAGO = 'N' AND R.VENCIMENTO + 0 < :LIMITE)
+        INTO :CLI
+    DO
+    BEGIN
+        UPDATE TBCLIENTES SET SITUACAO = 'INADIMPLENTE' WHERE COD = :CLI;
+        SUSPEND;
+    END
+
+    FOR SELECT C.COD
+        FROM TBCLIENTES C
+        WHERE C.SITUACAO = 'INADIMPLENTE'
+          AND NOT EXISTS (SELECT 1 FROM TBCREDIARIO R
+                          WHERE R.CLIENTE = C.COD AND R.PAGO = 'N' AND R.VENCIMENTO + 0 < :LIMITE)
+        INTO :CLI
+    DO
+    BEGIN
+        UPDATE TBCLIENTES SET SITUACAO = 'ATIVO' WHERE COD = :CLI;
+        SUSPEND;
+    END
+END^
+
+SET TERM ; ^
