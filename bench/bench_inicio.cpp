@@ -2,12 +2,10 @@
 // 100,000 payables. The defaulting-customers procedure runs at every start (here in its steady
 // state: the first run, done in the set-up, marked the customers), and the due-bills count.
 
-#include "support/BancoTeste.h"
+#include "ApoioBench.h"
 
 #include "shell/untPrincipal.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +15,11 @@ constexpr int Clientes = 50000;
 constexpr int Parcelas = 200000;
 constexpr int Contas = 100000;
 
-QTemporaryDir *g_pasta = nullptr;
 QString g_banco;
 
 void preparar()
 {
-    g_pasta = new QTemporaryDir;
-    g_banco = g_pasta->filePath(QStringLiteral("inicio.fdb"));
-    QFile::copy(BancoTeste::modeloPrincipal(), g_banco);
-    QFile::setPermissions(g_banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    g_banco = bench::copiaDoBanco(QStringLiteral("inicio.fdb"));
     fb::Conexao c(g_banco);
     fb::Transacao t(c);
     t.executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET INDPT = 30"));
@@ -55,8 +49,6 @@ void preparar()
 
 void BM_ClientesInadimplentes(benchmark::State &state)
 {
-    if (!g_pasta)
-        preparar();
     fb::Conexao c(g_banco);
     for (auto _ : state)
         executarCredIndpt(c);
@@ -64,8 +56,6 @@ void BM_ClientesInadimplentes(benchmark::State &state)
 
 void BM_ContasVencidas(benchmark::State &state)
 {
-    if (!g_pasta)
-        preparar();
     fb::Conexao c(g_banco);
     int n = 0;
     for (auto _ : state)
@@ -79,4 +69,4 @@ BENCHMARK(BM_ContasVencidas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+CORVANTEL_BENCHMARK_MAIN(preparar)
