@@ -67,8 +67,14 @@ public:
         if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
             return false;
         auto *w = qobject_cast<QWidget *>(alvo);
-        if (!w || qobject_cast<QPushButton *>(w))
+        if (!w)
             return false;
+        // A focused button takes Enter as a click, default button or not.
+        if (auto *botao = qobject_cast<QPushButton *>(w)) {
+            if (botao->isEnabled())
+                botao->click();
+            return true;
+        }
         if (!qobject_cast<QLineEdit *>(w) && !w->inherits("QAbstractSpinBox") && !w->inherits("QComboBox"))
             return false;
         w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
@@ -138,7 +144,8 @@ void enterAvanca(QWidget *janela)
     auto *filtro = new FiltroEnter(janela);
     const auto campos = janela->findChildren<QWidget *>();
     for (QWidget *w : campos)
-        if (qobject_cast<QLineEdit *>(w) || w->inherits("QAbstractSpinBox") || w->inherits("QComboBox"))
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPushButton *>(w) || w->inherits("QAbstractSpinBox")
+            || w->inherits("QComboBox"))
             w->installEventFilter(filtro);
 }
 

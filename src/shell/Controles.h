@@ -24,7 +24,7 @@ void mascararSenha(QLineEdit *edit);
 // The field takes `comFoco` while it has the focus and `semFoco` otherwise.
 void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
 
-// Enter in any edit of the window moves to the next field (buttons still take Enter).
+// Enter in any edit of the window moves to the next field; on a focused button it clicks it.
 void enterAvanca(QWidget *janela);
 
 // Windows colour integers: 0x00BBGGRR, and the system colours 0xFF000000 + index ($FF00000F is the

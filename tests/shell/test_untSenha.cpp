@@ -5,6 +5,7 @@
 #include "support/BancoTeste.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -103,4 +104,22 @@ TEST_F(LoginTeste, EnterPassaParaOProximoCampo)
     QTest::keyClick(janela.Edit1, Qt::Key_Return);
     EXPECT_TRUE(janela.Edit2->hasFocus());
     EXPECT_FALSE(janela.aceito());
+}
+
+TEST_F(LoginTeste, EnterSoNoTecladoIdentifica)
+{
+    // Name, Enter, password, Enter, Enter: the last one lands on "&Identificar-se" and presses it.
+    TfrmSenha janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.Edit1->setFocus();
+    QTest::keyClicks(janela.Edit1, QStringLiteral("maria"));
+    QTest::keyClick(janela.Edit1, Qt::Key_Return);
+    QTest::keyClicks(janela.Edit2, QStringLiteral("segredo"));
+    QTest::keyClick(janela.Edit2, Qt::Key_Return);
+    ASSERT_TRUE(janela.btIdentificar->hasFocus());
+    QTest::keyClick(janela.btIdentificar, Qt::Key_Return);
+    EXPECT_TRUE(janela.aceito());
+    EXPECT_EQ(CodUsuario, QStringLiteral("00000002"));
 }
