@@ -154,7 +154,7 @@ void GravarERelocalizar(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         janela.btAlterarClick();
-        janela.edFone->setText(QStringLiteral("85%1").arg(30000000 + i++));
+        janela.edFone->setText(QStringLiteral("085%1").arg(30000000 + i++));
         state.ResumeTiming();
         janela.btGravarClick();
         if (janela.estado() != EstadoCadastro::Navegando || janela.chaveAtual() != chave) {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -126,3 +127,28 @@ LigacaoSoLeitura::LigacaoSoLeitura(const QString &coluna, QLineEdit *edit) : Lig
 void LigacaoSoLeitura::mostrar(const QVariant &v) { m_edit->setText(textoDe(v)); }
 
 QVariant LigacaoSoLeitura::valor() const { return m_edit->text().trimmed(); }
+
+LigacaoInteiroZeros::LigacaoInteiroZeros(const QString &coluna, QLineEdit *edit, int digitos)
+    : LigacaoCampo(coluna, edit), m_edit(edit), m_digitos(digitos)
+{
+    m_edit->setValidator(new QIntValidator(0, 99999, m_edit));
+    m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void LigacaoInteiroZeros::mostrar(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        m_edit->clear();
+        return;
+    }
+    m_edit->setText(QString::number(v.toLongLong()).rightJustified(m_digitos, u'0'));
+}
+
+QVariant LigacaoInteiroZeros::valor() const
+{
+    bool ok = false;
+    const qlonglong n = m_edit->text().trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+void LigacaoInteiroZeros::definirSomenteLeitura(bool s) { m_edit->setReadOnly(s); }

@@ -73,3 +73,16 @@ public:
 private:
     QLineEdit *m_edit;
 };
+
+// An integer shown with at least `digitos` digits ("05" days); empty is NULL.
+class LigacaoInteiroZeros : public LigacaoCampo {
+public:
+    LigacaoInteiroZeros(const QString &coluna, QLineEdit *edit, int digitos);
+    void mostrar(const QVariant &valor) override;
+    QVariant valor() const override;
+    void definirSomenteLeitura(bool somenteLeitura) override;
+
+private:
+    QLineEdit *m_edit;
+    int m_digitos;
+};

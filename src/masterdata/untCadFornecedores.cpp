@@ -141,7 +141,7 @@ TfrmCadFornecedores::TfrmCadFornecedores(fb::Conexao &conexao, QWidget *parent)
     edUF->setObjectName(QStringLiteral("edUF"));
     ligar(std::make_unique<LigacaoSoLeitura>(QStringLiteral("UF"), edUF));
     edCep = ligarTexto(QStringLiteral("CEP"), 8, Caixa::Livre, QStringLiteral("99.999-999;_"));
-    edFone = ligarTexto(QStringLiteral("FONE"), 11, Caixa::Livre, QStringLiteral("(99) 99999-9999;_"));
+    edFone = ligarTexto(QStringLiteral("FONE"), 11, Caixa::Livre, QStringLiteral("(0**00) 0000-0000;_"));
     edEmail = ligarTexto(QStringLiteral("EMAIL"), 40, Caixa::Minusculas);
     dica(edCidade, QStringLiteral("Pesquisar municipio: F11 ou click no botão ao lado"));
     SpeedButton1 = new QToolButton(pnCampos);
@@ -166,7 +166,7 @@ TfrmCadFornecedores::TfrmCadFornecedores(fb::Conexao &conexao, QWidget *parent)
 
     QGridLayout *c = criarPainel(v, QStringLiteral("Contato e Dados Bancários"));
     edContato = ligarTexto(QStringLiteral("CONTATO"), 40);
-    edFoneContato = ligarTexto(QStringLiteral("FONECONTATO"), 11, Caixa::Livre, QStringLiteral("(99) 99999-9999;_"));
+    edFoneContato = ligarTexto(QStringLiteral("FONECONTATO"), 11, Caixa::Livre, QStringLiteral("(0**00) 0000-0000;_"));
     edBanco = ligarTexto(QStringLiteral("BANCO"), 40);
     edAgencia = ligarTexto(QStringLiteral("AGENCIA"), 10);
     edConta = ligarTexto(QStringLiteral("CONTA"), 10);

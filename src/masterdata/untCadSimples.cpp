@@ -69,9 +69,10 @@ TfrmCadSimples::TfrmCadSimples(CadastroSimples qual, fb::Conexao &conexao, QWidg
             break;
         }
         case TipoCampoSimples::Inteiro: {
-            QLineEdit *e = ligarInteiro(c.coluna);
+            auto *e = new QLineEdit(pnCampos);
+            e->setObjectName(QStringLiteral("ed") + c.coluna);
             e->setMaximumWidth(70);
-            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            ligar(std::make_unique<LigacaoInteiroZeros>(c.coluna, e, 2));
             campo = e;
             posto = comUnidade(pnCampos, e, QStringLiteral("Dias"));
             break;
@@ -144,7 +145,7 @@ TfrmCadSimples::TfrmCadSimples(CadastroSimples qual, fb::Conexao &conexao, QWidg
     listarTeclas(sbTeclas, {QStringLiteral("F2 - NOVO"), QStringLiteral("F3 - PESQ"), QStringLiteral("F5 - ALTERAR"),
                             QStringLiteral("F6 - EXCLUIR"), QStringLiteral("F7  - CANCELAR"), QStringLiteral("F10 - GRAVAR"),
                             QStringLiteral("ESC - FECHAR")});
-    resize(qual == CadastroSimples::Cartoes ? 520 : 520, qual == CadastroSimples::Cartoes ? 400 : 240);
+    resize(520, qual == CadastroSimples::Cartoes ? 400 : 240);
 }
 
 std::optional<FalhaCadastro> TfrmCadSimples::validar(const QVariantHash &linha) const

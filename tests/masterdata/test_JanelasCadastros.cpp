@@ -236,13 +236,14 @@ TEST_F(JanelasCadastros, CartoesComissoesEPosicao)
 {
     executar(QStringLiteral("INSERT INTO TBCARTOES (COD, DESCRICAO, PRAZO, COMSSAOV, COMISSAOP, COMISSAOD) "
                             "VALUES ('00000001', 'VISA', 30, 2.5, 3.125, 1)"));
-    executar(QStringLiteral("INSERT INTO TBCARTOES (COD, DESCRICAO, PRAZO) VALUES ('00000002', 'MASTER', 15)"));
+    executar(QStringLiteral("INSERT INTO TBCARTOES (COD, DESCRICAO, PRAZO) VALUES ('00000002', 'MASTER', 5)"));
     executar(QStringLiteral("INSERT INTO TBCARTAODETS (CARTAO, CAIXA, POSICAO) VALUES ('00000001', '001', '03')"));
     executar(QStringLiteral("INSERT INTO TBCARTAODETS (CARTAO, CAIXA, POSICAO) VALUES ('00000002', '002', '07')"));
     RoteiroMensagens perguntas(pontoMostrarMensagem);
     perguntas.semprePadrao(mrSim);
     TfrmCadCartoes janela(*db);
     janela.show();
+    EXPECT_EQ(qobject_cast<QLineEdit *>(janela.campo(QStringLiteral("PRAZO")))->text(), QStringLiteral("05")); // "00 Dias"
     ASSERT_TRUE(janela.localizar(QStringLiteral("00000001")));
     auto *avista = qobject_cast<QLineEdit *>(janela.campo(QStringLiteral("COMSSAOV")));
     auto *aprazo = qobject_cast<QLineEdit *>(janela.campo(QStringLiteral("COMISSAOP")));

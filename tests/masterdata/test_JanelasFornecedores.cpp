@@ -81,7 +81,7 @@ TEST_F(JanelasFornecedores, NovoComPadroesECnpjTravadoNaAlteracao)
     janela.edNome->setText(QStringLiteral("ACME MATERIAIS"));
     janela.edCnpj->setText(QStringLiteral("11222333000181"));
     janela.edEndereco->setText(QStringLiteral("AV. CENTRAL, 99"));
-    janela.edFone->setText(QStringLiteral("8533221100"));
+    janela.edFone->setText(QStringLiteral("08533221100"));
     capturar(janela, "cadfornecedores");
     perguntas.semprePadrao(mrSim);
     janela.btGravar->click();
@@ -91,7 +91,7 @@ TEST_F(JanelasFornecedores, NovoComPadroesECnpjTravadoNaAlteracao)
     EXPECT_EQ(valor(QStringLiteral("SELECT NOME || '/' || PESSOA || '/' || CIDADE || '/' || UF || '/' || CEP || '/' || "
                                    "CADASTRO || '/' || COALESCE(IBGECIDADE, 'nulo') || '/' || TRIM(FONE) FROM TBFORN WHERE COD = '")
                     + cod + u'\''),
-              QStringLiteral("ACME MATERIAIS/JURIDICA/MORADA NOVA/CE/62940000/2026-12-12/nulo/8533221100"));
+              QStringLiteral("ACME MATERIAIS/JURIDICA/MORADA NOVA/CE/62940000/2026-12-12/nulo/08533221100"));
 
     janela.btAlterar->click();
     EXPECT_TRUE(janela.edCnpj->isReadOnly());
@@ -258,12 +258,12 @@ TEST_F(JanelasFornecedores, EnderecoDeOutraEstacaoSobreviveAoTelefone)
         c.executar();
         t.commit();
     }
-    janela.edFone->setText(QStringLiteral("8533334444"));
+    janela.edFone->setText(QStringLiteral("08533334444"));
     janela.btGravar->click();
     ASSERT_EQ(janela.estado(), EstadoCadastro::Navegando);
     EXPECT_EQ(valor(QStringLiteral("SELECT ENDERECO || '/' || BAIRRO || '/' || CEP || '/' || CEL || '/' || TRIM(FONE) "
                                    "FROM TBFORN")),
-              QStringLiteral("RUA NOVA, 5/CENTRO/62940111/85999990000/8533334444"));
+              QStringLiteral("RUA NOVA, 5/CENTRO/62940111/85999990000/08533334444"));
     EXPECT_EQ(janela.edEndereco->text(), QStringLiteral("RUA NOVA, 5"));
 }
 
@@ -283,14 +283,14 @@ TEST_F(JanelasFornecedores, GravacaoContraBloqueioFicaEmEdicaoERegistrada)
     RoteiroModal perguntas(pontoMostrarMensagem);
     perguntas.semprePadrao(mrSim);
     janela.btAlterar->click();
-    janela.edFone->setText(QStringLiteral("8533334444"));
+    janela.edFone->setText(QStringLiteral("08533334444"));
     auto b = novaConexao();
     auto tb = std::make_unique<fb::Transacao>(*b);
     fb::Comando cb(*tb, QStringLiteral("UPDATE TBFORN SET BAIRRO = 'CENTRO' WHERE COD = '00000001'"));
     cb.executar();
     janela.btGravar->click();
     EXPECT_EQ(janela.estado(), EstadoCadastro::Alterando);
-    EXPECT_EQ(janela.valor(QStringLiteral("FONE")).toString(), QStringLiteral("8533334444"));
+    EXPECT_EQ(janela.valor(QStringLiteral("FONE")).toString(), QStringLiteral("08533334444"));
     EXPECT_EQ(std::get<0>(perguntas.ultima()), QStringLiteral("Não foi possível gravar o registro"));
     EXPECT_FALSE(std::get<2>(perguntas.ultima()).isEmpty()); // the server's text
     QFile arquivo(log.ErrorLog);
@@ -300,7 +300,7 @@ TEST_F(JanelasFornecedores, GravacaoContraBloqueioFicaEmEdicaoERegistrada)
     tb->rollback();
     janela.btGravar->click();
     EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
-    EXPECT_EQ(valor(QStringLiteral("SELECT TRIM(FONE) FROM TBFORN")), QStringLiteral("8533334444"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TRIM(FONE) FROM TBFORN")), QStringLiteral("08533334444"));
     TAplicacao::instalarTratador(nullptr);
     TAppException::mostrarErro = mostrarAntes;
 }
