@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -593,7 +594,9 @@ void TfrmCadastroBase::btGravarClick()
     bool mesmaPosicao = m_aposGravar == AposGravar::MesmaLinha && m_maquina.estado() == EstadoCadastro::Alterando;
     for (const QString &parte : m_tabela.ordem.split(u',', Qt::SkipEmptyParts)) {
         const QString coluna = parte.trimmed().toUpper();
-        if (coluna != m_tabela.chave && !mesmoValor(m_lida.value(coluna), l.value(coluna)))
+        static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+        if (!nomeDeColuna.match(coluna).hasMatch()
+            || (coluna != m_tabela.chave && !mesmoValor(m_lida.value(coluna), l.value(coluna))))
             mesmaPosicao = false;
     }
     QVariant chave;

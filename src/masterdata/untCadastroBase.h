@@ -125,8 +125,6 @@ protected:
     virtual QVariant gravarLinha(const std::optional<QVariantHash> &antiga, const QVariantHash &nova);
     // Deletes the row read as `antiga`, committed at once.
     virtual void excluirLinha(const QVariantHash &antiga);
-    // The shown row as it was read (browsing and editing).
-    const QVariantHash &linhaLida() const { return m_lida; }
 
     void definirPrimeiroCampo(QWidget *campo) { m_primeiro = campo; }
     QWidget *primeiroCampo() const { return m_primeiro; }

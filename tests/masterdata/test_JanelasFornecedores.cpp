@@ -357,3 +357,24 @@ TEST_F(JanelasFornecedores, PesquisaDeFornecedores)
     EXPECT_TRUE(lista.qrPadrao->aberto());
     EXPECT_EQ(lista.linhaAtual()->value(QStringLiteral("COD")).toString(), QStringLiteral("00000015"));
 }
+
+// A save shows the saved supplier again: in its new place when its name moved it in the list,
+// and a supplier added elsewhere meanwhile comes in with that reading.
+TEST_F(JanelasFornecedores, GravacaoVoltaAoFornecedorGravado)
+{
+    fornecedor(QStringLiteral("00000091"), QStringLiteral("ALFA"));
+    fornecedor(QStringLiteral("00000092"), QStringLiteral("BETA"));
+    fornecedor(QStringLiteral("00000093"), QStringLiteral("GAMA"));
+    TfrmCadFornecedores janela(*db);
+    janela.show();
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    perguntas.semprePadrao(mrSim);
+    janela.irPara(0);
+    janela.btAlterar->click();
+    janela.edNome->setText(QStringLiteral("ZETA"));
+    fornecedor(QStringLiteral("00000094"), QStringLiteral("DELTA"));
+    janela.btGravar->click();
+    EXPECT_EQ(janela.chaveAtual().toString(), QStringLiteral("00000091"));
+    EXPECT_EQ(janela.linhaAtual(), 3);
+    EXPECT_EQ(janela.totalLinhas(), 4);
+}
