@@ -1,8 +1,14 @@
 #include "app/Programa.h"
 
+#include "credit/untCadCCOperacoes.h"
 #include "credit/untLancaConta.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
+#include "masterdata/untCadFornecedores.h"
+#include "masterdata/untCadGrupos.h"
+#include "masterdata/untCadSimples.h"
+#include "masterdata/untCadSubGrupos.h"
+#include "masterdata/untPesSimples.h"
 #include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
@@ -37,6 +43,15 @@ void registrarJanelasDoMenu()
                       return new TfrmCadContador(dmDados->BDCorvantel, janelaPrincipal());
                   }));
     registrarJanela<TfrmLancaConta>(QStringLiteral("TfrmLancaConta"));
+    registrarAcao(QStringLiteral("TfrmCadGrupos"), abrirJanelaCriada([] { return new TfrmCadGrupos(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadSubGrupos"), abrirJanelaCriada([] { return new TfrmCadSubGrupos(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadFornecedores"), abrirJanelaCriada([] { return new TfrmCadFornecedores(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadCCOperacoes"), abrirJanelaCriada([] { return new TfrmCadCCOperacoes(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadVendedores"), abrirJanelaCriada([] { return new TfrmCadVendedores(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadCartoes"), abrirJanelaCriada([] { return new TfrmCadCartoes(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadCentroCustos"), abrirJanelaCriada([] { return new TfrmCadCentroCustos(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadCentroSaldos"), abrirJanelaCriada([] { return new TfrmCadCentroSaldos(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarAcao(QStringLiteral("TfrmCadTipoDespesa"), abrirJanelaCriada([] { return new TfrmCadTipoDespesa(dmDados->BDCorvantel, janelaPrincipal()); }));
 }
 
 void iniciarPrograma()
@@ -51,8 +66,11 @@ void iniciarPrograma()
     dmDados = new TdmDados;             // reads Config.dat and connects
     frmInformacao = new TfrmInformacao(frmPrincipal);
     frmInfo = new TfrmInfo(frmPrincipal);
-    // TFrmInfHora, TFrmInfPeriodo, TfrmPesGrupo, TfrmPesCsaldos, TfrmPesCCusto, TfrmPesCFOP,
-    // TFrmInfData, TfrmPesCli, TfrmPesCartao
+    // TFrmInfHora, TFrmInfPeriodo, TfrmPesGrupo
+    frmPesCsaldos = new TfrmPesCsaldos(dmDados->BDCorvantel, dmDados->caixa(), frmPrincipal);
+    frmPesCCusto = new TfrmPesCCusto(dmDados->BDCorvantel, dmDados->caixa(), frmPrincipal);
+    // TfrmPesCFOP, TFrmInfData, TfrmPesCli
+    frmPesCartao = new TfrmPesCartao(dmDados->BDCorvantel, dmDados->caixa(), frmPrincipal);
     FrmEntreTexto = new TFrmEntreTexto(frmPrincipal);
     // TfrmAutorizaLimite, TfrmAutorizaAd, TfrmPesProd, TfrmPesNCM
     frmMensagem = new TfrmMensagem(frmPrincipal);
@@ -62,8 +80,11 @@ void iniciarPrograma()
     // Freed by the shutdown in this order, before the data module; the others end with the process.
     frmPrincipal->liberarAoFinalizar([] { liberar(frmInformacao); });
     frmPrincipal->liberarAoFinalizar([] { liberar(frmInfo); });
-    // FrmInfHora, FrmInfPeriodo, frmPesGrupo, frmPesCsaldos, frmPesCCusto, frmPesProd, FrmInfData,
-    // frmPesCli, frmPesCartao
+    // FrmInfHora, FrmInfPeriodo, frmPesGrupo
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCsaldos); });
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCCusto); });
+    // frmPesProd, FrmInfData, frmPesCli
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCartao); });
     frmPrincipal->liberarAoFinalizar([] { liberar(FrmEntreTexto); });
     // frmAutorizaLimite
 

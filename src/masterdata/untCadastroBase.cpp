@@ -1,5 +1,7 @@
 #include "masterdata/untCadastroBase.h"
 
+#include "masterdata/LinhaConferida.h"
+
 #include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -469,6 +472,8 @@ void TfrmCadastroBase::Controlarbotoes()
     btNavegador->setEnabled(b.navegador);
     for (QAbstractButton *extra : m_extras)
         extra->setEnabled(b.navegador);
+    for (QAbstractButton *extra : m_extrasEdicao)
+        extra->setEnabled(b.gravar);
 }
 
 void TfrmCadastroBase::ControlarCampos()
@@ -493,6 +498,17 @@ bool TfrmCadastroBase::confirmarExclusao()
 {
     return MostrarMensagem(QStringLiteral("Excluir registro?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim) == mrSim;
 }
+
+QVariant TfrmCadastroBase::gravarLinha(const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
+{
+    if (!antiga)
+        return m_tabela.inserir(m_conexao, nova);
+    const QVariant chave = m_chaves[m_indice];
+    m_tabela.alterar(m_conexao, chave, nova);
+    return chave;
+}
+
+void TfrmCadastroBase::excluirLinha(const QVariantHash &) { m_tabela.excluir(m_conexao, m_chaves[m_indice]); }
 
 bool TfrmCadastroBase::CriticarCadastro()
 {
@@ -551,7 +567,12 @@ void TfrmCadastroBase::btexcluirClick()
     if (!confirmarExclusao())
         return;
     try {
-        m_tabela.excluir(m_conexao, m_chaves[m_indice]);
+        excluirLinha(m_lida);
+    } catch (const ErroRegistroAlterado &) {
+        MostrarMensagem(MensagemRegistroAlterado, {}, {}, TipoMensagem::Informacao, BotaoPadrao::Sim);
+        const QVariant chave = m_chaves[m_indice];
+        recarregar(chave);
+        return;
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível excluir o registro"), e);
         return;
@@ -568,12 +589,26 @@ void TfrmCadastroBase::btGravarClick()
     if (!CriticarCadastro())
         return;
     const QVariantHash l = linha();
+    // A change that leaves the row where it stands in the register's order keeps the list: only
+    // the saved row is read again (a large table's list is not read whole after each save).
+    bool mesmaPosicao = m_aposGravar == AposGravar::MesmaLinha && m_maquina.estado() == EstadoCadastro::Alterando;
+    for (const QString &parte : m_tabela.ordem.split(u',', Qt::SkipEmptyParts)) {
+        const QString coluna = parte.trimmed().toUpper();
+        static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+        if (!nomeDeColuna.match(coluna).hasMatch()
+            || (coluna != m_tabela.chave && !mesmoValor(m_lida.value(coluna), l.value(coluna))))
+            mesmaPosicao = false;
+    }
     QVariant chave;
     try {
         if (m_maquina.estado() == EstadoCadastro::Inserindo)
-            chave = m_tabela.inserir(m_conexao, l);
+            chave = gravarLinha(std::nullopt, l);
         else
-            m_tabela.alterar(m_conexao, m_chaves[m_indice], l), chave = m_chaves[m_indice];
+            chave = gravarLinha(m_lida, l);
+    } catch (const ErroRegistroAlterado &) {
+        // Changed or removed on another workstation: nothing was written, the typing stays.
+        MostrarMensagem(MensagemRegistroAlterado, {}, {}, TipoMensagem::Informacao, BotaoPadrao::Sim);
+        return;
     } catch (const std::exception &e) {
         // Nothing is lost: the window stays in editing with what was typed.
         avisarErro(QStringLiteral("Não foi possível gravar o registro"), e);
@@ -583,7 +618,10 @@ void TfrmCadastroBase::btGravarClick()
     m_edicao.clear();
     Controlarbotoes();
     ControlarCampos();
-    recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
+    if (mesmaPosicao && chave == m_chaves.value(m_indice))
+        irPara(m_indice);
+    else
+        recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
 }
 
 void TfrmCadastroBase::btCancelarClick()

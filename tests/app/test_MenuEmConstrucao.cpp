@@ -16,10 +16,7 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
     const QStringList esperadas = {
         "Principal › Clientes",
         "Principal › Estoque › Cad. Produtos",
-        "Principal › Estoque › Cad. de Fornecedores",
         "Principal › Estoque › Controle de Pedidos",
-        "Principal › Estoque › Cad. Grupos",
-        "Principal › Estoque › Cad. Subgrupos",
         "Principal › Estoque › Entradas no estoque - Compras",
         "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › Estoque › Alteração Manual do estoque",
@@ -30,12 +27,8 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › NF-e › Gerenciar NFe's",
         "Principal › Controle Financeiro › Lançar contas...",
         "Principal › Controle Financeiro › Pagar Contas...",
-        "Principal › Controle Financeiro › Cadastar Centros de Custos",
-        "Principal › Controle Financeiro › Cadastrar Tipos de Despesas",
-        "Principal › Controle Financeiro › Controle de Saldos",
         "Principal › Controle Financeiro › Controle  cheques recebidos › Lancamentos /  Manutenção",
         "Principal › Controle Financeiro › Controle  cheques recebidos › Consulta",
-        "Principal › Controle de Crediários › Clientesde Conta Corrente › Opreações para conta de Clientes",
         "Principal › Controle de Crediários › Clientesde Conta Corrente › Movimento em conta de Cliente",
         "Principal › Controle de Crediários › Clientes de Crédiário › Consultar Crediário de Cliente",
         "Principal › Controle de Crediários › Clientes de Crédiário › Estornar Contas recebidas",
@@ -43,11 +36,8 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Controle de Crediários › Clientes de Crédiário › Controle de Cobrança e Negativação",
         "Principal › Controle de Crediários › Clientes de Crédiário › Histórico do Cliente",
         "Principal › Controle de Crediários › Clientes de Crédiário › Histórico do Cliente - Mod. Antigo",
-        "Principal › Vendedores",
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
-        "Principal › Cad. de Vendedores",
-        "Principal › Cad de Cartões de Crédito",
         "Principal › Troca de Mercadorias",
         "Relatórios › Clientes › Geral",
         "Relatórios › Clientes › Por Bairro",
@@ -148,7 +138,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Barra › Receber",
         "Barra › Pagar",
         "Barra › Pagar (aviso de contas)",
-        "Barra › Fornecedores",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
 }
