@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include "credit/untLancaConta.h"
+#include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
 #include "shell/untAguarde.h"
@@ -37,6 +38,7 @@ void registrarJanelasDoMenu()
                       return new TfrmCadContador(dmDados->BDCorvantel, janelaPrincipal());
                   }));
     registrarJanela<TfrmLancaConta>(QStringLiteral("TfrmLancaConta"));
+    registrarJanela<TfrmCadClientes>(QStringLiteral("TfrmCadClientes"));
 }
 
 void iniciarPrograma()

@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Clientes",
         "Principal › Estoque › Cad. Produtos",
         "Principal › Estoque › Cad. de Fornecedores",
         "Principal › Estoque › Controle de Pedidos",
@@ -142,7 +141,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Ajustar NCMs",
         "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
-        "Barra › Cad. Clientes",
         "Barra › Cad. produtos",
         "Barra › Vendas",
         "Barra › Caixa",
