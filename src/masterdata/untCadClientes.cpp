@@ -104,6 +104,28 @@ private:
     QString m_texto;
 };
 
+// A choice of a list. A stored value the list lacks (written by the tills or an import) is shown
+// and kept as it is until another choice is made.
+class LigacaoComboMantida : public LigacaoCampo {
+public:
+    LigacaoComboMantida(const QString &coluna, QComboBox *c) : LigacaoCampo(coluna, c), m_c(c) {}
+    void mostrar(const QVariant &v) override
+    {
+        m_foraDaLista = texto(v);
+        const int i = m_c->findText(m_foraDaLista);
+        m_c->setCurrentIndex(i);
+        if (i >= 0)
+            m_foraDaLista.clear();
+        m_c->setPlaceholderText(m_foraDaLista);
+    }
+    QVariant valor() const override { return m_c->currentIndex() >= 0 ? m_c->currentText() : m_foraDaLista; }
+    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
+
+private:
+    QComboBox *m_c;
+    QString m_foraDaLista;
+};
+
 // City and state: filled by the default city or the municipality pick list, never typed.
 class LigacaoSomenteLeitura : public LigacaoCampo {
 public:
@@ -135,6 +157,14 @@ QWidget *lado(QWidget *a, QWidget *b)
     h->addWidget(a, 1);
     h->addWidget(b);
     return w;
+}
+
+QComboBox *novoCombo(const QString &coluna, const QStringList &valores)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QStringLiteral("cb") + coluna);
+    c->addItems(valores);
+    return c;
 }
 
 QPushButton *botaoPequeno(const QString &texto, const char *nome, const QString &dica)
@@ -236,6 +266,13 @@ TfrmCadClientes::TfrmCadClientes(fb::Conexao &conexao, const QString &caixa, QWi
     resize(900, 640);
 }
 
+QComboBox *TfrmCadClientes::combo(const QString &coluna, const QStringList &valores)
+{
+    QComboBox *c = novoCombo(coluna, valores);
+    ligar(std::make_unique<LigacaoComboMantida>(coluna, c));
+    return c;
+}
+
 void TfrmCadClientes::religar(QPushButton *botao, void (TfrmCadClientes::*acao)())
 {
     disconnect(botao, &QPushButton::clicked, this, nullptr);
@@ -283,8 +320,8 @@ void TfrmCadClientes::montarPessoais(QWidget *pagina)
     edDATA_CAD->setInputMask(QStringLiteral("99/99/9999;_"));
     edDATA_CAD->setMaximumWidth(110);
     ligar(std::make_unique<LigacaoData>(QStringLiteral("DATA_CAD"), edDATA_CAD));
-    cbPESSOA = ligarCombo(QStringLiteral("PESSOA"), {QStringLiteral("FISICA"), QStringLiteral("JURIDICA")});
-    cbSITUACAO = ligarCombo(QStringLiteral("SITUACAO"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO"),
+    cbPESSOA = combo(QStringLiteral("PESSOA"), {QStringLiteral("FISICA"), QStringLiteral("JURIDICA")});
+    cbSITUACAO = combo(QStringLiteral("SITUACAO"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO"),
                                                          QStringLiteral("INADIMPLENTE"), QStringLiteral("NEGATIVADO"),
                                                          QStringLiteral("FALECIDO")});
     edNOME = ligarTexto(QStringLiteral("NOME"), 60);
@@ -332,8 +369,8 @@ void TfrmCadClientes::montarPessoais(QWidget *pagina)
     QGridLayout *c = criarPainel(esquerda, QStringLiteral("Contato"));
     edCEL = ligarTexto(QStringLiteral("CEL"), 11, Caixa::Livre, MascaraFone);
     edFONE = ligarTexto(QStringLiteral("FONE"), 11, Caixa::Livre, QStringLiteral("(99) 9.9999-9999;_"));
-    cbFONE2TIPO = ligarCombo(QStringLiteral("FONE2TIPO"),
-                             {QString(), QStringLiteral("PROPRIO"), QStringLiteral("PUBLICO"), QStringLiteral("RECADOS")});
+    cbFONE2TIPO = combo(QStringLiteral("FONE2TIPO"),
+                        {QString(), QStringLiteral("PROPRIO"), QStringLiteral("PUBLICO"), QStringLiteral("RECADOS")});
     edEMAIL = ligarTexto(QStringLiteral("EMAIL"), 40, Caixa::Minusculas);
     edCEL->setMinimumWidth(125);
     edFONE->setMinimumWidth(125);
@@ -458,7 +495,7 @@ void TfrmCadClientes::montarCrediario(QWidget *pagina)
         e->setColumnStretch(c, 1);
 
     QGridLayout *c = criarPainel(v, QStringLiteral("Crediário"));
-    cbTIPO_IMOVEL = ligarCombo(QStringLiteral("TIPO_IMOVEL"), {QString(), QStringLiteral("PROPIA QUITADA"),
+    cbTIPO_IMOVEL = combo(QStringLiteral("TIPO_IMOVEL"), {QString(), QStringLiteral("PROPIA QUITADA"),
                                                                QStringLiteral("PROPIA FINANCIADA"), QStringLiteral("ALUGADA")});
     const auto numero = [this](const char *coluna, const QString &prefixo, const QString &sufixo, int casas) {
         auto *x = new QLineEdit;
@@ -522,7 +559,7 @@ void TfrmCadClientes::abrirCliente(const QString &cod)
 
 void TfrmCadClientes::linhaMostrada()
 {
-    trocaTipoCliente(cbPESSOA->currentText());
+    trocaTipoCliente(texto(valor(QStringLiteral("PESSOA"))));
     carregarFoto();
 }
 

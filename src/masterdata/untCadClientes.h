@@ -88,6 +88,7 @@ private:
     void montarAdicionais(QWidget *pagina);
     void montarCrediario(QWidget *pagina);
     QWidget *cabecalhoRepetido(QWidget *pagina, QPushButton *&pesquisar);
+    QComboBox *combo(const QString &coluna, const QStringList &valores);
     void religar(QPushButton *botao, void (TfrmCadClientes::*acao)());
     void bloquearRenda(bool bloquear);
     void aposSairDaEdicao();

@@ -529,3 +529,59 @@ TEST_F(CadClientes, FichaDoClienteNaTela)
     j->btImprimir->click();
     ASSERT_EQ(previa.chamadas().size(), 1u);
 }
+
+// The checks of a new customer run when the focus really leaves the name and the CPF.
+TEST_F(CadClientes, SaidasPeloFocoNoNovoCliente)
+{
+    auto j = janela();
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    RoteiroModal atencao(pontoMostrarAtencao);
+    j->btNovoClick();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), j->edDATA_CAD);
+
+    j->edNOME->setFocus();
+    QTest::keyClicks(j->edNOME, QStringLiteral("maria da silva"));
+    EXPECT_EQ(j->edNOME->text(), QStringLiteral("MARIA DA SILVA")); // typed in upper case
+    mensagens.responder(mrNao);
+    QTest::keyClick(j->edNOME, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Endereço: RUA A, 1"));
+
+    j->edCPF->setFocus();
+    j->edCPF->home(false);
+    QTest::keyClicks(j->edCPF, QStringLiteral("12345678900"));
+    atencao.responder(mrOk);
+    QTest::keyClick(j->edCPF, Qt::Key_Return);
+    QApplication::processEvents();
+    // Enter left the field although the next ones in the chain (CNPJ, IE) are hidden.
+    ASSERT_EQ(atencao.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(atencao.ultima()), QStringLiteral("CPF Inválido"));
+    EXPECT_EQ(QApplication::focusWidget(), j->edCPF); // back to the field
+    EXPECT_EQ(j->estado(), EstadoCadastro::Inserindo);
+}
+
+// Values the lists lack, written by the tills or an import, survive a save of other fields.
+TEST_F(CadClientes, ValorForaDaListaFicaComoEsta)
+{
+    executar(QStringLiteral("UPDATE TBCLIENTES SET TIPO_IMOVEL = 'CEDIDA', FONE2TIPO = 'CELULAR', SITUACAO = NULL, "
+                            "TEMPORESIDENCIA = 2.55 WHERE COD = '00004140'"));
+    auto j = janela();
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    j->btAlterarClick();
+    j->edAPELIDO->setText(QStringLiteral("MARIAZINHA"));
+    mensagens.responder(mrSim);
+    j->btGravarClick();
+    EXPECT_EQ(coluna(QStringLiteral("APELIDO || '|' || TIPO_IMOVEL || '|' || FONE2TIPO || '|' || COALESCE(SITUACAO, '-') || '|' "
+                                    "|| TEMPORESIDENCIA")),
+              QStringLiteral("MARIAZINHA|CEDIDA|CELULAR|-|2.550"));
+    // A choice made replaces it.
+    j->btAlterarClick();
+    j->cbTIPO_IMOVEL->setCurrentText(QStringLiteral("ALUGADA"));
+    mensagens.responder(mrSim);
+    j->btGravarClick();
+    EXPECT_EQ(coluna(QStringLiteral("TIPO_IMOVEL")), QStringLiteral("ALUGADA"));
+}
