@@ -1,6 +1,7 @@
 #include "masterdata/untCadClientes.h"
 #include "platform/Ambiente.h"
 #include "shell/Usuarios.h"
+#include "shell/untAppException.h"
 #include "shell/untPesCidades.h"
 #include "shell/untPesCli.h"
 #include "shell/untRelatorioBase.h"
@@ -80,6 +81,15 @@ TEST_F(CadClientes, AbreOClienteDoCodigoOuNenhum)
     EXPECT_TRUE(std::any_of(espelhos.begin(), espelhos.end(), [](QLineEdit *e) { return e->text() == QStringLiteral("RUA A, 1"); }));
     // No photo and no branco.bmp in the data folder.
     EXPECT_EQ(j->lbDica->text(), QStringLiteral("Cliente sem foto. Foto padrão ausente!"));
+    EXPECT_TRUE(j->Image1->pixmap().isNull());
+    QImage branco(20, 20, QImage::Format_RGB32);
+    branco.fill(Qt::white);
+    ASSERT_TRUE(branco.save(pasta.filePath(QStringLiteral("branco.bmp"))));
+    j->btAtualizarClick();
+    EXPECT_TRUE(j->lbDica->text().isEmpty());
+    EXPECT_FALSE(j->Image1->pixmap().isNull());
+    j->PageControl1->setCurrentIndex(1);
+    capturar(*j, QStringLiteral("cadclientes_adicionais.png"));
 
     TfrmCadClientes vazia(*db, QStringLiteral("001"));
     vazia.show();
@@ -369,7 +379,14 @@ TEST_F(CadClientes, FalhaAoGravarMostraEContinuaEditando)
     auto presa = std::make_unique<fb::Transacao>(*outra);
     presa->executar(QStringLiteral("UPDATE TBCLIENTES SET SALDOCC = 1 WHERE COD = '00004140'"));
     mensagens.responder(mrSim).responder(mrCancelar);
+    TAppException log;
+    log.ErrorLog = pasta.filePath(QStringLiteral("Cvterros.log"));
+    TAplicacao::instalarTratador(&log);
     j->btGravarClick();
+    TAplicacao::instalarTratador(nullptr);
+    QFile arquivoLog(log.ErrorLog);
+    ASSERT_TRUE(arquivoLog.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(arquivoLog.readAll().isEmpty());
     ASSERT_EQ(mensagens.chamadas().size(), 2u);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não foi possível gravar o registro"));
     EXPECT_FALSE(std::get<2>(mensagens.ultima()).isEmpty());
