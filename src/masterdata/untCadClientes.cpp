@@ -273,13 +273,14 @@ QComboBox *TfrmCadClientes::combo(const QString &coluna, const QStringList &valo
     return c;
 }
 
+// The register's own handlers take the skeleton's place on the button (and so on its key).
 void TfrmCadClientes::religar(QPushButton *botao, void (TfrmCadClientes::*acao)())
 {
     disconnect(botao, &QPushButton::clicked, this, nullptr);
     connect(botao, &QPushButton::clicked, this, acao);
 }
 
-QWidget *TfrmCadClientes::cabecalhoRepetido(QWidget *pagina, QPushButton *&pesquisar)
+QWidget *TfrmCadClientes::cabecalhoRepetido(QWidget *pagina, QPushButton *&pesquisar, const char *nomeBotao)
 {
     auto *w = new QWidget(pagina);
     auto *g = new QGridLayout(w);
@@ -295,7 +296,7 @@ QWidget *TfrmCadClientes::cabecalhoRepetido(QWidget *pagina, QPushButton *&pesqu
     cod->setStatusTip(QStringLiteral("Código do cliente"));
     nome->setStatusTip(QStringLiteral("Nome do cliente"));
     cod->setMaximumWidth(110);
-    pesquisar = botaoPequeno(QStringLiteral("Pesquisar"), "btPesquisar", QStringLiteral("F3 - Pesquisar"));
+    pesquisar = botaoPequeno(QStringLiteral("Pesquisar"), nomeBotao, QStringLiteral("F3 - Pesquisar"));
     rotulo(g, 0, 0, QStringLiteral("Código"), lado(cod, pesquisar));
     rotulo(g, 0, 1, QStringLiteral("Nome"), nome);
     g->setColumnStretch(1, 1);
@@ -429,7 +430,7 @@ void TfrmCadClientes::montarAdicionais(QWidget *pagina)
 {
     auto *v = new QVBoxLayout(pagina);
     v->setContentsMargins(2, 4, 2, 2);
-    v->addWidget(cabecalhoRepetido(pagina, btPesquisar2));
+    v->addWidget(cabecalhoRepetido(pagina, btPesquisar2, "btPesquisar2"));
 
     QGridLayout *t = criarPainel(v, QStringLiteral("Local de Trabalho"));
     edEMPRESA = ligarTexto(QStringLiteral("EMPRESA"), 60);
@@ -477,7 +478,7 @@ void TfrmCadClientes::montarCrediario(QWidget *pagina)
 {
     auto *v = new QVBoxLayout(pagina);
     v->setContentsMargins(2, 4, 2, 2);
-    v->addWidget(cabecalhoRepetido(pagina, btPesquisar3));
+    v->addWidget(cabecalhoRepetido(pagina, btPesquisar3, "btPesquisar3"));
 
     QGridLayout *e = criarPainel(v, QStringLiteral("Endereço"));
     auto *endereco = new QLineEdit;

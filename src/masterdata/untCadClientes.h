@@ -87,7 +87,7 @@ private:
     void montarPessoais(QWidget *pagina);
     void montarAdicionais(QWidget *pagina);
     void montarCrediario(QWidget *pagina);
-    QWidget *cabecalhoRepetido(QWidget *pagina, QPushButton *&pesquisar);
+    QWidget *cabecalhoRepetido(QWidget *pagina, QPushButton *&pesquisar, const char *nomeBotao);
     QComboBox *combo(const QString &coluna, const QStringList &valores);
     void religar(QPushButton *botao, void (TfrmCadClientes::*acao)());
     void bloquearRenda(bool bloquear);
