@@ -2,6 +2,7 @@
 
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untLancaConta.h"
+#include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
 #include "masterdata/untCadFornecedores.h"
@@ -28,30 +29,36 @@ void liberar(T *&global)
     global = nullptr;
 }
 
+// A task window made on the main connection, under its class name.
+template <typename Janela>
+void registrarNoBanco(const char *chave)
+{
+    registrarAcao(QString::fromLatin1(chave),
+                  abrirJanelaCriada([] { return new Janela(dmDados->BDCorvantel, janelaPrincipal()); }));
+}
+
 } // namespace
 
 void registrarJanelasDoMenu()
 {
-    // The windows of the subsystems above the shell that the main menu opens, one line each
-    // (registrarJanela<TfrmX>(QStringLiteral("TfrmX"), &frmX) for a window made from its parent
-    // alone); the report launchers register under their entry's name. Until its line is here an
-    // entry says "Em construção".
-    registrarAcao(QStringLiteral("TfrmCadEmpresa"), abrirJanelaCriada([] {
-                      return new TfrmCadEmpresa(dmDados->BDCorvantel, janelaPrincipal());
-                  }));
-    registrarAcao(QStringLiteral("TfrmCadContador"), abrirJanelaCriada([] {
-                      return new TfrmCadContador(dmDados->BDCorvantel, janelaPrincipal());
-                  }));
+    // The windows of the subsystems above the shell that the main menu opens, one line each:
+    // registrarJanela<TfrmX>(QStringLiteral("TfrmX"), &frmX) for a window made from its parent
+    // alone, registrarNoBanco<TfrmX>("TfrmX") for one made on the main connection. The report
+    // launchers register under their entry's name. Until its line is here an entry says
+    // "Em construção".
+    registrarNoBanco<TfrmCadEmpresa>("TfrmCadEmpresa");
+    registrarNoBanco<TfrmCadContador>("TfrmCadContador");
     registrarJanela<TfrmLancaConta>(QStringLiteral("TfrmLancaConta"));
-    registrarAcao(QStringLiteral("TfrmCadGrupos"), abrirJanelaCriada([] { return new TfrmCadGrupos(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadSubGrupos"), abrirJanelaCriada([] { return new TfrmCadSubGrupos(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadFornecedores"), abrirJanelaCriada([] { return new TfrmCadFornecedores(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadCCOperacoes"), abrirJanelaCriada([] { return new TfrmCadCCOperacoes(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadVendedores"), abrirJanelaCriada([] { return new TfrmCadVendedores(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadCartoes"), abrirJanelaCriada([] { return new TfrmCadCartoes(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadCentroCustos"), abrirJanelaCriada([] { return new TfrmCadCentroCustos(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadCentroSaldos"), abrirJanelaCriada([] { return new TfrmCadCentroSaldos(dmDados->BDCorvantel, janelaPrincipal()); }));
-    registrarAcao(QStringLiteral("TfrmCadTipoDespesa"), abrirJanelaCriada([] { return new TfrmCadTipoDespesa(dmDados->BDCorvantel, janelaPrincipal()); }));
+    registrarJanela<TfrmCadClientes>(QStringLiteral("TfrmCadClientes"));
+    registrarNoBanco<TfrmCadGrupos>("TfrmCadGrupos");
+    registrarNoBanco<TfrmCadSubGrupos>("TfrmCadSubGrupos");
+    registrarNoBanco<TfrmCadFornecedores>("TfrmCadFornecedores");
+    registrarNoBanco<TfrmCadCCOperacoes>("TfrmCadCCOperacoes");
+    registrarNoBanco<TfrmCadVendedores>("TfrmCadVendedores");
+    registrarNoBanco<TfrmCadCartoes>("TfrmCadCartoes");
+    registrarNoBanco<TfrmCadCentroCustos>("TfrmCadCentroCustos");
+    registrarNoBanco<TfrmCadCentroSaldos>("TfrmCadCentroSaldos");
+    registrarNoBanco<TfrmCadTipoDespesa>("TfrmCadTipoDespesa");
 }
 
 void iniciarPrograma()

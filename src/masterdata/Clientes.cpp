@@ -1,6 +1,9 @@
 #include "masterdata/Clientes.h"
 
+#include "shell/untRotinas.h"
+
 #include <QDir>
+#include <QImageReader>
 
 namespace {
 
@@ -118,6 +121,76 @@ QStringList colunasEditadasCliente()
 }
 
 QStringList colunasNovasCliente() { return {QStringLiteral("TIPO"), QStringLiteral("SALDOCC")}; }
+
+TabelaCadastro tabelaClientes(const QString &cli)
+{
+    TabelaCadastro t;
+    t.tabela = QStringLiteral("TBCLIENTES");
+    t.chave = QStringLiteral("COD");
+    t.contador = QStringLiteral("Clientes");
+    t.larguraChave = 8;
+    t.colunas = colunasEditadasCliente();
+    t.colunasNovas = colunasNovasCliente();
+    t.filtro = QStringLiteral("COD = :CLI");
+    t.parametros.insert(QStringLiteral("CLI"), cli);
+    t.ordem = QStringLiteral("NOME");
+    return t;
+}
+
+QVariantHash novoCliente(const OpcoesCliente &o, const QDate &hoje)
+{
+    return {
+        {QStringLiteral("CIDADE"), o.cidade},
+        {QStringLiteral("UF"), o.uf},
+        {QStringLiteral("CEP"), o.cep},
+        {QStringLiteral("IBGEUF"), o.ibgeUF},
+        {QStringLiteral("IBGECIDADE"), o.ibgeCidade},
+        {QStringLiteral("DATA_CAD"), hoje},
+        {QStringLiteral("PESSOA"), QStringLiteral("FISICA")},
+        {QStringLiteral("TIPO"), QStringLiteral("CREDIARIO")},
+        {QStringLiteral("SITUACAO"), QStringLiteral("ATIVO")},
+        {QStringLiteral("RENDA"), QVariant::fromValue(Decimal::deInteiro(RendaPadrao))},
+        {QStringLiteral("LIMITE"), QVariant::fromValue(Decimal::deInteiro(LimitePadrao))},
+        {QStringLiteral("PRESTACAOMAX"), QVariant::fromValue(Decimal::deInteiro(PrestacaoMaxPadrao))},
+        {QStringLiteral("DIABASE"), QStringLiteral("10")},
+        {QStringLiteral("DESCONTO"), QVariant::fromValue(Decimal())},
+        {QStringLiteral("SALDOCC"), QVariant::fromValue(Decimal())},
+    };
+}
+
+std::optional<FalhaCadastro> criticarCliente(const QVariantHash &l)
+{
+    if (vazio(l.value(QStringLiteral("NOME"))))
+        return FalhaCadastro{QStringLiteral("NOME"), QStringLiteral("Informe o nome do Cliente"), {}};
+    const auto preenchidoSem = [&l](const QString &coluna, QMetaType tipo) {
+        const QVariant v = l.value(coluna);
+        return v.isValid() && !v.isNull() && v.metaType() != tipo;
+    };
+    for (const char *c : {"DATA_CAD", "NASCIMENTO", "DATA_RG", "TEMPOSERV"}) {
+        const QString coluna = QString::fromLatin1(c);
+        if (preenchidoSem(coluna, QMetaType::fromType<QDate>())
+            || (l.value(coluna).metaType() == QMetaType::fromType<QDate>() && !l.value(coluna).toDate().isValid()))
+            return FalhaCadastro{coluna, QStringLiteral("Data inválida: ") + l.value(coluna).toString(),
+                                 QStringLiteral("Informe a data como dd/mm/aaaa.")};
+    }
+    for (const char *c : {"RENDA", "LIMITE", "PRESTACAOMAX", "DESCONTO", "TEMPORESIDENCIA"}) {
+        const QString coluna = QString::fromLatin1(c);
+        if (preenchidoSem(coluna, QMetaType::fromType<Decimal>()))
+            return FalhaCadastro{coluna, QStringLiteral("Valor inválido: ") + l.value(coluna).toString(),
+                                 QStringLiteral("Informe um número, como 1234,56.")};
+    }
+    return std::nullopt;
+}
+
+QString fonemaCliente(const QString &nome) { return GerarFonemaTexto(nome.trimmed().toUpper()); }
+
+bool fotoAceita(const QString &arquivo)
+{
+    constexpr int LarguraFoto = 120; // TBCLIENTES.FOTO
+    return !arquivo.isEmpty() && arquivo.size() <= LarguraFoto && QImageReader(arquivo).canRead();
+}
+
+QString fotoPadrao(const QString &pastaDados) { return QDir(pastaDados).filePath(QStringLiteral("branco.bmp")); }
 
 bool codigoConfirmaExclusao(const QString &resposta, const QString &cod)
 {

@@ -3,11 +3,14 @@
 // The customer register's rules apart from its window: the CPF check, the credit limits that
 // follow the income, the duplicate checks, the default city and the delete by typed code.
 
+#include "masterdata/RegrasCadastro.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantHash>
 
 #include <optional>
 
@@ -46,6 +49,28 @@ bool cpfCadastrado(fb::Conexao &conexao, const QString &cpf);
 // are set once, when the customer is created.
 QStringList colunasEditadasCliente();
 QStringList colunasNovasCliente();
+
+// TBCLIENTES as the register reads it: at most the one customer whose code is `cli` ("00000000"
+// when nobody set one), by its key; new codes from the counter "Clientes".
+inline const QString SemCliente = QStringLiteral("00000000");
+TabelaCadastro tabelaClientes(const QString &cli = SemCliente);
+
+// A new customer: registered today, a person, instalment credit, active, the fixed limits
+// (not the income rule's), base day "10", no discount, no current-account balance, and the
+// default city of the options.
+QVariantHash novoCliente(const OpcoesCliente &opcoes, const QDate &hoje);
+
+// The checks before saving, in their order: the name (the only required field), then dates and
+// amounts that were typed but are not one. Unreadable input reaches here as its text.
+std::optional<FalhaCadastro> criticarCliente(const QVariantHash &linha);
+
+// The phonetic key the customer pick list searches by, from the name as saved.
+QString fonemaCliente(const QString &nome);
+
+// A picture file the customer's FOTO can hold: a readable picture whose full path fits the column.
+bool fotoAceita(const QString &arquivo);
+// The picture shown for a customer without one: branco.bmp in the data folder.
+QString fotoPadrao(const QString &pastaDados);
 
 // The typed answer of the delete prompt, filled with "0" on the left to 8 characters, names
 // this customer.

@@ -630,7 +630,13 @@ void TfrmCadastroBase::btCancelarClick()
         return;
     if (MostrarMensagem(QStringLiteral("Abandonar alterações?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim) != mrSim)
         return;
-    m_maquina.cancelou();
+    abandonarEdicao();
+}
+
+void TfrmCadastroBase::abandonarEdicao()
+{
+    if (!m_maquina.cancelou())
+        return;
     m_edicao.clear();
     mostrarLinha(m_indice >= 0 ? m_lida : QVariantHash());
     Controlarbotoes();

@@ -91,6 +91,9 @@ public:
     void irPara(int indice);
     // Shows the row of that key (browsing only); false when it is not in the list.
     bool localizar(const QVariant &chave);
+    // A value of the list's filter (a register that holds the one row picked elsewhere); it takes
+    // effect at the next read of the list (abrir, a save).
+    void definirParametro(const QString &nome, const QVariant &valor) { m_tabela.parametros.insert(nome, valor); }
 
     void btNovoClick();
     void btAlterarClick();
@@ -98,6 +101,9 @@ public:
     void btGravarClick();
     void btCancelarClick();
     void btFecharClick();
+
+    // Leaves editing without asking (a register's own abandon paths); Cancel asks first.
+    void abandonarEdicao();
 
     // Buttons and fields follow the state machine.
     void Controlarbotoes();

@@ -77,16 +77,14 @@ public:
         }
         if (!qobject_cast<QLineEdit *>(w) && !w->inherits("QAbstractSpinBox") && !w->inherits("QComboBox"))
             return false;
-        w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-        if (auto *janela = w->window()) {
-            QWidget *proximo = janela->focusWidget();
-            // Skip widgets that take no focus from the keyboard.
-            int guarda = 0;
-            while (proximo && !(proximo->focusPolicy() & Qt::TabFocus) && guarda++ < 100) {
-                proximo = proximo->nextInFocusChain();
-                proximo->setFocus(Qt::TabFocusReason);
-            }
-        }
+        // The next widget that takes the focus from the keyboard; hidden and disabled fields
+        // (a layout that switches with the data) are skipped.
+        QWidget *proximo = w->nextInFocusChain();
+        int guarda = 0;
+        while (proximo != w && guarda++ < 1000
+               && !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled()))
+            proximo = proximo->nextInFocusChain();
+        proximo->setFocus(Qt::TabFocusReason);
         return true;
     }
 };

@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Clientes",
         "Principal › Estoque › Cad. Produtos",
         "Principal › Estoque › Controle de Pedidos",
         "Principal › Estoque › Entradas no estoque - Compras",
@@ -131,7 +130,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Ajustar NCMs",
         "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
-        "Barra › Cad. Clientes",
         "Barra › Cad. produtos",
         "Barra › Vendas",
         "Barra › Caixa",
