@@ -3,6 +3,7 @@
 #include "credit/untLancaConta.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
+#include "masterdata/untCadProdutos.h"
 #include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
@@ -37,6 +38,9 @@ void registrarJanelasDoMenu()
                       return new TfrmCadContador(dmDados->BDCorvantel, janelaPrincipal());
                   }));
     registrarJanela<TfrmLancaConta>(QStringLiteral("TfrmLancaConta"));
+    registrarAcao(QStringLiteral("TfrmCadProdutos"), abrirJanelaCriada([] {
+                      return new TfrmCadProdutos(dmDados->BDCorvantel, janelaPrincipal());
+                  }));
 }
 
 void iniciarPrograma()

@@ -1,5 +1,7 @@
 #include "masterdata/untCadastroBase.h"
 
+#include "masterdata/LinhaConferida.h"
+
 #include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -469,6 +471,8 @@ void TfrmCadastroBase::Controlarbotoes()
     btNavegador->setEnabled(b.navegador);
     for (QAbstractButton *extra : m_extras)
         extra->setEnabled(b.navegador);
+    for (QAbstractButton *extra : m_extrasEdicao)
+        extra->setEnabled(b.gravar);
 }
 
 void TfrmCadastroBase::ControlarCampos()
@@ -492,6 +496,22 @@ std::optional<FalhaCadastro> TfrmCadastroBase::validar(const QVariantHash &) con
 bool TfrmCadastroBase::confirmarExclusao()
 {
     return MostrarMensagem(QStringLiteral("Excluir registro?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim) == mrSim;
+}
+
+QVariant TfrmCadastroBase::gravarLinha(const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
+{
+    if (!antiga)
+        return m_tabela.inserir(m_conexao, nova);
+    const QVariant chave = m_chaves[m_indice];
+    m_tabela.alterar(m_conexao, chave, nova);
+    return chave;
+}
+
+void TfrmCadastroBase::excluirLinha(const QVariantHash &) { m_tabela.excluir(m_conexao, m_chaves[m_indice]); }
+
+void TfrmCadastroBase::falhaAoGravar(const std::exception &e)
+{
+    avisarErro(QStringLiteral("Não foi possível gravar o registro"), e);
 }
 
 bool TfrmCadastroBase::CriticarCadastro()
@@ -551,7 +571,12 @@ void TfrmCadastroBase::btexcluirClick()
     if (!confirmarExclusao())
         return;
     try {
-        m_tabela.excluir(m_conexao, m_chaves[m_indice]);
+        excluirLinha(m_lida);
+    } catch (const ErroRegistroAlterado &) {
+        MostrarMensagem(MensagemRegistroAlterado, {}, {}, TipoMensagem::Informacao, BotaoPadrao::Sim);
+        const QVariant chave = m_chaves[m_indice];
+        recarregar(chave);
+        return;
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível excluir o registro"), e);
         return;
@@ -571,12 +596,16 @@ void TfrmCadastroBase::btGravarClick()
     QVariant chave;
     try {
         if (m_maquina.estado() == EstadoCadastro::Inserindo)
-            chave = m_tabela.inserir(m_conexao, l);
+            chave = gravarLinha(std::nullopt, l);
         else
-            m_tabela.alterar(m_conexao, m_chaves[m_indice], l), chave = m_chaves[m_indice];
+            chave = gravarLinha(m_lida, l);
+    } catch (const ErroRegistroAlterado &) {
+        // Changed or removed on another workstation: nothing was written, the typing stays.
+        MostrarMensagem(MensagemRegistroAlterado, {}, {}, TipoMensagem::Informacao, BotaoPadrao::Sim);
+        return;
     } catch (const std::exception &e) {
         // Nothing is lost: the window stays in editing with what was typed.
-        avisarErro(QStringLiteral("Não foi possível gravar o registro"), e);
+        falhaAoGravar(e);
         return;
     }
     m_maquina.gravou();

@@ -120,12 +120,25 @@ protected:
     virtual void linhaMostrada() {}
     // The question before deleting; true to delete.
     virtual bool confirmarExclusao();
+    // The save itself, committed at once: a new row (no `antiga`) or the row read as `antiga`.
+    // Returns the row's key. A row changed or removed elsewhere raises ErroRegistroAlterado.
+    virtual QVariant gravarLinha(const std::optional<QVariantHash> &antiga, const QVariantHash &nova);
+    // Deletes the row read as `antiga`, committed at once.
+    virtual void excluirLinha(const QVariantHash &antiga);
+    // How a refused save is told (the window stays in editing with what was typed).
+    virtual void falhaAoGravar(const std::exception &e);
+    // A parameter of the register's filter; the next abrir() lists the rows it selects.
+    void definirParametro(const QString &nome, const QVariant &valor) { m_tabela.parametros.insert(nome, valor); }
+    // The shown row as it was read (browsing and editing).
+    const QVariantHash &linhaLida() const { return m_lida; }
 
     void definirPrimeiroCampo(QWidget *campo) { m_primeiro = campo; }
     QWidget *primeiroCampo() const { return m_primeiro; }
     void definirAposGravar(AposGravar a) { m_aposGravar = a; }
     // An extra button of the register that is enabled while browsing only.
     void participarDoToggle(QAbstractButton *botao) { m_extras.push_back(botao); }
+    // An extra button of the register that is enabled while editing only (a municipality search).
+    void participarDaEdicao(QAbstractButton *botao) { m_extrasEdicao.push_back(botao); }
     // A key of the register's own (F3 search, F11, ...) or one that replaces the default.
     void definirTecla(int tecla, std::function<void()> acao) { m_teclasProprias[tecla] = std::move(acao); }
     // The title bar at the top of the window.
@@ -170,6 +183,7 @@ private:
     MaquinaCadastro m_maquina;
     std::vector<std::unique_ptr<LigacaoCampo>> m_ligacoes;
     std::vector<QAbstractButton *> m_extras;
+    std::vector<QAbstractButton *> m_extrasEdicao;
     QHash<int, std::function<void()>> m_teclasProprias;
     QVariantList m_chaves;
     int m_indice = -1;
