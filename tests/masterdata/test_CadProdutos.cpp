@@ -10,6 +10,7 @@
 #include "support/BancoTeste.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -476,6 +477,46 @@ TEST_F(CadProdutosTeste, LeitorNumPseudoTerminalCarregaOProduto)
     j.reset();
     Portas::definir(QStringLiteral("COM1"), QString());
     close(mestre);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadProdutosTeste, EstoqueDoMovimentoMaisNovo)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"));
+    produto(QStringLiteral("00000002"), QStringLiteral("B"));
+    executar(QStringLiteral("UPDATE TBPRODUTOS SET RELACAO = 4 WHERE COD = '00000002'"));
+    executar(QStringLiteral("UPDATE TBPRODUTOS SET RELACAO = 0 WHERE COD = '00000001'"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, ENTRADA, SAIDA) VALUES ('00000002', 10, 0)"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, ENTRADA, SAIDA) VALUES ('00000002', 0, 2)"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, ENTRADA, SAIDA) VALUES ('00000001', 3, 0)"));
+    const EstoqueProduto b = Produtos::estoque(*db, QStringLiteral("00000002"));
+    EXPECT_EQ(b.varejo, Decimal::deInteiro(8));
+    EXPECT_EQ(b.atacado, Decimal::deInteiro(2));
+    const EstoqueProduto a = Produtos::estoque(*db, QStringLiteral("00000001"));
+    EXPECT_EQ(a.atacado, Decimal::deInteiro(3)); // RELACAO 0: the same as VAREJO
+    EXPECT_EQ(Produtos::estoque(*db, QStringLiteral("99999999")).varejo, Decimal());
+}
+
+TEST_F(CadProdutosTeste, F12NavegandoImprimeEtiquetas)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("CANETA AZUL"), QStringLiteral("7891234567895"));
+    const QString arquivo = pasta.filePath(QStringLiteral("lpt1.prn"));
+    Portas::definir(QStringLiteral("LPT1"), arquivo);
+    executar(QStringLiteral("UPDATE TBOPCOES SET MODELO_COD_BARRAS = 2, PORTA_IMP_BARRAS = 'LPT1'"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000001"));
+    RoteiroModal numero(pontoCaixaEntrada);
+    numero.responder(QStringLiteral("1"));
+    QTest::keyClick(j.get(), Qt::Key_F12);
+    Portas::definir(QStringLiteral("LPT1"), QString());
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    EXPECT_TRUE(b.contains("\"          CANETA AZUL         \"")) << b.toStdString();
+    EXPECT_TRUE(b.contains("R$  10,00"));
 }
 
 } // namespace
