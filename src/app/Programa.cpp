@@ -41,6 +41,11 @@ void registrarJanelasDoMenu()
     registrarAcao(QStringLiteral("TfrmCadProdutos"), abrirJanelaCriada([] {
                       return new TfrmCadProdutos(dmDados->BDCorvantel, janelaPrincipal());
                   }));
+    registrarAcao(QStringLiteral("MateriaPrima1"), abrirJanelaCriada([] {
+                      auto *j = new TfrmCadProdutos(dmDados->BDCorvantel, janelaPrincipal());
+                      j->modoMateriaPrima();
+                      return j;
+                  }));
 }
 
 void iniciarPrograma()

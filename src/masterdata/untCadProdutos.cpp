@@ -226,6 +226,7 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
     ABarra2->setFixedHeight(34);
     ABarra2->setLargura(1);
     ABarra2->setCodigo(QString());
+    ABarra2->hide(); // shown with the code F12 generates
     cbGrupo = new QComboBox(pnCampos);
     cbGrupo->setObjectName(QStringLiteral("cbGrupo"));
     cbSubgrupo = new QComboBox(pnCampos);
@@ -318,14 +319,19 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
                               {"SERVICO", "Serviço"},                  {"MATPRIMA", "Matéria prima"},
                               {"ITEMCONSUMO", "Item para consumo próprio"}, {"IMOBILIZADO", "Imobilizado"}};
     int k = 0;
-    for (const auto &f : flags)
-        marcas->addWidget(ligarMarca(QString::fromLatin1(f[0]), QString::fromUtf8(f[1])), k / 3, k % 3), ++k;
+    for (const auto &f : flags) {
+        QCheckBox *c = ligarMarca(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]));
+        if (k == 2)
+            DBCheckBox3 = c;
+        marcas->addWidget(c, k / 3, k % 3);
+        ++k;
+    }
     marcas->addWidget(ligarMarca(QStringLiteral("TRUNCA_ARREDONDA"), QStringLiteral("Truncar preços"), QStringLiteral("A"),
                                  QStringLiteral("T")),
                       2, 0);
-    marcas->addWidget(ligarMarca(QStringLiteral("PRODUCAO"), QStringLiteral("Item composto"), QStringLiteral("P"),
-                                 QStringLiteral("T")),
-                      2, 1);
+    DBCheckBox2 = ligarMarca(QStringLiteral("PRODUCAO"), QStringLiteral("Item composto"), QStringLiteral("P"),
+                             QStringLiteral("T"));
+    marcas->addWidget(DBCheckBox2, 2, 1);
     ge->addLayout(marcas, 6, 0, 1, 5);
     ge->addWidget(ligarOpcoes(QStringLiteral("CLASSIFICACAO"), QStringLiteral(" Classificação "),
                               {{QStringLiteral("Mercadoria para revenda"), QStringLiteral("1")},
@@ -473,6 +479,14 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
 
 TfrmCadProdutos::~TfrmCadProdutos() = default;
 
+void TfrmCadProdutos::modoMateriaPrima()
+{
+    setWindowTitle(QStringLiteral("Corvantel - Cadastro de matéria prima"));
+    m_materiaPrima = true;
+    DBCheckBox2->setEnabled(false);
+    DBCheckBox3->setVisible(true);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Show and load
 
@@ -577,6 +591,7 @@ void TfrmCadProdutos::linhaMostrada()
         }
         mascararCustos(ocultarCustosProduto(NivelAcesso));
         edEstoque->setReadOnly(true);
+        ABarra2->hide();
     }
     SpeedButton7->setEnabled(!editando() && !codigoAtual().isEmpty()
                              && valor(QStringLiteral("PRODUCAO")).toString() == QLatin1String("P"));
@@ -634,6 +649,8 @@ void TfrmCadProdutos::btNovoClick()
         DBComboBox1->setEnabled(false);
         edCFOP->setReadOnly(true);
     }
+    if (m_materiaPrima)
+        DBCheckBox2->setEnabled(false);
     paginas->setCurrentWidget(tsEstoque);
     btAnt->setEnabled(false);
     btProx->setEnabled(false);
@@ -653,6 +670,8 @@ void TfrmCadProdutos::btAlterarClick()
         DBComboBox1->setEnabled(false);
         edCFOP->setReadOnly(true);
     }
+    if (m_materiaPrima)
+        DBCheckBox2->setEnabled(false);
     paginas->setCurrentWidget(tsEstoque);
     btAnt->setEnabled(false);
     btProx->setEnabled(false);
@@ -780,6 +799,7 @@ void TfrmCadProdutos::unidadeEscolhida(QComboBox *c)
         }
     } else if (c == cbUnidade) {
         definirValor(QStringLiteral("UND"), BuscarAbreviacao(t));
+        mostrarEstoque();
     }
 }
 
@@ -1037,6 +1057,7 @@ void TfrmCadProdutos::gerarcodbarrasinterno()
         return;
     const QString codigo = codigoBarrasInterno(codigoAtual());
     ABarra2->setCodigo(codigo.left(12));
+    ABarra2->show();
     ABarra2->update();
     if (edBarras->text().trimmed().isEmpty())
         edBarras->setText(codigo);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class LeitorSerial;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -47,6 +48,12 @@ public:
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *btpesNCM, *btCST,
         *btCSTcof;
     TCodbarra *ABarra2;
+    QCheckBox *DBCheckBox2; // "Item composto"
+    QCheckBox *DBCheckBox3; // "Serviço"
+
+    // "Matéria prima" of the menu: the same register under its own caption, without "Item
+    // composto".
+    void modoMateriaPrima();
 
     // FormShow: the settings, the lists and the reader. False (and the window closes) when the
     // default sale taxation is not set.
@@ -110,6 +117,7 @@ private:
     bool m_mostrado = false;
     bool m_configurado = false;
     bool m_navBloqueada = false;
+    bool m_materiaPrima = false;
     LeitorSerial *m_leitor;
     EtiquetasProduto m_etiquetas;
 };

@@ -6,9 +6,11 @@
 #include "platform/Portas.h"
 #include "shell/Usuarios.h"
 #include "shell/untCodbarra.h"
+#include "shell/untPesProd.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -517,6 +519,82 @@ TEST_F(CadProdutosTeste, F12NavegandoImprimeEtiquetas)
     const QByteArray b = f.readAll();
     EXPECT_TRUE(b.contains("\"          CANETA AZUL         \"")) << b.toStdString();
     EXPECT_TRUE(b.contains("R$  10,00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadProdutosTeste, SituacaoTributariaCancelarELeitorNaEdicao)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"), QStringLiteral("111"));
+    produto(QStringLiteral("00000002"), QStringLiteral("B"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000002"));
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btAlterarClick();
+    j->paginas->setCurrentWidget(j->pcTributacao);
+    j->DBComboBox1->setFocus();
+    j->DBComboBox1->setEditText(QStringLiteral("02"));
+    j->edCFOP->setFocus();
+    EXPECT_TRUE(j->edICMSSubs->isEnabled());
+    EXPECT_FALSE(j->edICMSRed->isEnabled());
+    j->DBComboBox1->setFocus();
+    j->DBComboBox1->setCurrentText(QStringLiteral("020"));
+    j->edCFOP->setFocus();
+    EXPECT_FALSE(j->edICMSSubs->isEnabled());
+    EXPECT_TRUE(j->edICMSRed->isEnabled());
+
+    // A code read while editing goes to the barcode; another product's is refused.
+    msg.responder(mrCancelar);
+    j->LeitorLeCodigo(QStringLiteral("1-1-1"));
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Produto ja cadastrado!"));
+    EXPECT_TRUE(j->edBarras->text().isEmpty());
+    j->LeitorLeCodigo(QStringLiteral("789"));
+    EXPECT_EQ(j->edBarras->text(), QStringLiteral("789"));
+
+    // Esc while editing asks to abandon the edit.
+    msg.responder(mrSim);
+    QTest::keyClick(j->edBarras, Qt::Key_Escape);
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Abandonar alterações?"));
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_TRUE(j->edBarras->text().isEmpty());
+    EXPECT_TRUE(j->btAnt->isEnabled());
+    EXPECT_TRUE(j->isVisible());
+}
+
+TEST_F(CadProdutosTeste, F3PeloListaDeProdutos)
+{
+    produto(QStringLiteral("00000005"), QStringLiteral("ESCOVA"));
+    auto j = janela(*db);
+    RoteiroModal lista(pontoPesquisarProduto);
+    lista.responder(QVariantHash{{QStringLiteral("COD"), QStringLiteral("00000005")}});
+    QTest::keyClick(j.get(), Qt::Key_F3);
+    EXPECT_EQ(std::get<0>(lista.ultima()), std::optional<bool>(true)); // "Listar produtos em falta" ticked
+    EXPECT_EQ(j->edDescricao->text(), QStringLiteral("ESCOVA"));
+    QStringList carregados;
+    QObject::connect(j.get(), &TfrmCadProdutos::produtoCarregado, [&](const QString &c) { carregados << c; });
+    lista.responder(std::nullopt);
+    QTest::keyClick(j.get(), Qt::Key_F3);
+    EXPECT_TRUE(carregados.isEmpty());
+    j->carregar(QStringLiteral("00000009"));
+    EXPECT_EQ(carregados, QStringList{QString()});
+}
+
+TEST_F(CadProdutosTeste, MateriaPrimaSemItemComposto)
+{
+    auto j = std::make_unique<TfrmCadProdutos>(*db);
+    j->modoMateriaPrima();
+    j->caixa = QStringLiteral("001");
+    j->show();
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("Corvantel - Cadastro de matéria prima"));
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btNovoClick();
+    EXPECT_FALSE(j->DBCheckBox2->isEnabled());
+    EXPECT_TRUE(j->DBCheckBox3->isEnabled());
+    j->paginas->setCurrentWidget(j->tsEstoque);
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        j->grab().save(pasta + QStringLiteral("/cadprodutos_estoque.png"));
 }
 
 } // namespace
