@@ -130,6 +130,35 @@ private:
     QComboBox *m_c;
 };
 
+// A flag: ticked is `sim`, else `nao`. A flag left as it was shown keeps its stored value (an
+// imported product's empty flag stays empty).
+class LigacaoFlag : public LigacaoCampo {
+public:
+    LigacaoFlag(const QString &coluna, QCheckBox *c, QString sim, QString nao)
+        : LigacaoCampo(coluna, c), m_c(c), m_sim(std::move(sim)), m_nao(std::move(nao))
+    {
+    }
+    void mostrar(const QVariant &v) override
+    {
+        m_original = v;
+        m_c->setChecked(textoDe(v).trimmed() == m_sim);
+        m_mostrado = m_c->isChecked();
+    }
+    QVariant valor() const override
+    {
+        if (m_c->isChecked() == m_mostrado)
+            return m_original;
+        return m_c->isChecked() ? m_sim : m_nao;
+    }
+    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
+
+private:
+    QCheckBox *m_c;
+    QString m_sim, m_nao;
+    QVariant m_original;
+    bool m_mostrado = false;
+};
+
 QToolButton *botaoPesquisa(QWidget *pai, const char *nome)
 {
     auto *b = new QToolButton(pai);
@@ -318,19 +347,26 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
     const char *flags[][2] = {{"ATIVO", "Item para comercialização"}, {"PESAVEL", "Pesável no caixa"},
                               {"SERVICO", "Serviço"},                  {"MATPRIMA", "Matéria prima"},
                               {"ITEMCONSUMO", "Item para consumo próprio"}, {"IMOBILIZADO", "Imobilizado"}};
+    const auto marca = [this](const QString &coluna, const QString &texto, const QString &sim = QStringLiteral("S"),
+                              const QString &nao = QStringLiteral("N")) {
+        auto *c = new QCheckBox(texto, pnCampos);
+        c->setObjectName(QStringLiteral("ck") + coluna);
+        ligar(std::make_unique<LigacaoFlag>(coluna, c, sim, nao));
+        return c;
+    };
     int k = 0;
     for (const auto &f : flags) {
-        QCheckBox *c = ligarMarca(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]));
+        QCheckBox *c = marca(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]));
         if (k == 2)
             DBCheckBox3 = c;
         marcas->addWidget(c, k / 3, k % 3);
         ++k;
     }
-    marcas->addWidget(ligarMarca(QStringLiteral("TRUNCA_ARREDONDA"), QStringLiteral("Truncar preços"), QStringLiteral("A"),
-                                 QStringLiteral("T")),
+    marcas->addWidget(marca(QStringLiteral("TRUNCA_ARREDONDA"), QStringLiteral("Truncar preços"), QStringLiteral("A"),
+                            QStringLiteral("T")),
                       2, 0);
-    DBCheckBox2 = ligarMarca(QStringLiteral("PRODUCAO"), QStringLiteral("Item composto"), QStringLiteral("P"),
-                             QStringLiteral("T"));
+    DBCheckBox2 = marca(QStringLiteral("PRODUCAO"), QStringLiteral("Item composto"), QStringLiteral("P"),
+                        QStringLiteral("T"));
     marcas->addWidget(DBCheckBox2, 2, 1);
     ge->addLayout(marcas, 6, 0, 1, 5);
     ge->addWidget(ligarOpcoes(QStringLiteral("CLASSIFICACAO"), QStringLiteral(" Classificação "),

@@ -296,9 +296,10 @@ TEST_F(CadProdutosTeste, DuasEstacoesAlteracaoGuardaOQueAOutraGravou)
     msg.responder(mrSim);
     j->btGravarClick();
     ASSERT_EQ(j->estado(), EstadoCadastro::Navegando);
+    // Flags and units left as shown keep their stored values, empty ones included.
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO || '/' || ESTOQUE || '/' || ESTUSO || '/' || CEST || '/' || PRECO "
-                                   "FROM TBPRODUTOS")),
-              QStringLiteral("CANETA AZUL/7.000/7.000/1234567/10.000"));
+                                   "|| '/' || COALESCE(ATIVO, 'nulo') || '/' || COALESCE(UNCOMPRA, 'nulo') FROM TBPRODUTOS")),
+              QStringLiteral("CANETA AZUL/7.000/7.000/1234567/10.000/nulo/nulo"));
     EXPECT_EQ(j->edEstoque->text(), QStringLiteral("7,00 UN"));
 }
 
@@ -595,6 +596,30 @@ TEST_F(CadProdutosTeste, MateriaPrimaSemItemComposto)
     j->paginas->setCurrentWidget(j->tsEstoque);
     if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
         j->grab().save(pasta + QStringLiteral("/cadprodutos_estoque.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadProdutosTeste, ErroAoGravarFicaEmEdicao)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"));
+    executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'Produto bloqueado pelo teste'"));
+    executar(QStringLiteral("CREATE TRIGGER TG_TESTE FOR TBPRODUTOS BEFORE UPDATE AS BEGIN EXCEPTION EX_TESTE; END"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000001"));
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btAlterarClick();
+    j->edDescricao->setText(QStringLiteral("NOVA DESCRICAO"));
+    msg.responder(mrSim).responder(mrCancelar);
+    j->btGravarClick();
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Erro ao gravar produto"));
+    EXPECT_TRUE(std::get<2>(msg.ultima()).contains(QStringLiteral("Produto bloqueado pelo teste")))
+        << qPrintable(std::get<2>(msg.ultima()));
+    EXPECT_EQ(j->estado(), EstadoCadastro::Alterando);
+    EXPECT_EQ(j->edDescricao->text(), QStringLiteral("NOVA DESCRICAO"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS")), QStringLiteral("A"));
 }
 
 } // namespace
