@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -593,6 +594,16 @@ void TfrmCadastroBase::btGravarClick()
     if (!CriticarCadastro())
         return;
     const QVariantHash l = linha();
+    // A change that leaves the row where it stands in the register's order keeps the list: only
+    // the saved row is read again (a large table's list is not read whole after each save).
+    bool mesmaPosicao = m_aposGravar == AposGravar::MesmaLinha && m_maquina.estado() == EstadoCadastro::Alterando;
+    for (const QString &parte : m_tabela.ordem.split(u',', Qt::SkipEmptyParts)) {
+        const QString coluna = parte.trimmed().toUpper();
+        static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+        if (!nomeDeColuna.match(coluna).hasMatch()
+            || (coluna != m_tabela.chave && !mesmoValor(m_lida.value(coluna), l.value(coluna))))
+            mesmaPosicao = false;
+    }
     QVariant chave;
     try {
         if (m_maquina.estado() == EstadoCadastro::Inserindo)
@@ -612,7 +623,10 @@ void TfrmCadastroBase::btGravarClick()
     m_edicao.clear();
     Controlarbotoes();
     ControlarCampos();
-    recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
+    if (mesmaPosicao && chave == m_chaves.value(m_indice))
+        irPara(m_indice);
+    else
+        recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
 }
 
 void TfrmCadastroBase::btCancelarClick()

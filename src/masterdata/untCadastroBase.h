@@ -129,8 +129,6 @@ protected:
     virtual void falhaAoGravar(const std::exception &e);
     // A parameter of the register's filter; the next abrir() lists the rows it selects.
     void definirParametro(const QString &nome, const QVariant &valor) { m_tabela.parametros.insert(nome, valor); }
-    // The shown row as it was read (browsing and editing).
-    const QVariantHash &linhaLida() const { return m_lida; }
 
     void definirPrimeiroCampo(QWidget *campo) { m_primeiro = campo; }
     QWidget *primeiroCampo() const { return m_primeiro; }
