@@ -800,6 +800,11 @@ QVariant TfrmCadProdutos::gravarLinha(const std::optional<QVariantHash> &antiga,
         cod = antiga->value(QStringLiteral("COD")).toString().trimmed();
     }
     definirParametro(QStringLiteral("PROD"), cod);
+    // Groups and subgroups registered meanwhile come into the lists.
+    try {
+        carregarListas();
+    } catch (const std::exception &) {
+    }
     return cod;
 }
 

@@ -212,14 +212,21 @@ TEST_F(CadProdutosTeste, NovoProdutoComPadroesEEstoqueInicial)
 
 TEST_F(CadProdutosTeste, NovoSemEstoqueNaoMovimenta)
 {
+    executar(QStringLiteral("INSERT INTO TBGRUPO (COD, DESCRICAO) VALUES ('00000002', 'MERCEARIA')"));
+    executar(QStringLiteral("INSERT INTO TBGRUPO (COD, DESCRICAO) VALUES ('00000001', 'BEBIDAS')"));
     auto j = janela(*db);
     RoteiroModal msg(pontoMostrarMensagem);
     j->btNovoClick();
     j->edDescricao->setText(QStringLiteral("ARROZ"));
+    ASSERT_EQ(j->cbGrupo->count(), 2);
+    j->cbGrupo->setCurrentText(QStringLiteral("MERCEARIA")); // listed by description, stored by code
     msg.responder(mrSim);
     j->btGravarClick();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBESTOQUESDET")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS WHERE COD = '00000001'")), QStringLiteral("ARROZ"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO || '/' || GRUPO || '/' || TRIM(COALESCE(SUBGRUPO, 'nulo')) FROM TBPRODUTOS "
+                                   "WHERE COD = '00000001'")),
+              QStringLiteral("ARROZ/00000002/nulo"));
+    EXPECT_EQ(j->cbGrupo->currentText(), QStringLiteral("MERCEARIA"));
 }
 
 TEST_F(CadProdutosTeste, ChecagensNaOrdemENoSimples)
@@ -554,12 +561,19 @@ TEST_F(CadProdutosTeste, SituacaoTributariaCancelarELeitorNaEdicao)
     j->LeitorLeCodigo(QStringLiteral("789"));
     EXPECT_EQ(j->edBarras->text(), QStringLiteral("789"));
 
+    // Ctrl+F2 abbreviates the description, also on an existing product.
+    j->edDescricao->setText(QStringLiteral("PAO DE QUEIJO MINAS"));
+    QTest::keyClick(j->edDescricao, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(j->edDescAbrev->text(), QStringLiteral("PAO DE QUE MINAS"));
+    EXPECT_EQ(j->estado(), EstadoCadastro::Alterando);
+
     // Esc while editing asks to abandon the edit.
     msg.responder(mrSim);
     QTest::keyClick(j->edBarras, Qt::Key_Escape);
     EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Abandonar alterações?"));
     EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
     EXPECT_TRUE(j->edBarras->text().isEmpty());
+    EXPECT_EQ(j->edDescricao->text(), QStringLiteral("B"));
     EXPECT_TRUE(j->btAnt->isEnabled());
     EXPECT_TRUE(j->isVisible());
 }
