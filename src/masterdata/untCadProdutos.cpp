@@ -1,6 +1,5 @@
 #include "masterdata/untCadProdutos.h"
 
-#include "masterdata/LinhaConferida.h"
 #include "platform/ExecutarShell.h"
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
@@ -27,7 +26,6 @@
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -714,8 +712,6 @@ void TfrmCadProdutos::btAlterarClick()
     m_navBloqueada = true;
     edBarras->setFocus(Qt::OtherFocusReason);
 }
-
-std::optional<FalhaCadastro> TfrmCadProdutos::validar(const QVariantHash &) const { return std::nullopt; }
 
 void TfrmCadProdutos::falha(const FalhaProduto &f)
 {

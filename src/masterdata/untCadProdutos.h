@@ -66,6 +66,8 @@ public:
 
     void btNovoClick();
     void btAlterarClick();
+    // The checks in their order (units, description, a taken code drawn again, Simples
+    // Nacional, a barcode of another product), then "Confirma as informações?".
     bool CriticarCadastro() override;
 
     void btPesquisarClick();   // F3
@@ -93,7 +95,6 @@ signals:
     void produtoCarregado(const QString &cod);
 
 protected:
-    std::optional<FalhaCadastro> validar(const QVariantHash &linha) const override;
     void valoresPadrao(QVariantHash &linha) override;
     void linhaMostrada() override;
     QVariant gravarLinha(const std::optional<QVariantHash> &antiga, const QVariantHash &nova) override;
