@@ -10,6 +10,7 @@
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
 #include "masterdata/untPesSimples.h"
+#include "masterdata/untCadProdutos.h"
 #include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
@@ -59,6 +60,17 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmCadCentroCustos>("TfrmCadCentroCustos");
     registrarNoBanco<TfrmCadCentroSaldos>("TfrmCadCentroSaldos");
     registrarNoBanco<TfrmCadTipoDespesa>("TfrmCadTipoDespesa");
+    registrarAcao(QStringLiteral("TfrmCadProdutos"), abrirJanelaCriada([] {
+                      auto *j = new TfrmCadProdutos(dmDados->BDCorvantel, janelaPrincipal());
+                      j->acrescentarPaginasLaterais(dmDados->BDax);
+                      return j;
+                  }));
+    registrarAcao(QStringLiteral("MateriaPrima1"), abrirJanelaCriada([] {
+                      auto *j = new TfrmCadProdutos(dmDados->BDCorvantel, janelaPrincipal());
+                      j->modoMateriaPrima();
+                      j->acrescentarPaginasLaterais(dmDados->BDax);
+                      return j;
+                  }));
 }
 
 void iniciarPrograma()

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 std::optional<QString> escolherArquivoFotoJanela()
 {
@@ -120,8 +121,12 @@ TPaginasProduto::TPaginasProduto(fb::Conexao &principal, fb::Conexao &auxiliar, 
     lbDicaLimpar = new QLabel(QStringLiteral("ou botão direito para limpar"), this);
     for (QLabel *l : {lbDicaAdicionar, lbDicaLimpar}) {
         l->setAlignment(Qt::AlignCenter);
+        // A little smaller than the window's text, whether its font is set in points or pixels.
         QFont f = l->font();
-        f.setPointSizeF(f.pointSizeF() * 0.9);
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * 0.9);
+        else if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, f.pixelSize() * 9 / 10));
         l->setFont(f);
     }
     colFoto->addWidget(img);

@@ -510,6 +510,11 @@ QVariant TfrmCadastroBase::gravarLinha(const std::optional<QVariantHash> &antiga
 
 void TfrmCadastroBase::excluirLinha(const QVariantHash &) { m_tabela.excluir(m_conexao, m_chaves[m_indice]); }
 
+void TfrmCadastroBase::falhaAoGravar(const std::exception &e)
+{
+    avisarErro(QStringLiteral("Não foi possível gravar o registro"), e);
+}
+
 bool TfrmCadastroBase::CriticarCadastro()
 {
     if (const auto falha = validar(linha())) {
@@ -611,7 +616,7 @@ void TfrmCadastroBase::btGravarClick()
         return;
     } catch (const std::exception &e) {
         // Nothing is lost: the window stays in editing with what was typed.
-        avisarErro(QStringLiteral("Não foi possível gravar o registro"), e);
+        falhaAoGravar(e);
         return;
     }
     m_maquina.gravou();

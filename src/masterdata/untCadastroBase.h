@@ -131,6 +131,8 @@ protected:
     virtual QVariant gravarLinha(const std::optional<QVariantHash> &antiga, const QVariantHash &nova);
     // Deletes the row read as `antiga`, committed at once.
     virtual void excluirLinha(const QVariantHash &antiga);
+    // How a refused save is told (the window stays in editing with what was typed).
+    virtual void falhaAoGravar(const std::exception &e);
 
     void definirPrimeiroCampo(QWidget *campo) { m_primeiro = campo; }
     QWidget *primeiroCampo() const { return m_primeiro; }

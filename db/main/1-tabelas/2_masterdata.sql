@@ -202,6 +202,24 @@ CREATE TABLE TBPRODUTOS (
 CREATE INDEX IX_TBPRODUTOS_DESCRICAO_UP ON TBPRODUTOS COMPUTED BY (UPPER(DESCRICAO));
 CREATE INDEX IX_TBPRODUTOS_BARRAS ON TBPRODUTOS (BARRAS);
 CREATE INDEX IX_TBPRODUTOS_REFERENCIA ON TBPRODUTOS (REFERENCIA);
+-- The product register finds a product also by its manufacturer's number and its scale code,
+-- and steps to the previous code (an index read backwards).
+CREATE DESCENDING INDEX IX_TBPRODUTOS_COD_D ON TBPRODUTOS (COD);
+CREATE INDEX IX_TBPRODUTOS_NUMFAB ON TBPRODUTOS (NUMFAB);
+CREATE INDEX IX_TBPRODUTOS_CODBALANCA ON TBPRODUTOS (CODBALANCA);
+
+-- Approximate tax rates per NCM (CODIGO), national and import, per cent; loaded from outside,
+-- never written by this program. The product register estimates a product's taxes from it.
+CREATE TABLE IMPOSTOS (
+    ID       INTEGER NOT NULL,
+    CODIGO   VARCHAR(10),
+    TABELA   INTEGER,
+    ALICNAC  NUMERIC(18,2),
+    ALIQIMP  NUMERIC(18,2),
+    DATA     DATE,
+    CONSTRAINT PK_IMPOSTOS PRIMARY KEY (ID)
+);
+CREATE INDEX IX_IMPOSTOS_CODIGO ON IMPOSTOS (CODIGO);
 
 -- The shop's own registration (one row expected). ID comes from GEN_TB_SPEDF_EMPRESA_ID.
 CREATE GENERATOR GEN_TB_SPEDF_EMPRESA_ID;

@@ -10,6 +10,31 @@ BEGIN
         NEW.ID = NEXT VALUE FOR GEN_NCM_ID;
 END^
 
+-- A product's current stock: VAREJO (sale units) is ESTOQUE of its newest movement, 0 without
+-- movements; ATACADO (purchase units) is VAREJO / RELACAO, VAREJO itself when RELACAO is 0 or
+-- none. One row, also for a code no product has.
+CREATE PROCEDURE PC_PEGA_ESTOQUE (PRODUTO VARCHAR(8))
+RETURNS (VAREJO NUMERIC(18,3), ATACADO NUMERIC(18,3), COD VARCHAR(8))
+AS
+DECLARE VARIABLE RELACAO NUMERIC(18,3);
+BEGIN
+    COD = PRODUTO;
+    VAREJO = NULL;
+    SELECT FIRST 1 E.ESTOQUE
+        FROM TBESTOQUESDET E
+        WHERE E.PRODUTO = :PRODUTO
+        ORDER BY E.PRODUTO DESC, E.ID DESC
+        INTO :VAREJO;
+    VAREJO = COALESCE(VAREJO, 0);
+    RELACAO = NULL;
+    SELECT RELACAO FROM TBPRODUTOS WHERE COD = :PRODUTO INTO :RELACAO;
+    IF (COALESCE(RELACAO, 0) = 0) THEN
+        ATACADO = VAREJO;
+    ELSE
+        ATACADO = VAREJO / RELACAO;
+    SUSPEND;
+END^
+
 -- Every movement is balanced here, from the same item's previous movement. The item's row in
 -- TBESTOQUESTRAVA is locked first and held until commit, so two workstations never balance from
 -- the same stock (the second waits or fails with a lock conflict, and posts again); the ID is

@@ -1,0 +1,178 @@
+// The product register on a shop's years of data: 100,000 products and 1,000,000 stock movements
+// (ten per product, interleaved as days of sales would leave them). Each search of the register,
+// previous/next, a product load with its current stock (the window's own path: the row, the
+// stock procedure, the fields), and a save of one changed column.
+
+#include "masterdata/Produtos.h"
+#include "masterdata/untCadProdutos.h"
+#include "ApoioBench.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int NumProdutos = 100000;
+constexpr int MovimentosPorProduto = 10;
+
+QString g_banco;
+
+QString codigo(int i) { return QString::number(i).rightJustified(8, u'0'); }
+
+// Rows made inside the database, in one block each; the movement trigger is switched off while
+// the block writes the balances it would have written, and on again afterwards.
+void preparar()
+{
+    g_banco = bench::copiaDoBanco(QStringLiteral("produtos.fdb"));
+    fb::Conexao::definirEscritaForcada(g_banco, false);
+    fb::Conexao c(g_banco);
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+            "WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO TBPRODUTOS (COD, DESCRICAO, BARRAS, REFERENCIA, NUMFAB, CODBALANCA, PRECO, CUSTO, MARGEM, "
+            "UNIDADE, UNIDADE_C, UNCOMPRA, UND, UNDC, RELACAO, QEMBALAGEM, ATIVO, CFOP, CSON, SIT_TRIBUTARIA, TR) "
+            "VALUES (LPAD(:I, 8, '0'), 'PRODUTO DE TESTE ' || :I, 7890000000000 + :I, 'R' || :I, 'F' || :I, "
+            "LPAD(MOD(:I, 9999) + 1, 4, '0'), 10 + MOD(:I, 90), 5 + MOD(:I, 45), 100, 'UNIDADE', 'UNIDADE', "
+            "'UNIDADE', 'UN', 'UN', 1, 1, 'S', '5102', '0102', '000', 1); "
+            "I = I + 1; END END")
+                      .arg(NumProdutos));
+        t.commit();
+    }
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO INACTIVE"));
+        t.commit();
+    }
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE K INTEGER = 1; DECLARE P INTEGER; DECLARE ID INTEGER = 0; BEGIN "
+            "WHILE (K <= %1) DO BEGIN P = 1; "
+            "WHILE (P <= %2) DO BEGIN ID = ID + 1; "
+            "INSERT INTO TBESTOQUESDET (ID, LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, SALDOANTES, SALDO, "
+            "ESTOQUE, HISTORICO, MD5) VALUES (:ID, '00000000', LPAD(:P, 8, '0'), '00000000', "
+            "DATEADD(:K DAY TO DATE '2024-01-01'), TIME '10:00:00', :K, 0, (:K - 1) * :K / 2, :K * (:K + 1) / 2, "
+            ":K * (:K + 1) / 2, 'VENDA', 0); "
+            "P = P + 1; END K = K + 1; END END")
+                      .arg(MovimentosPorProduto)
+                      .arg(NumProdutos));
+        t.commit();
+    }
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral("SET GENERATOR GEN_TBESTOQUESDET_ID TO %1").arg(NumProdutos * MovimentosPorProduto));
+        t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO ACTIVE"));
+        t.commit();
+    }
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = %1 WHERE TABELA = 'PRODUTOS'").arg(NumProdutos));
+        t.executar(QStringLiteral("UPDATE TBOPCOES SET LEITORFIXO = 'N'"));
+        t.commit();
+    }
+}
+
+int g_i = 0;
+int sorteado() { return 1 + (g_i++ * 7919) % NumProdutos; }
+
+void PorBarras(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Produtos::porBarras(c, QString::number(7890000000000LL + sorteado())));
+}
+
+void PorReferenciaOuNumFab(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Produtos::porReferencia(c, QStringLiteral("F%1").arg(sorteado())));
+}
+
+void PorCodigoDeBalanca(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Produtos::porBalanca(c, QString::number(sorteado() % 9999 + 1)));
+}
+
+void AnteriorEProximo(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    for (auto _ : state) {
+        const QString cod = codigo(sorteado());
+        benchmark::DoNotOptimize(Produtos::anterior(c, cod));
+        benchmark::DoNotOptimize(Produtos::proximo(c, cod));
+    }
+    state.SetLabel("os dois");
+}
+
+// The window's load: the row by PROD, its current stock, every field shown.
+void CarregarNaJanelaComEstoque(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    TfrmCadProdutos janela(c);
+    janela.caixa = QStringLiteral("001");
+    janela.show();
+    for (auto _ : state)
+        janela.carregar(codigo(sorteado()));
+    if (janela.edEstoque->text().isEmpty())
+        state.SkipWithError("sem estoque");
+}
+
+// A save of one changed column, committed.
+void GravarAlteracao(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString cod = codigo(sorteado());
+        QVariantHash antiga;
+        {
+            fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+            fb::Comando q(t, QStringLiteral("SELECT * FROM TBPRODUTOS WHERE COD = :C"));
+            q.definir(QStringLiteral("C"), cod);
+            q.executarUmaLinha();
+            for (int i = 0; i < q.colunas(); ++i)
+                antiga.insert(q.nomeColuna(i), q.campo(i).nulo() ? QVariant() : q.campo(i).variante());
+            t.commit();
+        }
+        QVariantHash nova = antiga;
+        nova.insert(QStringLiteral("DESCRICAO"), QStringLiteral("ALTERADO %1").arg(++n));
+        state.ResumeTiming();
+        Produtos::alterar(c, antiga, nova);
+    }
+}
+
+// A new product with its opening stock (its first movement), committed.
+void GravarNovoComEstoque(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    ConfiguracaoProdutos cfg;
+    cfg.cfopVenda = QStringLiteral("5102");
+    static int n = NumProdutos + 1000; // the benchmark runs this function more than once
+    for (auto _ : state) {
+        QVariantHash l = padroesNovoProduto(cfg);
+        l.insert(QStringLiteral("COD"), codigo(++n));
+        l.insert(QStringLiteral("DESCRICAO"), QStringLiteral("NOVO"));
+        l.insert(QStringLiteral("ESTUSO"), QVariant::fromValue(Decimal::deInteiro(5)));
+        Produtos::inserir(c, l);
+    }
+}
+
+} // namespace
+
+BENCHMARK(PorBarras)->Unit(benchmark::kMillisecond);
+BENCHMARK(PorReferenciaOuNumFab)->Unit(benchmark::kMillisecond);
+BENCHMARK(PorCodigoDeBalanca)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnteriorEProximo)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarregarNaJanelaComEstoque)->Unit(benchmark::kMillisecond);
+BENCHMARK(GravarAlteracao)->Unit(benchmark::kMillisecond);
+BENCHMARK(GravarNovoComEstoque)->Unit(benchmark::kMillisecond);
+
+CORVANTEL_BENCHMARK_MAIN(preparar)
