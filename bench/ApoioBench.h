@@ -30,6 +30,18 @@ inline QString copiaDoBanco(const QString &nome, const QString &modelo = BancoTe
     return caminho;
 }
 
+// `quantos` customers with codes 1..quantos at width 8, named "CLIENTE n", each with a CPF of its
+// own, all on store credit.
+inline void carregarClientes(fb::Transacao &t, int quantos)
+{
+    t.executar(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+        "WHILE (I <= %1) DO BEGIN "
+        "  INSERT INTO TBCLIENTES (COD, NOME, CPF, TIPO) VALUES (LPAD(:I, 8, '0'), 'CLIENTE ' || :I, "
+        "    LPAD(:I * 7919, 11, '0'), 'CREDIARIO'); "
+        "  I = I + 1; END END").arg(quantos));
+}
+
 // Loads the data (once, before any benchmark runs), then runs the benchmarks named on the command line.
 inline int executar(int argc, char **argv, void (*preparar)())
 {

@@ -24,12 +24,7 @@ void preparar()
     fb::Transacao t(c);
     t.executar(QStringLiteral("update or insert into TBOPCOES (CAIXA, LOJA, CAB1, CAB2) values ('001', "
                               "'LOJA DO BAIRRO', 'RUA DAS FLORES, 10', 'CENTRO') matching (CAIXA)"));
-    t.executar(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= %1) DO BEGIN "
-        "  INSERT INTO TBCLIENTES (COD, NOME, CPF, TIPO) VALUES (LPAD(:I, 8, '0'), 'CLIENTE ' || :I, "
-        "    LPAD(:I * 7919, 11, '0'), 'CREDIARIO'); "
-        "  I = I + 1; END END").arg(Clientes));
+    bench::carregarClientes(t, Clientes);
     // Posted documents of four instalments: codes base (7 digits) + 1..4, one NUMERODOC each.
     t.executar(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE D INTEGER; BEGIN "

@@ -25,12 +25,7 @@ void preparar()
     fb::Conexao c(g_banco);
     fb::Transacao t(c);
     t.executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.33"));
-    t.executar(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= %1) DO BEGIN "
-        "  INSERT INTO TBCLIENTES (COD, NOME, CPF, TIPO) VALUES (LPAD(:I, 8, '0'), 'CLIENTE ' || :I, "
-        "    LPAD(:I * 7919, 11, '0'), 'CREDIARIO'); "
-        "  I = I + 1; END END").arg(Clientes));
+    bench::carregarClientes(t, Clientes);
     // Sales: one per 4 instalments.
     t.executar(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "

@@ -2,6 +2,7 @@
 
 #include "shell/ValorDigitado.h"
 #include "shell/untDados.h"
+#include "shell/untInfData.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
 
@@ -39,12 +40,6 @@ QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Ch
 
 } // namespace
 
-std::optional<QDate> dataDigitada(const QString &texto)
-{
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? std::optional(d) : std::nullopt;
-}
-
 std::optional<QString> nomeCliente(fb::Conexao &conexao, const QString &codigo)
 {
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
@@ -61,7 +56,7 @@ std::optional<QString> nomeCliente(fb::Conexao &conexao, const QString &codigo)
 std::variant<Parcelamento, FalhaConta> conferirConta(fb::Conexao &conexao, const ContaDigitada &conta)
 {
     Parcelamento p;
-    const auto data = dataDigitada(conta.data);
+    const auto data = converterData(conta.data);
     if (!data)
         return falha(CampoConta::Data, QStringLiteral("A data informada não é válida"));
     p.data = *data;

@@ -71,9 +71,6 @@ struct FalhaConta {
 inline constexpr int MaximoParcelas = 9; // the instalment's number is one digit of its code
 inline constexpr int MaximoPeriodo = 90;
 
-// The posting date as typed ("dd/mm/yyyy"); none when it is not a date.
-std::optional<QDate> dataDigitada(const QString &texto);
-
 // The customer's name by code (one row by key, in a read-only transaction); none when there is
 // no customer with that code.
 std::optional<QString> nomeCliente(fb::Conexao &conexao, const QString &codigo);

@@ -9,6 +9,7 @@
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
+#include "shell/untInfData.h"
 #include "shell/untPesCli.h"
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
@@ -514,7 +515,7 @@ void TfrmLancaConta::EdDataExit()
 {
     if (!lancando())
         return;
-    const auto data = dataDigitada(EdData->text());
+    const auto data = converterData(EdData->text());
     if (!data) {
         MostrarMensagem(QStringLiteral("Data inválida"), QStringLiteral("informe uma data válida"));
         focarDepois(EdData);

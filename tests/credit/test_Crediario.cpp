@@ -202,6 +202,23 @@ TEST_F(GatilhosCrediario, NovaParcelaPadroes)
     EXPECT_THROW(executar(QStringLiteral("INSERT INTO TBCREDIARIO (COD, CLIENTE, VALOR) VALUES ('00000042', NULL, 1)")), fb::Erro);
 }
 
+TEST_F(GatilhosCrediario, ParcelaAntigaSemValorPrincipalGuardaOValorDeAntesDoPagamento)
+{
+    parcela(QStringLiteral("00000041"), QStringLiteral("00000001"), "100.00", dt);
+    // A row of an older writer: its value at posting was never filled.
+    executar(QStringLiteral("ALTER TRIGGER TG_CHK_VALOR_CREDIARIO INACTIVE"));
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET VALORPRINCIPAL = NULL WHERE COD = '00000041'"));
+    executar(QStringLiteral("ALTER TRIGGER TG_CHK_VALOR_CREDIARIO ACTIVE"));
+    ASSERT_EQ(campo(QStringLiteral("VALORPRINCIPAL")), QString());
+
+    receber(QStringLiteral("00000012"), QStringLiteral("VALOR = 60, VALORPAGO = 40, PARCIAL = 'S'"));
+    EXPECT_EQ(campo(QStringLiteral("VALORPRINCIPAL")), QStringLiteral("100.000"));
+    const auto linhas = listar(QStringLiteral("00000001"), dt);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].vo, QStringLiteral("100.00"));
+    EXPECT_EQ(linhas[0].vp, QStringLiteral("40.00"));
+}
+
 TEST_F(GatilhosCrediario, CopiaSoDentroDeUmRecibo)
 {
     parcela(QStringLiteral("00000041"), QStringLiteral("00000001"), "100.00", dt);

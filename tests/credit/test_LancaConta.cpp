@@ -380,6 +380,62 @@ TEST_F(LancaConta, ValorMudadoNaGradeRepartidoNasOutras)
     EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
 }
 
+TEST_F(LancaConta, SoComOTecladoDoNovoAoCarne)
+{
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    auto tecla = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    auto digitarNoFoco = [](const QString &texto) { QTest::keyClicks(QApplication::focusWidget(), texto); };
+
+    tecla(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), janela->DBEdit1);
+    digitarNoFoco(QStringLiteral("42"));
+    tecla(Qt::Key_Return); // customer -> text, the code completed and named
+    EXPECT_EQ(janela->DBEdit1->text(), QStringLiteral("00000042"));
+    EXPECT_EQ(janela->DBEdit2->text(), QStringLiteral("MARIA DAS DORES"));
+    ASSERT_EQ(QApplication::focusWidget(), janela->DBEdit4);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), janela->EdData);
+    janela->EdData->home(false);
+    digitarNoFoco(QStringLiteral("20012026"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return); // the document type is fixed
+    ASSERT_EQ(QApplication::focusWidget(), janela->DBEdit3);
+    digitarNoFoco(QStringLiteral("100"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), janela->DBEdit6);
+    janela->DBEdit6->selectAll();
+    digitarNoFoco(QStringLiteral("3"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), janela->DBEdit8);
+    EXPECT_TRUE(janela->lancamento().parcelas().empty());
+    tecla(Qt::Key_Return); // leaving the period generates; the grid takes the focus on its first value
+    EXPECT_EQ(grade(2), (QStringList{"33,34", "33,33", "33,33"}));
+    EXPECT_EQ(QApplication::focusWidget(), janela->DBGrid1);
+    EXPECT_EQ(janela->DBGrid1->currentIndex(), janela->DBGrid1->model()->index(0, 2));
+    tecla(Qt::Key_Return); // nothing edited: on to Gravar
+    ASSERT_EQ(QApplication::focusWidget(), janela->btGravar);
+    tecla(Qt::Key_F10);
+    EXPECT_EQ(gravadas(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), janela->BtNovo);
+    EXPECT_TRUE(janela->btImprimir->isEnabled());
+
+    // Esc in a field of the next posting cancels it, then closes the window.
+    tecla(Qt::Key_F2);
+    ASSERT_TRUE(janela->lancando());
+    EXPECT_EQ(janela->DBEdit1->text(), QStringLiteral("00000042")); // the last customer
+    janela->DBEdit3->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    digitarNoFoco(QStringLiteral("50"));
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(gravadas(), 3);
+}
+
 TEST_F(LancaConta, GradeDaJanelaEditadaComTeclado)
 {
     janela->show();

@@ -86,7 +86,8 @@ BEGIN
         NEW.NEGATIVADO = 'N';
 END^
 
--- An instalment always has a value; a missing one is zero, never NULL in a balance.
+-- An instalment always has a value; a missing one is zero, never NULL in a balance. An older row
+-- without its value at posting gets the value it had before this change, not the lowered one.
 CREATE TRIGGER TG_CHK_VALOR_CREDIARIO FOR TBCREDIARIO
 ACTIVE BEFORE INSERT OR UPDATE POSITION 2
 AS
@@ -94,7 +95,12 @@ BEGIN
     IF (NEW.VALOR IS NULL) THEN
         NEW.VALOR = 0;
     IF (NEW.VALORPRINCIPAL IS NULL) THEN
-        NEW.VALORPRINCIPAL = NEW.VALOR;
+    BEGIN
+        IF (UPDATING) THEN
+            NEW.VALORPRINCIPAL = COALESCE(OLD.VALORPRINCIPAL, OLD.VALOR, NEW.VALOR);
+        ELSE
+            NEW.VALORPRINCIPAL = NEW.VALOR;
+    END
 END^
 
 -- An instalment marked paid without a payment date was paid today.
