@@ -2,6 +2,7 @@
 
 #include "platform/Ambiente.h"
 #include "shell/JanelaSemBorda.h"
+#include "shell/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
@@ -37,6 +38,8 @@ namespace {
 // The first user (by code) with this password: its COD and LIMITE.
 std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, const QString &senha)
 {
+    if (senha.size() > LarguraSenhaUsuario)
+        return std::nullopt; // longer than any stored password
     fb::Comando c(t, QStringLiteral("SELECT FIRST 1 COD, LIMITE FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD"));
     c.definir(QStringLiteral("SENHA"), senha);
     if (!c.executarUmaLinha())

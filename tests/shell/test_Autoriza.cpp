@@ -40,6 +40,7 @@ TEST_F(Autoriza, TabelaDeSenhas)
         {"senha mista com outra caixa", QStringLiteral("mista"), 2, std::nullopt},
         {"vazia", QString(), 2, std::nullopt},
         {"desconhecida", QStringLiteral("NADA"), 2, std::nullopt},
+        {"mais longa que a coluna SENHA", QStringLiteral("ADMINADMINADMIN"), 2, std::nullopt},
     };
     for (const Caso &c : casos) {
         const Autorizacao a = verificarAutorizacao(*db, c.senha, hoje);
