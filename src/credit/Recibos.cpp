@@ -2,12 +2,10 @@
 
 #include "platform/FormatoBR.h"
 #include "shell/untAguarde.h"
-#include "shell/untGradientGauge.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -254,21 +252,7 @@ bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &o, const QSt
     if (destino.isEmpty())
         return false;
 
-    struct Aguarde {
-        Aguarde()
-        {
-            if (!frmAguarde)
-                return;
-            frmAguarde->GradientGauge2->setText(QStringLiteral("Enviando e-mail, aguarde..."));
-            frmAguarde->show();
-            QApplication::processEvents();
-        }
-        ~Aguarde()
-        {
-            if (frmAguarde)
-                frmAguarde->hide();
-        }
-    } aguarde;
+    AguardeAberto aguarde(QStringLiteral("Enviando e-mail, aguarde..."));
     EnviarEmail(o.smtp, o.porta, o.usuario, o.senha, o.remetente, destino, o.assunto, QStringList{o.mensagem}, true,
                 {}, {arquivoPdf});
     return true;

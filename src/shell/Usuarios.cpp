@@ -14,6 +14,9 @@ void aplicarSessao(const SessaoUsuario &sessao)
 
 Login verificarLogin(fb::Conexao &conexao, const QString &nome, const QString &senha)
 {
+    // The login edit takes more than the column holds; such a name is simply not registered.
+    if (nome.size() > LarguraNomeUsuario)
+        return Login{ResultadoLogin::NaoCadastrado, {}};
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
     fb::Comando c(t, QStringLiteral("SELECT COD, SENHA, ERP, ACESSO, COMISSAO FROM TBUSER WHERE NOME = :NOME"));
     c.definir(QStringLiteral("NOME"), nome);

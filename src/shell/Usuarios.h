@@ -39,6 +39,10 @@ struct Login {
     SessaoUsuario sessao; // filled when Aceito
 };
 
+// Widths of TBUSER.NOME and TBUSER.SENHA: a longer text typed can match no user.
+constexpr int LarguraNomeUsuario = 15;
+constexpr int LarguraSenhaUsuario = 10;
+
 // Checks name (matched exactly) and password against TBUSER, in a read transaction of its own.
 Login verificarLogin(fb::Conexao &conexao, const QString &nome, const QString &senha);
 

@@ -49,6 +49,24 @@ void TfrmAguarde::hideEvent(QHideEvent *e)
     QDialog::hideEvent(e);
 }
 
+AguardeAberto::AguardeAberto(const QString &texto)
+{
+    if (!frmAguarde)
+        frmAguarde = new TfrmAguarde;
+    m_anterior = frmAguarde->GradientGauge2->Text();
+    frmAguarde->GradientGauge2->setText(texto);
+    frmAguarde->show();
+    frmAguarde->repaint();
+}
+
+AguardeAberto::~AguardeAberto()
+{
+    if (!frmAguarde)
+        return;
+    frmAguarde->close();
+    frmAguarde->GradientGauge2->setText(m_anterior);
+}
+
 TfrmMSGAguarde::TfrmMSGAguarde(QWidget *parent) : QDialog(parent, Flutuante)
 {
     setObjectName(QStringLiteral("frmMSGAguarde"));

@@ -37,6 +37,19 @@ public:
     QLabel *Label1;
 };
 
+// The wait window around one task: shows `texto` (creating the window when absent) and, when the
+// task ends or fails, closes it and puts back the text it had before.
+class AguardeAberto {
+public:
+    explicit AguardeAberto(const QString &texto);
+    ~AguardeAberto();
+    AguardeAberto(const AguardeAberto &) = delete;
+    AguardeAberto &operator=(const AguardeAberto &) = delete;
+
+private:
+    QString m_anterior;
+};
+
 extern TfrmAguarde *frmAguarde;
 extern TfrmMSGAguarde *frmMSGAguarde;
 extern TfrmMensagem *frmMensagem;

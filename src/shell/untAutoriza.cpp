@@ -1,7 +1,9 @@
 #include "shell/untAutoriza.h"
 
 #include "platform/Ambiente.h"
+#include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
+#include "shell/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
@@ -37,6 +39,8 @@ namespace {
 // The first user (by code) with this password: its COD and LIMITE.
 std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, const QString &senha)
 {
+    if (senha.size() > LarguraSenhaUsuario)
+        return std::nullopt; // longer than any stored password
     fb::Comando c(t, QStringLiteral("SELECT FIRST 1 COD, LIMITE FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD"));
     c.definir(QStringLiteral("SENHA"), senha);
     if (!c.executarUmaLinha())
@@ -77,20 +81,7 @@ TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    GradientGauge1 = new TGradientGauge(this);
-    GradientGauge1->setAutoText(false);
-    GradientGauge1->setColorStart(QColor(0, 0, 255));
-    GradientGauge1->setColorEnd(QColor(0, 0, 128));
-    GradientGauge1->setPosition(100);
-    GradientGauge1->setText(QStringLiteral("Autorizar venda sem limite"));
-    QFont ft = font();
-    ft.setPixelSize(15);
-    ft.setBold(true);
-    GradientGauge1->setFont(ft);
-    QPalette pg = GradientGauge1->palette();
-    pg.setColor(QPalette::WindowText, Qt::white);
-    GradientGauge1->setPalette(pg);
-    GradientGauge1->setFixedHeight(28);
+    GradientGauge1 = criarTitulo(this, QStringLiteral("Autorizar venda sem limite"), QColor(0, 0, 255), QColor(0, 0, 128));
     layout->addWidget(GradientGauge1);
 
     auto *corpo = new QVBoxLayout;
@@ -99,8 +90,7 @@ TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
     lbInforme = new QLabel(QStringLiteral("Informe a senha"), this);
     corpo->addWidget(lbInforme);
     edSenha = new QLineEdit(this);
-    edSenha->setEchoMode(QLineEdit::Password);
-    edSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 35;")); // "#"
+    mascararSenha(edSenha);
     edSenha->setAutoFillBackground(true);
     QPalette pe = edSenha->palette();
     pe.setColor(QPalette::Base, pe.color(QPalette::ToolTipBase));

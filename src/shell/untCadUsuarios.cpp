@@ -62,12 +62,12 @@ TfrmCadUsuarios::TfrmCadUsuarios(QWidget *parent) : QDialog(parent), m_lista(new
     auto *form = new QFormLayout;
     form->setContentsMargins(12, 8, 12, 8);
     edNome = new QLineEdit(this);
-    edNome->setMaxLength(15);
+    edNome->setMaxLength(LarguraNomeUsuario);
     edSenha = new QLineEdit(this);
-    edSenha->setMaxLength(10);
+    edSenha->setMaxLength(LarguraSenhaUsuario);
     mascararSenha(edSenha);
     edConfirmacao = new QLineEdit(this);
-    edConfirmacao->setMaxLength(10);
+    edConfirmacao->setMaxLength(LarguraSenhaUsuario);
     mascararSenha(edConfirmacao);
     edAcesso = new QLineEdit(this);
     edAcesso->setMaxLength(2);

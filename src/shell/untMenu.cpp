@@ -375,8 +375,12 @@ void configurar()
 
 void mudarUsuarios()
 {
-    // Giving up the login ends the program at once, as it does at the start.
-    if (!ExecutarLogin())
+    // Giving up the login ends the program through the shutdown steps, as it does at the start.
+    if (ExecutarLogin())
+        return;
+    if (g_principal)
+        g_principal->FinalizarSistema();
+    else
         TfrmPrincipal::encerrarProcesso(0);
 }
 

@@ -23,10 +23,16 @@ namespace {
 const QString ColunasClientes = QStringLiteral("COD, NOME, ENDERECO, TIPO, ATACADO, APELIDO, CPF, FONEMA");
 const QString ChaveClientes = QStringLiteral("COALESCE(NOME, '') || ASCII_CHAR(1) || COD");
 
+// The typed answer as one width for every column it is compared with: an answer longer than the
+// CPF or the code is simply not found there, never a truncation error.
+constexpr int LarguraResposta = 250;
+
 std::optional<QString> primeiro(const ModeloChaveado &lista, const QString &condicao, const QString &valor,
                                 const std::optional<QString> &depoisDe = std::nullopt)
 {
-    return lista.localizar(condicao, {{QStringLiteral("VALOR__"), valor}}, depoisDe);
+    QString sql = condicao;
+    sql.replace(QStringLiteral(":VALOR__"), QStringLiteral("CAST(:VALOR__ AS VARCHAR(%1))").arg(LarguraResposta));
+    return lista.localizar(sql, {{QStringLiteral("VALOR__"), valor.left(LarguraResposta)}}, depoisDe);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/untPesProd.h"
 
+#include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
@@ -132,6 +133,7 @@ void TfrmPesProd::pesquisar(const QString &respostaDigitada)
     m_sql = sqlListaProdutos(pesos());
     m_parametros = {{QStringLiteral("DSC"), padraoPesquisa(resposta, modo())},
                     {QStringLiteral("EST"), QVariant::fromValue(estoqueMinimo(cbEmFalta->isChecked()))}};
+    AguardeAberto aguarde(QStringLiteral("Encontrando produtos. Aguarde..."));
     qrPadrao->abrir(m_conexao, m_sql, m_parametros);
     irParaLinha(0);
 }

@@ -364,9 +364,10 @@ void TfrmPrincipal::showEvent(QShowEvent *e)
 void TfrmPrincipal::FormShow()
 {
     try {
-        // 1. Login; giving up ends the program.
+        // 1. Login; giving up ends the program through the shutdown steps, so nothing pending
+        // in the main transaction is lost.
         if (!ExecutarLogin()) {
-            encerrarProcesso(0);
+            FinalizarSistema();
             return;
         }
         // 2. Version.

@@ -44,7 +44,7 @@ TfrmSenha::TfrmSenha(QWidget *parent) : QDialog(parent)
     Edit1->setMaxLength(20);
     digitarMaiusculas(Edit1);
     Edit2 = new QLineEdit(this);
-    Edit2->setMaxLength(10);
+    Edit2->setMaxLength(LarguraSenhaUsuario);
     digitarMaiusculas(Edit2);
     mascararSenha(Edit2);
     for (QLineEdit *e : {Edit1, Edit2})

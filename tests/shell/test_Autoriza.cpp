@@ -1,4 +1,5 @@
 #include "platform/Ambiente.h"
+#include "shell/Usuarios.h"
 #include "shell/untAutoriza.h"
 #include "shell/untRotinas.h"
 #include "shell/untGradientGauge.h"
@@ -40,6 +41,7 @@ TEST_F(Autoriza, TabelaDeSenhas)
         {"senha mista com outra caixa", QStringLiteral("mista"), 2, std::nullopt},
         {"vazia", QString(), 2, std::nullopt},
         {"desconhecida", QStringLiteral("NADA"), 2, std::nullopt},
+        {"mais longa que a coluna SENHA", QStringLiteral("ADMINADMINADMIN"), 2, std::nullopt},
     };
     for (const Caso &c : casos) {
         const Autorizacao a = verificarAutorizacao(*db, c.senha, hoje);
@@ -102,10 +104,14 @@ TEST_F(Autoriza, JanelaRecusaEFicaAberta)
     EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Informacao);
     EXPECT_EQ(janela.result(), 0); // still open
 
+    // The approver is kept for the caller; the logged-in user stays the one stamped everywhere.
+    CodUsuario = QStringLiteral("00000001");
     janela.edSenha->setText(QStringLiteral("abc"));
     janela.btAutorizarClick();
     EXPECT_EQ(janela.result(), 1);
     EXPECT_EQ(janela.aprovador(), QStringLiteral("00000002"));
+    EXPECT_EQ(CodUsuario, QStringLiteral("00000001"));
+    CodUsuario.clear();
     EXPECT_EQ(mensagens.chamadas().size(), 1u);
 
     janela.show();

@@ -1,4 +1,6 @@
 #include "platform/ModeloChaveado.h"
+#include "shell/untAguarde.h"
+#include "shell/untGradientGauge.h"
 #include "shell/untPesCFOP.h"
 #include "shell/untPesCST.h"
 #include "shell/untPesCidades.h"
@@ -132,6 +134,8 @@ TEST_F(Pesquisas, ClienteLocalizaPorNomeCpfApelidoCodigo)
         {"CACA", "00000123"},
         {"2", "00000002"},      // code 00000002
         {"ZZZ", ""},
+        {"NOME MAIS LONGO QUE O CPF", ""}, // wider than CPF and COD: not found, no error
+        {"UM NOME QUE PASSA DAS SESSENTA LETRAS DA COLUNA NOME DO CLIENTE, SEM ERRO", ""},
     };
     for (const Caso &c : casos) {
         const auto k = localizarCliente(m, QString::fromLatin1(c.resposta));
@@ -394,6 +398,29 @@ TEST_F(Pesquisas, ProdutoInformacoesEEscolha)
     ASSERT_TRUE(escolha);
     EXPECT_EQ(escolha->value(QStringLiteral("COD")).toString(), QStringLiteral("00000001"));
     EXPECT_EQ(escolha->value(QStringLiteral("PRECO")).value<Decimal>(), *Decimal::deTexto(u"9.9"));
+}
+
+// The wait window shows the product search and gets its earlier text back afterwards.
+TEST_F(Pesquisas, ProdutoPesquisaMostraOAguarde)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("PARAFUSO"), "NNN", "1");
+    frmAguarde = new TfrmAguarde;
+    frmAguarde->GradientGauge2->setText(QStringLiteral("Texto anterior"));
+    TfrmPesProd janela(*db);
+    bool visivel = false;
+    QString durante;
+    QObject::connect(janela.qrPadrao, &QAbstractItemModel::modelAboutToBeReset, &janela, [&] {
+        visivel = frmAguarde->isVisible();
+        durante = frmAguarde->GradientGauge2->Text();
+    });
+    janela.pesquisar(QStringLiteral("PARA"));
+    EXPECT_TRUE(visivel);
+    EXPECT_EQ(durante, QStringLiteral("Encontrando produtos. Aguarde..."));
+    EXPECT_FALSE(frmAguarde->isVisible());
+    EXPECT_EQ(frmAguarde->GradientGauge2->Text(), QStringLiteral("Texto anterior"));
+    EXPECT_EQ(janela.qrPadrao->rowCount(), 1);
+    delete frmAguarde;
+    frmAguarde = nullptr;
 }
 
 // ------------------------------------------------------------------ NCM, CST, CFOP, groups, municipalities

@@ -416,14 +416,20 @@ TEST_F(Inicio, CompanySavedInTheRegisterLetsTheStartGoOn)
     EXPECT_FALSE(principal->codigoSaida.has_value());
 }
 
-TEST_F(Inicio, AbandonedLoginEndsTheProgram)
+TEST_F(Inicio, AbandonedLoginEndsTheProgramThroughTheShutdownSteps)
 {
+    // Work pending in the main transaction is committed, not lost, when the login is given up.
+    dmDados->BDTrans.iniciar();
+    fb::Comando(dmDados->BDTrans, QStringLiteral("UPDATE TBOPCOESGERAIS SET REC_MAIL_ASSUNTO = 'pendente'"))
+        .executar();
     RoteiroModal login(pontoLogin);
     login.responder(false);
     RoteiroModal mensagens(pontoMostrarMensagem);
     janela().FormShow();
     EXPECT_EQ(principal->codigoSaida, 0);
     EXPECT_TRUE(mensagens.chamadas().empty());
+    EXPECT_EQ(dmDados, nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 REC_MAIL_ASSUNTO FROM TBOPCOESGERAIS")), QStringLiteral("pendente"));
 }
 
 TEST_F(Inicio, DueBillsBadge)

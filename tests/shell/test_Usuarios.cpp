@@ -29,6 +29,8 @@ TEST_F(UsuariosTeste, TabelaDeDecisaoDoLogin)
         {"CAIXA1", "123", ResultadoLogin::SemAcessoERP},
         {"SEMNIVEL", "X", ResultadoLogin::NivelInvalido},
         {"JOAO", "J", ResultadoLogin::NaoCadastrado}, // a name stored in lower case never matches
+        {"NOMECOM20CARACTERES1", "X", ResultadoLogin::NaoCadastrado}, // longer than NOME: simply unknown
+        {"MARIA", "SEGREDOLONGO", ResultadoLogin::SenhaIncorreta},
         {"MARIA", "SEGREDO", ResultadoLogin::Aceito},
     };
     for (const Caso &c : casos)

@@ -67,12 +67,15 @@ TEST_F(LogTeste, LogQueNaoGravaAindaMostraOErro)
 TEST_F(LogTeste, ErroDentroDeUmBotaoVaiParaOLog)
 {
     log.FormAtual = QStringLiteral("Form Principal");
+    log.UserName = QStringLiteral("Corvantel");
     TAplicacao::instalarTratador(&log);
     QPushButton botao;
     QObject::connect(&botao, &QPushButton::clicked, [] { throw std::runtime_error("falha no clique"); });
     botao.resize(20, 20);
     QTest::mouseClick(&botao, Qt::LeftButton);
     TAplicacao::instalarTratador(nullptr);
-    EXPECT_TRUE(conteudo().contains("Mensagem: falha no clique\r\n"));
+    EXPECT_EQ(conteudo(), QStringLiteral("Janela Ativa: Form Principal\r\nUsuário: Corvantel\r\n"
+                                         "Data e Hora: 12/12/2026 09:05:07\r\nMensagem: falha no clique\r\n"
+                                         "********************************\r\n\r\n").toUtf8());
     EXPECT_EQ(mostrados, QStringList{QStringLiteral("falha no clique")});
 }

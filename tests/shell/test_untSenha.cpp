@@ -2,8 +2,10 @@
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/untSenha.h"
+#include "shell/untAppException.h"
 #include "support/BancoTeste.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +85,29 @@ TEST_F(LoginTeste, SucessoDefineOsValoresDoLoginEOsPaineis)
     EXPECT_EQ(CodUsuario, QStringLiteral("00000002"));
     EXPECT_EQ(paineis.value(1), QStringLiteral("MARIA"));
     EXPECT_EQ(paineis.value(2), QStringLiteral("ACESSO: 2"));
+}
+
+// A user without a level: panel 1 is written, the error goes to the log, the window stays open.
+TEST_F(LoginTeste, SemNivelVaiParaOLogEAJanelaFica)
+{
+    executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA) VALUES ('00000004', 'SEMNIVEL', NULL, 'X')"));
+    TAppException log;
+    log.ErrorLog = pasta.filePath(QStringLiteral("Cvterros.log"));
+    log.ShowExcep = false;
+    TAplicacao::instalarTratador(&log);
+    TfrmSenha janela;
+    janela.show();
+    digitar(janela, QStringLiteral("semnivel"), QStringLiteral("x"));
+    QTest::mouseClick(janela.btIdentificar, Qt::LeftButton);
+    TAplicacao::instalarTratador(nullptr);
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(janela.aceito());
+    EXPECT_EQ(paineis.value(1), QStringLiteral("SEMNIVEL"));
+    EXPECT_FALSE(paineis.contains(2));
+    EXPECT_TRUE(CodUsuario.isEmpty());
+    QFile f(log.ErrorLog);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Mensagem: O usuário SEMNIVEL não tem nível de acesso definido.\r\n"));
 }
 
 TEST_F(LoginTeste, DesistirNaoAceita)
