@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -37,6 +38,7 @@ void registrarJanelasDoMenu()
                       return new TfrmCadContador(dmDados->BDCorvantel, janelaPrincipal());
                   }));
     registrarJanela<TfrmLancaConta>(QStringLiteral("TfrmLancaConta"));
+    registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
 }
 
 void iniciarPrograma()
