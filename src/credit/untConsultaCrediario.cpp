@@ -44,7 +44,7 @@ struct ColunaConsulta {
     int largura;
 };
 constexpr ColunaConsulta Colunas[] = {
-    {"CD", "Num. Doc", 80},   {"DOCUMENTO", "Tipo Doc", 100}, {"HISTORICO", "Histórico", 200},
+    {"CD", "Num. Doc", 80},   {"DOCUMENTO", "Tipo Doc", 100}, {"HISTORICO", "Histórico", 220},
     {"DT", "Data", 80},       {"VCM", "Vencimento", 80},      {"ATS", "Atraso", 75},
     {"VALOR", "Valor", 85},   {"JUROS", "Juros", 75},         {"VCJ", "Corrigido", 85},
 };
@@ -142,7 +142,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     QFont f(QStringLiteral("Verdana"));
     f.setPixelSize(12);
     setFont(f);
-    resize(900, 600);
+    resize(980, 620);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);
