@@ -201,6 +201,9 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
             h->moveSection(h->visualIndex(logica), posicao++);
             DBGrid1->setColumnWidth(logica, c.largura);
         }
+        // As every reading, a sort starts on the first instalment.
+        if (qrPadrao->rowCount() > 0)
+            DBGrid1->setCurrentIndex(qrPadrao->index(0, qrPadrao->coluna(QStringLiteral("CD"))));
     });
     lp->addWidget(DBGrid1, 1);
 
@@ -357,8 +360,6 @@ void TfrmConsultaCrediario::reabrir()
     // The order chosen by a title click stays for every later reading.
     const QString sql = qrPadrao->sql().isEmpty() ? ConsultaCrediario::SqlLista : qrPadrao->sql();
     qrPadrao->abrir(m_conexao, sql, m_consulta.parametros(m_cliente));
-    if (qrPadrao->rowCount() > 0)
-        DBGrid1->setCurrentIndex(qrPadrao->index(0, qrPadrao->coluna(QStringLiteral("CD"))));
 }
 
 void TfrmConsultaCrediario::lerTotais()

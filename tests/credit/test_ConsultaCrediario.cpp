@@ -304,6 +304,7 @@ TEST_F(ConsoleCrediario, TitulosOrdenamAscDepoisDescQueFica)
         j->DBGrid1->horizontalHeader()->sectionClicked(valor);
         EXPECT_TRUE(j->qrPadrao->sql().endsWith(QString::fromLatin1(c.ordem))) << c.ordem;
         EXPECT_EQ(coluna(*j, "CD"), c.cds) << c.ordem;
+        EXPECT_EQ(j->parcelaSelecionada(), c.cds.first()) << "F5 still has a row to take";
         EXPECT_EQ(j->qrPadrao->headerData(valor, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
         EXPECT_EQ(j->qrPadrao->headerData(j->qrPadrao->coluna(QStringLiteral("CD")), Qt::Horizontal, Qt::ForegroundRole)
                       .value<QColor>(),
