@@ -283,7 +283,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
                           1);
     auto *lbAtrasado = new QLabel(QStringLiteral("Vermelho: Atrasado"), StatusBar1);
     lbAtrasado->setStyleSheet(QStringLiteral("color: red"));
-    auto *lbNegativado = new QLabel(QStringLiteral("Fúchsia: Negativado"), StatusBar1);
+    auto *lbNegativado = new QLabel(QStringLiteral("Fúchia: Negativado"), StatusBar1);
     lbNegativado->setStyleSheet(QStringLiteral("color: #FF00FF"));
     StatusBar1->addPermanentWidget(lbAtrasado);
     StatusBar1->addPermanentWidget(lbNegativado);
