@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include "credit/untCadCCOperacoes.h"
+#include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
@@ -71,6 +72,7 @@ void registrarJanelasDoMenu()
                       j->acrescentarPaginasLaterais(dmDados->BDax);
                       return j;
                   }));
+    registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
 }
 
 void iniciarPrograma()

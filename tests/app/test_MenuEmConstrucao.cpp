@@ -29,7 +29,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Controle Financeiro › Controle  cheques recebidos › Lancamentos /  Manutenção",
         "Principal › Controle Financeiro › Controle  cheques recebidos › Consulta",
         "Principal › Controle de Crediários › Clientesde Conta Corrente › Movimento em conta de Cliente",
-        "Principal › Controle de Crediários › Clientes de Crédiário › Consultar Crediário de Cliente",
         "Principal › Controle de Crediários › Clientes de Crédiário › Estornar Contas recebidas",
         "Principal › Controle de Crediários › Clientes de Crédiário › Manutenção de Crediário",
         "Principal › Controle de Crediários › Clientes de Crédiário › Controle de Cobrança e Negativação",

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "credit/ConsultaCrediario.h"
+#include "platform/Firebird.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class ModeloConsulta;
+class OrdenacaoPorTitulo;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QTimer;
+
+// "Corvantel - Crediário": one customer's open instalments valued at today, their four totals,
+// and the way into receiving them. The list and the totals are read in short read-only
+// transactions; before a receipt the total with interest is read again to catch what other
+// workstations have received meanwhile.
+class TfrmConsultaCrediario : public QDialog {
+    Q_OBJECT
+public:
+    // On the data module's main connection, this workstation's cash box and the logged-in user.
+    explicit TfrmConsultaCrediario(QWidget *parent = nullptr);
+    TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa, QString usuario, QWidget *parent = nullptr);
+    ~TfrmConsultaCrediario() override;
+
+    // The menu's action: the window with its customer look-up, shown modally when a customer is
+    // chosen, then freed.
+    static void executar();
+
+    // Opening: the customer look-up, the list and the totals. False when no customer was chosen
+    // (the window is not shown).
+    bool abrir();
+
+    QLineEdit *Edit1, *Edit2, *Edit3; // customer code, name, address
+    QPushButton *btPesquisar;
+    QTableView *DBGrid1;
+    ModeloConsulta *qrPadrao;
+    QLabel *lbTotal, *lbVencidas, *lbJuros, *lbTJ;
+    QPushButton *btReceber, *btMultiplo, *btParcial, *btFechar, *btClientes, *btDetalhes, *btHistorico,
+        *btLancarConta, *btImprimir;
+    QCheckBox *cbCupom;               // "imprimir em formato de cupom"
+    QStatusBar *StatusBar1;
+    QTimer *Timer1;                   // 250 ms, once: reloads the list for the current customer
+    OrdenacaoPorTitulo *ordenacao;
+
+    // The customer whose instalments are listed.
+    const QString &clienteAtual() const { return m_cliente; }
+    const TotaisCrediario &totais() const { return m_totais; }
+    const ConsultaCrediario &consulta() const { return m_consulta; }
+
+    // The keys and buttons.
+    void pesquisarCliente();          // F3
+    void Timer1Timer();
+    void receberParcela();            // F5, Enter in the grid
+    void cadastroCliente();           // F9
+    void imprimir();                  // "&Imprimir "
+    // Leaving the code field: a typed code loads that customer; an unknown code opens the look-up.
+    void sairCodigo();
+    // Reads the list and the totals again (fresh committed data), keeping the order and, when it is
+    // still listed, the selected instalment.
+    void atualizar();
+
+    // The selected row's instalment code ("" when none).
+    QString parcelaSelecionada() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void carregarCliente(const TitularConta &titular);
+    void reabrir();
+    void lerTotais();
+    void selecionarParcela(const QString &cd);
+    void emConstrucao();
+    void protegido(const QString &titulo, const std::function<void()> &acao);
+
+    fb::Conexao &m_conexao;
+    QString m_caixa, m_usuario;
+    ConsultaCrediario m_consulta;
+    QString m_cliente;
+    QString m_sqlLista;
+    TotaisCrediario m_totais;
+    bool m_conferindoCodigo = false;
+};

@@ -1,0 +1,379 @@
+#include "ApoioRecebimento.h"
+#include "credit/untConsultaCrediario.h"
+#include "credit/untRecebeCred.h"
+#include "masterdata/untCadClientes.h"
+#include "platform/Ambiente.h"
+#include "platform/ModeloConsulta.h"
+#include "shell/GradeSombreada.h"
+#include "shell/untMenu.h"
+#include "shell/untRelatorioBase.h"
+#include "shell/untPesCli.h"
+#include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QDate Hoje(2024, 3, 15);
+const QString Ana = QStringLiteral("00000001");
+const QString Bruno = QStringLiteral("00000002");
+
+EscolhaPesquisa cliente(const QString &cod, const QString &nome, const QString &endereco)
+{
+    return QVariantHash{{QStringLiteral("COD"), cod}, {QStringLiteral("NOME"), nome}, {QStringLiteral("ENDERECO"), endereco}};
+}
+EscolhaPesquisa ana() { return cliente(Ana, QStringLiteral("ANA MARIA"), QStringLiteral("RUA A, 1")); }
+EscolhaPesquisa bruno() { return cliente(Bruno, QStringLiteral("BRUNO"), QStringLiteral("RUA B, 2")); }
+
+QStringList mensagensDe(const RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> &r)
+{
+    QStringList l;
+    for (const auto &c : r.chamadas())
+        l << std::get<0>(c);
+    return l;
+}
+
+} // namespace
+
+// Ana: 11 (100.00, 10 days late, negative-listed), 13 (80.00, 3 days late), 12 (150.00, due in 20
+// days), listed by due date; Bruno has nothing open.
+class ConsoleCrediario : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
+        Ambiente::definirPastaTrabalho(pasta.path());
+        apoio::prepararBase(*db);
+        apoio::inserirParcela(*db, QStringLiteral("00000011"), Ana, "100.00", Hoje.addDays(-10), QStringLiteral("S"));
+        apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "150.00", Hoje.addDays(20));
+        apoio::inserirParcela(*db, QStringLiteral("00000013"), Ana, "80.00", Hoje.addDays(-3));
+        executar(QStringLiteral("UPDATE TBOPCOES SET LOCAL_CARACTER = '%1' WHERE CAIXA = '001'")
+                     .arg(pasta.filePath(QStringLiteral("cupons"))));
+        executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET EXTRATOCUPON = 'S'")); // receipts as text files
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        Ambiente::definirPastaTrabalho({});
+        BancoTeste::TearDown();
+    }
+
+    std::unique_ptr<TfrmConsultaCrediario> abrir(EscolhaPesquisa escolha = ana())
+    {
+        auto j = std::make_unique<TfrmConsultaCrediario>(*db, QStringLiteral("001"), QStringLiteral("00000007"));
+        RoteiroModal pesquisa(pontoPesquisarCliente);
+        pesquisa.responder(escolha);
+        EXPECT_EQ(j->abrir(), escolha.has_value());
+        return j;
+    }
+
+    static QStringList coluna(const TfrmConsultaCrediario &j, const char *campo)
+    {
+        QStringList l;
+        const int c = j.qrPadrao->coluna(QString::fromLatin1(campo));
+        for (int i = 0; i < j.qrPadrao->rowCount(); ++i)
+            l << j.qrPadrao->index(i, c).data().toString();
+        return l;
+    }
+    static void selecionar(TfrmConsultaCrediario &j, const QString &cd)
+    {
+        const int linha = linhaDaParcela(*j.qrPadrao, cd);
+        ASSERT_GE(linha, 0) << cd.toStdString();
+        j.DBGrid1->setCurrentIndex(j.qrPadrao->index(linha, 0));
+    }
+};
+
+TEST_F(ConsoleCrediario, CancelarAPesquisaNaoAbre)
+{
+    auto j = abrir(std::nullopt);
+    EXPECT_TRUE(j->clienteAtual().isEmpty());
+    EXPECT_FALSE(j->qrPadrao->aberto());
+}
+
+TEST_F(ConsoleCrediario, ListaFormatosETotais)
+{
+    auto j = abrir();
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("Corvantel - Crediário"));
+    EXPECT_EQ(j->Edit1->text(), Ana);
+    EXPECT_EQ(j->Edit2->text(), QStringLiteral("ANA MARIA"));
+    EXPECT_EQ(j->Edit3->text(), QStringLiteral("RUA A, 1"));
+    EXPECT_EQ(coluna(*j, "CD"), (QStringList{"00000011", "00000013", "00000012"}));
+    EXPECT_EQ(coluna(*j, "ATS"), (QStringList{"0010 Dias", "0003 Dias", "0000 Dias"}));
+    EXPECT_EQ(coluna(*j, "JUROS"), (QStringList{"3,30", "0,79", "0,00"}));
+    EXPECT_EQ(coluna(*j, "VCJ"), (QStringList{"103,30", "80,79", "150,00"}));
+    EXPECT_EQ(coluna(*j, "VCM"), (QStringList{"05/03/2024", "12/03/2024", "04/04/2024"}));
+    EXPECT_EQ(j->qrPadrao->headerData(j->qrPadrao->coluna(QStringLiteral("CD")), Qt::Horizontal).toString(),
+              QStringLiteral("Num. Doc"));
+
+    // Only the nine columns, in their order.
+    QStringList visiveis;
+    for (int v = 0; v < j->qrPadrao->columnCount(); ++v) {
+        const int logica = j->DBGrid1->horizontalHeader()->logicalIndex(v);
+        if (!j->DBGrid1->isColumnHidden(logica))
+            visiveis << j->qrPadrao->colunas().at(logica);
+    }
+    EXPECT_EQ(visiveis, (QStringList{"CD", "DOCUMENTO", "HISTORICO", "DT", "VCM", "ATS", "VALOR", "JUROS", "VCJ"}));
+
+    EXPECT_EQ(j->lbTotal->text(), QStringLiteral("R$ 330,00"));
+    EXPECT_EQ(j->lbVencidas->text(), QStringLiteral("R$ 184,09"));
+    EXPECT_EQ(j->lbJuros->text(), QStringLiteral("R$ 4,09"));
+    EXPECT_EQ(j->lbTJ->text(), QStringLiteral("R$ 334,09"));
+    EXPECT_EQ(j->parcelaSelecionada(), QStringLiteral("00000011"));
+
+    // Without ADIANTAMENTO the cash advance is not offered: F2 does nothing.
+    EXPECT_TRUE(j->btLancarConta->isHidden());
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    QTest::keyClick(j.get(), Qt::Key_F2);
+    QTest::keyClick(j.get(), Qt::Key_F7);
+    EXPECT_TRUE(mensagens.chamadas().empty());
+}
+
+TEST_F(ConsoleCrediario, ClienteSemContasListaVazia)
+{
+    auto j = abrir(bruno());
+    EXPECT_EQ(j->qrPadrao->rowCount(), 0);
+    for (QLabel *l : {j->lbTotal, j->lbVencidas, j->lbJuros, j->lbTJ})
+        EXPECT_TRUE(l->text().isEmpty());
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    RoteiroModal janelas(pontoExibirModal);
+    QTest::keyClick(j.get(), Qt::Key_F5);
+    EXPECT_EQ(mensagensDe(mensagens), QStringList{"Não existe conta a ser recebida deste cliente"});
+    EXPECT_TRUE(janelas.chamadas().empty());
+}
+
+TEST_F(ConsoleCrediario, F5EntregaALinhaSelecionadaAoRecebimento)
+{
+    auto j = abrir();
+    selecionar(*j, QStringLiteral("00000011"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrNao); // "Imprimir Regularização?" and the receipt's questions
+    RoteiroModal previas(pontoVisualizarRelatorio);
+    previas.semprePadrao(1);
+    RoteiroModal janelas(pontoExibirModal);
+    QStringList visto;
+    janelas.responderCom([&](const auto &chamada) {
+        auto *r = qobject_cast<TfrmRecebCred *>(std::get<0>(chamada));
+        if (!r)
+            return 0;
+        visto << r->Edit1->text() << r->Edit2->text() << r->Edit3->text() << r->edCod->text() << r->ceVC->text()
+              << r->SaldoAnterior.texto();
+        r->edDesconto->setText(QStringLiteral("1,30"));
+        if (r->sairDesconto())
+            r->btRecebeClick();
+        return r->result();
+    });
+    QTest::keyClick(j->DBGrid1, Qt::Key_Return);
+    ASSERT_EQ(janelas.chamadas().size(), 1u);
+    EXPECT_EQ(visto, (QStringList{Ana, "ANA MARIA", "RUA A, 1", "000000-11", "R$ 103,30", "330.00"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || ' ' || VALORPAGO FROM TBCREDIARIO WHERE COD = '00000011'")),
+              QStringLiteral("S 102.000"));
+    // Brought up to date afterwards: the paid instalment is gone and the totals are read again.
+    EXPECT_EQ(coluna(*j, "CD"), (QStringList{"00000013", "00000012"}));
+    EXPECT_EQ(j->lbTotal->text(), QStringLiteral("R$ 230,00"));
+    EXPECT_EQ(j->lbTJ->text(), QStringLiteral("R$ 230,79"));
+    EXPECT_EQ(j->lbVencidas->text(), QStringLiteral("R$ 80,79"));
+}
+
+TEST_F(ConsoleCrediario, TotalMudadoEmOutraEstacaoAtualizaAntes)
+{
+    auto j = abrir();
+    selecionar(*j, QStringLiteral("00000012"));
+    // Another workstation receives instalment 13 meanwhile.
+    auto outra = novaConexao();
+    {
+        fb::Transacao t(*outra);
+        t.executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'S' WHERE COD = '00000013'"));
+        t.commit();
+    }
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrSim);
+    RoteiroModal janelas(pontoExibirModal);
+    QString totalNaEntrega, parcelaEntregue;
+    Decimal saldoEntregue;
+    janelas.responderCom([&](const auto &chamada) {
+        auto *r = qobject_cast<TfrmRecebCred *>(std::get<0>(chamada));
+        totalNaEntrega = j->lbTJ->text();
+        parcelaEntregue = r ? r->edCod->text() : QString();
+        saldoEntregue = r ? r->SaldoAnterior : Decimal();
+        return 0; // closed without receiving
+    });
+    QTest::keyClick(j.get(), Qt::Key_F5);
+    ASSERT_EQ(janelas.chamadas().size(), 1u);
+    EXPECT_EQ(totalNaEntrega, QStringLiteral("R$ 253,30"));
+    EXPECT_EQ(parcelaEntregue, QStringLiteral("000000-12")) << "the same instalment, found again by its code";
+    EXPECT_EQ(saldoEntregue.texto(), QStringLiteral("250.00"));
+    EXPECT_EQ(j->parcelaSelecionada(), QStringLiteral("00000012"));
+}
+
+TEST_F(ConsoleCrediario, ParcelaQueSaiuDaListaNaoAbreNada)
+{
+    auto j = abrir();
+    selecionar(*j, QStringLiteral("00000013"));
+    auto outra = novaConexao();
+    {
+        fb::Transacao t(*outra);
+        t.executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'S' WHERE COD = '00000013'"));
+        t.commit();
+    }
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    RoteiroModal janelas(pontoExibirModal);
+    QTest::keyClick(j.get(), Qt::Key_F5);
+    EXPECT_TRUE(janelas.chamadas().empty()) << "no other row is taken in its place";
+    EXPECT_EQ(mensagensDe(mensagens), QStringList{"Esta parcela não está mais em aberto"});
+    EXPECT_EQ(coluna(*j, "CD"), (QStringList{"00000011", "00000012"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
+}
+
+TEST_F(ConsoleCrediario, CodigoDigitadoCarregaOCliente)
+{
+    auto j = abrir();
+    RoteiroModal pesquisa(pontoPesquisarCliente);
+    // An existing code, typed short: padded, and its list replaces the old one at once.
+    j->Edit1->setText(QStringLiteral("2"));
+    j->sairCodigo();
+    EXPECT_EQ(j->Edit1->text(), Bruno);
+    EXPECT_EQ(j->clienteAtual(), Bruno);
+    EXPECT_EQ(j->Edit2->text(), QStringLiteral("BRUNO"));
+    EXPECT_EQ(j->qrPadrao->rowCount(), 0);
+    EXPECT_TRUE(pesquisa.chamadas().empty());
+
+    // An unknown code opens the look-up; cancelled, the field shows the listed customer again.
+    pesquisa.responder(std::nullopt);
+    j->Edit1->setText(QStringLiteral("99"));
+    j->sairCodigo();
+    EXPECT_EQ(pesquisa.chamadas().size(), 1u);
+    EXPECT_EQ(j->Edit1->text(), Bruno);
+    EXPECT_EQ(j->clienteAtual(), Bruno);
+
+    // Chosen in the look-up, that customer is listed.
+    pesquisa.responder(ana());
+    j->Edit1->setText(QStringLiteral("99"));
+    j->sairCodigo();
+    EXPECT_EQ(j->Edit1->text(), Ana);
+    EXPECT_EQ(j->qrPadrao->rowCount(), 3);
+    EXPECT_EQ(j->lbTotal->text(), QStringLiteral("R$ 330,00"));
+
+    // A code typed and F5 pressed before leaving the field lists that customer and receives nothing.
+    RoteiroModal janelas(pontoExibirModal);
+    j->Edit1->setText(QStringLiteral("2"));
+    QTest::keyClick(j.get(), Qt::Key_F5);
+    EXPECT_EQ(j->clienteAtual(), Bruno);
+    EXPECT_TRUE(janelas.chamadas().empty());
+}
+
+TEST_F(ConsoleCrediario, F3TrocaOClienteQuandoOTimerDispara)
+{
+    auto j = abrir();
+    RoteiroModal pesquisa(pontoPesquisarCliente);
+    pesquisa.responder(bruno());
+    QTest::keyClick(j.get(), Qt::Key_F3);
+    EXPECT_EQ(j->Edit2->text(), QStringLiteral("BRUNO"));
+    EXPECT_TRUE(j->Timer1->isActive());
+    EXPECT_EQ(j->Timer1->interval(), 250);
+    EXPECT_EQ(j->qrPadrao->rowCount(), 3) << "the list waits for the timer";
+    j->Timer1Timer();
+    EXPECT_FALSE(j->Timer1->isActive());
+    EXPECT_EQ(j->Edit1->text(), Bruno);
+    EXPECT_EQ(j->qrPadrao->rowCount(), 0);
+    EXPECT_TRUE(j->lbTJ->text().isEmpty());
+}
+
+TEST_F(ConsoleCrediario, TitulosOrdenamAscDepoisDescQueFica)
+{
+    auto j = abrir();
+    const int valor = j->qrPadrao->coluna(QStringLiteral("VALOR"));
+    const struct {
+        const char *ordem;
+        QStringList cds;
+    } cliques[] = {
+        {"ORDER BY VALOR", {"00000013", "00000011", "00000012"}},
+        {"ORDER BY VALOR DESC", {"00000012", "00000011", "00000013"}},
+        {"ORDER BY VALOR DESC", {"00000012", "00000011", "00000013"}},
+    };
+    for (const auto &c : cliques) {
+        j->DBGrid1->horizontalHeader()->sectionClicked(valor);
+        EXPECT_TRUE(j->qrPadrao->sql().endsWith(QString::fromLatin1(c.ordem))) << c.ordem;
+        EXPECT_EQ(coluna(*j, "CD"), c.cds) << c.ordem;
+        EXPECT_EQ(j->parcelaSelecionada(), c.cds.first()) << "F5 still has a row to take";
+        EXPECT_EQ(j->qrPadrao->headerData(valor, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        EXPECT_EQ(j->qrPadrao->headerData(j->qrPadrao->coluna(QStringLiteral("CD")), Qt::Horizontal, Qt::ForegroundRole)
+                      .value<QColor>(),
+                  QColor(Qt::black));
+    }
+    // The order stays for later readings, also for another customer.
+    j->atualizar();
+    EXPECT_EQ(coluna(*j, "CD"), (QStringList{"00000012", "00000011", "00000013"}));
+    j->Edit1->setText(Bruno);
+    j->sairCodigo();
+    EXPECT_TRUE(j->qrPadrao->sql().endsWith(QStringLiteral("ORDER BY VALOR DESC")));
+}
+
+TEST_F(ConsoleCrediario, CoresDasLinhas)
+{
+    const QColor vermelho(255, 0, 0), fucsia(255, 0, 255), amarelo(255, 255, 0), agua(0, 255, 255);
+    const struct {
+        int ats;
+        const char *ntv;
+        bool destacada;
+        std::optional<QColor> cor;
+    } casos[] = {
+        {0, "N", false, std::nullopt}, {0, "N", true, std::nullopt}, {5, "N", false, vermelho},
+        {5, "N", true, amarelo},       {0, "S", false, fucsia},      {0, "S", true, agua},
+        {5, "S", false, fucsia},       {5, "S", true, agua},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(corDaParcela(c.ats, QString::fromLatin1(c.ntv), c.destacada), c.cor)
+            << "ATS " << c.ats << " NTV " << c.ntv << (c.destacada ? " destacada" : "");
+
+    // The grid's rows: 11 negative-listed and late, 13 late, 12 neither.
+    auto j = abrir();
+    const auto cor = [&](int linha) { return j->qrPadrao->index(linha, 0).data(Qt::ForegroundRole); };
+    EXPECT_EQ(cor(0).value<QColor>(), fucsia);
+    EXPECT_EQ(cor(1).value<QColor>(), vermelho);
+    EXPECT_FALSE(cor(2).isValid());
+}
+
+TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET ADIANTAMENTO = 'S'"));
+    auto j = abrir();
+    EXPECT_FALSE(j->btLancarConta->isHidden());
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    for (int tecla : {Qt::Key_F2, Qt::Key_F6, Qt::Key_F8, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
+        QTest::keyClick(j.get(), Qt::Key(tecla));
+    EXPECT_EQ(mensagensDe(mensagens), QStringList(6, QStringLiteral("Em construção")));
+
+    // F9 opens the customer register on the console's customer.
+    QString mostrado;
+    RoteiroModal janelas(pontoExibirModal);
+    janelas.responderCom([&](const auto &chamada) {
+        if (auto *cadastro = qobject_cast<TfrmCadClientes *>(std::get<0>(chamada)))
+            mostrado = cadastro->cli();
+        return 0;
+    });
+    QTest::keyClick(j.get(), Qt::Key_F9);
+    ASSERT_EQ(janelas.chamadas().size(), 1u);
+    EXPECT_FALSE(mostrado.isEmpty());
+    EXPECT_EQ(mostrado, j->Edit1->text());
+
+    RoteiroModal texto(pontoPedirTexto);
+    texto.responder(QStringLiteral("3")).responder(QStringLiteral("2"));
+    j->btImprimir->click();
+    j->btImprimir->click();
+    ASSERT_EQ(texto.chamadas().size(), 2u);
+    EXPECT_EQ(texto.ultima(), std::make_tuple(QStringLiteral("Tipo de relatório"), QStringLiteral("1 - Simples       2 - Detalhado"),
+                                              QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa")));
+    EXPECT_EQ(mensagensDe(mensagens).mid(6), (QStringList{"Informe uma opção válida", "Em construção"}));
+}
