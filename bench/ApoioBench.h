@@ -3,6 +3,7 @@
 // What every benchmark program shares: a copy of the installed database of its own, and a main
 // that runs the benchmarks inside an offscreen Qt application (reports and windows need one).
 
+#include "platform/Firebird.h"
 #include "support/BancoTeste.h"
 
 #include <QApplication>
@@ -40,6 +41,29 @@ inline void carregarClientes(fb::Transacao &t, int quantos)
         "  INSERT INTO TBCLIENTES (COD, NOME, CPF, TIPO) VALUES (LPAD(:I, 8, '0'), 'CLIENTE ' || :I, "
         "    LPAD(:I * 7919, 11, '0'), 'CREDIARIO'); "
         "  I = I + 1; END END").arg(quantos));
+}
+
+// A table `tabela` (COD CHAR(8), NOME VARCHAR(60), VALOR NUMERIC(18,2), DATA DATE) with `linhas`
+// rows: codes in order, a customer-like name, money values and dates spread over five years.
+inline void criarTabelaDeLinhas(const QString &banco, const QString &tabela, int linhas)
+{
+    fb::Conexao c(banco);
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral("CREATE TABLE %1 (COD CHAR(8), NOME VARCHAR(60), VALOR NUMERIC(18,2), DATA DATE)")
+                       .arg(tabela));
+        t.commit();
+    }
+    fb::Transacao t(c);
+    fb::Comando ins(t, QStringLiteral("INSERT INTO %1 VALUES (:C, :N, :V, :D)").arg(tabela));
+    for (int i = 0; i < linhas; ++i) {
+        ins.definir(QStringLiteral("C"), QString::number(i).rightJustified(8, u'0'))
+            .definir(QStringLiteral("N"), QStringLiteral("CLIENTE NUMERO %1 DA SILVA").arg(i))
+            .definir(QStringLiteral("V"), Decimal::deEscalado(i * 37 % 100000, 2))
+            .definir(QStringLiteral("D"), QDate(2020, 1, 1).addDays(i % 2000));
+        ins.executar();
+    }
+    t.commit();
 }
 
 // Loads the data (once, before any benchmark runs), then runs the benchmarks named on the command line.

@@ -28,22 +28,7 @@ QString g_banco;
 void preparar()
 {
     g_banco = bench::copiaDoBanco(QStringLiteral("bench.fdb"));
-    fb::Conexao c(g_banco);
-    {
-        fb::Transacao t(c);
-        t.executar(QStringLiteral("CREATE TABLE LEITURA (COD CHAR(8), NOME VARCHAR(60), VALOR NUMERIC(18,2), DATA DATE)"));
-        t.commit();
-    }
-    fb::Transacao t(c);
-    fb::Comando ins(t, QStringLiteral("INSERT INTO LEITURA VALUES (:C, :N, :V, :D)"));
-    for (int i = 0; i < Linhas; ++i) {
-        ins.definir(QStringLiteral("C"), QString::number(i).rightJustified(8, u'0'))
-            .definir(QStringLiteral("N"), QStringLiteral("CLIENTE NUMERO %1 DA SILVA").arg(i))
-            .definir(QStringLiteral("V"), Decimal::deEscalado(i * 37 % 100000, 2))
-            .definir(QStringLiteral("D"), QDate(2020, 1, 1).addDays(i % 2000));
-        ins.executar();
-    }
-    t.commit();
+    bench::criarTabelaDeLinhas(g_banco, QStringLiteral("LEITURA"), Linhas);
 }
 
 const char *const Sql = "SELECT COD, NOME, VALOR, DATA FROM LEITURA";

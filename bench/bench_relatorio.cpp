@@ -18,23 +18,11 @@ QString g_banco;
 void preparar()
 {
     g_banco = bench::copiaDoBanco(QStringLiteral("bench.fdb"));
+    bench::criarTabelaDeLinhas(g_banco, QStringLiteral("VENDASREL"), Linhas);
     fb::Conexao c(g_banco);
-    {
-        fb::Transacao t(c);
-        t.executar(QStringLiteral("CREATE TABLE VENDASREL (COD CHAR(8), NOME VARCHAR(60), VALOR NUMERIC(18,2), DATA DATE)"));
-        t.commit();
-    }
     fb::Transacao t(c);
     t.executar(QStringLiteral("UPDATE OR INSERT INTO TBOPCOES (CAIXA, LOJA, CAB1, CAB2, CAB3) VALUES ('001', "
                               "'LOJA DO BAIRRO', 'RUA DAS FLORES, 10', 'CENTRO', 'FONE 3333-4444') MATCHING (CAIXA)"));
-    fb::Comando ins(t, QStringLiteral("INSERT INTO VENDASREL VALUES (:C, :N, :V, :D)"));
-    for (int i = 0; i < Linhas; ++i) {
-        ins.definir(QStringLiteral("C"), QString::number(i).rightJustified(8, u'0'))
-            .definir(QStringLiteral("N"), QStringLiteral("CLIENTE NUMERO %1 DA SILVA").arg(i))
-            .definir(QStringLiteral("V"), Decimal::deEscalado(i * 37 % 100000, 2))
-            .definir(QStringLiteral("D"), QDate(2020, 1, 1).addDays(i % 2000));
-        ins.executar();
-    }
     t.commit();
 }
 

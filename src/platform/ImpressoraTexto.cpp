@@ -3,7 +3,6 @@
 #include "platform/Portas.h"
 #include "platform/SemAcentos.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -74,21 +73,8 @@ QByteArray ImpressoraTexto::bytes() const
 
 void ImpressoraTexto::enviarPara(const QString &portaOuArquivo) const
 {
-    const QString caminho = Portas::dispositivo(portaOuArquivo);
-    if (caminho.isEmpty())
-        throw ErroImpressoraTexto(QStringLiteral("A porta da impressora não foi informada."));
-    QFile f(caminho);
-    const QByteArray dados = bytes();
-    // A device is opened for writing as it is; a file is written anew.
-    const QIODevice::OpenMode modo = caminho.startsWith(QLatin1String("/dev/"))
-                                         ? QIODevice::WriteOnly | QIODevice::Unbuffered
-                                         : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!f.open(modo))
-        throw ErroImpressoraTexto(QStringLiteral("Não foi possível abrir a impressora em %1 (%2): %3")
-                                      .arg(portaOuArquivo, caminho, f.errorString()));
-    if (f.write(dados) != dados.size() || !f.flush())
-        throw ErroImpressoraTexto(QStringLiteral("Não foi possível enviar o texto para %1: %2")
-                                      .arg(portaOuArquivo, f.errorString()));
+    if (const auto erro = Portas::enviar(portaOuArquivo, bytes()))
+        throw ErroImpressoraTexto(*erro);
 }
 
 void ImpressoraTexto::enviarParaFila(const QString &impressora) const

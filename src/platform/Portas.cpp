@@ -1,5 +1,6 @@
 #include "platform/Portas.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace Portas {
@@ -55,6 +56,24 @@ void definir(const QString &porta, const QString &caminho)
         redefinidas().remove(chave(porta));
     else
         redefinidas().insert(chave(porta), caminho);
+}
+
+std::optional<QString> enviar(const QString &portaOuArquivo, const QByteArray &dados)
+{
+    const QString caminho = dispositivo(portaOuArquivo);
+    if (caminho.isEmpty())
+        return QStringLiteral("A porta da impressora não foi informada.");
+    QFile f(caminho);
+    // A device is opened for writing as it is; a file is written anew.
+    const QIODevice::OpenMode modo = caminho.startsWith(QLatin1String("/dev/"))
+                                         ? QIODevice::WriteOnly | QIODevice::Unbuffered
+                                         : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!f.open(modo))
+        return QStringLiteral("Não foi possível abrir a impressora em %1 (%2): %3")
+            .arg(portaOuArquivo, caminho, f.errorString());
+    if (f.write(dados) != dados.size() || !f.flush())
+        return QStringLiteral("Não foi possível enviar o texto para %1: %2").arg(portaOuArquivo, f.errorString());
+    return std::nullopt;
 }
 
 } // namespace Portas

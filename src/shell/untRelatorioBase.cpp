@@ -5,13 +5,13 @@
 #include "platform/relatorio/Renderizador.h"
 #include "platform/relatorio/Visualizador.h"
 #include "shell/untDados.h"
+#include "shell/untInfData.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -94,18 +94,6 @@ QImage desenharLogoPadrao()
     return img;
 }
 
-QDate converterData(const QString &texto)
-{
-    static const QRegularExpression formato(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
-    const QRegularExpressionMatch m = formato.match(texto);
-    if (!m.hasMatch())
-        return {};
-    int ano = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        ano += ano < 50 ? 2000 : 1900; // two-digit years as the platform's date conversion takes them
-    return QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
-}
-
 } // namespace
 
 CabecalhoRelatorio LerCabecalhoRelatorio(fb::Transacao &transacao, const QString &caixa)
@@ -160,23 +148,22 @@ QString RotuloPeriodo(FormaPeriodo forma, const QString &inicio, const QString &
 
 std::optional<QDate> ConverterDataRelatorio(const QString &texto)
 {
-    const QDate d = converterData(texto);
-    if (!d.isValid()) {
+    // The prompts' own conversion: one rule for every typed date of the program.
+    const std::optional<QDate> d = converterData(texto);
+    if (!d)
         MostrarMensagem(QStringLiteral("A data digitada não é válida"), {}, {}, TipoMensagem::Informacao);
-        return std::nullopt;
-    }
     return d;
 }
 
 std::optional<std::pair<QDate, QDate>> ConverterPeriodoRelatorio(const QString &inicio, const QString &fim)
 {
-    const QDate di = converterData(inicio);
-    const QDate df = di.isValid() ? converterData(fim) : QDate();
-    if (!di.isValid() || !df.isValid()) {
+    const std::optional<QDate> di = converterData(inicio);
+    const std::optional<QDate> df = di ? converterData(fim) : std::nullopt;
+    if (!di || !df) {
         MostrarMensagem(QStringLiteral("As datas digitadas não são datas válidas"), {}, {}, TipoMensagem::Informacao);
         return std::nullopt;
     }
-    return std::pair{di, df};
+    return std::pair{*di, *df};
 }
 
 bool PermitirRelatorioRestrito(int nivelAcesso)

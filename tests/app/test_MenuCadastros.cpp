@@ -1,4 +1,4 @@
-#include "support/BancoTeste.h"
+#include "support/DadosTeste.h"
 
 #include "app/Programa.h"
 #include "credit/untCadCCOperacoes.h"
@@ -31,20 +31,12 @@ QString classeDe(QDialog *janela)
     return QStringLiteral("?");
 }
 
-class MenuCadastros : public BancoTeste {
+class MenuCadastros : public DadosTeste {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        escreverConfig();
-        dmDados = new TdmDados;
+        DadosTeste::SetUp();
         registrarJanelasDoMenu();
-    }
-    void TearDown() override
-    {
-        delete dmDados;
-        dmDados = nullptr;
-        BancoTeste::TearDown();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "support/BancoTeste.h"
+#include "support/DadosTeste.h"
 
 #include "app/Programa.h"
 #include "credit/untLancaConta.h"
@@ -11,20 +11,12 @@
 
 #include <gtest/gtest.h>
 
-class MenuJanelas : public BancoTeste {
+class MenuJanelas : public DadosTeste {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        escreverConfig();
-        dmDados = new TdmDados;
+        DadosTeste::SetUp();
         registrarJanelasDoMenu();
-    }
-    void TearDown() override
-    {
-        delete dmDados;
-        dmDados = nullptr;
-        BancoTeste::TearDown();
     }
 };
 

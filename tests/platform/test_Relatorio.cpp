@@ -303,6 +303,20 @@ TEST(ExportacaoRelatorio, ModoTextoSemAcentosEm17Cpi)
     EXPECT_TRUE(bytes.contains(char(0xC4))); // rules from the graphic table
     for (char c : bytes)
         EXPECT_TRUE(uchar(c) < 128 || uchar(c) == 0xC4);
+
+    // Saved as a file, or typed as a port: the printer on that port gets the same bytes.
+    QTemporaryDir dir;
+    const QString impressora = dir.filePath(QStringLiteral("lx300.dev"));
+    Portas::definir(QStringLiteral("LPT2"), impressora);
+    exportar(Documento(relatorioVendas(15, 100)), FormatoExportacao::TextoLX300, dir.filePath(QStringLiteral("LPT2")));
+    exportar(Documento(relatorioVendas(15, 100)), FormatoExportacao::TextoLX300, dir.filePath(QStringLiteral("r.txt")));
+    Portas::definir(QStringLiteral("LPT2"), {});
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("LPT2"))));
+    for (const QString &arquivo : {impressora, dir.filePath(QStringLiteral("r.txt"))}) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        EXPECT_EQ(f.readAll(), bytes);
+    }
 }
 
 TEST(ExportacaoRelatorio, RtfHtmlEXlsx)

@@ -1,4 +1,4 @@
-#include "support/BancoTeste.h"
+#include "support/DadosTeste.h"
 
 #include "platform/Ambiente.h"
 #include "platform/ExecutarShell.h"
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -340,20 +342,8 @@ TEST(RegrasDoMenu, EveryActionEntryIsUniqueAndItsMenuExists)
 
 namespace {
 
-class MenuBanco : public BancoTeste {
+class MenuBanco : public DadosTeste {
 protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        escreverConfig();
-        dmDados = new TdmDados;
-    }
-    void TearDown() override
-    {
-        delete dmDados;
-        dmDados = nullptr;
-        BancoTeste::TearDown();
-    }
     QString estadoGatilho()
     {
         return valor(QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
@@ -552,6 +542,28 @@ TEST_F(MenuPrincipal, MenuTreeCaptionsKeysAndVisibility)
             EXPECT_EQ(acao(e.nome)->isEnabled(), e.habilitado) << e.nome;
         }
     }
+}
+
+// The keys work from the main window itself, with no menu open; a hidden entry's never does.
+TEST_F(MenuPrincipal, ShortcutsRunTheirEntries)
+{
+    // Shown without the data module, so the start after login stays out of the way.
+    TdmDados *dados = std::exchange(dmDados, nullptr);
+    janela->show();
+    janela->activateWindow();
+    const bool ativa = QTest::qWaitForWindowActive(janela.get());
+    dmDados = dados;
+    ASSERT_TRUE(ativa);
+    Aberturas aberturas({"TfrmCadClientes", "TfrmCadFornecedores", "TfrmAutorizaLimite"});
+    Sessao sessao(2);
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    QTest::keyClick(janela.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(janela.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(janela.get(), Qt::Key_U, Qt::ControlModifier); // L<2 at level 2: refused
+    QTest::keyClick(janela.get(), Qt::Key_F10);                    // the same
+    EXPECT_EQ(aberturas.abertas, (QStringList{"TfrmCadClientes", "TfrmCadFornecedores"}));
+    EXPECT_EQ(linhas(mensagens), (QStringList{kAdm, kAdm}));
 }
 
 TEST_F(MenuPrincipal, UsersOpensTheRegisterAndAboutShowsTheVersion)

@@ -1,10 +1,12 @@
 #include "platform/relatorio/Exportacao.h"
 
+#include "platform/Portas.h"
 #include "platform/SemAcentos.h"
 #include "platform/relatorio/Renderizador.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 
@@ -597,7 +599,17 @@ void exportar(const Documento &documento, FormatoExportacao formato, const QStri
 {
     switch (formato) {
     case FormatoExportacao::Rtf: gravarArquivo(arquivo, documentoRtf(documento)); break;
-    case FormatoExportacao::TextoLX300: gravarArquivo(arquivo, documentoTexto(documento)); break;
+    case FormatoExportacao::TextoLX300: {
+        // A port typed as the file name (LPT1, COM1, ...) sends the text straight to the printer.
+        const QString nome = QFileInfo(arquivo).fileName();
+        if (Portas::ehPorta(nome)) {
+            if (const auto erro = Portas::enviar(nome, documentoTexto(documento)))
+                throw ErroRelatorio(*erro);
+        } else {
+            gravarArquivo(arquivo, documentoTexto(documento));
+        }
+        break;
+    }
     case FormatoExportacao::Xlsx: gravarXlsx(documento, arquivo); break;
     case FormatoExportacao::Html: gravarArquivo(arquivo, documentoHtml(documento)); break;
     case FormatoExportacao::Pdf: exportarPdf(documento, arquivo); break;

@@ -23,7 +23,8 @@ struct FiltroExportacao {
 const std::vector<FiltroExportacao> &filtrosExportacao();
 const FiltroExportacao &filtro(FormatoExportacao formato);
 
-// Writes the document to `arquivo` in the format. Throws ErroRelatorio with a message for the user.
+// Writes the document to `arquivo` in the format. In text mode a file named as a port (".../LPT1")
+// stands for that port: the printer gets the bytes. Throws ErroRelatorio with a message for the user.
 void exportar(const Documento &documento, FormatoExportacao formato, const QString &arquivo);
 
 // Rich text for word processors: one paragraph per printed line, tab stops at the columns.
