@@ -1,13 +1,16 @@
 #include "shell/untDados.h"
 
 #include "platform/Ambiente.h"
+#include "shell/untStringCollection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QApplication>
 #include <QStringDecoder>
 #include <QThread>
 
+#include <algorithm>
 #include <random>
 
 TdmDados *dmDados = nullptr;
@@ -232,39 +235,47 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas)
     }
 }
 
-QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho)
+QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos)
 {
-    const QString chave = tabela.toUpper();
+    const QString chave = StringCollection.ConverterMaiusculas(tabela);
     static thread_local std::minstd_rand aleatorio(std::random_device{}());
-    // A counter held by another workstation's unfinished draw is tried again for a few seconds.
-    constexpr int Tentativas = 400;
-    for (int tentativa = 1;; ++tentativa) {
+    // A counter held by another workstation's unfinished draw is waited for and tried again, but
+    // only for a few seconds in all: then the caller hears of it.
+    const qint64 prazo = qint64(std::max(prazoSegundos, 1)) * 1000;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
         try {
             fb::OpcoesTransacao opcoes;
             opcoes.espera = true;
-            opcoes.tempoEspera = 5;
+            opcoes.tempoEspera = int(std::max<qint64>(1, (prazo - relogio.elapsed() + 999) / 1000));
             fb::Transacao t(conexao, opcoes);
             fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 "
-                                             "WHERE TABELA = :TABELA RETURNING COD"));
+                                             "WHERE TABELA = :TABELA RETURNING NEW.COD, OLD.COD"));
             up.definir(QStringLiteral("TABELA"), chave);
             std::int64_t numero = 0;
-            if (up.executarUmaLinha() && !up.campo(0).nulo()) {
+            bool semNumero = false; // no row, or COD empty: the counter starts at 1
+            if (up.executarUmaLinha() && !up.campo(0).nulo()) { // no row: the returned values are null
                 numero = up.campo(0).inteiro();
+                semNumero = up.campo(1).nulo();
             } else {
                 // A key with no row gets it; a concurrent insert makes us update instead.
                 fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, 1)"));
                 ins.definir(QStringLiteral("TABELA"), chave);
                 ins.executar();
                 numero = 1;
+                semNumero = true;
             }
             t.commit();
-            const QString texto = QString::number(numero);
-            return texto.size() >= tamanho ? texto : QString(tamanho - texto.size(), u'0') + texto;
+            // The first number of a counter is written "001" before the fill, as it always was.
+            const QString texto = semNumero ? QStringLiteral("001") : QString::number(numero);
+            return StringCollection.CompletarTexto(texto, static_cast<std::int16_t>(-std::min(tamanho, 32767)),
+                                                   QLatin1Char('0'));
         } catch (const fb::ErroChaveDuplicada &) {
-            if (tentativa >= Tentativas)
+            if (relogio.elapsed() >= prazo)
                 throw;
         } catch (const fb::ErroBloqueio &e) {
-            if (tentativa >= Tentativas)
+            if (relogio.elapsed() >= prazo)
                 throw fb::ErroBloqueio(QStringLiteral("O contador %1 está bloqueado por outra estação. Tente novamente.\n%2")
                                            .arg(chave, e.mensagem()),
                                        e.codigo(), e.sqlcode());
