@@ -10,6 +10,7 @@
 #include "masterdata/untCadSubGrupos.h"
 #include "masterdata/untPesSimples.h"
 #include "shell/untAguarde.h"
+#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
 #include "shell/untInfo.h"
@@ -89,4 +90,19 @@ void iniciarPrograma()
     // frmAutorizaLimite
 
     frmPrincipal->showMaximized();
+}
+
+bool iniciarProgramaOuRelatar()
+{
+    try {
+        iniciarPrograma();
+        return true;
+    } catch (const std::exception &e) {
+        // The main window installed the error log before the data module tried to connect.
+        if (TAppException *log = TAplicacao::tratador())
+            log->TratarExcecao(e);
+        else
+            TAppException::mostrarErro(mensagemDaExcecao(e));
+        return false;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "app/Programa.h"
 #include "platform/Ambiente.h"
+#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
 #include "shell/untInfo.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStatusBar>
 #include <QTest>
 
@@ -72,5 +74,33 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
 
     delete frmPrincipal;
     TfrmPrincipal::encerrarProcesso = encerrar;
+    Ambiente::definirPastaPrograma({});
+}
+
+// A Config.dat without a database path: the start stops before any window shows, with a message
+// naming the file, and the same text in the error log.
+TEST_F(Programa, StartWithoutADatabaseIsLoggedAndShown)
+{
+    QFile config(pasta.filePath(QStringLiteral("Config.dat")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.close();
+    QDir(pasta.path()).mkdir(QStringLiteral("data"));
+    Ambiente::definirPastaPrograma(pasta.path());
+    const auto mostrar = TAppException::mostrarErro;
+    QStringList mostradas;
+    TAppException::mostrarErro = [&](const QString &m) { mostradas << m; };
+
+    EXPECT_FALSE(iniciarProgramaOuRelatar());
+    EXPECT_EQ(dmDados, nullptr);
+    ASSERT_NE(frmPrincipal, nullptr);
+    EXPECT_FALSE(frmPrincipal->isVisible());
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(mostradas.first().contains(QStringLiteral("Config.dat"))) << qPrintable(mostradas.first());
+    QFile log(Ambiente::arquivoTrabalho(QStringLiteral("Cvterros.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(mostradas.first()));
+
+    delete frmPrincipal;
+    TAppException::mostrarErro = mostrar;
     Ambiente::definirPastaPrograma({});
 }
