@@ -145,6 +145,12 @@ TEST(FrmPrincipal, MenusToolBarBadgesAndStatusBar)
         EXPECT_EQ(f.painel(i)->width(), larguras[i]) << i;
         EXPECT_EQ(bool(f.painel(i)->alignment() & Qt::AlignHCenter), i < 5) << i;
     }
+    // On a screen narrower than the strip the last panels are cut off, never piled up.
+    f.resize(800, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    for (int i = 1; i < 7; ++i)
+        EXPECT_GE(f.painel(i)->x(), f.painel(i - 1)->x() + larguras[i - 1]) << i;
     f.definirPainel(2, QStringLiteral("ACESSO: 1"));
     f.StatusBar1->showMessage(QStringLiteral("dica passageira"));
     EXPECT_TRUE(f.painel(2)->isVisibleTo(&f));
