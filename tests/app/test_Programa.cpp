@@ -4,6 +4,15 @@
 #include "platform/Ambiente.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
+#include "shell/untPesProd.h"
+#include "shell/untPesNCM.h"
+#include "shell/untPesGrupo.h"
+#include "shell/untPesCli.h"
+#include "shell/untPesCST.h"
+#include "shell/untPesCFOP.h"
+#include "shell/untInfData.h"
+#include "shell/untAutoriza.h"
+#include "shell/untAguarde.h"
 #include "shell/untEntreTexto.h"
 #include "shell/untInfo.h"
 #include "shell/untInformacao.h"
@@ -47,6 +56,10 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
     EXPECT_NE(frmInformacao, nullptr);
     EXPECT_NE(frmInfo, nullptr);
     EXPECT_NE(FrmEntreTexto, nullptr);
+    for (QWidget *janela : std::initializer_list<QWidget *>{FrmInfHora, FrmInfPeriodo, frmPesGrupo, frmPesCFOP, FrmInfData,
+                                                            frmPesCli, frmPesProd, frmPesNCM, frmMensagem, frmAutoriza,
+                                                            frmMSGAguarde, frmPesCST, frmAguarde})
+        EXPECT_NE(janela, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmPrincipal));
     EXPECT_TRUE(frmPrincipal->isMaximized());
     // The start after login runs once the window is on the screen.
@@ -71,8 +84,14 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
     EXPECT_EQ(frmInformacao, nullptr);
     EXPECT_EQ(frmInfo, nullptr);
     EXPECT_EQ(FrmEntreTexto, nullptr);
+    EXPECT_EQ(FrmInfHora, nullptr);
+    EXPECT_EQ(frmPesCli, nullptr);
+    EXPECT_EQ(frmPesProd, nullptr);
+    EXPECT_NE(frmPesNCM, nullptr); // the rest end with the process (here, with the main window)
 
     delete frmPrincipal;
+    EXPECT_EQ(frmPesNCM, nullptr);
+    EXPECT_EQ(frmAguarde, nullptr);
     TfrmPrincipal::encerrarProcesso = encerrar;
     Ambiente::definirPastaPrograma({});
 }
