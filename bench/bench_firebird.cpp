@@ -110,21 +110,13 @@ void lerPelaApi(fb::Conexao &c, std::vector<Linha> &linhas)
     benchmark::DoNotOptimize(linhas.data());
 }
 
-void Camada(benchmark::State &state)
+template <void (*ler)(fb::Conexao &, std::vector<Linha> &)>
+void Leitura(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     std::vector<Linha> linhas;
     for (auto _ : state)
-        lerPelaCamada(c, linhas);
-    state.counters["linhas/s"] = benchmark::Counter(double(Linhas) * state.iterations(), benchmark::Counter::kIsRate);
-}
-
-void ApiDireta(benchmark::State &state)
-{
-    fb::Conexao c(g_banco);
-    std::vector<Linha> linhas;
-    for (auto _ : state)
-        lerPelaApi(c, linhas);
+        ler(c, linhas);
     state.counters["linhas/s"] = benchmark::Counter(double(Linhas) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -173,8 +165,8 @@ void Contador(benchmark::State &state)
         benchmark::Counter(double(conexoes * PorConexao) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(Camada)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ApiDireta)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Leitura<lerPelaCamada>)->Name("Camada")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Leitura<lerPelaApi>)->Name("ApiDireta")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(CamadaContraApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Contador)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -30,16 +30,7 @@ TJanelaMensagem::TJanelaMensagem(QWidget *parent, int largura, int altura, QStyl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ggTitulo = new TGradientGauge(this);
-    ggTitulo->setAutoText(false);
-    ggTitulo->setColorStart(QColor(0, 0, 255));
-    ggTitulo->setColorEnd(QColor(0, 0, 128));
-    ggTitulo->setPosition(100);
-    ggTitulo->setFont(fonte(19, true));
-    QPalette pg = ggTitulo->palette();
-    pg.setColor(QPalette::WindowText, Qt::white);
-    ggTitulo->setPalette(pg);
-    ggTitulo->setFixedHeight(30);
+    ggTitulo = criarBarraTitulo(this, 19, 30);
     layout->addWidget(ggTitulo);
 
     auto *corpo = new QHBoxLayout;

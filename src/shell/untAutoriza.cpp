@@ -77,20 +77,8 @@ TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    GradientGauge1 = new TGradientGauge(this);
-    GradientGauge1->setAutoText(false);
-    GradientGauge1->setColorStart(QColor(0, 0, 255));
-    GradientGauge1->setColorEnd(QColor(0, 0, 128));
-    GradientGauge1->setPosition(100);
+    GradientGauge1 = criarBarraTitulo(this, 15, 28);
     GradientGauge1->setText(QStringLiteral("Autorizar venda sem limite"));
-    QFont ft = font();
-    ft.setPixelSize(15);
-    ft.setBold(true);
-    GradientGauge1->setFont(ft);
-    QPalette pg = GradientGauge1->palette();
-    pg.setColor(QPalette::WindowText, Qt::white);
-    GradientGauge1->setPalette(pg);
-    GradientGauge1->setFixedHeight(28);
     layout->addWidget(GradientGauge1);
 
     auto *corpo = new QVBoxLayout;

@@ -117,47 +117,52 @@ const RegistroConfig &TdmDados::abrirConfig()
     return m_config;
 }
 
+namespace {
+
+// A path that Config.dat leaves empty cannot start the program: the message names the file.
+void exigirCaminho(const QString &caminho, const QString &qual)
+{
+    if (caminho.trimmed().isEmpty())
+        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados %2.")
+                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig), qual));
+}
+
+// Connects and checks that the tables the program needs are there; otherwise nothing stays open.
+void conectarVerificando(fb::Conexao &conexao, const QString &caminho, const QStringList &tabelas)
+{
+    conexao.conectar(caminho.trimmed());
+    try {
+        verificarTabelas(conexao, tabelas);
+    } catch (...) {
+        conexao.desconectar();
+        throw;
+    }
+}
+
+} // namespace
+
 void TdmDados::BDCorvantelBeforeConnect()
 {
-    abrirConfig();
-    if (m_config.CAMINHO.trimmed().isEmpty())
-        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados "
-                                              "principal.")
-                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig)));
+    exigirCaminho(abrirConfig().CAMINHO, QStringLiteral("principal"));
 }
 
 void TdmDados::BDaxBeforeConnect()
 {
-    abrirConfig();
-    if (m_config.CAMINHOIMG.trimmed().isEmpty())
-        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados "
-                                              "auxiliar.")
-                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig)));
+    exigirCaminho(abrirConfig().CAMINHOIMG, QStringLiteral("auxiliar"));
 }
 
 void TdmDados::conectarPrincipal()
 {
     BDCorvantelBeforeConnect();
-    BDCorvantel.conectar(m_config.CAMINHO.trimmed());
-    try {
-        verificarTabelas(BDCorvantel, {QStringLiteral("TBCODIGOS2"), QStringLiteral("TBOPCOES"),
-                                       QStringLiteral("TBOPCOESGERAIS"), QStringLiteral("TBUSER")});
-    } catch (...) {
-        BDCorvantel.desconectar();
-        throw;
-    }
+    conectarVerificando(BDCorvantel, m_config.CAMINHO,
+                        {QStringLiteral("TBCODIGOS2"), QStringLiteral("TBOPCOES"), QStringLiteral("TBOPCOESGERAIS"),
+                         QStringLiteral("TBUSER")});
 }
 
 void TdmDados::conectarAuxiliar()
 {
     BDaxBeforeConnect();
-    BDax.conectar(m_config.CAMINHOIMG.trimmed());
-    try {
-        verificarTabelas(BDax, {QStringLiteral("TBRECIBOS")});
-    } catch (...) {
-        BDax.desconectar();
-        throw;
-    }
+    conectarVerificando(BDax, m_config.CAMINHOIMG, {QStringLiteral("TBRECIBOS")});
 }
 
 void TdmDados::BDServidorBeforeConnect()

@@ -46,20 +46,8 @@ TFrmEntreTexto::TFrmEntreTexto(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    lbTitulo = new TGradientGauge(this);
-    lbTitulo->setAutoText(false);
-    lbTitulo->setColorStart(QColor(0, 0, 255));
-    lbTitulo->setColorEnd(QColor(0, 0, 128));
-    lbTitulo->setPosition(100);
+    lbTitulo = criarBarraTitulo(this, 15, 28);
     lbTitulo->setText(QStringLiteral("Digite a informação desejada"));
-    QFont ft = font();
-    ft.setPixelSize(15);
-    ft.setBold(true);
-    lbTitulo->setFont(ft);
-    QPalette pg = lbTitulo->palette();
-    pg.setColor(QPalette::WindowText, Qt::white);
-    lbTitulo->setPalette(pg);
-    lbTitulo->setFixedHeight(28);
     layout->addWidget(lbTitulo);
 
     auto *corpo = new QVBoxLayout;
