@@ -182,10 +182,13 @@ TEST(FrmPrincipal, AnsweringNaoKeepsTheProgramRunning)
 
     EXPECT_FALSE(f.close());          // the title bar's close
     f.btFechar->click();              // the tool bar's "Fechar"
+    QAction *sair = f.findChild<QAction *>(QStringLiteral("Sair1"));
+    ASSERT_NE(sair, nullptr);
+    sair->trigger();                  // the menu's "Sair"
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(p.codigoSaida.has_value());
     EXPECT_FALSE(liberou);
-    ASSERT_EQ(mensagens.chamadas().size(), 2u);
+    ASSERT_EQ(mensagens.chamadas().size(), 3u);
     for (const auto &c : mensagens.chamadas()) {
         EXPECT_EQ(std::get<0>(c), QStringLiteral("Finalizando Corvantel+"));
         EXPECT_EQ(std::get<1>(c), QStringLiteral("Confirma?"));
