@@ -1,5 +1,6 @@
 #include "shell/JanelaMensagem.h"
 
+#include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ TJanelaMensagem::TJanelaMensagem(QWidget *parent, int largura, int altura, QStyl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ggTitulo = criarBarraTitulo(this, 19, 30);
+    ggTitulo = criarTitulo(this, QString(), QColor(0, 0, 255), QColor(0, 0, 128), 30, 19);
     layout->addWidget(ggTitulo);
 
     auto *corpo = new QHBoxLayout;

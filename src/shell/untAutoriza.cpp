@@ -1,6 +1,7 @@
 #include "shell/untAutoriza.h"
 
 #include "platform/Ambiente.h"
+#include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -77,8 +78,7 @@ TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    GradientGauge1 = criarBarraTitulo(this, 15, 28);
-    GradientGauge1->setText(QStringLiteral("Autorizar venda sem limite"));
+    GradientGauge1 = criarTitulo(this, QStringLiteral("Autorizar venda sem limite"), QColor(0, 0, 255), QColor(0, 0, 128));
     layout->addWidget(GradientGauge1);
 
     auto *corpo = new QVBoxLayout;

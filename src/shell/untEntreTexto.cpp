@@ -1,5 +1,6 @@
 #include "shell/untEntreTexto.h"
 
+#include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
@@ -46,8 +47,7 @@ TFrmEntreTexto::TFrmEntreTexto(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    lbTitulo = criarBarraTitulo(this, 15, 28);
-    lbTitulo->setText(QStringLiteral("Digite a informação desejada"));
+    lbTitulo = criarTitulo(this, QStringLiteral("Digite a informação desejada"), QColor(0, 0, 255), QColor(0, 0, 128));
     layout->addWidget(lbTitulo);
 
     auto *corpo = new QVBoxLayout;

@@ -182,21 +182,3 @@ void TGradientGauge::paintEvent(QPaintEvent *)
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
     }
 }
-
-TGradientGauge *criarBarraTitulo(QWidget *pai, int pixelsFonte, int altura)
-{
-    auto *g = new TGradientGauge(pai);
-    g->setAutoText(false);
-    g->setColorStart(QColor(0, 0, 255));
-    g->setColorEnd(QColor(0, 0, 128));
-    g->setPosition(100);
-    QFont f = pai->font();
-    f.setPixelSize(pixelsFonte);
-    f.setBold(true);
-    g->setFont(f);
-    QPalette p = g->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    g->setPalette(p);
-    g->setFixedHeight(altura);
-    return g;
-}

@@ -69,6 +69,3 @@ private:
     QImage m_gradiente;
 };
 
-// The dialogs' title bar: a gauge at position 100 from blue to navy, `altura` pixels high, with the
-// title (set later through setText) in white bold in the parent's font at `pixelsFonte`.
-TGradientGauge *criarBarraTitulo(QWidget *pai, int pixelsFonte, int altura);
