@@ -274,7 +274,7 @@ QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, in
             t.commit();
             // The first number of a counter is written "001" before the fill, as it always was.
             const QString texto = semNumero ? QStringLiteral("001") : QString::number(numero);
-            return StringCollection.CompletarTexto(texto, static_cast<std::int16_t>(-std::min(tamanho, 32767)),
+            return StringCollection.CompletarTexto(texto, static_cast<std::int16_t>(-std::clamp(tamanho, 0, 32767)),
                                                    QLatin1Char('0'));
         } catch (const fb::ErroChaveDuplicada &) {
             if (relogio.elapsed() >= prazo)
