@@ -252,6 +252,13 @@ TEST_F(DadosTeste, ServidorPeloArgumentoECaixaDoConfig)
     EXPECT_EQ(dmDados->caixa(), QStringLiteral("001"));
 }
 
+TEST_F(DadosTeste, ServidorSemSeuArquivoUsaOConfig)
+{
+    Ambiente::definirArgumentos({QStringLiteral("LOJA3")});
+    dmDados = new TdmDados;
+    EXPECT_EQ(dmDados->servidor().caminho(), caminhoPrincipal);
+}
+
 // ------------------------------------------------------------------ database creation
 
 TEST(CriarBanco, CaixaEAdministrador)
