@@ -21,6 +21,13 @@ QFont fonte(int pixels, bool negrito)
 
 } // namespace
 
+int alturaPelaTerceiraLinha(const QString &linha3, int alturaTela, int limite, int fixa, int porLinha, int base)
+{
+    const int tamanho = static_cast<int>(linha3.size());
+    const int altura = tamanho <= limite ? fixa : (tamanho / porLinha) * 14 + base;
+    return altura > alturaTela ? alturaTela - 50 : altura;
+}
+
 TJanelaMensagem::TJanelaMensagem(QWidget *parent, int largura, int altura, QStyle::StandardPixmap figura)
     : TJanelaSemBorda(parent)
 {
