@@ -4,6 +4,9 @@
 set -euo pipefail
 SENHA="${CORVANTEL_SENHA_SYSDBA:-plumbroxi}"
 SEGURANCA=/var/lib/firebird/3.0/system/security3.fdb
+# The guard this script starts writes its process id here; stopping ends only that guard (and the
+# server it watches over), never another Firebird process of the machine.
+PIDFILE=/var/run/firebird/corvantel-fbguard.pid
 case "${1:-iniciar}" in
   iniciar)
     if pgrep -x fbguard >/dev/null || pgrep -x firebird >/dev/null; then
@@ -16,9 +19,9 @@ case "${1:-iniciar}" in
     chown firebird:firebird "$SEGURANCA" 2>/dev/null || true
     mkdir -p /var/run/firebird /var/run/firebird3.0 && chown firebird:firebird /var/run/firebird /var/run/firebird3.0 2>/dev/null || true
     if command -v runuser >/dev/null && id firebird >/dev/null 2>&1; then
-      runuser -u firebird -- /usr/sbin/fbguard -daemon -forever
+      runuser -u firebird -- /usr/sbin/fbguard -daemon -forever -pidfile "$PIDFILE"
     else
-      /usr/sbin/fbguard -daemon -forever
+      /usr/sbin/fbguard -daemon -forever -pidfile "$PIDFILE"
     fi
     for _ in $(seq 1 50); do
       (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null && { echo "Servidor Firebird em localhost:3050."; exit 0; }
@@ -28,7 +31,14 @@ case "${1:-iniciar}" in
     exit 1
     ;;
   parar)
-    pkill -x fbguard 2>/dev/null || true
-    pkill -x firebird 2>/dev/null || true
+    [ -f "$PIDFILE" ] || exit 0
+    guarda="$(cat "$PIDFILE")"
+    # The guard ends the server it started when it is asked to stop.
+    kill "$guarda" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+      kill -0 "$guarda" 2>/dev/null || break
+      sleep 0.1
+    done
+    rm -f "$PIDFILE"
     ;;
 esac

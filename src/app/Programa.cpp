@@ -8,16 +8,25 @@
 #include "masterdata/untCadEmpresa.h"
 #include "masterdata/untCadFornecedores.h"
 #include "masterdata/untCadGrupos.h"
+#include "masterdata/untCadProdutos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
 #include "masterdata/untPesSimples.h"
-#include "masterdata/untCadProdutos.h"
 #include "shell/untAguarde.h"
+#include "shell/untAutoriza.h"
+#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untEntreTexto.h"
+#include "shell/untInfData.h"
 #include "shell/untInfo.h"
 #include "shell/untInformacao.h"
 #include "shell/untMenu.h"
+#include "shell/untPesCFOP.h"
+#include "shell/untPesCST.h"
+#include "shell/untPesCli.h"
+#include "shell/untPesGrupo.h"
+#include "shell/untPesNCM.h"
+#include "shell/untPesProd.h"
 #include "shell/untPrincipal.h"
 
 #include <QApplication>
@@ -37,6 +46,17 @@ void registrarNoBanco(const char *chave)
 {
     registrarAcao(QString::fromLatin1(chave),
                   abrirJanelaCriada([] { return new Janela(dmDados->BDCorvantel, janelaPrincipal()); }));
+}
+
+// A start-up window into its global; the global forgets it when the main window takes it along.
+template <typename T>
+void criar(T *&global, T *janela)
+{
+    global = janela;
+    QObject::connect(janela, &QObject::destroyed, [&global, janela] {
+        if (global == janela)
+            global = nullptr;
+    });
 }
 
 } // namespace
@@ -85,29 +105,61 @@ void iniciarPrograma()
     // The order is fixed: each window takes its place in this list.
     frmPrincipal = new TfrmPrincipal;   // finds the data folder; touches no database
     dmDados = new TdmDados;             // reads Config.dat and connects
-    frmInformacao = new TfrmInformacao(frmPrincipal);
-    frmInfo = new TfrmInfo(frmPrincipal);
-    // TFrmInfHora, TFrmInfPeriodo, TfrmPesGrupo
-    frmPesCsaldos = new TfrmPesCsaldos(dmDados->BDCorvantel, dmDados->caixa(), frmPrincipal);
-    frmPesCCusto = new TfrmPesCCusto(dmDados->BDCorvantel, dmDados->caixa(), frmPrincipal);
-    // TfrmPesCFOP, TFrmInfData, TfrmPesCli
-    frmPesCartao = new TfrmPesCartao(dmDados->BDCorvantel, dmDados->caixa(), frmPrincipal);
-    FrmEntreTexto = new TFrmEntreTexto(frmPrincipal);
-    // TfrmAutorizaLimite, TfrmAutorizaAd, TfrmPesProd, TfrmPesNCM
-    frmMensagem = new TfrmMensagem(frmPrincipal);
-    // TfrmAutoriza, TfrmImportacaoXMLs, TfrmMSGAguarde, TfrmSelecionarUnidades, TfrmPesqPreco, TfrmPesCST,
-    // TfrmSelecionarCor, TfrmAjuda1, TfrmNFECliente, TfrmAguarde
+    fb::Conexao &bd = dmDados->BDCorvantel;
+    const QString caixa = dmDados->caixa();
+    criar(frmInformacao, new TfrmInformacao(frmPrincipal));
+    criar(frmInfo, new TfrmInfo(frmPrincipal));
+    criar(FrmInfHora, new TFrmInfHora(frmPrincipal));
+    criar(FrmInfPeriodo, new TFrmInfPeriodo(frmPrincipal));
+    criar(frmPesGrupo, new TfrmPesGrupo(bd, frmPrincipal));
+    criar(frmPesCsaldos, new TfrmPesCsaldos(bd, caixa, frmPrincipal));
+    criar(frmPesCCusto, new TfrmPesCCusto(bd, caixa, frmPrincipal));
+    criar(frmPesCFOP, new TfrmPesCFOP(bd, frmPrincipal));
+    criar(FrmInfData, new TFrmInfData(frmPrincipal));
+    criar(frmPesCli, new TfrmPesCli(bd, caixa, frmPrincipal));
+    criar(frmPesCartao, new TfrmPesCartao(bd, caixa, frmPrincipal));
+    criar(FrmEntreTexto, new TFrmEntreTexto(frmPrincipal));
+    // TfrmAutorizaLimite, TfrmAutorizaAd
+    criar(frmPesProd, new TfrmPesProd(bd, frmPrincipal));
+    criar(frmPesNCM, new TfrmPesNCM(bd, frmPrincipal));
+    criar(frmMensagem, new TfrmMensagem(frmPrincipal));
+    criar(frmAutoriza, new TfrmAutoriza(bd, frmPrincipal));
+    // TfrmImportacaoXMLs
+    criar(frmMSGAguarde, new TfrmMSGAguarde(frmPrincipal));
+    // TfrmSelecionarUnidades, TfrmPesqPreco
+    criar(frmPesCST, new TfrmPesCST(bd, frmPrincipal));
+    // TfrmSelecionarCor, TfrmAjuda1, TfrmNFECliente
+    criar(frmAguarde, new TfrmAguarde(frmPrincipal));
 
     // Freed by the shutdown in this order, before the data module; the others end with the process.
     frmPrincipal->liberarAoFinalizar([] { liberar(frmInformacao); });
     frmPrincipal->liberarAoFinalizar([] { liberar(frmInfo); });
-    // FrmInfHora, FrmInfPeriodo, frmPesGrupo
+    frmPrincipal->liberarAoFinalizar([] { liberar(FrmInfHora); });
+    frmPrincipal->liberarAoFinalizar([] { liberar(FrmInfPeriodo); });
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmPesGrupo); });
     frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCsaldos); });
     frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCCusto); });
-    // frmPesProd, FrmInfData, frmPesCli
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmPesProd); });
+    frmPrincipal->liberarAoFinalizar([] { liberar(FrmInfData); });
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCli); });
     frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCartao); });
     frmPrincipal->liberarAoFinalizar([] { liberar(FrmEntreTexto); });
     // frmAutorizaLimite
 
     frmPrincipal->showMaximized();
+}
+
+bool iniciarProgramaOuRelatar()
+{
+    try {
+        iniciarPrograma();
+        return true;
+    } catch (const std::exception &e) {
+        // The main window installed the error log before the data module tried to connect.
+        if (TAppException *log = TAplicacao::tratador())
+            log->TratarExcecao(e);
+        else
+            TAppException::mostrarErro(mensagemDaExcecao(e));
+        return false;
+    }
 }

@@ -7,3 +7,8 @@ void iniciarPrograma();
 
 // Gives the main menu the windows of the subsystems above the shell (iniciarPrograma calls it).
 void registrarJanelasDoMenu();
+
+// iniciarPrograma for main(): a start that fails (Config.dat without a path, a database that does
+// not open or lacks a table) is written to the error log and shown; false then, and the caller
+// ends the program before any window is shown.
+bool iniciarProgramaOuRelatar();

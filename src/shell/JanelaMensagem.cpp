@@ -1,5 +1,6 @@
 #include "shell/JanelaMensagem.h"
 
+#include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,13 @@ QFont fonte(int pixels, bool negrito)
 
 } // namespace
 
+int alturaPelaTerceiraLinha(const QString &linha3, int alturaTela, int limite, int fixa, int porLinha, int base)
+{
+    const int tamanho = static_cast<int>(linha3.size());
+    const int altura = tamanho <= limite ? fixa : (tamanho / porLinha) * 14 + base;
+    return altura > alturaTela ? alturaTela - 50 : altura;
+}
+
 TJanelaMensagem::TJanelaMensagem(QWidget *parent, int largura, int altura, QStyle::StandardPixmap figura)
     : TJanelaSemBorda(parent)
 {
@@ -30,16 +38,7 @@ TJanelaMensagem::TJanelaMensagem(QWidget *parent, int largura, int altura, QStyl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ggTitulo = new TGradientGauge(this);
-    ggTitulo->setAutoText(false);
-    ggTitulo->setColorStart(QColor(0, 0, 255));
-    ggTitulo->setColorEnd(QColor(0, 0, 128));
-    ggTitulo->setPosition(100);
-    ggTitulo->setFont(fonte(19, true));
-    QPalette pg = ggTitulo->palette();
-    pg.setColor(QPalette::WindowText, Qt::white);
-    ggTitulo->setPalette(pg);
-    ggTitulo->setFixedHeight(30);
+    ggTitulo = criarTitulo(this, QString(), QColor(0, 0, 255), QColor(0, 0, 128), 30, 19);
     layout->addWidget(ggTitulo);
 
     auto *corpo = new QHBoxLayout;

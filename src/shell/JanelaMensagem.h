@@ -4,6 +4,10 @@
 
 #include <QStyle>
 
+// A message window's height for its third line: `fixa` while the line has at most `limite`
+// characters, else (length div `porLinha`) * 14 + `base`; taller than the screen, the screen less 50.
+int alturaPelaTerceiraLinha(const QString &linha3, int alturaTela, int limite, int fixa, int porLinha, int base);
+
 class QHBoxLayout;
 class QLabel;
 class TGradientGauge;

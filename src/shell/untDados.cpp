@@ -1,13 +1,16 @@
 #include "shell/untDados.h"
 
 #include "platform/Ambiente.h"
+#include "shell/untStringCollection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QApplication>
 #include <QStringDecoder>
 #include <QThread>
 
+#include <algorithm>
 #include <random>
 
 TdmDados *dmDados = nullptr;
@@ -114,47 +117,52 @@ const RegistroConfig &TdmDados::abrirConfig()
     return m_config;
 }
 
+namespace {
+
+// A path that Config.dat leaves empty cannot start the program: the message names the file.
+void exigirCaminho(const QString &caminho, const QString &qual)
+{
+    if (caminho.trimmed().isEmpty())
+        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados %2.")
+                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig), qual));
+}
+
+// Connects and checks that the tables the program needs are there; otherwise nothing stays open.
+void conectarVerificando(fb::Conexao &conexao, const QString &caminho, const QStringList &tabelas)
+{
+    conexao.conectar(caminho.trimmed());
+    try {
+        verificarTabelas(conexao, tabelas);
+    } catch (...) {
+        conexao.desconectar();
+        throw;
+    }
+}
+
+} // namespace
+
 void TdmDados::BDCorvantelBeforeConnect()
 {
-    abrirConfig();
-    if (m_config.CAMINHO.trimmed().isEmpty())
-        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados "
-                                              "principal.")
-                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig)));
+    exigirCaminho(abrirConfig().CAMINHO, QStringLiteral("principal"));
 }
 
 void TdmDados::BDaxBeforeConnect()
 {
-    abrirConfig();
-    if (m_config.CAMINHOIMG.trimmed().isEmpty())
-        throw ErroConfiguracao(QStringLiteral("O arquivo de configuração %1 não informa o caminho do banco de dados "
-                                              "auxiliar.")
-                                   .arg(Ambiente::arquivoTrabalho(ArquivoConfig)));
+    exigirCaminho(abrirConfig().CAMINHOIMG, QStringLiteral("auxiliar"));
 }
 
 void TdmDados::conectarPrincipal()
 {
     BDCorvantelBeforeConnect();
-    BDCorvantel.conectar(m_config.CAMINHO.trimmed());
-    try {
-        verificarTabelas(BDCorvantel, {QStringLiteral("TBCODIGOS2"), QStringLiteral("TBOPCOES"),
-                                       QStringLiteral("TBOPCOESGERAIS"), QStringLiteral("TBUSER")});
-    } catch (...) {
-        BDCorvantel.desconectar();
-        throw;
-    }
+    conectarVerificando(BDCorvantel, m_config.CAMINHO,
+                        {QStringLiteral("TBCODIGOS2"), QStringLiteral("TBOPCOES"), QStringLiteral("TBOPCOESGERAIS"),
+                         QStringLiteral("TBUSER")});
 }
 
 void TdmDados::conectarAuxiliar()
 {
     BDaxBeforeConnect();
-    BDax.conectar(m_config.CAMINHOIMG.trimmed());
-    try {
-        verificarTabelas(BDax, {QStringLiteral("TBRECIBOS")});
-    } catch (...) {
-        BDax.desconectar();
-        throw;
-    }
+    conectarVerificando(BDax, m_config.CAMINHOIMG, {QStringLiteral("TBRECIBOS")});
 }
 
 void TdmDados::BDServidorBeforeConnect()
@@ -232,39 +240,47 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas)
     }
 }
 
-QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho)
+QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos)
 {
-    const QString chave = tabela.toUpper();
+    const QString chave = StringCollection.ConverterMaiusculas(tabela);
     static thread_local std::minstd_rand aleatorio(std::random_device{}());
-    // A counter held by another workstation's unfinished draw is tried again for a few seconds.
-    constexpr int Tentativas = 400;
-    for (int tentativa = 1;; ++tentativa) {
+    // A counter held by another workstation's unfinished draw is waited for and tried again, but
+    // only for a few seconds in all: then the caller hears of it.
+    const qint64 prazo = qint64(std::max(prazoSegundos, 1)) * 1000;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
         try {
             fb::OpcoesTransacao opcoes;
             opcoes.espera = true;
-            opcoes.tempoEspera = 5;
+            opcoes.tempoEspera = int(std::max<qint64>(1, (prazo - relogio.elapsed() + 999) / 1000));
             fb::Transacao t(conexao, opcoes);
             fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 "
-                                             "WHERE TABELA = :TABELA RETURNING COD"));
+                                             "WHERE TABELA = :TABELA RETURNING NEW.COD, OLD.COD"));
             up.definir(QStringLiteral("TABELA"), chave);
             std::int64_t numero = 0;
-            if (up.executarUmaLinha() && !up.campo(0).nulo()) {
+            bool semNumero = false; // no row, or COD empty: the counter starts at 1
+            if (up.executarUmaLinha() && !up.campo(0).nulo()) { // no row: the returned values are null
                 numero = up.campo(0).inteiro();
+                semNumero = up.campo(1).nulo();
             } else {
                 // A key with no row gets it; a concurrent insert makes us update instead.
                 fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, 1)"));
                 ins.definir(QStringLiteral("TABELA"), chave);
                 ins.executar();
                 numero = 1;
+                semNumero = true;
             }
             t.commit();
-            const QString texto = QString::number(numero);
-            return texto.size() >= tamanho ? texto : QString(tamanho - texto.size(), u'0') + texto;
+            // The first number of a counter is written "001" before the fill, as it always was.
+            const QString texto = semNumero ? QStringLiteral("001") : QString::number(numero);
+            return StringCollection.CompletarTexto(texto, static_cast<std::int16_t>(-std::clamp(tamanho, 0, 32767)),
+                                                   QLatin1Char('0'));
         } catch (const fb::ErroChaveDuplicada &) {
-            if (tentativa >= Tentativas)
+            if (relogio.elapsed() >= prazo)
                 throw;
         } catch (const fb::ErroBloqueio &e) {
-            if (tentativa >= Tentativas)
+            if (relogio.elapsed() >= prazo)
                 throw fb::ErroBloqueio(QStringLiteral("O contador %1 está bloqueado por outra estação. Tente novamente.\n%2")
                                            .arg(chave, e.mensagem()),
                                        e.codigo(), e.sqlcode());

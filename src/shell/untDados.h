@@ -86,5 +86,6 @@ extern TdmDados *dmDados;
 // Raises ErroConfiguracao naming the database and the first table it lacks.
 void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas);
 
-// Counter logic on any connection (the data module and tests share it).
-QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho);
+// Counter logic on any connection (the data module and tests share it). A counter locked by
+// another workstation is waited for up to `prazoSegundos` in all, then raises fb::ErroBloqueio.
+QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos = 5);

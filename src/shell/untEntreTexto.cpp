@@ -1,5 +1,6 @@
 #include "shell/untEntreTexto.h"
 
+#include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
@@ -46,20 +47,7 @@ TFrmEntreTexto::TFrmEntreTexto(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    lbTitulo = new TGradientGauge(this);
-    lbTitulo->setAutoText(false);
-    lbTitulo->setColorStart(QColor(0, 0, 255));
-    lbTitulo->setColorEnd(QColor(0, 0, 128));
-    lbTitulo->setPosition(100);
-    lbTitulo->setText(QStringLiteral("Digite a informação desejada"));
-    QFont ft = font();
-    ft.setPixelSize(15);
-    ft.setBold(true);
-    lbTitulo->setFont(ft);
-    QPalette pg = lbTitulo->palette();
-    pg.setColor(QPalette::WindowText, Qt::white);
-    lbTitulo->setPalette(pg);
-    lbTitulo->setFixedHeight(28);
+    lbTitulo = criarTitulo(this, QStringLiteral("Digite a informação desejada"), QColor(0, 0, 255), QColor(0, 0, 128));
     layout->addWidget(lbTitulo);
 
     auto *corpo = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 TGradientGauge::TGradientGauge(QWidget *parent) : QWidget(parent)
@@ -9,7 +10,6 @@ TGradientGauge::TGradientGauge(QWidget *parent) : QWidget(parent)
     // Paints on its parent like a graphic control: what it leaves unpainted shows the parent.
     setAttribute(Qt::WA_NoSystemBackground);
     resize(150, 20);
-    m_alturaCriacao = 20;
     m_gradiente = QImage(150, 20 - 5, QImage::Format_RGB32);
     desenharGradiente();
 }
@@ -19,7 +19,9 @@ void TGradientGauge::desenharGradiente()
     m_gradiente.fill(Qt::white);
     QPainter p(&m_gradiente);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const int altura = m_alturaCriacao;
+    // The colours run over the control's height of now; the bitmap keeps the size it was given at
+    // creation and the rows below it are cut off.
+    const int altura = std::max(height(), 1);
     const auto canal = [altura](int inicio, int fim, int y) { return inicio + (fim - inicio) * y / altura; };
     for (int y = 0; y <= altura && y < m_gradiente.height(); ++y) {
         const QColor cor(canal(m_colorStart.red(), m_colorEnd.red(), y),

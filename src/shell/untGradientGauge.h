@@ -66,6 +66,6 @@ private:
     QColor m_colorBack{255, 255, 255};
     bool m_showBorder = true;
     bool m_flat = true;
-    int m_alturaCriacao = 20;
     QImage m_gradiente;
 };
+

@@ -12,11 +12,7 @@ TfrmInfo *frmInfo = nullptr;
 
 int alturaInfo(const QString &linha3, int alturaTela)
 {
-    const int tamanho = static_cast<int>(linha3.size());
-    int altura = tamanho <= 120 ? 173 : (tamanho / 80) * 14 + 159;
-    if (altura > alturaTela)
-        altura = alturaTela - 50;
-    return altura;
+    return alturaPelaTerceiraLinha(linha3, alturaTela, 120, 173, 80, 159);
 }
 
 TfrmInfo::TfrmInfo(QWidget *parent) : TJanelaMensagem(parent, 614, 173, QStyle::SP_MessageBoxQuestion)

@@ -11,11 +11,7 @@ TfrmInformacao *frmInformacao = nullptr;
 
 int alturaInformacao(const QString &linha3, int alturaTela)
 {
-    const int tamanho = static_cast<int>(linha3.size());
-    int altura = tamanho <= 180 ? 183 : (tamanho / 60) * 14 + 155;
-    if (altura > alturaTela)
-        altura = alturaTela - 50;
-    return altura;
+    return alturaPelaTerceiraLinha(linha3, alturaTela, 180, 183, 60, 155);
 }
 
 TfrmInformacao::TfrmInformacao(QWidget *parent)

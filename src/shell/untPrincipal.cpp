@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -185,6 +186,37 @@ struct Botao {
 
 constexpr int kLargurasPaineis[7] = {500, 115, 115, 115, 115, 150, 50};
 
+// The status panels side by side at their fixed widths: a window narrower than the strip cuts the
+// last panels off at the right instead of piling them over one another.
+class FaixaPaineis : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::vector<QLabel *> paineis;
+
+    QSize minimumSizeHint() const override { return {0, paineis.empty() ? 0 : paineis.front()->sizeHint().height()}; }
+    QSize sizeHint() const override
+    {
+        int largura = 0;
+        for (const QLabel *l : paineis)
+            largura += l->width() + Espaco;
+        return {largura, minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        int x = 0;
+        for (QLabel *l : paineis) {
+            l->setGeometry(x, 0, l->width(), height());
+            x += l->width() + Espaco;
+        }
+    }
+
+private:
+    static constexpr int Espaco = 2;
+};
+
 } // namespace
 
 TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
@@ -292,20 +324,16 @@ void TfrmPrincipal::criarComponentes()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     // The panels are one permanent strip, so passing tips never hide them.
-    auto *faixa = new QWidget(StatusBar1);
-    auto *lf = new QHBoxLayout(faixa);
-    lf->setContentsMargins(0, 0, 0, 0);
-    lf->setSpacing(2);
+    auto *faixa = new FaixaPaineis(StatusBar1);
     for (int i = 0; i < 7; ++i) {
         auto *l = new QLabel(faixa);
         l->setObjectName(QStringLiteral("Painel%1").arg(i));
         l->setFixedWidth(kLargurasPaineis[i]);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setAlignment(i < 5 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-        lf->addWidget(l);
+        faixa->paineis.push_back(l);
         m_paineis[static_cast<std::size_t>(i)] = l;
     }
-    lf->addStretch(1);
     StatusBar1->addPermanentWidget(faixa, 1);
     // The login writes its panels through this hook.
     escreverStatus = [this](int indice, const QString &texto) { definirPainel(indice, texto); };

@@ -2,7 +2,17 @@
 
 #include "app/Programa.h"
 #include "platform/Ambiente.h"
+#include "shell/untAppException.h"
 #include "shell/untDados.h"
+#include "shell/untPesProd.h"
+#include "shell/untPesNCM.h"
+#include "shell/untPesGrupo.h"
+#include "shell/untPesCli.h"
+#include "shell/untPesCST.h"
+#include "shell/untPesCFOP.h"
+#include "shell/untInfData.h"
+#include "shell/untAutoriza.h"
+#include "shell/untAguarde.h"
 #include "shell/untEntreTexto.h"
 #include "shell/untInfo.h"
 #include "shell/untInformacao.h"
@@ -12,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStatusBar>
 #include <QTest>
 
@@ -45,6 +56,10 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
     EXPECT_NE(frmInformacao, nullptr);
     EXPECT_NE(frmInfo, nullptr);
     EXPECT_NE(FrmEntreTexto, nullptr);
+    for (QWidget *janela : std::initializer_list<QWidget *>{FrmInfHora, FrmInfPeriodo, frmPesGrupo, frmPesCFOP, FrmInfData,
+                                                            frmPesCli, frmPesProd, frmPesNCM, frmMensagem, frmAutoriza,
+                                                            frmMSGAguarde, frmPesCST, frmAguarde})
+        EXPECT_NE(janela, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmPrincipal));
     EXPECT_TRUE(frmPrincipal->isMaximized());
     // The start after login runs once the window is on the screen.
@@ -69,8 +84,42 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
     EXPECT_EQ(frmInformacao, nullptr);
     EXPECT_EQ(frmInfo, nullptr);
     EXPECT_EQ(FrmEntreTexto, nullptr);
+    EXPECT_EQ(FrmInfHora, nullptr);
+    EXPECT_EQ(frmPesCli, nullptr);
+    EXPECT_EQ(frmPesProd, nullptr);
+    EXPECT_NE(frmPesNCM, nullptr); // the rest end with the process (here, with the main window)
 
     delete frmPrincipal;
+    EXPECT_EQ(frmPesNCM, nullptr);
+    EXPECT_EQ(frmAguarde, nullptr);
     TfrmPrincipal::encerrarProcesso = encerrar;
+    Ambiente::definirPastaPrograma({});
+}
+
+// A Config.dat without a database path: the start stops before any window shows, with a message
+// naming the file, and the same text in the error log.
+TEST_F(Programa, StartWithoutADatabaseIsLoggedAndShown)
+{
+    QFile config(pasta.filePath(QStringLiteral("Config.dat")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.close();
+    QDir(pasta.path()).mkdir(QStringLiteral("data"));
+    Ambiente::definirPastaPrograma(pasta.path());
+    const auto mostrar = TAppException::mostrarErro;
+    QStringList mostradas;
+    TAppException::mostrarErro = [&](const QString &m) { mostradas << m; };
+
+    EXPECT_FALSE(iniciarProgramaOuRelatar());
+    EXPECT_EQ(dmDados, nullptr);
+    ASSERT_NE(frmPrincipal, nullptr);
+    EXPECT_FALSE(frmPrincipal->isVisible());
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(mostradas.first().contains(QStringLiteral("Config.dat"))) << qPrintable(mostradas.first());
+    QFile log(Ambiente::arquivoTrabalho(QStringLiteral("Cvterros.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(mostradas.first()));
+
+    delete frmPrincipal;
+    TAppException::mostrarErro = mostrar;
     Ambiente::definirPastaPrograma({});
 }

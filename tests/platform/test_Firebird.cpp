@@ -123,6 +123,17 @@ TEST_F(Firebird, ChaveDuplicadaDaErroTipado)
 {
     inserir(1, QStringLiteral("A"));
     EXPECT_THROW(inserir(1, QStringLiteral("B")), fb::ErroChaveDuplicada);
+
+    executar(QStringLiteral("CREATE TABLE FILHA (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES T (ID))"));
+    fb::Transacao t(*db);
+    fb::Comando c(t, QStringLiteral("INSERT INTO FILHA (ID, PAI) VALUES (1, :PAI)"));
+    c.definir(QStringLiteral("PAI"), 99);
+    try {
+        c.executar();
+        ADD_FAILURE() << "esperava a chave estrangeira";
+    } catch (const fb::ErroChaveEstrangeira &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("FILHA"))) << qPrintable(e.mensagem());
+    }
 }
 
 TEST_F(Firebird, TransacaoNaoConfirmadaDesfazAoSair)

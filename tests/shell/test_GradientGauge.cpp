@@ -75,6 +75,12 @@ TEST(GradientGauge, GradientRowsStopShortOfTheEndColour)
     EXPECT_EQ(QColor(b.pixel(0, 0)), QColor(0, 0, 255));
     // row 14 of a 20-pixel control: 255 + (128 - 255) * 14 / 20 = 255 - 88
     EXPECT_EQ(QColor(b.pixel(0, 14)), QColor(0, 0, 167));
+
+    // A colour set after the control grew runs over the new height, in the bitmap of creation.
+    g.resize(612, 30);
+    g.setColorEnd(QColor(0, 0, 0));
+    EXPECT_EQ(g.bitmapGradiente().size(), QSize(150, 15));
+    EXPECT_EQ(QColor(g.bitmapGradiente().pixel(0, 14)), QColor(0, 0, 255 - 255 * 14 / 30));
 }
 
 TEST(GradientGauge, TitleBarFillsAcrossTheWidth)

@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,34 @@ TEST(JanelasMensagem, TextPromptBarcodeLimitAndUpperCase)
     mostrar(janela);
     QTest::keyClick(foco(), Qt::Key_Escape);
     EXPECT_EQ(janela.result(), mrCancelar);
+}
+
+// The plain message box: caption "Atenção"; a question answers Sim or Não (Esc), a notice OK.
+TEST(JanelasMensagem, PlainBoxAnswers)
+{
+    struct Caso { TipoMensagem tipo; Qt::Key tecla; int resposta; } casos[] = {
+        {TipoMensagem::Pergunta, Qt::Key_Escape, mrNao},
+        {TipoMensagem::Pergunta, Qt::Key_S, mrSim},
+        {TipoMensagem::Informacao, Qt::Key_Return, mrOk},
+    };
+    for (const auto &c : casos) {
+        QString titulo, texto;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible())
+                return;
+            vigia.stop();
+            titulo = caixa->windowTitle();
+            texto = caixa->text();
+            QTest::keyClick(caixa, c.tecla, c.tecla == Qt::Key_S ? Qt::AltModifier : Qt::NoModifier);
+        });
+        vigia.start();
+        EXPECT_EQ(mostrarAtencaoJanela(QStringLiteral("CPF inválido"), c.tipo), c.resposta);
+        EXPECT_EQ(titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(texto, QStringLiteral("CPF inválido"));
+    }
 }
 
 TEST(RoteiroModal, AnswersInOrderAndRecordsTheQuestions)

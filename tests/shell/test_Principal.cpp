@@ -145,6 +145,12 @@ TEST(FrmPrincipal, MenusToolBarBadgesAndStatusBar)
         EXPECT_EQ(f.painel(i)->width(), larguras[i]) << i;
         EXPECT_EQ(bool(f.painel(i)->alignment() & Qt::AlignHCenter), i < 5) << i;
     }
+    // On a screen narrower than the strip the last panels are cut off, never piled up.
+    f.resize(800, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    for (int i = 1; i < 7; ++i)
+        EXPECT_GE(f.painel(i)->x(), f.painel(i - 1)->x() + larguras[i - 1]) << i;
     f.definirPainel(2, QStringLiteral("ACESSO: 1"));
     f.StatusBar1->showMessage(QStringLiteral("dica passageira"));
     EXPECT_TRUE(f.painel(2)->isVisibleTo(&f));
@@ -176,10 +182,13 @@ TEST(FrmPrincipal, AnsweringNaoKeepsTheProgramRunning)
 
     EXPECT_FALSE(f.close());          // the title bar's close
     f.btFechar->click();              // the tool bar's "Fechar"
+    QAction *sair = f.findChild<QAction *>(QStringLiteral("Sair1"));
+    ASSERT_NE(sair, nullptr);
+    sair->trigger();                  // the menu's "Sair"
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(p.codigoSaida.has_value());
     EXPECT_FALSE(liberou);
-    ASSERT_EQ(mensagens.chamadas().size(), 2u);
+    ASSERT_EQ(mensagens.chamadas().size(), 3u);
     for (const auto &c : mensagens.chamadas()) {
         EXPECT_EQ(std::get<0>(c), QStringLiteral("Finalizando Corvantel+"));
         EXPECT_EQ(std::get<1>(c), QStringLiteral("Confirma?"));

@@ -100,6 +100,8 @@ TEST_F(DadosTeste, GerarCodigoLarguraChaveMinusculaEVazio)
         {"PRODUTOS", "7", 8, "produtos", "00000008", "8"},
         {"GRUPOS", "NULL", 8, "GRUPOS", "00000001", "1"},
         {"CONTASR", "15", 6, "ContasR", "000016", "16"},
+        {"TROCAS", "NULL", 2, "TROCAS", "001", "1"}, // an empty counter starts as "001", never cut
+        {"PEDIDO", "0", 2, "PEDIDO", "01", "1"},
     };
     for (const Caso &c : casos) {
         definirCodigo(QString::fromLatin1(c.chave), QString::fromLatin1(c.antes));
@@ -161,6 +163,23 @@ TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
     const QString n = dmDados->GerarCodigo(QStringLiteral("CAIXA"), 8);
     segura.join();
     EXPECT_EQ(n, QStringLiteral("00000002"));
+}
+
+TEST_F(DadosTeste, CounterHeldByAnotherWorkstationIsReportedNotSwallowed)
+{
+    auto outra = novaConexao();
+    fb::Transacao segura(*outra);
+    fb::Comando c(segura, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = 'TROCAS'"));
+    c.executar();
+    fb::Conexao estacao(caminhoPrincipal);
+    try {
+        gerarCodigo(estacao, QStringLiteral("trocas"), 8, 1);
+        ADD_FAILURE() << "o contador bloqueado devolveu um número";
+    } catch (const fb::ErroBloqueio &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("TROCAS"))) << qPrintable(e.mensagem());
+    }
+    segura.rollback();
+    EXPECT_EQ(gerarCodigo(estacao, QStringLiteral("TROCAS"), 8), QStringLiteral("00000001"));
 }
 
 TEST_F(DadosTeste, GravarReciboArquivaOPdf)
@@ -231,6 +250,13 @@ TEST_F(DadosTeste, ServidorPeloArgumentoECaixaDoConfig)
     fb::Conexao &s = dmDados->servidor();
     EXPECT_EQ(s.caminho(), caminhoPrincipal);
     EXPECT_EQ(dmDados->caixa(), QStringLiteral("001"));
+}
+
+TEST_F(DadosTeste, ServidorSemSeuArquivoUsaOConfig)
+{
+    Ambiente::definirArgumentos({QStringLiteral("LOJA3")});
+    dmDados = new TdmDados;
+    EXPECT_EQ(dmDados->servidor().caminho(), caminhoPrincipal);
 }
 
 // ------------------------------------------------------------------ database creation
