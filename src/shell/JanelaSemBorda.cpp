@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 QWidget *janelaPrincipal()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -25,8 +27,18 @@ void TJanelaSemBorda::showEvent(QShowEvent *e)
         area = principal->frameGeometry();
     else if (QScreen *tela = screen())
         area = tela->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    if (area.isValid()) {
+        QRect janela(area.center() - QPoint(width() / 2, height() / 2), size());
+        // A small main window (or one near an edge) never pushes the box off the screen.
+        if (QScreen *tela = screen()) {
+            const QRect visivel = tela->availableGeometry();
+            janela.moveRight(std::min(janela.right(), visivel.right()));
+            janela.moveBottom(std::min(janela.bottom(), visivel.bottom()));
+            janela.moveLeft(std::max(janela.left(), visivel.left()));
+            janela.moveTop(std::max(janela.top(), visivel.top()));
+        }
+        move(janela.topLeft());
+    }
     QDialog::showEvent(e);
 }
 

@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -199,4 +201,22 @@ TEST(RoteiroModal, AnswersInOrderAndRecordsTheQuestions)
     EXPECT_EQ(PedirTexto(QStringLiteral("Código"), QStringLiteral("Código:"), QStringLiteral("78"), QString()),
               QStringLiteral("789"));
     EXPECT_EQ(texto.pendentes(), 0u);
+}
+
+TEST(JanelasMensagem, CaixaNuncaSaiDaTela)
+{
+    // A short main window at the top of the screen: the box centred on it would start above the
+    // screen's top, hiding its title bar.
+    QMainWindow principal;
+    principal.setGeometry(0, 0, 800, 130);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    TfrmInformacao caixa(&principal);
+    caixa.preparar(QStringLiteral("Linha 1"), QStringLiteral("Linha 2"), QString());
+    caixa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caixa));
+    const QRect tela = caixa.screen()->availableGeometry();
+    EXPECT_GE(caixa.geometry().top(), tela.top());
+    EXPECT_TRUE(tela.contains(caixa.geometry())) << caixa.geometry().x() << "," << caixa.geometry().y();
+    EXPECT_NEAR(caixa.geometry().center().x(), principal.geometry().center().x(), 2);
 }
