@@ -619,14 +619,84 @@ void TfrmCadastroBase::btGravarClick()
         falhaAoGravar(e);
         return;
     }
+    const int indiceAntigo = m_maquina.estado() == EstadoCadastro::Alterando ? m_indice : -1;
     m_maquina.gravou();
     m_edicao.clear();
     Controlarbotoes();
     ControlarCampos();
     if (mesmaPosicao && chave == m_chaves.value(m_indice))
         irPara(m_indice);
-    else
+    else if (m_aposGravar != AposGravar::MesmaLinha || !reposicionar(chave, indiceAntigo))
         recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
+}
+
+bool TfrmCadastroBase::reposicionar(const QVariant &chave, int indiceAntigo)
+{
+    // A filtered list may lose the row; an order that is not plain columns can't be compared.
+    if (!m_tabela.filtro.isEmpty() || m_tabela.ordem.isEmpty())
+        return false;
+    static const QRegularExpression nomeDeColuna(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+    QStringList colunas;
+    for (const QString &parte : m_tabela.ordem.split(u',', Qt::SkipEmptyParts)) {
+        const QString coluna = parte.trimmed().toUpper();
+        if (!nomeDeColuna.match(coluna).hasMatch())
+            return false;
+        colunas << coluna;
+    }
+    try {
+        const QVariantHash gravada = m_tabela.ler(m_conexao, chave);
+        if (gravada.isEmpty())
+            return false;
+        // "The row at :K__ comes before the saved one" in the database's own order (its
+        // collation, nulls first), one column after the other.
+        QString antes;
+        for (int i = colunas.size() - 1; i >= 0; --i) {
+            const QVariant v = colunas[i] == m_tabela.chave ? chave : gravada.value(colunas[i]);
+            if (!v.isValid() || v.isNull())
+                return false;
+            const QString menor = QStringLiteral("(%1 IS NULL OR %1 < :V%2)").arg(colunas[i]).arg(i);
+            antes = antes.isEmpty() ? menor : QStringLiteral("(%1 OR (%2 = :V%3 AND %4))").arg(menor, colunas[i]).arg(i).arg(antes);
+        }
+        QVariantList chaves = m_chaves;
+        if (indiceAntigo >= 0 && indiceAntigo < chaves.size() && chaves[indiceAntigo] == chave)
+            chaves.removeAt(indiceAntigo);
+        fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+        // Rows added or removed elsewhere since the list was read: read it again.
+        {
+            fb::Comando total(t, QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_tabela.tabela));
+            if (!total.executarUmaLinha() || total.campo(0).inteiro() != chaves.size() + 1)
+                return false;
+        }
+        fb::Comando c(t, QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE %3 = :K__")
+                             .arg(antes, m_tabela.tabela, m_tabela.chave));
+        for (int i = 0; i < colunas.size(); ++i)
+            c.definir(QStringLiteral("V%1").arg(i), colunas[i] == m_tabela.chave ? chave : gravada.value(colunas[i]));
+        // Binary search over the keys held: the first one that does not come before the row.
+        qsizetype de = 0, ate = chaves.size();
+        while (de < ate) {
+            const qsizetype meio = de + (ate - de) / 2;
+            c.definir(QStringLiteral("K__"), chaves[meio]);
+            // A key removed elsewhere: the list is stale, read it again.
+            if (!c.executarUmaLinha())
+                return false;
+            const bool vemAntes = c.campo(0).inteiro() == 1;
+            c.fecharCursor();
+            if (vemAntes)
+                de = meio + 1;
+            else
+                ate = meio;
+        }
+        t.commit();
+        chaves.insert(de, chave);
+        m_chaves = std::move(chaves);
+        m_indice = static_cast<int>(de);
+        m_lida = gravada;
+        mostrarLinha(m_lida);
+        Controlarbotoes();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 void TfrmCadastroBase::btCancelarClick()

@@ -178,6 +178,9 @@ private:
     bool tratarTecla(int tecla);
     void mostrarLinha(const QVariantHash &linha);
     void recarregar(const QVariant &posicionar);
+    // After a save that moves the row (or adds one), places it in the keys held without reading
+    // the whole list again; false when that can't be trusted, and the list is read again.
+    bool reposicionar(const QVariant &chave, int indiceAntigo);
     void focarPrimeiro();
     void prepararControle(QWidget *w);
 

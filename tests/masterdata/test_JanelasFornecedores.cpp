@@ -378,3 +378,67 @@ TEST_F(JanelasFornecedores, GravacaoVoltaAoFornecedorGravado)
     EXPECT_EQ(janela.linhaAtual(), 3);
     EXPECT_EQ(janela.totalLinhas(), 4);
 }
+
+// A save that moves the supplier in name order (a rename, a new supplier, a tie broken by the
+// code) places it in the list held without reading it again: the list stays the one the table
+// gives, in order, both ways.
+TEST_F(JanelasFornecedores, GravacaoReposicionaNaOrdemDosNomes)
+{
+    const QStringList nomes{QStringLiteral("ALFA"), QStringLiteral("BETA"), QStringLiteral("DELTA"),
+                            QStringLiteral("GAMA"), QStringLiteral("OMEGA"), QStringLiteral("SIGMA")};
+    for (int i = 0; i < nomes.size(); ++i)
+        fornecedor(QStringLiteral("0000001%1").arg(i), nomes[i]);
+    TfrmCadFornecedores janela(*db);
+    janela.show();
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    perguntas.semprePadrao(mrSim);
+    const auto conferirLista = [&](const char *caso) {
+        const QVariantList esperadas = tabelaFornecedores().chaves(*db);
+        ASSERT_EQ(janela.totalLinhas(), esperadas.size()) << caso;
+        const QVariant atual = janela.chaveAtual();
+        const int linha = janela.linhaAtual();
+        for (int k = 0; k < esperadas.size(); ++k) {
+            janela.irPara(k);
+            EXPECT_EQ(janela.chaveAtual(), esperadas[k]) << caso << " linha " << k;
+        }
+        janela.irPara(linha);
+        EXPECT_EQ(janela.chaveAtual(), atual) << caso;
+    };
+    struct Caso {
+        const char *nome;
+        QString chave; // the supplier renamed; empty for a new one
+        QString novoNome;
+    };
+    const Caso casos[] = {
+        {"primeiro para o meio", QStringLiteral("00000010"), QStringLiteral("ELO")},
+        {"ultimo para o inicio", QStringLiteral("00000015"), QStringLiteral("AAA")},
+        {"meio para o fim", QStringLiteral("00000012"), QStringLiteral("ZULU")},
+        {"empate pelo codigo", QStringLiteral("00000014"), QStringLiteral("BETA")},
+        {"novo no meio", QString(), QStringLiteral("CAPA")},
+        {"novo no fim", QString(), QStringLiteral("ZZZ")},
+    };
+    for (const Caso &c : casos) {
+        if (!c.chave.isEmpty()) {
+            ASSERT_TRUE(janela.localizar(c.chave)) << c.nome;
+            janela.btAlterar->click();
+        } else {
+            janela.btNovo->click();
+            janela.edCnpj->setText(QStringLiteral("11222333000181"));
+            janela.edEndereco->setText(QStringLiteral("RUA NOVA, 1"));
+        }
+        const QString cod = janela.edCod->text();
+        janela.edNome->setText(c.novoNome);
+        janela.btGravar->click();
+        ASSERT_EQ(janela.estado(), EstadoCadastro::Navegando) << c.nome;
+        EXPECT_EQ(janela.chaveAtual().toString(), cod) << c.nome;
+        EXPECT_EQ(janela.edNome->text(), c.novoNome) << c.nome;
+        conferirLista(c.nome);
+    }
+    // A supplier removed elsewhere while this one is edited: the list is read again.
+    janela.irPara(0);
+    janela.btAlterar->click();
+    janela.edNome->setText(QStringLiteral("PI"));
+    excluirFornecedor(*db, QStringLiteral("00000011"));
+    janela.btGravar->click();
+    conferirLista("excluido em outra estacao");
+}
