@@ -51,11 +51,7 @@ void gravarOperacao(fb::Conexao &conexao, const std::optional<QVariantHash> &ant
 
 void excluirOperacao(fb::Conexao &conexao, const QString &cod)
 {
-    fb::Transacao t(conexao);
-    fb::Comando c(t, QStringLiteral("DELETE FROM TBCCOPERACAO WHERE COD = :COD"));
-    c.definir(QStringLiteral("COD"), cod);
-    c.executar();
-    t.commit();
+    excluirConferindo(conexao, QStringLiteral("TBCCOPERACAO"), QStringLiteral("COD"), {}, {{QStringLiteral("COD"), cod}});
 }
 
 QString sqlPesquisaOperacoes()

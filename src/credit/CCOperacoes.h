@@ -25,6 +25,7 @@ std::optional<FalhaCadastro> criticarOperacao(const QVariantHash &linha);
 
 // Inserts the new type or writes the row of `antiga`'s key; committed at once.
 void gravarOperacao(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga, const QVariantHash &nova);
+// Deletes the operation type, committed at once; ErroRegistroAlterado when it is already gone.
 void excluirOperacao(fb::Conexao &conexao, const QString &cod);
 
 // The pick list's query.

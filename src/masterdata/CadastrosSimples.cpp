@@ -146,11 +146,7 @@ void gravarSimples(fb::Conexao &conexao, const MembroSimples &m, const std::opti
 
 void excluirSimples(fb::Conexao &conexao, const MembroSimples &m, const QString &cod)
 {
-    fb::Transacao t(conexao);
-    fb::Comando c(t, QStringLiteral("DELETE FROM %1 WHERE COD = :COD").arg(m.tabela));
-    c.definir(QStringLiteral("COD"), cod);
-    c.executar();
-    t.commit();
+    excluirConferindo(conexao, m.tabela, Cod, {}, {{Cod, cod}});
 }
 
 QString completarCentro(const QString &codigo)

@@ -62,6 +62,7 @@ std::optional<FalhaCadastro> criticarSimples(const MembroSimples &m, const QVari
 // `antiga`'s key; committed at once. ErroRegistroAlterado when that row is gone.
 void gravarSimples(fb::Conexao &conexao, const MembroSimples &m, const std::optional<QVariantHash> &antiga,
                    const QVariantHash &nova);
+// Deletes the row, committed at once; ErroRegistroAlterado when it is already gone.
 void excluirSimples(fb::Conexao &conexao, const MembroSimples &m, const QString &cod);
 
 // A cost-centre code as typed in the expense type: filled with "0" on the left to 8; empty stays empty.

@@ -75,11 +75,7 @@ void gravarFornecedor(fb::Conexao &conexao, const std::optional<QVariantHash> &a
 
 void excluirFornecedor(fb::Conexao &conexao, const QString &cod)
 {
-    fb::Transacao t(conexao);
-    fb::Comando c(t, QStringLiteral("DELETE FROM TBFORN WHERE COD = :COD"));
-    c.definir(QStringLiteral("COD"), cod);
-    c.executar();
-    t.commit();
+    excluirConferindo(conexao, QStringLiteral("TBFORN"), Cod, {}, {{Cod, cod}});
 }
 
 void aplicarMunicipio(QVariantHash &linha, const QVariantHash &municipio)

@@ -30,6 +30,7 @@ std::optional<FalhaCadastro> criticarFornecedor(const QVariantHash &linha);
 // Inserts a new supplier (its key and the edited columns) or, for the row read as `antiga`,
 // writes only the columns this edit changed; committed at once.
 void gravarFornecedor(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga, const QVariantHash &nova);
+// Deletes the supplier, committed at once; ErroRegistroAlterado when it is already gone.
 void excluirFornecedor(fb::Conexao &conexao, const QString &cod);
 
 // The municipality chosen in its pick list (MUNICIPIO, UF, COD_MUN_IBGE, COD_UF_IBGE) fills the

@@ -1,5 +1,6 @@
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untPesOperacoes.h"
+#include "masterdata/LinhaConferida.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
@@ -62,6 +63,15 @@ TEST_F(JanelasCCOperacoes, TipoFormaECaixaSoEmEdicao)
     janela.btGravar->click();
     EXPECT_EQ(std::get<0>(perguntas.ultima()), QStringLiteral("Informe o nome do Solicitante"));
     EXPECT_EQ(janela.focusWidget(), janela.edDescricao);
+
+    // Keys: F7 abandons the edit; F6 on a type removed elsewhere says so and reads the list again.
+    QTest::keyClick(&janela, Qt::Key_F7);
+    EXPECT_EQ(std::get<0>(perguntas.ultima()), QStringLiteral("Abandonar alterações?"));
+    EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
+    executar(QStringLiteral("DELETE FROM TBCCOPERACAO WHERE COD = '00000001'"));
+    QTest::keyClick(&janela, Qt::Key_F6);
+    EXPECT_EQ(std::get<0>(perguntas.ultima()), MensagemRegistroAlterado);
+    EXPECT_EQ(janela.totalLinhas(), 1);
 }
 
 // The pick list moves to the first description that starts with the answer in any letter case;

@@ -152,6 +152,11 @@ TEST_F(JanelasCadastros, FamiliaDeCadastrosSimples)
         EXPECT_EQ(valor(QStringLiteral("SELECT COD || '/' || %1 FROM %2").arg(m.colunaNome, m.tabela)),
                   QStringLiteral("00000001/PRIMEIRO"));
         capturar(janela, m.classe);
+        // Removed on another workstation meanwhile: F6 says so and the list is read again.
+        executar(QStringLiteral("DELETE FROM %1").arg(m.tabela));
+        QTest::keyClick(&janela, Qt::Key_F6);
+        EXPECT_EQ(ultima(perguntas), MensagemRegistroAlterado);
+        EXPECT_EQ(janela.totalLinhas(), 0);
     }
 }
 

@@ -441,4 +441,10 @@ TEST_F(JanelasFornecedores, GravacaoReposicionaNaOrdemDosNomes)
     excluirFornecedor(*db, QStringLiteral("00000011"));
     janela.btGravar->click();
     conferirLista("excluido em outra estacao");
+    // Deleting a supplier already removed elsewhere says so; nothing is told as deleted.
+    ASSERT_TRUE(janela.localizar(QStringLiteral("00000013")));
+    executar(QStringLiteral("DELETE FROM TBFORN WHERE COD = '00000013'"));
+    QTest::keyClick(&janela, Qt::Key_F6);
+    EXPECT_EQ(mensagem(perguntas), MensagemRegistroAlterado);
+    conferirLista("exclusao do que ja saiu");
 }
