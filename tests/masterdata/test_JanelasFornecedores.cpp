@@ -448,3 +448,57 @@ TEST_F(JanelasFornecedores, GravacaoReposicionaNaOrdemDosNomes)
     EXPECT_EQ(mensagem(perguntas), MensagemRegistroAlterado);
     conferirLista("exclusao do que ja saiu");
 }
+
+// The keys on the real window, one after the other: each acts only while its button is enabled,
+// F5 refreshes (it never edits) and Enter moves to the next field.
+TEST_F(JanelasFornecedores, TeclasDoCadastro)
+{
+    fornecedor(QStringLiteral("00000001"), QStringLiteral("ACME"));
+    TfrmCadFornecedores janela(*db);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    perguntas.semprePadrao(mrNao);
+    struct Passo {
+        Qt::Key tecla;
+        EstadoCadastro estado; // after the key
+        QString pergunta;      // the question it asks, if any
+    };
+    const Passo passos[] = {
+        {Qt::Key_F10, EstadoCadastro::Navegando, {}},
+        {Qt::Key_F7, EstadoCadastro::Navegando, {}},
+        {Qt::Key_F6, EstadoCadastro::Navegando, QStringLiteral("Excluir registro?")},
+        {Qt::Key_F2, EstadoCadastro::Inserindo, {}},
+        {Qt::Key_F2, EstadoCadastro::Inserindo, {}},
+        {Qt::Key_F5, EstadoCadastro::Inserindo, {}},
+        {Qt::Key_F6, EstadoCadastro::Inserindo, {}},
+        {Qt::Key_Escape, EstadoCadastro::Inserindo, {}},
+        {Qt::Key_F10, EstadoCadastro::Inserindo, QStringLiteral("Informe o nome do fornecedor")},
+        {Qt::Key_F7, EstadoCadastro::Inserindo, QStringLiteral("Abandonar alterações?")},
+    };
+    for (const Passo &p : passos) {
+        const auto antes = perguntas.chamadas().size();
+        QTest::keyClick(&janela, p.tecla);
+        EXPECT_EQ(janela.estado(), p.estado) << p.tecla;
+        if (p.pergunta.isEmpty()) {
+            EXPECT_EQ(perguntas.chamadas().size(), antes) << p.tecla;
+        } else {
+            ASSERT_EQ(perguntas.chamadas().size(), antes + 1) << p.tecla;
+            EXPECT_EQ(mensagem(perguntas), p.pergunta) << p.tecla;
+        }
+        EXPECT_TRUE(janela.isVisible()) << p.tecla;
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("1"));
+
+    // Enter goes from the name to the trade name.
+    janela.edNome->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), janela.edFantasia);
+
+    perguntas.semprePadrao(mrSim);
+    QTest::keyClick(&janela, Qt::Key_F7);
+    EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+}
