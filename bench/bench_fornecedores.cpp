@@ -1,7 +1,7 @@
 // The supplier register and its pick list on 20,000 suppliers, warm cache: the register opened on
 // its first row, the pick list opened, a typed search that falls through name, trade name and
 // CNPJ to the code, and saves with the saved supplier shown again (a changed phone keeps the
-// list; a changed name reads it again).
+// list; a changed name moves the supplier within it).
 
 #include "masterdata/Fornecedores.h"
 #include "masterdata/untCadFornecedores.h"
@@ -111,7 +111,8 @@ void PesquisaAteOCodigo(benchmark::State &state)
     }
 }
 
-// The save of a new name: the list is read again and the saved supplier found in it.
+// The save of a new name: the supplier moves in name order and is placed in the keys held
+// (a binary search of indexed look-ups), not by reading the whole list again.
 void GravarNomeERelocalizar(benchmark::State &state)
 {
     fb::Conexao c(g_banco);

@@ -695,6 +695,7 @@ bool TfrmCadastroBase::reposicionar(const QVariant &chave, int indiceAntigo)
         Controlarbotoes();
         return true;
     } catch (const std::exception &) {
+        // The full read that follows tells the shop whatever is wrong with the database.
         return false;
     }
 }
