@@ -30,12 +30,7 @@ void TfrmPesOperacoes::abrirLista()
 void TfrmPesOperacoes::showEvent(QShowEvent *e)
 {
     setResult(0);
-    protegido([this] {
-        if (!m_conexao.conectada() && dmDados)
-            dmDados->conectarPrincipal();
-        abrirLista();
-    });
-    DBGrid1->setFocus();
+    abrirAoMostrar(m_conexao, [this] { abrirLista(); });
     TfrmPesquisa::showEvent(e);
 }
 

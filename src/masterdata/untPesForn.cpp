@@ -40,12 +40,7 @@ void TfrmPesForn::showEvent(QShowEvent *e)
 {
     m_escolhido = false;
     setResult(0);
-    protegido([this] {
-        if (!m_conexao.conectada() && dmDados)
-            dmDados->conectarPrincipal();
-        abrirLista();
-    });
-    DBGrid1->setFocus();
+    abrirAoMostrar(m_conexao, [this] { abrirLista(); });
     TfrmPesquisa::showEvent(e);
 }
 

@@ -35,12 +35,7 @@ void TfrmPesGrupo::abrirLista()
 
 void TfrmPesGrupo::showEvent(QShowEvent *e)
 {
-    protegido([&] {
-        if (!m_conexao.conectada() && dmDados)
-            dmDados->conectarPrincipal();
-        abrirLista();
-    });
-    DBGrid1->setFocus();
+    abrirAoMostrar(m_conexao, [this] { abrirLista(); });
     TfrmPesquisa::showEvent(e);
 }
 

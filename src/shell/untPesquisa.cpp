@@ -7,6 +7,7 @@
 #include "platform/ModeloConsulta.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
+#include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/untStringCollection.h"
 
@@ -234,6 +235,16 @@ void TfrmPesquisa::protegido(const std::function<void()> &acao)
             throw;
         tratador->TratarExcecao(ex);
     }
+}
+
+void TfrmPesquisa::abrirAoMostrar(fb::Conexao &conexao, const std::function<void()> &abrirLista)
+{
+    protegido([&] {
+        if (!conexao.conectada() && dmDados)
+            dmDados->conectarPrincipal();
+        abrirLista();
+    });
+    DBGrid1->setFocus();
 }
 
 void TfrmPesquisa::instalarFiltroTeclas(QWidget *w)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Firebird.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QVariantHash>
@@ -97,6 +99,9 @@ public:
     void protegido(const std::function<void()> &acao);
 
 protected:
+    // On show: the main connection is made when it is down, the list opened (a failure goes to
+    // the error log) and the grid takes the focus.
+    void abrirAoMostrar(fb::Conexao &conexao, const std::function<void()> &abrirLista);
     // The model behind the grid (qrPadrao).
     void definirModelo(QAbstractItemModel *modelo);
     QAbstractItemModel *modelo() const { return m_modelo; }
