@@ -317,6 +317,43 @@ TEST_F(Configuracoes, InvalidNumberIsRefusedAndNothingIsWritten)
     EXPECT_NE(opcao("LOJA"), QStringLiteral("NAO GRAVAR"));
 }
 
+// What the window cannot show is kept: a stored choice that is none of the list's, a "Botão padrão"
+// that is neither Sim nor Não, the blanks that centre a receipt's header line.
+TEST_F(Configuracoes, SaveKeepsWhatTheControlsCannotShow)
+{
+    executar(QStringLiteral("UPDATE TBOPCOES SET PORTALIETOR = 'COM9', MODELO = 'PRIX', "
+                            "CAB1 = '     RUA DAS FLORES, 10' WHERE CAIXA = '001'"));
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET DESLIGAR = '0', TIPO_ETQ = 'ETQXYZ'"));
+    {
+        auto j = janela();
+        EXPECT_EQ(campo<QComboBox>(*j, "CAIXA.PORTALIETOR")->currentIndex(), -1);
+        campo<QLineEdit>(*j, "CAIXA.RDP1")->setText(QStringLiteral("   VOLTE SEMPRE   "));
+        campo<QComboBox>(*j, "CAIXA.MODELO")->setCurrentText(QStringLiteral("TOLEDO"));
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        ASSERT_TRUE(j->Gravar());
+    }
+    EXPECT_EQ(opcao("PORTALIETOR"), QStringLiteral("COM9"));
+    EXPECT_EQ(opcao("MODELO"), QStringLiteral("TOLEDO")); // a choice made replaces it
+    EXPECT_EQ(opcao("CAB1"), QStringLiteral("     RUA DAS FLORES, 10"));
+    EXPECT_EQ(opcao("RDP1"), QStringLiteral("   VOLTE SEMPRE"));
+    EXPECT_EQ(geral("DESLIGAR"), QStringLiteral("0"));
+    EXPECT_EQ(geral("TIPO_ETQ"), QStringLiteral("ETQXYZ"));
+}
+
+// Rates and amounts below zero are refused like any other bad number.
+TEST_F(Configuracoes, NegativeRateIsRefused)
+{
+    const QString antes = geral("JUROSDIARIO");
+    auto j = janela();
+    campo<QLineEdit>(*j, "GERAIS.JUROSDIARIO")->setText(QStringLiteral("-0,50"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrCancelar);
+    EXPECT_FALSE(j->Gravar());
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Valor inválido"));
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
+    EXPECT_EQ(geral("JUROSDIARIO"), antes);
+}
+
 // A workstation whose cash box has no options row: the save says so and the general row is not
 // written either (one transaction).
 TEST_F(Configuracoes, CashBoxWithoutRowSavesNothing)
