@@ -712,6 +712,12 @@ bool TfrmCadastroBase::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
+        // Enter on a check box or a radio choice moves on too (the edits do it through enterAvanca).
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)
+            && (qobject_cast<QCheckBox *>(objeto) || qobject_cast<QRadioButton *>(objeto))) {
+            focarProximo(static_cast<QWidget *>(objeto));
+            return true;
+        }
         if (k->modifiers() == Qt::NoModifier && tratarTecla(k->key()))
             return true;
     } else if (evento->type() == QEvent::FocusIn) {
