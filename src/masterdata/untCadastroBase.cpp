@@ -81,12 +81,14 @@ public:
     {
         const int i = m_c->findText(textoDe(v));
         m_c->setCurrentIndex(i);
+        m_semEscolha = i < 0 ? textoDe(v) : QString();
     }
-    QVariant valor() const override { return m_c->currentIndex() >= 0 ? m_c->currentText() : QString(); }
+    QVariant valor() const override { return m_c->currentIndex() >= 0 ? m_c->currentText() : m_semEscolha; }
     void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
 
 private:
     QComboBox *m_c;
+    QString m_semEscolha; // a stored value that is none of the choices is kept as it is
 };
 
 class LigacaoMarca : public LigacaoCampo {

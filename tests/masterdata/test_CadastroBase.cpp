@@ -6,6 +6,7 @@
 #include "support/BancoTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -361,4 +362,51 @@ TEST_F(CadastroBaseTeste, CincoLinhasSombreiamASegundaEAQuarta)
     grade.selectRow(3);
     EXPECT_NE(corDaLinha(3), sombra);
     EXPECT_EQ(corDaLinha(1), sombra);
+}
+
+namespace {
+
+// The test register with OBS picked from a list.
+class CadComLista : public TfrmCadastroBase {
+public:
+    explicit CadComLista(fb::Conexao &c) : TfrmCadastroBase(QStringLiteral("Corvantel - Teste"), tabela(), c)
+    {
+        auto *form = new QFormLayout(pnCampos);
+        edNome = ligarTexto(QStringLiteral("NOME"), 30);
+        cbObs = ligarCombo(QStringLiteral("OBS"), {QStringLiteral("A"), QStringLiteral("B")});
+        form->addRow(QStringLiteral("Nome"), edNome);
+        form->addRow(QStringLiteral("Obs"), cbObs);
+        definirPrimeiroCampo(edNome);
+    }
+    static TabelaCadastro tabela()
+    {
+        TabelaCadastro t = CadTeste::tabelaTeste();
+        t.colunas << QStringLiteral("OBS");
+        return t;
+    }
+    QLineEdit *edNome;
+    QComboBox *cbObs;
+};
+
+} // namespace
+
+// A stored value that is none of the list's choices is not wiped by a save of another field.
+TEST_F(CadastroBaseTeste, ListaGuardaValorForaDasEscolhas)
+{
+    executar(QStringLiteral("UPDATE TBTESTE SET OBS = 'Z' WHERE COD = '00000002'"));
+    CadComLista janela(*db);
+    janela.abrir();
+    ASSERT_EQ(janela.edNome->text(), QStringLiteral("ALFA"));
+    EXPECT_EQ(janela.cbObs->currentIndex(), -1);
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    perguntas.semprePadrao(mrSim);
+    janela.btAlterarClick();
+    janela.edNome->setText(QStringLiteral("ALFA 2"));
+    janela.btGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOME || '/' || OBS FROM TBTESTE WHERE COD = '00000002'")),
+              QStringLiteral("ALFA 2/Z"));
+    janela.btAlterarClick();
+    janela.cbObs->setCurrentIndex(1);
+    janela.btGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT OBS FROM TBTESTE WHERE COD = '00000002'")), QStringLiteral("B"));
 }
