@@ -10,6 +10,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -352,6 +355,91 @@ TEST_F(Configuracoes, NegativeRateIsRefused)
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Valor inválido"));
     EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
     EXPECT_EQ(geral("JUROSDIARIO"), antes);
+}
+
+// The captions as the shop knows them, odd spellings included, each on its tab.
+TEST_F(Configuracoes, CaptionsOfTheControlsOnTheirTabs)
+{
+    auto j = janela();
+    // The caption of a control: a check box's own text, else the label of its form row (the
+    // control may sit inside a row of its own with a unit or a search button).
+    const auto legenda = [](QWidget *w) -> QString {
+        if (auto *c = qobject_cast<QCheckBox *>(w); c && !c->text().isEmpty())
+            return c->text();
+        for (QWidget *x = w; x && x->parentWidget(); x = x->parentWidget()) {
+            if (auto *f = qobject_cast<QFormLayout *>(x->parentWidget()->layout()))
+                if (auto *l = qobject_cast<QLabel *>(f->labelForField(x)))
+                    return l->text();
+        }
+        return {};
+    };
+    const auto aba = [&j](QWidget *w) {
+        for (int i = 0; i < j->PageControl1->count(); ++i)
+            if (j->PageControl1->widget(i)->isAncestorOf(w))
+                return j->PageControl1->tabText(i);
+        return QString();
+    };
+    struct Caso {
+        const char *chave, *legenda, *aba;
+    } casos[] = {
+        {"CAIXA.LEITORFIXO", "Leitor Fixo:", "Confg. de PDV"},
+        {"CAIXA.PORTALIETOR", "Porta do leitor Fixo:", "Confg. de PDV"},
+        {"CAIXA.BALANCA", "Usar balança no PDV", "Confg. de PDV"},
+        {"CAIXA.MODELO", "Modelo da Balança:", "Confg. de PDV"},
+        {"CAIXA.PORTA", "Porta da Balança:", "Confg. de PDV"},
+        {"CAIXA.SIMILTANEA", "Formato cupom", "Confg. de PDV"},
+        {"CAIXA.LINHAS", "Linhas entre cupons:", "Confg. de PDV"},
+        {"CAIXA.FOLHA", "Tamanho da Folha", "Confg. de PDV"},
+        {"CAIXA.LOCAL_CARACTER", "Pasta compartilhada:", "Confg. de PDV"},
+        {"CAIXA.PORTANAOFISCAL", "Ajustar para impressoras HP", "Confg. de PDV"},
+        {"CAIXA.TRUCAR", "Tuncar preços", "Confg. de PDV"},
+        {"CAIXA.ORCAMENTO", "Permitir orçamento ", "Confg. de PDV"},
+        {"GERAIS.VISUALIZARIMPRESAO", "Visualizar Impressão", "Confg. de PDV"},
+        {"CAIXA.EXCUIR_ORCAMENTO", " Depois da leitura  ", "Confg. Gerais"},
+        {"CAIXA.LERORC_CONF_QTD", "Confirmar quantidade na leitura", "Confg. Gerais"},
+        {"CAIXA.PERGUNTARECIBO", "Pedir confirmação?", "Confg. Gerais"},
+        {"GERAIS.DESCONTOMAXIMO", "Desconto máximo", "Confg. Gerais"},
+        {"GERAIS.INDPT", "Inadimplente após atraso de", "Confg. Gerais"},
+        {"GERAIS.MSG_TROCO", "Exibir mensagem de troco ", "Confg. Gerais"},
+        {"GERAIS.DESLIGAR", "Botão padrão", "Confg. Gerais"},
+        {"GERAIS.TIPOETIQUETA", "Qnt na etiqueta da balança", "Confg. Gerais"},
+        {"GERAIS.ALTERAR_VAL_LIQUIDO", "Desconto alterando valor líquido ", "Confg. Gerais"},
+        {"GERAIS.SUGERIR_DESCONTO", "Sugerir desconto ", "Confg. Gerais"},
+        {"GERAIS.DESC_MAX_SUG", "Desconto Máximo:", "Confg. Gerais"},
+        {"CAIXA.MODELO_COD_BARRAS", "Modelo da etiqueta ", "Cores, padrões e etiquetas"},
+        {"GERAIS.TIPO_ETQ", "Tipo da Impressora", "Cores, padrões e etiquetas"},
+        {"CAIXA.TEMPERATURA", "Temperatura:", "Cores, padrões e etiquetas"},
+        {"GERAIS.DIASCOBRANCA", "Micro Ajuste vertical:", "Cores, padrões e etiquetas"},
+        {"GERAIS.PADRAO_CIDADE", "Cidade", "Cores, padrões e etiquetas"},
+        {"GERAIS.PADRAO_UF", "UF:", "Cores, padrões e etiquetas"},
+        {"GERAIS.PADRAO_CEP", "CEP:", "Cores, padrões e etiquetas"},
+        {"GERAIS.REC_MAIL_SMTP", "Servidor SMPT", "Recibos"},
+        {"GERAIS.REC_MAIL_SSL", "SMTP Exigue conexão segura", "Recibos"},
+        {"GERAIS.EMAIL_RECIBO", "Enviar recibo por e-mail", "Recibos"},
+        {"GERAIS.SALVAR_RECIBO", "Salvar recibos em pdf", "Recibos"},
+        {"GERAIS.REC_PASTA_PATH", "Repositório de recibos", "Recibos"},
+        {"GERAIS.CFOP_VENDA", "CFOP:", "Tributação"},
+        {"GERAIS.CSOSN_VENDA", "CSOSN:", "Tributação"},
+        {"GERAIS.CST_PIS_VENDA", "CST PIS:", "Tributação"},
+        {"GERAIS.CST_COFINS_VENDA", "CST COFINS:", "Tributação"},
+        {"GERAIS.FORCAR_CFOP", "Forçar o CFOP para todos os itens na venda", "Tributação"},
+        {"GERAIS.CFOP_EEN", "Do estaco ICMS normal", "Tributação"},
+        {"GERAIS.CFOP_EFST", "De fora do estado ICMS ST", "Tributação"},
+    };
+    for (const Caso &c : casos) {
+        QWidget *w = j->controle(QString::fromLatin1(c.chave));
+        ASSERT_NE(w, nullptr) << c.chave;
+        EXPECT_EQ(legenda(w), QString::fromUtf8(c.legenda)) << c.chave;
+        EXPECT_EQ(aba(w), QString::fromUtf8(c.aba)) << c.chave;
+    }
+    QStringList grupos;
+    for (const QGroupBox *g : j->findChildren<QGroupBox *>())
+        grupos << g->title();
+    for (const char *titulo : {"Cabeçalho para impressão NÃO fiscal", "Mensagem para o fim dos Cupons",
+                               "Configurar Pré-venda", "Receber conta", "Cores no Crediário", "Cad. Clientes - Padrões",
+                               "Alteração de Estoqe - Pes. Padrão", "Tributação Padrão para vendas",
+                               "CFOP na entrada de Mercadoria"})
+        EXPECT_TRUE(grupos.contains(QString::fromUtf8(titulo))) << titulo;
 }
 
 // A workstation whose cash box has no options row: the save says so and the general row is not
