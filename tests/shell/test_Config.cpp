@@ -8,6 +8,7 @@
 #include "shell/untRotinas.h"
 #include "shell/untSelecionarCor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -241,6 +242,7 @@ TEST_F(Configuracoes, RefusedTaxationOpensItsTabAndWritesNothing)
 {
     auto j = janela();
     j->show();
+    QApplication::setActiveWindow(j.get());
     campo<QLineEdit>(*j, "CAIXA.LOJA")->setText(QStringLiteral("NAO GRAVAR"));
     j->edCSOSNVenda->setText(QStringLiteral("0500"));
     j->edCFOPVenda->setText(QStringLiteral("5102"));
@@ -252,6 +254,7 @@ TEST_F(Configuracoes, RefusedTaxationOpensItsTabAndWritesNothing)
     EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Use 0500 e 5405"));
     EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Informacao);
     EXPECT_EQ(j->PageControl1->tabText(j->PageControl1->currentIndex()), QStringLiteral("Tributação"));
+    EXPECT_EQ(QApplication::focusWidget(), j->edCSOSNVenda);
     EXPECT_TRUE(j->isVisible());
     EXPECT_NE(opcao("LOJA"), QStringLiteral("NAO GRAVAR"));
     EXPECT_EQ(geral("CSOSN_VENDA"), QStringLiteral("0102"));
