@@ -214,6 +214,13 @@ TEST_F(CadEmpresaTeste, TeclasDaJanela)
     EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
     EXPECT_EQ(janela.edNome->text(), QStringLiteral("LOJA MODELO LTDA"));
 
+    // The underlined letters are the buttons' shortcuts.
+    const std::pair<QPushButton *, const char *> letras[] = {{janela.btNovo, "Alt+N"},     {janela.btAlterar, "Alt+A"},
+                                                            {janela.btexcluir, "Alt+E"},  {janela.btGravar, "Alt+G"},
+                                                            {janela.btCancelar, "Alt+C"}, {janela.btFechar, "Alt+F"}};
+    for (const auto &[botao, atalho] : letras)
+        EXPECT_EQ(botao->shortcut(), QKeySequence(QString::fromLatin1(atalho))) << atalho;
+
     // F6 asks; Não keeps the row, Sim deletes it at once.
     perguntas.responder(mrNao);
     tecla(Qt::Key_F6);
