@@ -81,12 +81,14 @@ public:
     {
         const int i = m_c->findText(textoDe(v));
         m_c->setCurrentIndex(i);
+        m_semEscolha = i < 0 ? textoDe(v) : QString();
     }
-    QVariant valor() const override { return m_c->currentIndex() >= 0 ? m_c->currentText() : QString(); }
+    QVariant valor() const override { return m_c->currentIndex() >= 0 ? m_c->currentText() : m_semEscolha; }
     void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
 
 private:
     QComboBox *m_c;
+    QString m_semEscolha; // a stored value that is none of the choices is kept as it is
 };
 
 class LigacaoMarca : public LigacaoCampo {
@@ -783,6 +785,12 @@ bool TfrmCadastroBase::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
+        // Enter on a check box or a radio choice moves on too (the edits do it through enterAvanca).
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)
+            && (qobject_cast<QCheckBox *>(objeto) || qobject_cast<QRadioButton *>(objeto))) {
+            focarProximo(static_cast<QWidget *>(objeto));
+            return true;
+        }
         if (k->modifiers() == Qt::NoModifier && tratarTecla(k->key()))
             return true;
     } else if (evento->type() == QEvent::FocusIn) {

@@ -3,7 +3,9 @@
 #include "shell/untGradientGauge.h"
 #include "shell/untStringCollection.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,19 +79,30 @@ public:
         }
         if (!qobject_cast<QLineEdit *>(w) && !w->inherits("QAbstractSpinBox") && !w->inherits("QComboBox"))
             return false;
-        // The next widget that takes the focus from the keyboard; hidden and disabled fields
-        // (a layout that switches with the data) are skipped.
-        QWidget *proximo = w->nextInFocusChain();
-        int guarda = 0;
-        while (proximo != w && guarda++ < 1000
-               && !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled()))
-            proximo = proximo->nextInFocusChain();
-        proximo->setFocus(Qt::TabFocusReason);
+        focarProximo(w);
         return true;
     }
 };
 
 } // namespace
+
+void focarProximo(QWidget *w)
+{
+    // Hidden and disabled fields (a layout that switches with the data) are skipped.
+    const auto *botao = qobject_cast<QAbstractButton *>(w);
+    const QButtonGroup *grupo = botao ? botao->group() : nullptr;
+    QWidget *proximo = w->nextInFocusChain();
+    int guarda = 0;
+    const auto mesmoGrupo = [grupo](QWidget *x) {
+        const auto *b = qobject_cast<QAbstractButton *>(x);
+        return grupo && b && b->group() == grupo;
+    };
+    while (proximo != w && guarda++ < 1000
+           && (mesmoGrupo(proximo)
+               || !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled())))
+        proximo = proximo->nextInFocusChain();
+    proximo->setFocus(Qt::TabFocusReason);
+}
 
 TGradientGauge *criarTitulo(QWidget *pai, const QString &texto, const QColor &inicio, const QColor &fim, int altura,
                             int pixelsFonte)

@@ -26,6 +26,9 @@ void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
 
 // Enter in any edit of the window moves to the next field; on a focused button it clicks it.
 void enterAvanca(QWidget *janela);
+// The focus to the next control that takes it from the keyboard (hidden and disabled ones
+// skipped; from a radio choice, past the other choices of its group).
+void focarProximo(QWidget *campo);
 
 // Windows colour integers: 0x00BBGGRR, and the system colours 0xFF000000 + index ($FF00000F is the
 // button face; 0x80000000 + index is read the same way).

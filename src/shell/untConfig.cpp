@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 // --- The option rows ---------------------------------------------------------------------------
 
 const QStringList &colunasEditadasCaixa()
@@ -208,6 +210,15 @@ QVariant textoOuNulo(const QString &t)
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 
+// A printed line keeps the blanks that centre it; only those at its end go.
+QVariant linhaOuNula(const QString &t)
+{
+    QString s = t;
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
 QList<QPair<QString, QVariant>> portas()
 {
     QList<QPair<QString, QVariant>> l;
@@ -324,12 +335,14 @@ QCheckBox *TfrmConfig::marca(const QString &chave, const QString &legenda, const
     return c;
 }
 
-QLineEdit *TfrmConfig::texto(const QString &chave, int largura)
+QLineEdit *TfrmConfig::texto(const QString &chave, int largura, bool linhaImpressa)
 {
     auto *e = new QLineEdit(this);
     e->setMaxLength(largura);
     m_ligacoes.push_back({chave, e, [e](const QVariant &v) { e->setText(textoDe(v)); },
-                          [e]() -> std::optional<QVariant> { return textoOuNulo(e->text()); }});
+                          [e, linhaImpressa]() -> std::optional<QVariant> {
+                              return linhaImpressa ? linhaOuNula(e->text()) : textoOuNulo(e->text());
+                          }});
     m_controles.insert(chave, e);
     return e;
 }
@@ -362,8 +375,9 @@ QLineEdit *TfrmConfig::decimal(const QString &chave)
          [e]() -> std::optional<QVariant> {
              if (e->text().trimmed().isEmpty())
                  return QVariant::fromValue(Decimal());
+             // Rates, amounts and the page height: never below zero.
              const auto d = valorDigitado(e->text());
-             if (!d)
+             if (!d || *d < Decimal())
                  return std::nullopt;
              return QVariant::fromValue(d->arredondado(2));
          }});
@@ -376,18 +390,22 @@ QComboBox *TfrmConfig::lista(const QString &chave, const QList<QPair<QString, QV
     auto *c = new QComboBox(this);
     for (const auto &[legenda, valor] : itens)
         c->addItem(legenda, valor);
+    // A stored value that is none of the choices shows no choice and is kept as it is until one
+    // is picked (the till program may know values this list does not).
+    auto semEscolha = std::make_shared<QVariant>();
     m_ligacoes.push_back({chave, c,
-                          [c](const QVariant &v) {
+                          [c, semEscolha](const QVariant &v) {
                               int i = -1;
                               for (int k = 0; k < c->count() && !v.isNull(); ++k) {
                                   if (c->itemData(k).toString() == v.toString().trimmed())
                                       i = k;
                               }
                               c->setCurrentIndex(i);
+                              *semEscolha = i < 0 ? v : QVariant();
                           },
-                          [c]() -> std::optional<QVariant> {
+                          [c, semEscolha]() -> std::optional<QVariant> {
                               if (c->currentIndex() < 0)
-                                  return QVariant();
+                                  return *semEscolha;
                               return c->currentData();
                           }});
     m_controles.insert(chave, c);
@@ -448,14 +466,14 @@ QWidget *TfrmConfig::abaCabecalho()
     auto *v = new QVBoxLayout(aba);
     auto *cab = grupo(QStringLiteral("Cabeçalho para impressão NÃO fiscal"), aba);
     auto *fc = new QVBoxLayout(cab);
-    fc->addWidget(texto(kCaixa + "LOJA", 30));
+    fc->addWidget(texto(kCaixa + "LOJA", 30, true));
     for (const char *c : {"CAB1", "CAB2", "CAB3", "CAB4"})
-        fc->addWidget(texto(kCaixa + c, 48));
+        fc->addWidget(texto(kCaixa + c, 48, true));
     v->addWidget(cab);
     auto *rdp = grupo(QStringLiteral("Mensagem para o fim dos Cupons"), aba);
     auto *fr = new QVBoxLayout(rdp);
     for (const char *c : {"RDP1", "RDP2", "RDP3", "RDP4"})
-        fr->addWidget(texto(kCaixa + c, 48));
+        fr->addWidget(texto(kCaixa + c, 48, true));
     v->addWidget(rdp);
     v->addStretch(1);
     return aba;
@@ -579,18 +597,20 @@ QWidget *TfrmConfig::abaGerais()
     hb->addWidget(sim);
     hb->addWidget(nao);
     hb->addStretch(1);
+    auto desligarLido = std::make_shared<QVariant>();
     m_ligacoes.push_back({kGerais + "DESLIGAR", botao,
-                          [sim, nao](const QVariant &v) {
+                          [sim, nao, desligarLido](const QVariant &v) {
                               const QString t = textoDe(v).trimmed();
+                              *desligarLido = v;
                               sim->setChecked(t == QLatin1String("1"));
                               nao->setChecked(t == QLatin1String("2"));
                           },
-                          [sim, nao]() -> std::optional<QVariant> {
+                          [sim, nao, desligarLido]() -> std::optional<QVariant> {
                               if (sim->isChecked())
                                   return QVariant(QStringLiteral("1"));
                               if (nao->isChecked())
                                   return QVariant(QStringLiteral("2"));
-                              return QVariant();
+                              return *desligarLido; // neither chosen: what was read stays
                           }});
     m_controles.insert(kGerais + "DESLIGAR", botao);
     fv->addRow(QStringLiteral("Botão padrão"), botao);
@@ -897,7 +917,8 @@ bool TfrmConfig::Gravar()
                     PageControl1->setCurrentIndex(i);
             }
             l.widget->setFocus();
-            MostrarMensagem(QStringLiteral("Valor inválido"), QStringLiteral("Informe um número, por exemplo 12,50"));
+            MostrarMensagem(QStringLiteral("Valor inválido"),
+                            QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
             return false;
         }
         if (l.chave.startsWith(kCaixa))

@@ -126,7 +126,8 @@ private:
 
     QCheckBox *marca(const QString &chave, const QString &legenda, const QString &sim = QStringLiteral("S"),
                      const QString &nao = QStringLiteral("N"));
-    QLineEdit *texto(const QString &chave, int largura);
+    // linhaImpressa: a header or footer line of the prints, whose leading blanks centre it.
+    QLineEdit *texto(const QString &chave, int largura, bool linhaImpressa = false);
     QSpinBox *inteiro(const QString &chave, int minimo, int maximo, const QString &sufixo = {});
     QLineEdit *decimal(const QString &chave);
     QComboBox *lista(const QString &chave, const QList<QPair<QString, QVariant>> &itens);

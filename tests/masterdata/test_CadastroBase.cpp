@@ -6,6 +6,7 @@
 #include "support/BancoTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,23 +105,28 @@ TEST_F(CadastroBaseTeste, TeclasPorEstado)
         Qt::Key tecla;
         EstadoCadastro fim;
         bool fechada;
+        const char *pergunta; // the question the key asked, if any
     };
     const Caso casos[] = {
-        {EstadoCadastro::Navegando, Qt::Key_F2, EstadoCadastro::Inserindo, false},
-        {EstadoCadastro::Navegando, Qt::Key_F5, EstadoCadastro::Alterando, false},
-        {EstadoCadastro::Navegando, Qt::Key_F7, EstadoCadastro::Navegando, false},
-        {EstadoCadastro::Navegando, Qt::Key_F10, EstadoCadastro::Navegando, false},
-        {EstadoCadastro::Navegando, Qt::Key_Escape, EstadoCadastro::Navegando, true},
-        {EstadoCadastro::Inserindo, Qt::Key_F2, EstadoCadastro::Inserindo, false},
-        {EstadoCadastro::Inserindo, Qt::Key_F5, EstadoCadastro::Inserindo, false},
-        {EstadoCadastro::Inserindo, Qt::Key_F6, EstadoCadastro::Inserindo, false},
-        {EstadoCadastro::Inserindo, Qt::Key_Escape, EstadoCadastro::Inserindo, false},
-        {EstadoCadastro::Inserindo, Qt::Key_F7, EstadoCadastro::Navegando, false},
-        {EstadoCadastro::Inserindo, Qt::Key_F10, EstadoCadastro::Navegando, false},
-        {EstadoCadastro::Alterando, Qt::Key_F2, EstadoCadastro::Alterando, false},
-        {EstadoCadastro::Alterando, Qt::Key_Escape, EstadoCadastro::Alterando, false},
-        {EstadoCadastro::Alterando, Qt::Key_F7, EstadoCadastro::Navegando, false},
-        {EstadoCadastro::Alterando, Qt::Key_F10, EstadoCadastro::Navegando, false},
+        {EstadoCadastro::Navegando, Qt::Key_F2, EstadoCadastro::Inserindo, false, nullptr},
+        {EstadoCadastro::Navegando, Qt::Key_F5, EstadoCadastro::Alterando, false, nullptr},
+        {EstadoCadastro::Navegando, Qt::Key_F7, EstadoCadastro::Navegando, false, nullptr},
+        {EstadoCadastro::Navegando, Qt::Key_F10, EstadoCadastro::Navegando, false, nullptr},
+        {EstadoCadastro::Navegando, Qt::Key_Escape, EstadoCadastro::Navegando, true, nullptr},
+        {EstadoCadastro::Inserindo, Qt::Key_F2, EstadoCadastro::Inserindo, false, nullptr},
+        {EstadoCadastro::Inserindo, Qt::Key_F5, EstadoCadastro::Inserindo, false, nullptr},
+        {EstadoCadastro::Inserindo, Qt::Key_F6, EstadoCadastro::Inserindo, false, nullptr},
+        {EstadoCadastro::Inserindo, Qt::Key_Escape, EstadoCadastro::Inserindo, false, nullptr},
+        {EstadoCadastro::Inserindo, Qt::Key_F7, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
+        {EstadoCadastro::Inserindo, Qt::Key_F10, EstadoCadastro::Navegando, false, "Confirma as informações?"},
+        {EstadoCadastro::Alterando, Qt::Key_F2, EstadoCadastro::Alterando, false, nullptr},
+        {EstadoCadastro::Alterando, Qt::Key_F5, EstadoCadastro::Alterando, false, nullptr},
+        {EstadoCadastro::Alterando, Qt::Key_F6, EstadoCadastro::Alterando, false, nullptr},
+        {EstadoCadastro::Alterando, Qt::Key_Escape, EstadoCadastro::Alterando, false, nullptr},
+        {EstadoCadastro::Alterando, Qt::Key_F7, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
+        {EstadoCadastro::Alterando, Qt::Key_F10, EstadoCadastro::Navegando, false, "Confirma as informações?"},
+        // Last: it deletes the row shown.
+        {EstadoCadastro::Navegando, Qt::Key_F6, EstadoCadastro::Navegando, false, "Excluir registro?"},
     };
     for (const Caso &c : casos) {
         const std::string nome = nomeEstado(c.inicio).toStdString() + " + " + QTest::toString(c.tecla);
@@ -145,7 +151,12 @@ TEST_F(CadastroBaseTeste, TeclasPorEstado)
         EXPECT_EQ(janela.btNavegador->isEnabled(), b.navegador) << nome;
         EXPECT_EQ(janela.edNome->isReadOnly(), janela.estado() == EstadoCadastro::Navegando) << nome;
         EXPECT_TRUE(janela.edCod->isReadOnly()) << nome;
+        if (c.pergunta)
+            EXPECT_EQ(std::get<0>(perguntas.ultima()), QString::fromUtf8(c.pergunta)) << nome;
+        else
+            EXPECT_TRUE(perguntas.chamadas().empty()) << nome;
     }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBTESTE")), QStringLiteral("2")); // one added, one deleted
 }
 
 TEST_F(CadastroBaseTeste, NovoCanceladoGastaOCodigoEVoltaANavegar)
@@ -324,4 +335,78 @@ TEST_F(CadastroBaseTeste, OrdenacaoPorTituloAlternaESombreiaLinhasPares)
     EXPECT_EQ(modelo.valor(0, QStringLiteral("COD")).toString(), QStringLiteral("00000001"));
     ordem.clicar(1); // back: ascending again
     EXPECT_EQ(primeiro(), QStringLiteral("ALFA"));
+}
+
+// Drawn as the user sees it: of five rows only the 2nd and the 4th are shaded, and a selected even
+// row shows the selection instead of the shade.
+TEST_F(CadastroBaseTeste, CincoLinhasSombreiamASegundaEAQuarta)
+{
+    for (const char *v : {"('00000003', 'CAPA', 'C')", "('00000004', 'DELTA', 'D')", "('00000005', 'ECO', 'E')"})
+        executar(QStringLiteral("INSERT INTO TBTESTE VALUES ") + QString::fromLatin1(v));
+    QTableView grade;
+    ModeloConsulta modelo;
+    modelo.abrir(*db, QStringLiteral("select COD, NOME from TBTESTE\norder by COD"));
+    grade.setModel(&modelo);
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QColor sombra = corDeWindows(12576705);
+    sombrearLinhas(&grade, sombra);
+    grade.resize(300, 250);
+    grade.show();
+    const auto corDaLinha = [&grade](int linha) {
+        const QImage img = grade.viewport()->grab().toImage();
+        return QColor(img.pixel(grade.columnViewportPosition(1) + 40, grade.rowViewportPosition(linha) + 3));
+    };
+    ASSERT_EQ(modelo.rowCount(), 5);
+    for (int linha = 0; linha < 5; ++linha)
+        EXPECT_EQ(corDaLinha(linha), linha % 2 == 1 ? sombra : QColor(Qt::white)) << "linha " << linha + 1;
+    grade.selectRow(3);
+    EXPECT_NE(corDaLinha(3), sombra);
+    EXPECT_EQ(corDaLinha(1), sombra);
+}
+
+namespace {
+
+// The test register with OBS picked from a list.
+class CadComLista : public TfrmCadastroBase {
+public:
+    explicit CadComLista(fb::Conexao &c) : TfrmCadastroBase(QStringLiteral("Corvantel - Teste"), tabela(), c)
+    {
+        auto *form = new QFormLayout(pnCampos);
+        edNome = ligarTexto(QStringLiteral("NOME"), 30);
+        cbObs = ligarCombo(QStringLiteral("OBS"), {QStringLiteral("A"), QStringLiteral("B")});
+        form->addRow(QStringLiteral("Nome"), edNome);
+        form->addRow(QStringLiteral("Obs"), cbObs);
+        definirPrimeiroCampo(edNome);
+    }
+    static TabelaCadastro tabela()
+    {
+        TabelaCadastro t = CadTeste::tabelaTeste();
+        t.colunas << QStringLiteral("OBS");
+        return t;
+    }
+    QLineEdit *edNome;
+    QComboBox *cbObs;
+};
+
+} // namespace
+
+// A stored value that is none of the list's choices is not wiped by a save of another field.
+TEST_F(CadastroBaseTeste, ListaGuardaValorForaDasEscolhas)
+{
+    executar(QStringLiteral("UPDATE TBTESTE SET OBS = 'Z' WHERE COD = '00000002'"));
+    CadComLista janela(*db);
+    janela.abrir();
+    ASSERT_EQ(janela.edNome->text(), QStringLiteral("ALFA"));
+    EXPECT_EQ(janela.cbObs->currentIndex(), -1);
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    perguntas.semprePadrao(mrSim);
+    janela.btAlterarClick();
+    janela.edNome->setText(QStringLiteral("ALFA 2"));
+    janela.btGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOME || '/' || OBS FROM TBTESTE WHERE COD = '00000002'")),
+              QStringLiteral("ALFA 2/Z"));
+    janela.btAlterarClick();
+    janela.cbObs->setCurrentIndex(1);
+    janela.btGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT OBS FROM TBTESTE WHERE COD = '00000002'")), QStringLiteral("B"));
 }

@@ -8,8 +8,12 @@
 #include "shell/untRotinas.h"
 #include "shell/untSelecionarCor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -238,6 +242,7 @@ TEST_F(Configuracoes, RefusedTaxationOpensItsTabAndWritesNothing)
 {
     auto j = janela();
     j->show();
+    QApplication::setActiveWindow(j.get());
     campo<QLineEdit>(*j, "CAIXA.LOJA")->setText(QStringLiteral("NAO GRAVAR"));
     j->edCSOSNVenda->setText(QStringLiteral("0500"));
     j->edCFOPVenda->setText(QStringLiteral("5102"));
@@ -249,6 +254,7 @@ TEST_F(Configuracoes, RefusedTaxationOpensItsTabAndWritesNothing)
     EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Use 0500 e 5405"));
     EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Informacao);
     EXPECT_EQ(j->PageControl1->tabText(j->PageControl1->currentIndex()), QStringLiteral("Tributação"));
+    EXPECT_EQ(QApplication::focusWidget(), j->edCSOSNVenda);
     EXPECT_TRUE(j->isVisible());
     EXPECT_NE(opcao("LOJA"), QStringLiteral("NAO GRAVAR"));
     EXPECT_EQ(geral("CSOSN_VENDA"), QStringLiteral("0102"));
@@ -315,6 +321,128 @@ TEST_F(Configuracoes, InvalidNumberIsRefusedAndNothingIsWritten)
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Valor inválido"));
     EXPECT_EQ(j->PageControl1->tabText(j->PageControl1->currentIndex()), QStringLiteral("Confg. Gerais"));
     EXPECT_NE(opcao("LOJA"), QStringLiteral("NAO GRAVAR"));
+}
+
+// What the window cannot show is kept: a stored choice that is none of the list's, a "Botão padrão"
+// that is neither Sim nor Não, the blanks that centre a receipt's header line.
+TEST_F(Configuracoes, SaveKeepsWhatTheControlsCannotShow)
+{
+    executar(QStringLiteral("UPDATE TBOPCOES SET PORTALIETOR = 'COM9', MODELO = 'PRIX', "
+                            "CAB1 = '     RUA DAS FLORES, 10' WHERE CAIXA = '001'"));
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET DESLIGAR = '0', TIPO_ETQ = 'ETQXYZ'"));
+    {
+        auto j = janela();
+        EXPECT_EQ(campo<QComboBox>(*j, "CAIXA.PORTALIETOR")->currentIndex(), -1);
+        campo<QLineEdit>(*j, "CAIXA.RDP1")->setText(QStringLiteral("   VOLTE SEMPRE   "));
+        campo<QComboBox>(*j, "CAIXA.MODELO")->setCurrentText(QStringLiteral("TOLEDO"));
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        ASSERT_TRUE(j->Gravar());
+    }
+    EXPECT_EQ(opcao("PORTALIETOR"), QStringLiteral("COM9"));
+    EXPECT_EQ(opcao("MODELO"), QStringLiteral("TOLEDO")); // a choice made replaces it
+    EXPECT_EQ(opcao("CAB1"), QStringLiteral("     RUA DAS FLORES, 10"));
+    EXPECT_EQ(opcao("RDP1"), QStringLiteral("   VOLTE SEMPRE"));
+    EXPECT_EQ(geral("DESLIGAR"), QStringLiteral("0"));
+    EXPECT_EQ(geral("TIPO_ETQ"), QStringLiteral("ETQXYZ"));
+}
+
+// Rates and amounts below zero are refused like any other bad number.
+TEST_F(Configuracoes, NegativeRateIsRefused)
+{
+    const QString antes = geral("JUROSDIARIO");
+    auto j = janela();
+    campo<QLineEdit>(*j, "GERAIS.JUROSDIARIO")->setText(QStringLiteral("-0,50"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrCancelar);
+    EXPECT_FALSE(j->Gravar());
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Valor inválido"));
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
+    EXPECT_EQ(geral("JUROSDIARIO"), antes);
+}
+
+// The captions as the shop knows them, odd spellings included, each on its tab.
+TEST_F(Configuracoes, CaptionsOfTheControlsOnTheirTabs)
+{
+    auto j = janela();
+    // The caption of a control: a check box's own text, else the label of its form row (the
+    // control may sit inside a row of its own with a unit or a search button).
+    const auto legenda = [](QWidget *w) -> QString {
+        if (auto *c = qobject_cast<QCheckBox *>(w); c && !c->text().isEmpty())
+            return c->text();
+        for (QWidget *x = w; x && x->parentWidget(); x = x->parentWidget()) {
+            if (auto *f = qobject_cast<QFormLayout *>(x->parentWidget()->layout()))
+                if (auto *l = qobject_cast<QLabel *>(f->labelForField(x)))
+                    return l->text();
+        }
+        return {};
+    };
+    const auto aba = [&j](QWidget *w) {
+        for (int i = 0; i < j->PageControl1->count(); ++i)
+            if (j->PageControl1->widget(i)->isAncestorOf(w))
+                return j->PageControl1->tabText(i);
+        return QString();
+    };
+    struct Caso {
+        const char *chave, *legenda, *aba;
+    } casos[] = {
+        {"CAIXA.LEITORFIXO", "Leitor Fixo:", "Confg. de PDV"},
+        {"CAIXA.PORTALIETOR", "Porta do leitor Fixo:", "Confg. de PDV"},
+        {"CAIXA.BALANCA", "Usar balança no PDV", "Confg. de PDV"},
+        {"CAIXA.MODELO", "Modelo da Balança:", "Confg. de PDV"},
+        {"CAIXA.PORTA", "Porta da Balança:", "Confg. de PDV"},
+        {"CAIXA.SIMILTANEA", "Formato cupom", "Confg. de PDV"},
+        {"CAIXA.LINHAS", "Linhas entre cupons:", "Confg. de PDV"},
+        {"CAIXA.FOLHA", "Tamanho da Folha", "Confg. de PDV"},
+        {"CAIXA.LOCAL_CARACTER", "Pasta compartilhada:", "Confg. de PDV"},
+        {"CAIXA.PORTANAOFISCAL", "Ajustar para impressoras HP", "Confg. de PDV"},
+        {"CAIXA.TRUCAR", "Tuncar preços", "Confg. de PDV"},
+        {"CAIXA.ORCAMENTO", "Permitir orçamento ", "Confg. de PDV"},
+        {"GERAIS.VISUALIZARIMPRESAO", "Visualizar Impressão", "Confg. de PDV"},
+        {"CAIXA.EXCUIR_ORCAMENTO", " Depois da leitura  ", "Confg. Gerais"},
+        {"CAIXA.LERORC_CONF_QTD", "Confirmar quantidade na leitura", "Confg. Gerais"},
+        {"CAIXA.PERGUNTARECIBO", "Pedir confirmação?", "Confg. Gerais"},
+        {"GERAIS.DESCONTOMAXIMO", "Desconto máximo", "Confg. Gerais"},
+        {"GERAIS.INDPT", "Inadimplente após atraso de", "Confg. Gerais"},
+        {"GERAIS.MSG_TROCO", "Exibir mensagem de troco ", "Confg. Gerais"},
+        {"GERAIS.DESLIGAR", "Botão padrão", "Confg. Gerais"},
+        {"GERAIS.TIPOETIQUETA", "Qnt na etiqueta da balança", "Confg. Gerais"},
+        {"GERAIS.ALTERAR_VAL_LIQUIDO", "Desconto alterando valor líquido ", "Confg. Gerais"},
+        {"GERAIS.SUGERIR_DESCONTO", "Sugerir desconto ", "Confg. Gerais"},
+        {"GERAIS.DESC_MAX_SUG", "Desconto Máximo:", "Confg. Gerais"},
+        {"CAIXA.MODELO_COD_BARRAS", "Modelo da etiqueta ", "Cores, padrões e etiquetas"},
+        {"GERAIS.TIPO_ETQ", "Tipo da Impressora", "Cores, padrões e etiquetas"},
+        {"CAIXA.TEMPERATURA", "Temperatura:", "Cores, padrões e etiquetas"},
+        {"GERAIS.DIASCOBRANCA", "Micro Ajuste vertical:", "Cores, padrões e etiquetas"},
+        {"GERAIS.PADRAO_CIDADE", "Cidade", "Cores, padrões e etiquetas"},
+        {"GERAIS.PADRAO_UF", "UF:", "Cores, padrões e etiquetas"},
+        {"GERAIS.PADRAO_CEP", "CEP:", "Cores, padrões e etiquetas"},
+        {"GERAIS.REC_MAIL_SMTP", "Servidor SMPT", "Recibos"},
+        {"GERAIS.REC_MAIL_SSL", "SMTP Exigue conexão segura", "Recibos"},
+        {"GERAIS.EMAIL_RECIBO", "Enviar recibo por e-mail", "Recibos"},
+        {"GERAIS.SALVAR_RECIBO", "Salvar recibos em pdf", "Recibos"},
+        {"GERAIS.REC_PASTA_PATH", "Repositório de recibos", "Recibos"},
+        {"GERAIS.CFOP_VENDA", "CFOP:", "Tributação"},
+        {"GERAIS.CSOSN_VENDA", "CSOSN:", "Tributação"},
+        {"GERAIS.CST_PIS_VENDA", "CST PIS:", "Tributação"},
+        {"GERAIS.CST_COFINS_VENDA", "CST COFINS:", "Tributação"},
+        {"GERAIS.FORCAR_CFOP", "Forçar o CFOP para todos os itens na venda", "Tributação"},
+        {"GERAIS.CFOP_EEN", "Do estaco ICMS normal", "Tributação"},
+        {"GERAIS.CFOP_EFST", "De fora do estado ICMS ST", "Tributação"},
+    };
+    for (const Caso &c : casos) {
+        QWidget *w = j->controle(QString::fromLatin1(c.chave));
+        ASSERT_NE(w, nullptr) << c.chave;
+        EXPECT_EQ(legenda(w), QString::fromUtf8(c.legenda)) << c.chave;
+        EXPECT_EQ(aba(w), QString::fromUtf8(c.aba)) << c.chave;
+    }
+    QStringList grupos;
+    for (const QGroupBox *g : j->findChildren<QGroupBox *>())
+        grupos << g->title();
+    for (const char *titulo : {"Cabeçalho para impressão NÃO fiscal", "Mensagem para o fim dos Cupons",
+                               "Configurar Pré-venda", "Receber conta", "Cores no Crediário", "Cad. Clientes - Padrões",
+                               "Alteração de Estoqe - Pes. Padrão", "Tributação Padrão para vendas",
+                               "CFOP na entrada de Mercadoria"})
+        EXPECT_TRUE(grupos.contains(QString::fromUtf8(titulo))) << titulo;
 }
 
 // A workstation whose cash box has no options row: the save says so and the general row is not
