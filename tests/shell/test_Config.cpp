@@ -476,16 +476,3 @@ TEST_F(Configuracoes, GeneralRowIsFoundByItsKey)
     EXPECT_THROW(gravarOpcoesSistema(*db, o), fb::Erro);
 }
 
-// A look at the window (CORVANTEL_CAPTURA_CONFIG names a folder for one PNG per tab).
-TEST_F(Configuracoes, Captura)
-{
-    const QString pastaCaptura = qEnvironmentVariable("CORVANTEL_CAPTURA_CONFIG");
-    if (pastaCaptura.isEmpty())
-        GTEST_SKIP() << "sem CORVANTEL_CAPTURA_CONFIG";
-    auto j = janela();
-    j->show();
-    for (int i = 0; i < j->PageControl1->count(); ++i) {
-        j->PageControl1->setCurrentIndex(i);
-        j->grab().save(QStringLiteral("%1/config-%2.png").arg(pastaCaptura).arg(i));
-    }
-}
