@@ -8,6 +8,7 @@
 #include "credit/untRelSPCInclusao.h"
 #include "platform/Ambiente.h"
 #include "platform/Email.h"
+#include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
@@ -229,6 +230,22 @@ TEST_F(Recibos, LayoutsTrazemOsCamposDoRecibo)
     EXPECT_TRUE(tp.contains(QStringLiteral("00000010")));
     EXPECT_FALSE(tp.contains(QStringLiteral("00000011"))) << "the eleventh line is not printed";
     EXPECT_TRUE(tp.contains(QStringLiteral("Valor R$ 110,00")));
+
+    // A look at the PDFs when CORVANTEL_CAPTURA_DIR names a folder.
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty()) {
+        matriz.cliente = cliente;
+        matriz.extenso = grafico.extenso;
+        TfrmRelReciboParcialMatrix parcialMatriz(*db, QStringLiteral("001"));
+        parcialMatriz.opcoes = opcoes();
+        parcialMatriz.cliente = parcial.cliente = cliente;
+        parcialMatriz.extenso = parcial.extenso = QStringLiteral("cento e dez reais");
+        parcialMatriz.linhas = parcial.linhas;
+        parcialMatriz.tb009 = parcial.tb009;
+        grafico.SalvarPdf(captura + QStringLiteral("/recibo.pdf"));
+        matriz.SalvarPdf(captura + QStringLiteral("/recibo_matricial.pdf"));
+        parcial.SalvarPdf(captura + QStringLiteral("/recibo_parcial.pdf"));
+        parcialMatriz.SalvarPdf(captura + QStringLiteral("/recibo_parcial_matricial.pdf"));
+    }
 }
 
 TEST_F(Recibos, DiasDeAtraso)
@@ -258,6 +275,8 @@ TEST_F(Recibos, FichaDoSPCNasDuasFormas)
     for (const char *esperado : {"FICHA DE CLIENTE PARA REGULARIZAÇÃO NO SPC", "VENC: 05/03/2024",
                                  "CONTRATO: 00000011", "VALOR:   100,00", "PAGMT.: 15/03/2024"})
         EXPECT_TRUE(tr.contains(QString::fromUtf8(esperado))) << esperado;
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty())
+        rel::exportar(*reg.documento(), rel::FormatoExportacao::Pdf, captura + QStringLiteral("/spc_regularizacao.pdf"));
 }
 
 // ------------------------------------------------------------------ choosing the output
