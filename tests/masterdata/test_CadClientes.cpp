@@ -602,3 +602,54 @@ TEST_F(CadClientes, ValorForaDaListaFicaComoEsta)
     j->btGravarClick();
     EXPECT_EQ(coluna(QStringLiteral("TIPO_IMOVEL")), QStringLiteral("ALUGADA"));
 }
+
+// The register driven by its keys on the real window: F2 New (the register's defaults, the
+// focus on the registration date), Esc refused while editing, F7 Cancel after its question, F6
+// Delete through the typed code, F5 Refresh while browsing, Esc closing.
+TEST_F(CadClientes, TeclasDoCadastro)
+{
+    auto j = janela();
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrNao);
+
+    QTest::keyClick(j.get(), Qt::Key_F2);
+    ASSERT_EQ(j->estado(), EstadoCadastro::Inserindo);
+    EXPECT_EQ(j->edCOD->text(), QStringLiteral("00004201"));
+    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 1000,00"));
+    EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 500,00"));
+    EXPECT_EQ(j->edPRESTACAOMAX->text(), QStringLiteral("R$ 220,00"));
+    EXPECT_EQ(QApplication::focusWidget(), j->edDATA_CAD);
+    EXPECT_EQ(j->PageControl1->currentIndex(), 0);
+
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_TRUE(j->isVisible()) << "no closing while editing";
+    EXPECT_EQ(j->estado(), EstadoCadastro::Inserindo);
+    QTest::keyClick(j.get(), Qt::Key_F5); // refresh is for browsing only
+    EXPECT_EQ(j->estado(), EstadoCadastro::Inserindo);
+
+    mensagens.responder(mrNao); // "Abandonar alterações?": no
+    QTest::keyClick(j.get(), Qt::Key_F7);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Inserindo);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Abandonar alterações?"));
+    mensagens.responder(mrSim);
+    QTest::keyClick(j.get(), Qt::Key_F7);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(j->edCOD->text(), QStringLiteral("00004140"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCLIENTES")), QStringLiteral("1"));
+
+    RoteiroModal texto(pontoPedirTexto);
+    texto.responder(QStringLiteral("4141"));
+    QTest::keyClick(j.get(), Qt::Key_F6);
+    ASSERT_EQ(texto.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(texto.ultima()), QStringLiteral("Excluir registro"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCLIENTES")), QStringLiteral("1"));
+
+    executar(QStringLiteral("UPDATE TBCLIENTES SET NOME = 'MARIA DA SILVA SANTOS' WHERE COD = '00004140'"));
+    QTest::keyClick(j.get(), Qt::Key_F5);
+    EXPECT_EQ(j->edNOME->text(), QStringLiteral("MARIA DA SILVA SANTOS"));
+
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+}
