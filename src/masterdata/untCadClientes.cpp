@@ -712,7 +712,7 @@ void TfrmCadClientes::btexcluirClick()
     try {
         excluirCliente(m_conexao, cod);
     } catch (const std::exception &e) {
-        MostrarMensagem(QStringLiteral("Atenção"), QStringLiteral("Este cliente não pôde ser excluído"), mensagemDaExcecao(e));
+        MostrarMensagem(QStringLiteral("Atenção"), QStringLiteral("Este cliente não pôde ser excluído"), registrarNoLog(e));
         return;
     }
     abrirCliente(SemCliente);

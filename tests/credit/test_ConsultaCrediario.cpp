@@ -385,4 +385,9 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     EXPECT_EQ(texto.ultima(), std::make_tuple(QStringLiteral("Tipo de relatório"), QStringLiteral("1 - Simples       2 - Detalhado"),
                                               QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa")));
     EXPECT_EQ(mensagensDe(mensagens).mid(6), (QStringList{"Informe uma opção válida", "Em construção"}));
+
+    // Esc closes.
+    j->show();
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
 }
