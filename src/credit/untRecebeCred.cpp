@@ -21,18 +21,7 @@
 
 namespace {
 
-QLineEdit *campo(QWidget *pai, bool editavel = false)
-{
-    auto *e = new QLineEdit(pai);
-    e->setReadOnly(!editavel);
-    if (!editavel) {
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Cores::infoTip());
-        e->setPalette(p);
-    }
-    return e;
-}
+QLineEdit *campo(QWidget *pai, bool editavel = false) { return campoDeFormulario(pai, editavel); }
 
 QString dinheiro(Decimal v) { return rel::formatarNumero(v, QStringLiteral("R$ #,##0.00")); }
 

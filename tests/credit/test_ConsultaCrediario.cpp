@@ -367,15 +367,22 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     // F9 opens the customer register on the console's customer.
     QString mostrado;
     RoteiroModal janelas(pontoExibirModal);
-    janelas.responderCom([&](const auto &chamada) {
+    const auto guardarCliente = [&](const auto &chamada) {
         if (auto *cadastro = qobject_cast<TfrmCadClientes *>(std::get<0>(chamada)))
             mostrado = cadastro->cli();
         return 0;
-    });
+    };
+    janelas.responderCom(guardarCliente).responderCom(guardarCliente);
     QTest::keyClick(j.get(), Qt::Key_F9);
     ASSERT_EQ(janelas.chamadas().size(), 1u);
     EXPECT_FALSE(mostrado.isEmpty());
     EXPECT_EQ(mostrado, j->Edit1->text());
+    // A code typed without its zeros names the same customer.
+    j->Edit1->setText(QStringLiteral("1"));
+    QTest::keyClick(j.get(), Qt::Key_F9);
+    ASSERT_EQ(janelas.chamadas().size(), 2u);
+    EXPECT_EQ(mostrado, Ana);
+    j->Edit1->setText(Ana);
 
     RoteiroModal texto(pontoPedirTexto);
     texto.responder(QStringLiteral("3")).responder(QStringLiteral("2"));
