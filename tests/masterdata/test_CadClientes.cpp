@@ -653,3 +653,32 @@ TEST_F(CadClientes, TeclasDoCadastro)
     QTest::keyClick(j.get(), Qt::Key_Escape);
     EXPECT_FALSE(j->isVisible());
 }
+
+// The code and name repeated on the second and third pages show their hints in the status bar
+// while focused; the other fields show none.
+TEST_F(CadClientes, DicasDoCabecalhoRepetido)
+{
+    executar(QStringLiteral("UPDATE TBCLIENTES SET FOTO = NULL"));
+    QImage(4, 4, QImage::Format_RGB32).save(pasta.filePath(QStringLiteral("branco.bmp")));
+    auto j = janela();
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    for (int pagina : {1, 2}) {
+        j->PageControl1->setCurrentIndex(pagina);
+        QWidget *aba = j->PageControl1->widget(pagina);
+        QStringList dicas;
+        for (QLineEdit *e : aba->findChildren<QLineEdit *>()) {
+            if (e->statusTip().isEmpty())
+                continue;
+            e->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            dicas << j->lbDica->text();
+        }
+        dicas.sort();
+        EXPECT_EQ(dicas, (QStringList{QStringLiteral("Código do cliente"), QStringLiteral("Nome do cliente")})) << pagina;
+    }
+    j->PageControl1->setCurrentIndex(1);
+    j->edEMPRESA->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(j->lbDica->text().isEmpty());
+}
