@@ -682,3 +682,41 @@ TEST_F(CadClientes, DicasDoCabecalhoRepetido)
     QApplication::processEvents();
     EXPECT_TRUE(j->lbDica->text().isEmpty());
 }
+
+// The third page's address and district are typed there as on the first page (read-only while
+// browsing); its city, like every city field, is never typed.
+TEST_F(CadClientes, EnderecoNaTerceiraPagina)
+{
+    auto j = janela();
+    auto *endereco = j->findChild<QLineEdit *>(QStringLiteral("edENDERECO3"));
+    auto *bairro = j->findChild<QLineEdit *>(QStringLiteral("edBAIRRO3"));
+    ASSERT_TRUE(endereco && bairro);
+    EXPECT_EQ(endereco->text(), QStringLiteral("RUA A, 1"));
+    EXPECT_TRUE(endereco->isReadOnly());
+    j->btAlterarClick();
+    EXPECT_FALSE(endereco->isReadOnly());
+    EXPECT_FALSE(bairro->isReadOnly());
+    EXPECT_TRUE(j->edCIDADE->isReadOnly());
+    j->PageControl1->setCurrentIndex(2);
+    endereco->setFocus();
+    endereco->selectAll();
+    QTest::keyClicks(endereco, QStringLiteral("rua b, 22"));
+    QTest::keyClicks(bairro, QStringLiteral("centro"));
+    EXPECT_EQ(j->edENDERECO->text(), QStringLiteral("RUA B, 22"));
+    EXPECT_EQ(j->edBAIRRO->text(), QStringLiteral("CENTRO"));
+    j->edBAIRRO->setText(QStringLiteral("ALDEOTA"));
+    EXPECT_EQ(bairro->text(), QStringLiteral("ALDEOTA"));
+    // The repeated name shows the name as typed, in upper case.
+    j->edNOME->setFocus();
+    j->edNOME->end(false);
+    QTest::keyClicks(j->edNOME, QStringLiteral(" x"));
+    for (QLineEdit *e : j->PageControl1->widget(2)->findChildren<QLineEdit *>())
+        if (e->statusTip() == QStringLiteral("Nome do cliente"))
+            EXPECT_EQ(e->text(), QStringLiteral("MARIA DA SILVA X"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrSim);
+    j->btGravarClick();
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(coluna(QStringLiteral("ENDERECO || '|' || BAIRRO")), QStringLiteral("RUA B, 22|ALDEOTA"));
+    EXPECT_TRUE(endereco->isReadOnly());
+}
