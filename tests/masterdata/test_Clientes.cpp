@@ -2,6 +2,7 @@
 #include "masterdata/untAbrirFoto.h"
 #include "masterdata/untFichaClientes.h"
 #include "platform/Ambiente.h"
+#include "platform/relatorio/Exportacao.h"
 #include "shell/CapturaFoto.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
@@ -209,6 +210,8 @@ TEST_F(ClientesBanco, FichaDoCliente)
                           "Contato:", "FONE MÓVEL:", "FONE FIXO:", "RECADOS", "EMPREGO E OCUPAÇÃO", "PADARIA",
                           "sexta-feira, 15 de março de 2024"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty())
+        rel::exportar(*doc, rel::FormatoExportacao::Pdf, captura + QStringLiteral("/ficha_cliente.pdf"));
 
     RoteiroModal previa(pontoVisualizarRelatorio);
     previa.responder(0);
