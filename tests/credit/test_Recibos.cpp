@@ -120,6 +120,28 @@ TEST_F(Recibos, TextoDeVariasParcelasGolden)
     EXPECT_EQ(bytes, lerArquivo(golden("recibo_multiplo.prt")));
 }
 
+// An empty header line of the cash box prints blank, keeping the receipt's lines in place; a cash
+// box without its row prints four blank lines.
+TEST_F(Recibos, CabecalhoVazioImprimeLinhaEmBranco)
+{
+    const Tb010 r = casoTrabalhado();
+    executar(QStringLiteral("UPDATE TBOPCOES SET CAB3 = NULL WHERE CAIXA = '001'"));
+    QStringList linhas = linhasReciboTexto(opcoes(), cliente, r, QStringLiteral("cento e dois reais"), Hoje);
+    ASSERT_EQ(linhas.size(), 43);
+    EXPECT_EQ(linhas[3], QString(48, u' '));
+    EXPECT_EQ(linhas[5], QStringLiteral("            COMPROVANTE DE PAGAMENTO            "));
+
+    OpcoesRecibo semCaixa;
+    {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        semCaixa = lerOpcoesRecibo(t, QStringLiteral("099"));
+    }
+    linhas = linhasReciboTexto(semCaixa, cliente, r, QStringLiteral("cento e dois reais"), Hoje);
+    ASSERT_EQ(linhas.size(), 43);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(linhas[i], QString(48, u' ')) << i;
+}
+
 TEST_F(Recibos, DoisRecibosNoMesmoSegundoNaoSeSobrepoem)
 {
     const Tb010 r = casoTrabalhado();
