@@ -165,6 +165,7 @@ bool TfrmRecebCred::sairDesconto()
     m_parcela.DESCONTO = r.desconto;
     m_parcela.VALORPAGO = r.valorPago;
     edDesconto->setText(rel::formatarNumero(r.desconto, QStringLiteral("0.00")));
+    m_descontoAceito = edDesconto->text();
     edValorPago->setText(dinheiro(r.valorPago));
     btRecebe->setEnabled(true);
     return true;
@@ -195,6 +196,10 @@ bool TfrmRecebCred::eventFilter(QObject *objeto, QEvent *evento)
 void TfrmRecebCred::btRecebeClick()
 {
     if (!m_editando)
+        return;
+    // A discount typed since it was last checked (the field not left yet) is checked now, so
+    // what is paid is what the window shows.
+    if (edDesconto->text() != m_descontoAceito && !sairDesconto())
         return;
     btRecebe->setEnabled(false);
     if (!sairFormaPagamento())

@@ -185,3 +185,27 @@ TEST_F(JanelaRecebeCred, TeclasEnterEEsc)
     EXPECT_FALSE(j->isVisible());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
 }
+
+// Confirming while a new discount is still in the field (not yet left): the new discount is
+// checked first, and a refused one confirms nothing.
+TEST_F(JanelaRecebeCred, ConfirmarConfereODescontoDigitado)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET EXTRATOCUPON = 'S'"));
+    auto j = abrir();
+    j->edDesconto->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j->sairDesconto());
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrNao);
+    j->edDesconto->setText(QStringLiteral("9,00"));
+    j->btRecebeClick();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não pode dar um desconto maior que os Juros"));
+    EXPECT_FALSE(j->resultado().recebido);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO FROM TBCREDIARIO WHERE COD = '00000011'")), QStringLiteral("N"));
+
+    j->edDesconto->setText(QStringLiteral("2,30"));
+    j->btRecebeClick();
+    ASSERT_TRUE(j->resultado().recebido);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCONTO || ' ' || VALORPAGO FROM TBCREDIARIO WHERE COD = '00000011'")),
+              QStringLiteral("2.300 101.000"));
+}
