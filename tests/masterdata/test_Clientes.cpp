@@ -92,6 +92,8 @@ TEST_F(ClientesBanco, OpcoesDaCidadePadrao)
     EXPECT_EQ(o.cidade, QStringLiteral("FORTALEZA"));
     EXPECT_EQ(o.ibgeCidade, QStringLiteral("2304400"));
     EXPECT_EQ(baseCapturaFoto(o.pastaFotos, QStringLiteral("00000042")), QStringLiteral("/opt/fotos/F00000042"));
+    EXPECT_EQ(baseCapturaFoto(QString(), QStringLiteral("00000042")),
+              QDir(Ambiente::pastaPrograma()).filePath(QStringLiteral("F00000042")));
 }
 
 // ------------------------------------------------------------------ photo window
