@@ -80,59 +80,59 @@ Tb010 tb010DaParcela(const ParcelaAReceber &p, Decimal saldoAnterior)
     return r;
 }
 
-SaidaRecibo ImprimirRecibo(fb::Conexao &conexao, const QString &caixa, const OpcoesRecibo &o,
-                           const ClienteRecibo &cliente, const Tb010 &recibo, const QString &caminhoPdf)
+namespace {
+
+// The output the options choose: the text file, else the graphic layout (PDF and mail after the
+// preview), else the dot-matrix layout. `preencher` puts the buffer rows into a layout.
+template <typename Grafico, typename Matricial, typename Texto, typename Preencher>
+SaidaRecibo produzirRecibo(fb::Conexao &conexao, const QString &caixa, const OpcoesRecibo &o,
+                           const ClienteRecibo &cliente, Decimal valor, const QString &caminhoPdf,
+                           Texto salvarTexto, Preencher preencher)
 {
     SaidaRecibo saida;
     if (o.extratoCupom) {
         if (!imprimirTexto(o))
             return saida;
-        saida.arquivoTexto = SalvarReciboTexto(o, cliente, recibo, Ambiente::agora());
+        saida.arquivoTexto = salvarTexto();
         saida.tipo = SaidaRecibo::Tipo::Texto;
         return saida;
     }
     if (o.impGrafica) {
-        TfrmRelRecibo layout(conexao, caixa);
-        prepararLayout(layout, o, cliente, recibo.VALORPAGO);
-        layout.tb010 = recibo;
+        Grafico layout(conexao, caixa);
+        prepararLayout(layout, o, cliente, valor);
+        preencher(layout);
         saida.tipo = SaidaRecibo::Tipo::Grafico;
         visualizarESalvar(layout, conexao, o, cliente.codigo, caminhoPdf, saida);
         return saida;
     }
-    TfrmRelReciboMatrix layout(conexao, caixa);
-    prepararLayout(layout, o, cliente, recibo.VALORPAGO);
-    layout.tb010 = recibo;
+    Matricial layout(conexao, caixa);
+    prepararLayout(layout, o, cliente, valor);
+    preencher(layout);
     layout.visualizar();
     saida.tipo = SaidaRecibo::Tipo::Matricial;
     return saida;
+}
+
+} // namespace
+
+SaidaRecibo ImprimirRecibo(fb::Conexao &conexao, const QString &caixa, const OpcoesRecibo &o,
+                           const ClienteRecibo &cliente, const Tb010 &recibo, const QString &caminhoPdf)
+{
+    return produzirRecibo<TfrmRelRecibo, TfrmRelReciboMatrix>(
+        conexao, caixa, o, cliente, recibo.VALORPAGO, caminhoPdf,
+        [&] { return SalvarReciboTexto(o, cliente, recibo, Ambiente::agora()); },
+        [&](auto &layout) { layout.tb010 = recibo; });
 }
 
 SaidaRecibo ImprimirReciboMultiplo(fb::Conexao &conexao, const QString &caixa, const OpcoesRecibo &o,
                                    const ClienteRecibo &cliente, const Tb009 &totais,
                                    const std::vector<LinhaReciboParcial> &linhas, const QString &caminhoPdf)
 {
-    SaidaRecibo saida;
-    if (o.extratoCupom) {
-        if (!imprimirTexto(o))
-            return saida;
-        saida.arquivoTexto = SalvarReciboTexto(o, cliente, totais, Ambiente::agora());
-        saida.tipo = SaidaRecibo::Tipo::Texto;
-        return saida;
-    }
-    if (o.impGrafica) {
-        TfrmRelReciboParcial layout(conexao, caixa);
-        prepararLayout(layout, o, cliente, totais.VLPAGO);
-        layout.tb009 = totais;
-        layout.linhas = linhas;
-        saida.tipo = SaidaRecibo::Tipo::Grafico;
-        visualizarESalvar(layout, conexao, o, cliente.codigo, caminhoPdf, saida);
-        return saida;
-    }
-    TfrmRelReciboParcialMatrix layout(conexao, caixa);
-    prepararLayout(layout, o, cliente, totais.VLPAGO);
-    layout.tb009 = totais;
-    layout.linhas = linhas;
-    layout.visualizar();
-    saida.tipo = SaidaRecibo::Tipo::Matricial;
-    return saida;
+    return produzirRecibo<TfrmRelReciboParcial, TfrmRelReciboParcialMatrix>(
+        conexao, caixa, o, cliente, totais.VLPAGO, caminhoPdf,
+        [&] { return SalvarReciboTexto(o, cliente, totais, Ambiente::agora()); },
+        [&](auto &layout) {
+            layout.tb009 = totais;
+            layout.linhas = linhas;
+        });
 }

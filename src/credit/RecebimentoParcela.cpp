@@ -4,6 +4,7 @@
 #include "credit/LancarNoCaixa.h"
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
+#include "shell/untAppException.h"
 #include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
@@ -237,13 +238,14 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
     } catch (const ParcelaFechada &) {
         MostrarMensagem(QStringLiteral("Esta parcela não está mais em aberto"),
                         QStringLiteral("O Recebimento foi cancelado"));
-    } catch (const fb::ErroBloqueio &) {
+    } catch (const fb::ErroBloqueio &e) {
         // Another workstation is receiving or changing it right now.
+        registrarNoLog(e);
         MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
                         QStringLiteral("Esta parcela não está mais em aberto"));
     } catch (const fb::Erro &e) {
         MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
-                        e.mensagem());
+                        registrarNoLog(e));
     }
     return r;
 }

@@ -30,10 +30,11 @@ QString texto(fb::Comando &c, const char *coluna)
     return i < 0 ? QString() : c.campo(i).texto();
 }
 
+// A column the row lacks cannot be read; an empty one reads as blank.
 std::optional<QString> textoOpt(fb::Comando &c, const char *coluna)
 {
     const int i = c.indice(QString::fromLatin1(coluna));
-    return i < 0 ? std::nullopt : c.campo(i).textoOpt();
+    return i < 0 ? std::nullopt : std::optional(c.campo(i).texto());
 }
 
 QString centro(const QString &t) { return StringCollection.CentralizarTexto(t, Colunas, u' '); }

@@ -27,8 +27,9 @@ struct OpcoesRecibo {
     bool opcoesLidas = false;      // the cash box's row was read
     std::optional<Decimal> folha;  // FOLHA, mm
     QString portaNaoFiscal;        // PORTANAOFISCAL, trimmed
-    // The store block; a header line that cannot be read is none.
-    std::optional<QString> loja, cab1, cab2, cab3;
+    // The store block, blank when empty or when the cash box has no row; a header line that
+    // cannot be read (a column the row lacks) is none and left out.
+    std::optional<QString> loja = QString(), cab1 = QString(), cab2 = QString(), cab3 = QString();
     // The receipt e-mail.
     QString smtp, porta, usuario, senha, remetente, assunto;
     QString mensagem;

@@ -105,19 +105,6 @@ private:
 
 QString total(const std::optional<Decimal> &v) { return v ? rel::formatarNumero(*v, FormatoTotal) : QString(); }
 
-QLineEdit *campoTitular(QWidget *pai, bool editavel)
-{
-    auto *e = new QLineEdit(pai);
-    e->setReadOnly(!editavel);
-    if (!editavel) {
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Cores::infoTip());
-        e->setPalette(p);
-    }
-    return e;
-}
-
 TitularConta titularDaEscolha(const QVariantHash &escolha)
 {
     return {escolha.value(QStringLiteral("COD")).toString().trimmed(),
@@ -151,14 +138,14 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     // The account holder.
     auto *gbTitular = new QGroupBox(QStringLiteral("Informações do Titular da Conta"), this);
     auto *lt = new QGridLayout(gbTitular);
-    Edit1 = campoTitular(gbTitular, true);
+    Edit1 = campoDeFormulario(gbTitular, true);
     Edit1->setMaxLength(8);
     Edit1->setFixedWidth(100);
     btPesquisar = new QPushButton(QStringLiteral("[F3]"), gbTitular);
     btPesquisar->setToolTip(QStringLiteral("Pesquisar cliente"));
     btPesquisar->setFocusPolicy(Qt::NoFocus);
-    Edit2 = campoTitular(gbTitular, false);
-    Edit3 = campoTitular(gbTitular, false);
+    Edit2 = campoDeFormulario(gbTitular, false);
+    Edit3 = campoDeFormulario(gbTitular, false);
     lt->addWidget(new QLabel(QStringLiteral("Código"), gbTitular), 0, 0);
     lt->addWidget(Edit1, 0, 1);
     lt->addWidget(btPesquisar, 0, 2);
@@ -503,7 +490,7 @@ void TfrmConsultaCrediario::cadastroCliente()
 {
     // The register opens on the console's customer; the console is not reloaded.
     TfrmCadClientes cadastro(m_conexao, m_caixa, this);
-    cadastro.abrirCliente(Edit1->text());
+    cadastro.abrirCliente(codigoOitoDigitos(Edit1->text().trimmed()));
     ExibirModal(cadastro);
 }
 

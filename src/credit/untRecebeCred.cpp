@@ -21,18 +21,7 @@
 
 namespace {
 
-QLineEdit *campo(QWidget *pai, bool editavel = false)
-{
-    auto *e = new QLineEdit(pai);
-    e->setReadOnly(!editavel);
-    if (!editavel) {
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Cores::infoTip());
-        e->setPalette(p);
-    }
-    return e;
-}
+QLineEdit *campo(QWidget *pai, bool editavel = false) { return campoDeFormulario(pai, editavel); }
 
 QString dinheiro(Decimal v) { return rel::formatarNumero(v, QStringLiteral("R$ #,##0.00")); }
 
@@ -176,6 +165,7 @@ bool TfrmRecebCred::sairDesconto()
     m_parcela.DESCONTO = r.desconto;
     m_parcela.VALORPAGO = r.valorPago;
     edDesconto->setText(rel::formatarNumero(r.desconto, QStringLiteral("0.00")));
+    m_descontoAceito = edDesconto->text();
     edValorPago->setText(dinheiro(r.valorPago));
     btRecebe->setEnabled(true);
     return true;
@@ -206,6 +196,10 @@ bool TfrmRecebCred::eventFilter(QObject *objeto, QEvent *evento)
 void TfrmRecebCred::btRecebeClick()
 {
     if (!m_editando)
+        return;
+    // A discount typed since it was last checked (the field not left yet) is checked now, so
+    // what is paid is what the window shows.
+    if (edDesconto->text() != m_descontoAceito && !sairDesconto())
         return;
     btRecebe->setEnabled(false);
     if (!sairFormaPagamento())

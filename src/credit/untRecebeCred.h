@@ -71,4 +71,5 @@ private:
     bool m_editando = false;
     bool m_conferindo = false;
     bool m_regularizou = false;
+    QString m_descontoAceito; // the discount's text when it was last accepted
 };

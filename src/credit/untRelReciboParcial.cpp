@@ -38,6 +38,17 @@ std::vector<LinhaReciboParcial> linhasReciboParcial(fb::Conexao &conexao, const 
     return r;
 }
 
+std::vector<std::pair<QString, Decimal>> saldosReciboParcial(const Tb009 &t)
+{
+    return {
+        {QStringLiteral("Saldo devedor anterior"), t.VLANTES},
+        {QStringLiteral("Valor Pago"), t.VLPAGO},
+        {QStringLiteral("Saldo devedor Atual"), t.VLRESTANTE},
+        {QStringLiteral("Saldo devedor com juros"), t.TOTALJUROS},
+        {QStringLiteral("Juros cobrado"), t.VALJUROS},
+    };
+}
+
 void TfrmRelReciboParcial::montarCorpo(rel::Relatorio &r)
 {
     const double w = largura();
@@ -70,14 +81,7 @@ void TfrmRelReciboParcial::montarCorpo(rel::Relatorio &r)
     y = 13 + LinhasReciboParcial * 4.4 + 2;
     det.adicionar(Item::regua(y, 0, w, 0.2));
     y += 2;
-    const std::pair<QString, Decimal> totais[] = {
-        {QStringLiteral("Saldo devedor anterior"), tb009.VLANTES},
-        {QStringLiteral("Valor Pago"), tb009.VLPAGO},
-        {QStringLiteral("Saldo devedor Atual"), tb009.VLRESTANTE},
-        {QStringLiteral("Saldo devedor com juros"), tb009.TOTALJUROS},
-        {QStringLiteral("Juros cobrado"), tb009.VALJUROS},
-    };
-    for (const auto &[rotulo, valor] : totais) {
+    for (const auto &[rotulo, valor] : saldosReciboParcial(tb009)) {
         det.adicionar(linhaPontilhada(4, y, w - 4, rotulo, dinheiroRecibo(valor), 25));
         y += 4.6;
     }

@@ -37,3 +37,6 @@ protected:
 
 // Lines of the several-instalment layouts.
 inline constexpr int LinhasReciboParcial = 10;
+
+// The five balance lines of the several-instalment layouts, label and amount.
+std::vector<std::pair<QString, Decimal>> saldosReciboParcial(const Tb009 &tb009);

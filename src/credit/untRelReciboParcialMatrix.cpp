@@ -35,15 +35,8 @@ void TfrmRelReciboParcialMatrix::montarCorpo(rel::Relatorio &r)
         y += 3.9;
     }
     // The balances beside the lines.
-    const std::pair<QString, Decimal> totais[] = {
-        {QStringLiteral("Saldo devedor anterior"), tb009.VLANTES},
-        {QStringLiteral("Valor Pago"), tb009.VLPAGO},
-        {QStringLiteral("Saldo devedor Atual"), tb009.VLRESTANTE},
-        {QStringLiteral("Saldo devedor com juros"), tb009.TOTALJUROS},
-        {QStringLiteral("Juros cobrado"), tb009.VALJUROS},
-    };
     double yt = 13;
-    for (const auto &[rotulo, valor] : totais) {
+    for (const auto &[rotulo, valor] : saldosReciboParcial(tb009)) {
         det.adicionar(linhaPontilhada(3 * col + 5, yt, w - 3 * col - 5, rotulo, dinheiroRecibo(valor), 24));
         yt += 4.3;
     }

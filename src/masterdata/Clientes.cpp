@@ -1,5 +1,6 @@
 #include "masterdata/Clientes.h"
 
+#include "platform/Ambiente.h"
 #include "shell/untRotinas.h"
 
 #include <QDir>
@@ -209,5 +210,8 @@ void excluirCliente(fb::Conexao &conexao, const QString &cod)
 
 QString baseCapturaFoto(const QString &pastaFotos, const QString &cod)
 {
-    return QDir(pastaFotos).filePath(QStringLiteral("F") + cod);
+    // Without a photo folder the picture goes to the program's folder, never to wherever the
+    // program happens to run from.
+    const QString pasta = pastaFotos.trimmed().isEmpty() ? Ambiente::pastaPrograma() : pastaFotos.trimmed();
+    return QDir(pasta).filePath(QStringLiteral("F") + cod);
 }

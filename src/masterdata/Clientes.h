@@ -78,5 +78,6 @@ bool codigoConfirmaExclusao(const QString &resposta, const QString &cod);
 // Deletes the customer and commits. The database refuses a customer with open instalments.
 void excluirCliente(fb::Conexao &conexao, const QString &cod);
 
-// Photo file of a customer taken by the camera: folder + "/F" + code (".bmp" added by the capture).
+// Photo file of a customer taken by the camera: folder + "/F" + code (".bmp" added by the capture);
+// the program's folder when no photo folder is set.
 QString baseCapturaFoto(const QString &pastaFotos, const QString &cod);

@@ -420,9 +420,11 @@ void TfrmCadClientes::montarPessoais(QWidget *pagina)
     for (auto [campo, espelhos] : {std::pair{edCOD, &m_codigos}, std::pair{edNOME, &m_nomes},
                                    std::pair{edENDERECO, &m_enderecos}, std::pair{edBAIRRO, &m_bairros},
                                    std::pair{edCIDADE, &m_cidades}})
-        connect(campo, &QLineEdit::textChanged, this, [espelhos](const QString &t) {
+        // The text as it is now: a signal may carry a text the upper-casing has already replaced.
+        connect(campo, &QLineEdit::textChanged, this, [campo, espelhos] {
             for (QLineEdit *e : *espelhos)
-                e->setText(t);
+                if (e->text() != campo->text()) // the cursor of the one being typed in stays put
+                    e->setText(campo->text());
         });
 }
 
@@ -480,12 +482,19 @@ void TfrmCadClientes::montarCrediario(QWidget *pagina)
     v->setContentsMargins(2, 4, 2, 2);
     v->addWidget(cabecalhoRepetido(pagina, btPesquisar3, "btPesquisar3"));
 
+    // Address and district are typed here too, kept equal to the first page's; the city is not.
     QGridLayout *e = criarPainel(v, QStringLiteral("Endereço"));
-    auto *endereco = new QLineEdit;
-    auto *bairro = new QLineEdit;
+    auto *endereco = ligarTexto(QStringLiteral("ENDERECO"), 60);
+    auto *bairro = ligarTexto(QStringLiteral("BAIRRO"), 20);
+    endereco->setObjectName(QStringLiteral("edENDERECO3"));
+    bairro->setObjectName(QStringLiteral("edBAIRRO3"));
+    for (auto [espelho, original] : {std::pair{endereco, edENDERECO}, std::pair{bairro, edBAIRRO}})
+        connect(espelho, &QLineEdit::textChanged, original, [espelho, original] {
+            if (original->text() != espelho->text())
+                original->setText(espelho->text());
+        });
     auto *cidade = new QLineEdit;
-    for (QLineEdit *x : {endereco, bairro, cidade})
-        x->setReadOnly(true);
+    cidade->setReadOnly(true);
     m_enderecos << endereco;
     m_bairros << bairro;
     m_cidades << cidade;
@@ -712,7 +721,7 @@ void TfrmCadClientes::btexcluirClick()
     try {
         excluirCliente(m_conexao, cod);
     } catch (const std::exception &e) {
-        MostrarMensagem(QStringLiteral("Atenção"), QStringLiteral("Este cliente não pôde ser excluído"), mensagemDaExcecao(e));
+        MostrarMensagem(QStringLiteral("Atenção"), QStringLiteral("Este cliente não pôde ser excluído"), registrarNoLog(e));
         return;
     }
     abrirCliente(SemCliente);

@@ -193,3 +193,16 @@ qint64 corParaWindows(const QColor &cor)
 }
 
 QColor Cores::infoTip() { return QToolTip::palette().color(QPalette::ToolTipBase); }
+
+QLineEdit *campoDeFormulario(QWidget *pai, bool editavel)
+{
+    auto *e = new QLineEdit(pai);
+    e->setReadOnly(!editavel);
+    if (!editavel) {
+        e->setFocusPolicy(Qt::NoFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, Cores::infoTip());
+        e->setPalette(p);
+    }
+    return e;
+}

@@ -24,6 +24,10 @@ void mascararSenha(QLineEdit *edit);
 // The field takes `comFoco` while it has the focus and `semFoco` otherwise.
 void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
 
+// A line edit of a window's form. One that is not typed in is read-only, skipped by the focus and
+// painted in the info-tip colour.
+QLineEdit *campoDeFormulario(QWidget *pai, bool editavel);
+
 // Enter in any edit of the window moves to the next field; on a focused button it clicks it.
 void enterAvanca(QWidget *janela);
 // The focus to the next control that takes it from the keyboard (hidden and disabled ones

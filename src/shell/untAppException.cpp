@@ -80,7 +80,7 @@ bool TAplicacao::notify(QObject *receptor, QEvent *evento)
 void TAplicacao::instalarTratador(TAppException *tratador) { g_tratador = tratador; }
 TAppException *TAplicacao::tratador() { return g_tratador; }
 
-void avisarErro(const QString &titulo, const std::exception &e)
+QString registrarNoLog(const std::exception &e)
 {
     const QString mensagem = mensagemDaExcecao(e);
     if (TAppException *log = TAplicacao::tratador()) {
@@ -89,5 +89,10 @@ void avisarErro(const QString &titulo, const std::exception &e)
         log->TratarExcecao(mensagem);
         log->ShowExcep = mostrar;
     }
-    MostrarMensagem(titulo, QString(), mensagem);
+    return mensagem;
+}
+
+void avisarErro(const QString &titulo, const std::exception &e)
+{
+    MostrarMensagem(titulo, QString(), registrarNoLog(e));
 }

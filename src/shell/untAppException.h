@@ -46,3 +46,5 @@ public:
 // the user sees `titulo` and the error's message in the program's message box; the window stays
 // as it was.
 void avisarErro(const QString &titulo, const std::exception &e);
+// The error goes to the log only (for a window that shows its own message); its message returned.
+QString registrarNoLog(const std::exception &e);

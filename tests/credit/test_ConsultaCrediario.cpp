@@ -41,6 +41,13 @@ QStringList mensagensDe(const RoteiroModal<int(QString, QString, QString, TipoMe
     return l;
 }
 
+// A look at the window when CORVANTEL_CAPTURA_DIR names a folder.
+void capturar(QWidget &w, const QString &nome)
+{
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        w.grab().save(pasta + QLatin1Char('/') + nome);
+}
+
 } // namespace
 
 // Ana: 11 (100.00, 10 days late, negative-listed), 13 (80.00, 3 days late), 12 (150.00, due in 20
@@ -128,6 +135,8 @@ TEST_F(ConsoleCrediario, ListaFormatosETotais)
     EXPECT_EQ(j->lbJuros->text(), QStringLiteral("R$ 4,09"));
     EXPECT_EQ(j->lbTJ->text(), QStringLiteral("R$ 334,09"));
     EXPECT_EQ(j->parcelaSelecionada(), QStringLiteral("00000011"));
+    j->show();
+    capturar(*j, QStringLiteral("consultacrediario.png"));
 
     // Without ADIANTAMENTO the cash advance is not offered: F2 does nothing.
     EXPECT_TRUE(j->btLancarConta->isHidden());
@@ -358,15 +367,22 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     // F9 opens the customer register on the console's customer.
     QString mostrado;
     RoteiroModal janelas(pontoExibirModal);
-    janelas.responderCom([&](const auto &chamada) {
+    const auto guardarCliente = [&](const auto &chamada) {
         if (auto *cadastro = qobject_cast<TfrmCadClientes *>(std::get<0>(chamada)))
             mostrado = cadastro->cli();
         return 0;
-    });
+    };
+    janelas.responderCom(guardarCliente).responderCom(guardarCliente);
     QTest::keyClick(j.get(), Qt::Key_F9);
     ASSERT_EQ(janelas.chamadas().size(), 1u);
     EXPECT_FALSE(mostrado.isEmpty());
     EXPECT_EQ(mostrado, j->Edit1->text());
+    // A code typed without its zeros names the same customer.
+    j->Edit1->setText(QStringLiteral("1"));
+    QTest::keyClick(j.get(), Qt::Key_F9);
+    ASSERT_EQ(janelas.chamadas().size(), 2u);
+    EXPECT_EQ(mostrado, Ana);
+    j->Edit1->setText(Ana);
 
     RoteiroModal texto(pontoPedirTexto);
     texto.responder(QStringLiteral("3")).responder(QStringLiteral("2"));
@@ -376,4 +392,9 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     EXPECT_EQ(texto.ultima(), std::make_tuple(QStringLiteral("Tipo de relatório"), QStringLiteral("1 - Simples       2 - Detalhado"),
                                               QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa")));
     EXPECT_EQ(mensagensDe(mensagens).mid(6), (QStringList{"Informe uma opção válida", "Em construção"}));
+
+    // Esc closes.
+    j->show();
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
 }

@@ -1,9 +1,12 @@
 #include "ApoioRecebimento.h"
 #include "credit/RecebimentoParcela.h"
 #include "platform/Ambiente.h"
+#include "shell/untAppException.h"
 #include "shell/untAutoriza.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+
+#include <QFile>
 
 namespace {
 
@@ -118,8 +121,18 @@ TEST_F(RecebimentoParcela, FalhasNaoDeixamNada)
         DadosRecebimento d = dados();
         RoteiroModal mensagens(pontoMostrarMensagem);
         mensagens.semprePadrao(mrCancelar);
+        TAppException log;
+        log.ErrorLog = pasta.filePath(QStringLiteral("Cvterros.log"));
+        QFile::remove(log.ErrorLog);
+        TAplicacao::instalarTratador(&log);
         const ResultadoRecebimento r = receberParcela(*db, d, caso.caixa, QStringLiteral("00000007"));
+        TAplicacao::instalarTratador(nullptr);
         EXPECT_FALSE(r.recebido) << caso.nome;
+        // A database error is logged as well as shown.
+        QFile arquivoLog(log.ErrorLog);
+        EXPECT_EQ(arquivoLog.open(QIODevice::ReadOnly) && arquivoLog.readAll().contains("recibo recusado"),
+                  caso.caixa == QLatin1String("001"))
+            << caso.nome;
         ASSERT_FALSE(mensagens.chamadas().empty()) << caso.nome;
         EXPECT_EQ(std::get<0>(mensagens.chamadas().front()), caso.primeiraMensagem) << caso.nome;
         EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao receber a conta")) << caso.nome;

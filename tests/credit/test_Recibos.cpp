@@ -8,6 +8,7 @@
 #include "credit/untRelSPCInclusao.h"
 #include "platform/Ambiente.h"
 #include "platform/Email.h"
+#include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
@@ -117,6 +118,28 @@ TEST_F(Recibos, TextoDeVariasParcelasGolden)
         g.write(bytes);
     }
     EXPECT_EQ(bytes, lerArquivo(golden("recibo_multiplo.prt")));
+}
+
+// An empty header line of the cash box prints blank, keeping the receipt's lines in place; a cash
+// box without its row prints four blank lines.
+TEST_F(Recibos, CabecalhoVazioImprimeLinhaEmBranco)
+{
+    const Tb010 r = casoTrabalhado();
+    executar(QStringLiteral("UPDATE TBOPCOES SET CAB3 = NULL WHERE CAIXA = '001'"));
+    QStringList linhas = linhasReciboTexto(opcoes(), cliente, r, QStringLiteral("cento e dois reais"), Hoje);
+    ASSERT_EQ(linhas.size(), 43);
+    EXPECT_EQ(linhas[3], QString(48, u' '));
+    EXPECT_EQ(linhas[5], QStringLiteral("            COMPROVANTE DE PAGAMENTO            "));
+
+    OpcoesRecibo semCaixa;
+    {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        semCaixa = lerOpcoesRecibo(t, QStringLiteral("099"));
+    }
+    linhas = linhasReciboTexto(semCaixa, cliente, r, QStringLiteral("cento e dois reais"), Hoje);
+    ASSERT_EQ(linhas.size(), 43);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(linhas[i], QString(48, u' ')) << i;
 }
 
 TEST_F(Recibos, DoisRecibosNoMesmoSegundoNaoSeSobrepoem)
@@ -229,6 +252,22 @@ TEST_F(Recibos, LayoutsTrazemOsCamposDoRecibo)
     EXPECT_TRUE(tp.contains(QStringLiteral("00000010")));
     EXPECT_FALSE(tp.contains(QStringLiteral("00000011"))) << "the eleventh line is not printed";
     EXPECT_TRUE(tp.contains(QStringLiteral("Valor R$ 110,00")));
+
+    // A look at the PDFs when CORVANTEL_CAPTURA_DIR names a folder.
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty()) {
+        matriz.cliente = cliente;
+        matriz.extenso = grafico.extenso;
+        TfrmRelReciboParcialMatrix parcialMatriz(*db, QStringLiteral("001"));
+        parcialMatriz.opcoes = opcoes();
+        parcialMatriz.cliente = parcial.cliente = cliente;
+        parcialMatriz.extenso = parcial.extenso = QStringLiteral("cento e dez reais");
+        parcialMatriz.linhas = parcial.linhas;
+        parcialMatriz.tb009 = parcial.tb009;
+        grafico.SalvarPdf(captura + QStringLiteral("/recibo.pdf"));
+        matriz.SalvarPdf(captura + QStringLiteral("/recibo_matricial.pdf"));
+        parcial.SalvarPdf(captura + QStringLiteral("/recibo_parcial.pdf"));
+        parcialMatriz.SalvarPdf(captura + QStringLiteral("/recibo_parcial_matricial.pdf"));
+    }
 }
 
 TEST_F(Recibos, DiasDeAtraso)
@@ -258,6 +297,8 @@ TEST_F(Recibos, FichaDoSPCNasDuasFormas)
     for (const char *esperado : {"FICHA DE CLIENTE PARA REGULARIZAÇÃO NO SPC", "VENC: 05/03/2024",
                                  "CONTRATO: 00000011", "VALOR:   100,00", "PAGMT.: 15/03/2024"})
         EXPECT_TRUE(tr.contains(QString::fromUtf8(esperado))) << esperado;
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty())
+        rel::exportar(*reg.documento(), rel::FormatoExportacao::Pdf, captura + QStringLiteral("/spc_regularizacao.pdf"));
 }
 
 // ------------------------------------------------------------------ choosing the output

@@ -5,10 +5,12 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 const QDate Hoje(2024, 3, 15);
@@ -137,4 +139,73 @@ TEST_F(JanelaRecebeCred, DescontoInvalidoMantemBotaoFechado)
     EXPECT_FALSE(j->sairDesconto());
     EXPECT_FALSE(j->btRecebe->isEnabled());
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não pode dar um desconto maior que os Juros"));
+}
+
+// The window driven by its keys: Enter leaves the discount (checked, the confirm button opens)
+// and moves on; a bad discount keeps the focus; Esc asks before giving up.
+TEST_F(JanelaRecebeCred, TeclasEnterEEsc)
+{
+    auto j = abrir();
+    j->show();
+    QApplication::setActiveWindow(j.get());
+    j->edDesconto->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(j->edDesconto->hasFocus());
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    j->edDesconto->selectAll();
+    QTest::keyClicks(j->edDesconto, QStringLiteral("abc"));
+    QTest::keyClick(j->edDesconto, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(mensagens.chamadas().empty());
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("O valor do desconto é inválido"));
+    EXPECT_TRUE(j->edDesconto->hasFocus());
+    EXPECT_FALSE(j->btRecebe->isEnabled());
+    EXPECT_TRUE(j->isVisible()) << "Enter never confirms nor closes";
+
+    j->edDesconto->selectAll();
+    QTest::keyClicks(j->edDesconto, QStringLiteral("1,30"));
+    QTest::keyClick(j->edDesconto, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(j->btRecebe->isEnabled());
+    EXPECT_EQ(j->edValorPago->text(), QStringLiteral("R$ 102,00"));
+    EXPECT_FALSE(j->edDesconto->hasFocus());
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO FROM TBCREDIARIO WHERE COD = '00000011'")), QStringLiteral("N"));
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty())
+        j->grab().save(captura + QStringLiteral("/recebecred.png"));
+
+    RoteiroModal pergunta(pontoMostrarMensagem);
+    pergunta.responder(mrNao).responder(mrSim);
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(std::get<0>(pergunta.ultima()), QStringLiteral("Desistiu do recebimento?"));
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
+}
+
+// Confirming while a new discount is still in the field (not yet left): the new discount is
+// checked first, and a refused one confirms nothing.
+TEST_F(JanelaRecebeCred, ConfirmarConfereODescontoDigitado)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET EXTRATOCUPON = 'S'"));
+    auto j = abrir();
+    j->edDesconto->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j->sairDesconto());
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrNao);
+    j->edDesconto->setText(QStringLiteral("9,00"));
+    j->btRecebeClick();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não pode dar um desconto maior que os Juros"));
+    EXPECT_FALSE(j->resultado().recebido);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO FROM TBCREDIARIO WHERE COD = '00000011'")), QStringLiteral("N"));
+
+    j->edDesconto->setText(QStringLiteral("2,30"));
+    j->btRecebeClick();
+    ASSERT_TRUE(j->resultado().recebido);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCONTO || ' ' || VALORPAGO FROM TBCREDIARIO WHERE COD = '00000011'")),
+              QStringLiteral("2.300 101.000"));
 }

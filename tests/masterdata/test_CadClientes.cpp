@@ -602,3 +602,121 @@ TEST_F(CadClientes, ValorForaDaListaFicaComoEsta)
     j->btGravarClick();
     EXPECT_EQ(coluna(QStringLiteral("TIPO_IMOVEL")), QStringLiteral("ALUGADA"));
 }
+
+// The register driven by its keys on the real window: F2 New (the register's defaults, the
+// focus on the registration date), Esc refused while editing, F7 Cancel after its question, F6
+// Delete through the typed code, F5 Refresh while browsing, Esc closing.
+TEST_F(CadClientes, TeclasDoCadastro)
+{
+    auto j = janela();
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrNao);
+
+    QTest::keyClick(j.get(), Qt::Key_F2);
+    ASSERT_EQ(j->estado(), EstadoCadastro::Inserindo);
+    EXPECT_EQ(j->edCOD->text(), QStringLiteral("00004201"));
+    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 1000,00"));
+    EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 500,00"));
+    EXPECT_EQ(j->edPRESTACAOMAX->text(), QStringLiteral("R$ 220,00"));
+    EXPECT_EQ(QApplication::focusWidget(), j->edDATA_CAD);
+    EXPECT_EQ(j->PageControl1->currentIndex(), 0);
+
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_TRUE(j->isVisible()) << "no closing while editing";
+    EXPECT_EQ(j->estado(), EstadoCadastro::Inserindo);
+    QTest::keyClick(j.get(), Qt::Key_F5); // refresh is for browsing only
+    EXPECT_EQ(j->estado(), EstadoCadastro::Inserindo);
+
+    mensagens.responder(mrNao); // "Abandonar alterações?": no
+    QTest::keyClick(j.get(), Qt::Key_F7);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Inserindo);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Abandonar alterações?"));
+    mensagens.responder(mrSim);
+    QTest::keyClick(j.get(), Qt::Key_F7);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(j->edCOD->text(), QStringLiteral("00004140"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCLIENTES")), QStringLiteral("1"));
+
+    RoteiroModal texto(pontoPedirTexto);
+    texto.responder(QStringLiteral("4141"));
+    QTest::keyClick(j.get(), Qt::Key_F6);
+    ASSERT_EQ(texto.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(texto.ultima()), QStringLiteral("Excluir registro"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCLIENTES")), QStringLiteral("1"));
+
+    executar(QStringLiteral("UPDATE TBCLIENTES SET NOME = 'MARIA DA SILVA SANTOS' WHERE COD = '00004140'"));
+    QTest::keyClick(j.get(), Qt::Key_F5);
+    EXPECT_EQ(j->edNOME->text(), QStringLiteral("MARIA DA SILVA SANTOS"));
+
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+}
+
+// The code and name repeated on the second and third pages show their hints in the status bar
+// while focused; the other fields show none.
+TEST_F(CadClientes, DicasDoCabecalhoRepetido)
+{
+    executar(QStringLiteral("UPDATE TBCLIENTES SET FOTO = NULL"));
+    QImage(4, 4, QImage::Format_RGB32).save(pasta.filePath(QStringLiteral("branco.bmp")));
+    auto j = janela();
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    for (int pagina : {1, 2}) {
+        j->PageControl1->setCurrentIndex(pagina);
+        QWidget *aba = j->PageControl1->widget(pagina);
+        QStringList dicas;
+        for (QLineEdit *e : aba->findChildren<QLineEdit *>()) {
+            if (e->statusTip().isEmpty())
+                continue;
+            e->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            dicas << j->lbDica->text();
+        }
+        dicas.sort();
+        EXPECT_EQ(dicas, (QStringList{QStringLiteral("Código do cliente"), QStringLiteral("Nome do cliente")})) << pagina;
+    }
+    j->PageControl1->setCurrentIndex(1);
+    j->edEMPRESA->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(j->lbDica->text().isEmpty());
+}
+
+// The third page's address and district are typed there as on the first page (read-only while
+// browsing); its city, like every city field, is never typed.
+TEST_F(CadClientes, EnderecoNaTerceiraPagina)
+{
+    auto j = janela();
+    auto *endereco = j->findChild<QLineEdit *>(QStringLiteral("edENDERECO3"));
+    auto *bairro = j->findChild<QLineEdit *>(QStringLiteral("edBAIRRO3"));
+    ASSERT_TRUE(endereco && bairro);
+    EXPECT_EQ(endereco->text(), QStringLiteral("RUA A, 1"));
+    EXPECT_TRUE(endereco->isReadOnly());
+    j->btAlterarClick();
+    EXPECT_FALSE(endereco->isReadOnly());
+    EXPECT_FALSE(bairro->isReadOnly());
+    EXPECT_TRUE(j->edCIDADE->isReadOnly());
+    j->PageControl1->setCurrentIndex(2);
+    endereco->setFocus();
+    endereco->selectAll();
+    QTest::keyClicks(endereco, QStringLiteral("rua b, 22"));
+    QTest::keyClicks(bairro, QStringLiteral("centro"));
+    EXPECT_EQ(j->edENDERECO->text(), QStringLiteral("RUA B, 22"));
+    EXPECT_EQ(j->edBAIRRO->text(), QStringLiteral("CENTRO"));
+    j->edBAIRRO->setText(QStringLiteral("ALDEOTA"));
+    EXPECT_EQ(bairro->text(), QStringLiteral("ALDEOTA"));
+    // The repeated name shows the name as typed, in upper case.
+    j->edNOME->setFocus();
+    j->edNOME->end(false);
+    QTest::keyClicks(j->edNOME, QStringLiteral(" x"));
+    for (QLineEdit *e : j->PageControl1->widget(2)->findChildren<QLineEdit *>())
+        if (e->statusTip() == QStringLiteral("Nome do cliente"))
+            EXPECT_EQ(e->text(), QStringLiteral("MARIA DA SILVA X"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrSim);
+    j->btGravarClick();
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(coluna(QStringLiteral("ENDERECO || '|' || BAIRRO")), QStringLiteral("RUA B, 22|ALDEOTA"));
+    EXPECT_TRUE(endereco->isReadOnly());
+}

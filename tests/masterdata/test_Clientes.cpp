@@ -2,6 +2,7 @@
 #include "masterdata/untAbrirFoto.h"
 #include "masterdata/untFichaClientes.h"
 #include "platform/Ambiente.h"
+#include "platform/relatorio/Exportacao.h"
 #include "shell/CapturaFoto.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
@@ -91,6 +92,8 @@ TEST_F(ClientesBanco, OpcoesDaCidadePadrao)
     EXPECT_EQ(o.cidade, QStringLiteral("FORTALEZA"));
     EXPECT_EQ(o.ibgeCidade, QStringLiteral("2304400"));
     EXPECT_EQ(baseCapturaFoto(o.pastaFotos, QStringLiteral("00000042")), QStringLiteral("/opt/fotos/F00000042"));
+    EXPECT_EQ(baseCapturaFoto(QString(), QStringLiteral("00000042")),
+              QDir(Ambiente::pastaPrograma()).filePath(QStringLiteral("F00000042")));
 }
 
 // ------------------------------------------------------------------ photo window
@@ -209,6 +212,8 @@ TEST_F(ClientesBanco, FichaDoCliente)
                           "Contato:", "FONE MÓVEL:", "FONE FIXO:", "RECADOS", "EMPREGO E OCUPAÇÃO", "PADARIA",
                           "sexta-feira, 15 de março de 2024"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty())
+        rel::exportar(*doc, rel::FormatoExportacao::Pdf, captura + QStringLiteral("/ficha_cliente.pdf"));
 
     RoteiroModal previa(pontoVisualizarRelatorio);
     previa.responder(0);
