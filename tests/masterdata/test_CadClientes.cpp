@@ -710,9 +710,11 @@ TEST_F(CadClientes, EnderecoNaTerceiraPagina)
     j->edNOME->setFocus();
     j->edNOME->end(false);
     QTest::keyClicks(j->edNOME, QStringLiteral(" x"));
-    for (QLineEdit *e : j->PageControl1->widget(2)->findChildren<QLineEdit *>())
-        if (e->statusTip() == QStringLiteral("Nome do cliente"))
+    for (QLineEdit *e : j->PageControl1->widget(2)->findChildren<QLineEdit *>()) {
+        if (e->statusTip() == QStringLiteral("Nome do cliente")) {
             EXPECT_EQ(e->text(), QStringLiteral("MARIA DA SILVA X"));
+        }
+    }
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.responder(mrSim);
     j->btGravarClick();
