@@ -846,7 +846,9 @@ void TfrmCadProdutos::unidadeEscolhida(QComboBox *c)
         }
     } else if (c == cbUnidade) {
         definirValor(QStringLiteral("UND"), BuscarAbreviacao(t));
-        mostrarEstoque();
+        // On a new product the field holds the opening stock being typed: it stays.
+        if (estado() != EstadoCadastro::Inserindo)
+            mostrarEstoque();
     }
 }
 

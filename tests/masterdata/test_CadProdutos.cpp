@@ -11,6 +11,7 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -654,6 +655,15 @@ TEST_F(CadProdutosTeste, PaginasLateraisSeguemOProdutoCarregado)
     EXPECT_EQ(j->paginasLaterais->produto(), QStringLiteral("00000010"));
     EXPECT_EQ(j->paginasLaterais->qrCusto->rowCount(), 1);
     EXPECT_TRUE(j->paginasLaterais->btCustoA->isEnabled());
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty()) {
+        j->paginas->setCurrentWidget(j->paginasLaterais);
+        j->grab().save(pasta + QStringLiteral("/cadprodutos_lateral.png"));
+        j->paginas->setCurrentWidget(j->pcTributacao);
+        for (int i = 0; i < j->pcTributacao->count(); ++i) {
+            j->pcTributacao->setCurrentIndex(i);
+            j->grab().save(pasta + QStringLiteral("/cadprodutos_tributacao%1.png").arg(i));
+        }
+    }
 
     j->btProxClick();
     ASSERT_EQ(j->edCod->text(), QStringLiteral("00000020"));
@@ -661,3 +671,79 @@ TEST_F(CadProdutosTeste, PaginasLateraisSeguemOProdutoCarregado)
     EXPECT_EQ(j->paginasLaterais->qrCusto->rowCount(), 0);
     EXPECT_FALSE(j->paginasLaterais->btCustoA->isEnabled());
 }
+
+namespace {
+
+// The window's keys, pressed on its fields as the user presses them.
+TEST_F(CadProdutosTeste, TeclasDaJanela)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"), QStringLiteral("111"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000001"));
+    RoteiroModal msg(pontoMostrarMensagem);
+
+    // F7 has no function; Ctrl+F2 while browsing opens nothing.
+    QTest::keyClick(j->edBarras, Qt::Key_F7);
+    QTest::keyClick(j->edBarras, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(msg.chamadas().size(), 0u);
+
+    // F5 edits, Enter goes to the next field and is swallowed, F7 does not cancel.
+    QTest::keyClick(j->edBarras, Qt::Key_F5);
+    ASSERT_EQ(j->estado(), EstadoCadastro::Alterando);
+    EXPECT_TRUE(j->edBarras->hasFocus());
+    QTest::keyClick(j->edBarras, Qt::Key_Return);
+    EXPECT_FALSE(j->edBarras->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Alterando);
+    // F8, F9, F11 and F3 search only while browsing.
+    RoteiroModal texto(pontoPedirTexto);
+    for (Qt::Key k : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F3})
+        QTest::keyClick(j->edDescricao, k);
+    EXPECT_EQ(texto.chamadas().size(), 0u);
+    // F10 saves (after "Confirma as informações?").
+    j->edDescricao->setText(QStringLiteral("A2"));
+    msg.responder(mrSim);
+    QTest::keyClick(j->edDescricao, Qt::Key_F10);
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Confirma as informações?"));
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS")), QStringLiteral("A2"));
+
+    // F6 deletes after "Excluir registro?"; answered no, nothing is deleted.
+    msg.responder(mrNao);
+    QTest::keyClick(j->edBarras, Qt::Key_F6);
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Excluir registro?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS")), QStringLiteral("1"));
+
+    // Esc while browsing closes the window.
+    QTest::keyClick(j->edBarras, Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The opening stock typed on a new product survives a later change of the sale unit.
+TEST_F(CadProdutosTeste, EstoqueInicialDigitadoFicaAoTrocarAUnidade)
+{
+    auto j = janela(*db);
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btNovoClick();
+    j->edDescricao->setText(QStringLiteral("PARAFUSO"));
+    j->edEstoque->setFocus();
+    j->edEstoque->setText(QStringLiteral("30"));
+    j->cbUnidade->setFocus();
+    j->cbUnidade->setCurrentText(QStringLiteral("CAIXA"));
+    emit j->cbUnidade->activated(j->cbUnidade->currentIndex());
+    j->edDescricao->setFocus();
+    EXPECT_EQ(j->edEstoque->text(), QStringLiteral("30"));
+    EXPECT_EQ(j->edUND->text(), QStringLiteral("CX"));
+    msg.responder(mrSim);
+    j->btGravarClick();
+    ASSERT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTUSO || '/' || UND FROM TBPRODUTOS")), QStringLiteral("30.000/CX"));
+    EXPECT_EQ(j->edEstoque->text(), QStringLiteral("30,00 CX"));
+}
+
+} // namespace
