@@ -631,7 +631,8 @@ void TfrmCadProdutos::linhaMostrada()
     SpeedButton7->setEnabled(!editando() && !codigoAtual().isEmpty()
                              && valor(QStringLiteral("PRODUCAO")).toString() == QLatin1String("P"));
     mostrarEstoque();
-    if (!editando())
+    // A new product is the loaded product too: its picture and cost items go under its code.
+    if (estado() != EstadoCadastro::Alterando)
         emit produtoCarregado(codigoAtual());
 }
 
@@ -640,7 +641,7 @@ void TfrmCadProdutos::acrescentarPaginasLaterais(fb::Conexao &auxiliar)
     paginasLaterais = new TPaginasProduto(m_conexao, auxiliar, paginas);
     paginas->addTab(paginasLaterais, QStringLiteral("Foto, custos e entradas"));
     connect(this, &TfrmCadProdutos::produtoCarregado, paginasLaterais, &TPaginasProduto::carregarProduto);
-    if (!editando())
+    if (estado() != EstadoCadastro::Alterando)
         paginasLaterais->carregarProduto(codigoAtual());
 }
 

@@ -97,7 +97,7 @@ public:
     EtiquetasProduto &etiquetas() { return m_etiquetas; }
 
 signals:
-    // Every product load (also an empty window: cod is empty).
+    // Every product load, a new product included (an empty window: cod is empty).
     void produtoCarregado(const QString &cod);
 
 protected:

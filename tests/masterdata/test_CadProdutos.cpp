@@ -747,3 +747,42 @@ TEST_F(CadProdutosTeste, EstoqueInicialDigitadoFicaAoTrocarAUnidade)
 }
 
 } // namespace
+
+namespace {
+
+// A new product is the loaded product of the side pages: a cost item added then belongs to it
+// (and stays under its code when the product is abandoned); Cancel brings the old one back.
+TEST_F(CadProdutosTeste, PaginasLateraisSeguemONovoProduto)
+{
+    produto(QStringLiteral("00000010"), QStringLiteral("CANETA"));
+    executar(QStringLiteral("INSERT INTO TBPRODCUSTO (PRODUTO, DESCRICAO, VALOR) VALUES ('00000010', 'FRETE', 0.10)"));
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 10 WHERE TABELA = 'PRODUTOS'"));
+    auto aux = novaConexaoAux();
+    auto j = janela(*db);
+    j->acrescentarPaginasLaterais(*aux);
+    j->carregar(QStringLiteral("00000010"));
+    TPaginasProduto *p = j->paginasLaterais;
+    ASSERT_EQ(p->qrCusto->rowCount(), 1);
+
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btNovoClick();
+    ASSERT_EQ(j->edCod->text(), QStringLiteral("00000011"));
+    EXPECT_EQ(p->produto(), QStringLiteral("00000011"));
+    EXPECT_EQ(p->qrCusto->rowCount(), 0);
+    EXPECT_FALSE(p->btCustoA->isEnabled());
+    p->btCustoIClick();
+    p->DBEdit30->setText(QStringLiteral("EMBALAGEM"));
+    p->DBEdit39->setText(QStringLiteral("1,25"));
+    p->btCustoGClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT PRODUTO || '/' || VALOR FROM TBPRODCUSTO WHERE DESCRICAO = 'EMBALAGEM'")),
+              QStringLiteral("00000011/1.25"));
+
+    msg.responder(mrSim);
+    j->btCancelarClick();
+    ASSERT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(p->produto(), QStringLiteral("00000010"));
+    EXPECT_EQ(p->qrCusto->rowCount(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODCUSTO WHERE PRODUTO = '00000011'")), QStringLiteral("1"));
+}
+
+} // namespace
