@@ -925,7 +925,12 @@ bool TfrmCadProdutos::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     } else if (evento->type() == QEvent::FocusOut) {
-        if (auto *w = qobject_cast<QWidget *>(objeto); w && w != this) {
+        // A field is left when the focus moves inside this window; a message box or a list's
+        // pop-up taking the focus for a moment leaves nothing (a scanned barcode already
+        // refused is not checked a second time under its own message).
+        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (w && w != this && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
             const bool r = TfrmCadastroBase::eventFilter(objeto, evento);
             campoDeixado(w);
             return r;

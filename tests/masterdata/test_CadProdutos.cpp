@@ -786,3 +786,30 @@ TEST_F(CadProdutosTeste, PaginasLateraisSeguemONovoProduto)
 }
 
 } // namespace
+
+namespace {
+
+// A message box takes the focus for a moment: the field under it is not left, so a scanned
+// barcode of another product is refused once, not checked again under its own message.
+TEST_F(CadProdutosTeste, MensagemNaoDisparaASaidaDoCampo)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"), QStringLiteral("789"));
+    produto(QStringLiteral("00000002"), QStringLiteral("B"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000002"));
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btAlterarClick();
+    ASSERT_TRUE(j->edBarras->hasFocus());
+    msg.responderCom([&](const auto &) {
+        // What the real message box does to the field that has the focus.
+        QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(j->edBarras, &saida);
+        return mrSim;
+    });
+    j->LeitorLeCodigo(QStringLiteral("789"));
+    ASSERT_EQ(msg.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Produto ja cadastrado!"));
+    EXPECT_TRUE(j->edBarras->text().isEmpty());
+}
+
+} // namespace
