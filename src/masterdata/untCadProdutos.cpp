@@ -1037,30 +1037,22 @@ void TfrmCadProdutos::LeitorLeCodigo(const QString &lido)
     }
 }
 
-void TfrmCadProdutos::btAntClick()
-{
-    if (editando())
-        return;
-    const QString atual = codigoAtual().isEmpty() ? tabela().parametros.value(QStringLiteral("PROD")).toString()
-                                                  : codigoAtual();
-    const QString cod = Produtos::anterior(m_conexao, atual);
-    btProx->setEnabled(true);
-    if (cod.isEmpty())
-        btAnt->setEnabled(false);
-    else
-        carregar(cod);
-}
+void TfrmCadProdutos::btAntClick() { navegar(Produtos::anterior, btAnt, btProx); }
 
-void TfrmCadProdutos::btProxClick()
+void TfrmCadProdutos::btProxClick() { navegar(Produtos::proximo, btProx, btAnt); }
+
+// Pressing one enables the other; with nothing on that side it disables itself.
+void TfrmCadProdutos::navegar(QString (*buscar)(fb::Conexao &, const QString &), QPushButton *este,
+                              QPushButton *outro)
 {
     if (editando())
         return;
     const QString atual = codigoAtual().isEmpty() ? tabela().parametros.value(QStringLiteral("PROD")).toString()
                                                   : codigoAtual();
-    const QString cod = Produtos::proximo(m_conexao, atual);
-    btAnt->setEnabled(true);
+    const QString cod = buscar(m_conexao, atual);
+    outro->setEnabled(true);
     if (cod.isEmpty())
-        btProx->setEnabled(false);
+        este->setEnabled(false);
     else
         carregar(cod);
 }

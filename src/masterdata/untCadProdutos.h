@@ -117,6 +117,7 @@ private:
     bool criticar();
     void carregarListas();
     void ativarLeitor(bool ativar);
+    void navegar(QString (*buscar)(fb::Conexao &, const QString &), QPushButton *este, QPushButton *outro);
     Decimal decimalDe(const char *coluna) const;
     bool editando() const { return estado() != EstadoCadastro::Navegando; }
 
