@@ -386,6 +386,8 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->setEditable(true);
     DBComboBox1->lineEdit()->setMaxLength(4);
+    // What is typed stays as typed ("02" is not completed to "020").
+    DBComboBox1->setCompleter(nullptr);
     SpeedButton5 = botaoPesquisa(pnCampos, "SpeedButton5");
     edICMS = numero(QStringLiteral("ICMS"), 2);
     edICMSRed = numero(QStringLiteral("ICMS_RED"), 2);

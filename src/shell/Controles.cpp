@@ -78,11 +78,13 @@ public:
         if (!qobject_cast<QLineEdit *>(w) && !w->inherits("QAbstractSpinBox") && !w->inherits("QComboBox"))
             return false;
         // The next widget that takes the focus from the keyboard; hidden and disabled fields
-        // (a layout that switches with the data) are skipped.
+        // (a layout that switches with the data) and the field's own parts (the edit inside an
+        // editable list) are skipped.
         QWidget *proximo = w->nextInFocusChain();
         int guarda = 0;
         while (proximo != w && guarda++ < 1000
-               && !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled()))
+               && !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled()
+                    && !w->isAncestorOf(proximo)))
             proximo = proximo->nextInFocusChain();
         proximo->setFocus(Qt::TabFocusReason);
         return true;

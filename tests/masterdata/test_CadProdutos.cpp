@@ -399,6 +399,8 @@ TEST_F(CadProdutosTeste, NivelDoisNaoAlteraEMascaraCustos)
     auto j = janela(*db);
     j->carregar(QStringLiteral("00000001"));
     EXPECT_EQ(j->edCusto->echoMode(), QLineEdit::Password);
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        j->grab().save(pasta + QStringLiteral("/cadprodutos_nivel2.png"));
     QTest::keyClick(j.get(), Qt::Key_F5);
     EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
     RoteiroModal msg(pontoMostrarMensagem);
@@ -696,6 +698,17 @@ TEST_F(CadProdutosTeste, TeclasDaJanela)
     EXPECT_FALSE(j->edBarras->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
     EXPECT_EQ(j->estado(), EstadoCadastro::Alterando);
+    // Enter in the tax-situation box moves on and adds nothing to its list.
+    j->paginas->setCurrentWidget(j->pcTributacao);
+    j->DBComboBox1->setFocus();
+    const int itens = j->DBComboBox1->count();
+    j->DBComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(j->DBComboBox1->count(), itens);
+    EXPECT_FALSE(j->DBComboBox1->hasFocus());
+    EXPECT_TRUE(j->edICMSSubs->isEnabled());
+    EXPECT_FALSE(j->edICMSRed->isEnabled());
     // F8, F9, F11 and F3 search only while browsing.
     RoteiroModal texto(pontoPedirTexto);
     for (Qt::Key k : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F3})
