@@ -432,6 +432,8 @@ void TPaginasProduto::btCustoGClick()
             id = incluirCusto(m_principal, m_produto, DBEdit30->text().trimmed(), *valor);
         } else {
             id = idCustoAtual();
+            if (!id)
+                return;
             alterarCusto(m_principal, *id, DBEdit30->text().trimmed(), *valor);
         }
     } catch (const std::exception &e) {

@@ -1,5 +1,7 @@
 #include "masterdata/ProdutoLateral.h"
 
+#include "masterdata/LinhaConferida.h"
+
 #include <QFile>
 #include <QImage>
 
@@ -142,6 +144,9 @@ void alterarCusto(fb::Conexao &conexao, std::int64_t id, const QString &descrica
         .definir(QStringLiteral("VALOR"), valor)
         .definir(QStringLiteral("ID"), static_cast<long long>(id));
     c.executar();
+    // Deleted by another workstation meanwhile: nothing was saved, and the user is told.
+    if (c.linhasAfetadas() == 0)
+        throw ErroRegistroAlterado();
     tsCusto.commit();
 }
 

@@ -65,7 +65,8 @@ struct ItemCusto {
 std::vector<ItemCusto> listarCustos(fb::Conexao &conexao, const QString &produto);
 bool produtoTemCustos(fb::Conexao &conexao, const QString &produto);
 
-// Each change is its own short transaction (tsCusto), committed at once. Values are cut to the
+// Each change is its own short transaction (tsCusto), committed at once; changing an item that
+// another workstation deleted meanwhile throws ErroRegistroAlterado. Values are cut to the
 // column's two places by the database's rounding. Insert returns the ID the database gave.
 std::int64_t incluirCusto(fb::Conexao &conexao, const QString &produto, const QString &descricao,
                           const std::optional<Decimal> &valor);

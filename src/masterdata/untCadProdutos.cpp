@@ -386,6 +386,8 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->setEditable(true);
     DBComboBox1->lineEdit()->setMaxLength(4);
+    // What is typed stays as typed ("02" is not completed to "020").
+    DBComboBox1->setCompleter(nullptr);
     SpeedButton5 = botaoPesquisa(pnCampos, "SpeedButton5");
     edICMS = numero(QStringLiteral("ICMS"), 2);
     edICMSRed = numero(QStringLiteral("ICMS_RED"), 2);
@@ -631,7 +633,8 @@ void TfrmCadProdutos::linhaMostrada()
     SpeedButton7->setEnabled(!editando() && !codigoAtual().isEmpty()
                              && valor(QStringLiteral("PRODUCAO")).toString() == QLatin1String("P"));
     mostrarEstoque();
-    if (!editando())
+    // A new product is the loaded product too: its picture and cost items go under its code.
+    if (estado() != EstadoCadastro::Alterando)
         emit produtoCarregado(codigoAtual());
 }
 
@@ -640,7 +643,7 @@ void TfrmCadProdutos::acrescentarPaginasLaterais(fb::Conexao &auxiliar)
     paginasLaterais = new TPaginasProduto(m_conexao, auxiliar, paginas);
     paginas->addTab(paginasLaterais, QStringLiteral("Foto, custos e entradas"));
     connect(this, &TfrmCadProdutos::produtoCarregado, paginasLaterais, &TPaginasProduto::carregarProduto);
-    if (!editando())
+    if (estado() != EstadoCadastro::Alterando)
         paginasLaterais->carregarProduto(codigoAtual());
 }
 
@@ -846,7 +849,9 @@ void TfrmCadProdutos::unidadeEscolhida(QComboBox *c)
         }
     } else if (c == cbUnidade) {
         definirValor(QStringLiteral("UND"), BuscarAbreviacao(t));
-        mostrarEstoque();
+        // On a new product the field holds the opening stock being typed: it stays.
+        if (estado() != EstadoCadastro::Inserindo)
+            mostrarEstoque();
     }
 }
 
@@ -922,7 +927,12 @@ bool TfrmCadProdutos::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     } else if (evento->type() == QEvent::FocusOut) {
-        if (auto *w = qobject_cast<QWidget *>(objeto); w && w != this) {
+        // A field is left when the focus moves inside this window; a message box or a list's
+        // pop-up taking the focus for a moment leaves nothing (a scanned barcode already
+        // refused is not checked a second time under its own message).
+        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (w && w != this && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
             const bool r = TfrmCadastroBase::eventFilter(objeto, evento);
             campoDeixado(w);
             return r;
@@ -1029,30 +1039,22 @@ void TfrmCadProdutos::LeitorLeCodigo(const QString &lido)
     }
 }
 
-void TfrmCadProdutos::btAntClick()
-{
-    if (editando())
-        return;
-    const QString atual = codigoAtual().isEmpty() ? tabela().parametros.value(QStringLiteral("PROD")).toString()
-                                                  : codigoAtual();
-    const QString cod = Produtos::anterior(m_conexao, atual);
-    btProx->setEnabled(true);
-    if (cod.isEmpty())
-        btAnt->setEnabled(false);
-    else
-        carregar(cod);
-}
+void TfrmCadProdutos::btAntClick() { navegar(Produtos::anterior, btAnt, btProx); }
 
-void TfrmCadProdutos::btProxClick()
+void TfrmCadProdutos::btProxClick() { navegar(Produtos::proximo, btProx, btAnt); }
+
+// Pressing one enables the other; with nothing on that side it disables itself.
+void TfrmCadProdutos::navegar(QString (*buscar)(fb::Conexao &, const QString &), QPushButton *este,
+                              QPushButton *outro)
 {
     if (editando())
         return;
     const QString atual = codigoAtual().isEmpty() ? tabela().parametros.value(QStringLiteral("PROD")).toString()
                                                   : codigoAtual();
-    const QString cod = Produtos::proximo(m_conexao, atual);
-    btAnt->setEnabled(true);
+    const QString cod = buscar(m_conexao, atual);
+    outro->setEnabled(true);
     if (cod.isEmpty())
-        btProx->setEnabled(false);
+        este->setEnabled(false);
     else
         carregar(cod);
 }

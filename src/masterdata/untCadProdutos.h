@@ -97,7 +97,7 @@ public:
     EtiquetasProduto &etiquetas() { return m_etiquetas; }
 
 signals:
-    // Every product load (also an empty window: cod is empty).
+    // Every product load, a new product included (an empty window: cod is empty).
     void produtoCarregado(const QString &cod);
 
 protected:
@@ -117,6 +117,7 @@ private:
     bool criticar();
     void carregarListas();
     void ativarLeitor(bool ativar);
+    void navegar(QString (*buscar)(fb::Conexao &, const QString &), QPushButton *este, QPushButton *outro);
     Decimal decimalDe(const char *coluna) const;
     bool editando() const { return estado() != EstadoCadastro::Navegando; }
 

@@ -88,7 +88,8 @@ public:
 
 void focarProximo(QWidget *w)
 {
-    // Hidden and disabled fields (a layout that switches with the data) are skipped.
+    // Hidden and disabled fields (a layout that switches with the data), the rest of a radio group
+    // and the field's own parts (the edit inside an editable list) are skipped.
     const auto *botao = qobject_cast<QAbstractButton *>(w);
     const QButtonGroup *grupo = botao ? botao->group() : nullptr;
     QWidget *proximo = w->nextInFocusChain();
@@ -98,7 +99,7 @@ void focarProximo(QWidget *w)
         return grupo && b && b->group() == grupo;
     };
     while (proximo != w && guarda++ < 1000
-           && (mesmoGrupo(proximo)
+           && (mesmoGrupo(proximo) || w->isAncestorOf(proximo)
                || !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled())))
         proximo = proximo->nextInFocusChain();
     proximo->setFocus(Qt::TabFocusReason);

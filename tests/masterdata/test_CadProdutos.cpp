@@ -11,6 +11,7 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -398,6 +399,8 @@ TEST_F(CadProdutosTeste, NivelDoisNaoAlteraEMascaraCustos)
     auto j = janela(*db);
     j->carregar(QStringLiteral("00000001"));
     EXPECT_EQ(j->edCusto->echoMode(), QLineEdit::Password);
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        j->grab().save(pasta + QStringLiteral("/cadprodutos_nivel2.png"));
     QTest::keyClick(j.get(), Qt::Key_F5);
     EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
     RoteiroModal msg(pontoMostrarMensagem);
@@ -654,6 +657,15 @@ TEST_F(CadProdutosTeste, PaginasLateraisSeguemOProdutoCarregado)
     EXPECT_EQ(j->paginasLaterais->produto(), QStringLiteral("00000010"));
     EXPECT_EQ(j->paginasLaterais->qrCusto->rowCount(), 1);
     EXPECT_TRUE(j->paginasLaterais->btCustoA->isEnabled());
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty()) {
+        j->paginas->setCurrentWidget(j->paginasLaterais);
+        j->grab().save(pasta + QStringLiteral("/cadprodutos_lateral.png"));
+        j->paginas->setCurrentWidget(j->pcTributacao);
+        for (int i = 0; i < j->pcTributacao->count(); ++i) {
+            j->pcTributacao->setCurrentIndex(i);
+            j->grab().save(pasta + QStringLiteral("/cadprodutos_tributacao%1.png").arg(i));
+        }
+    }
 
     j->btProxClick();
     ASSERT_EQ(j->edCod->text(), QStringLiteral("00000020"));
@@ -661,3 +673,156 @@ TEST_F(CadProdutosTeste, PaginasLateraisSeguemOProdutoCarregado)
     EXPECT_EQ(j->paginasLaterais->qrCusto->rowCount(), 0);
     EXPECT_FALSE(j->paginasLaterais->btCustoA->isEnabled());
 }
+
+namespace {
+
+// The window's keys, pressed on its fields as the user presses them.
+TEST_F(CadProdutosTeste, TeclasDaJanela)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"), QStringLiteral("111"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000001"));
+    RoteiroModal msg(pontoMostrarMensagem);
+
+    // F7 has no function; Ctrl+F2 while browsing opens nothing.
+    QTest::keyClick(j->edBarras, Qt::Key_F7);
+    QTest::keyClick(j->edBarras, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(msg.chamadas().size(), 0u);
+
+    // F5 edits, Enter goes to the next field and is swallowed, F7 does not cancel.
+    QTest::keyClick(j->edBarras, Qt::Key_F5);
+    ASSERT_EQ(j->estado(), EstadoCadastro::Alterando);
+    EXPECT_TRUE(j->edBarras->hasFocus());
+    QTest::keyClick(j->edBarras, Qt::Key_Return);
+    EXPECT_FALSE(j->edBarras->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(j->estado(), EstadoCadastro::Alterando);
+    // Enter in the tax-situation box moves on and adds nothing to its list.
+    j->paginas->setCurrentWidget(j->pcTributacao);
+    j->DBComboBox1->setFocus();
+    const int itens = j->DBComboBox1->count();
+    j->DBComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(j->DBComboBox1->count(), itens);
+    EXPECT_FALSE(j->DBComboBox1->hasFocus());
+    EXPECT_TRUE(j->edICMSSubs->isEnabled());
+    EXPECT_FALSE(j->edICMSRed->isEnabled());
+    // F8, F9, F11 and F3 search only while browsing.
+    RoteiroModal texto(pontoPedirTexto);
+    for (Qt::Key k : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F3})
+        QTest::keyClick(j->edDescricao, k);
+    EXPECT_EQ(texto.chamadas().size(), 0u);
+    // F10 saves (after "Confirma as informações?").
+    j->edDescricao->setText(QStringLiteral("A2"));
+    msg.responder(mrSim);
+    QTest::keyClick(j->edDescricao, Qt::Key_F10);
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Confirma as informações?"));
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS")), QStringLiteral("A2"));
+
+    // F6 deletes after "Excluir registro?"; answered no, nothing is deleted.
+    msg.responder(mrNao);
+    QTest::keyClick(j->edBarras, Qt::Key_F6);
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Excluir registro?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS")), QStringLiteral("1"));
+
+    // Esc while browsing closes the window.
+    QTest::keyClick(j->edBarras, Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The opening stock typed on a new product survives a later change of the sale unit.
+TEST_F(CadProdutosTeste, EstoqueInicialDigitadoFicaAoTrocarAUnidade)
+{
+    auto j = janela(*db);
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btNovoClick();
+    j->edDescricao->setText(QStringLiteral("PARAFUSO"));
+    j->edEstoque->setFocus();
+    j->edEstoque->setText(QStringLiteral("30"));
+    j->cbUnidade->setFocus();
+    j->cbUnidade->setCurrentText(QStringLiteral("CAIXA"));
+    emit j->cbUnidade->activated(j->cbUnidade->currentIndex());
+    j->edDescricao->setFocus();
+    EXPECT_EQ(j->edEstoque->text(), QStringLiteral("30"));
+    EXPECT_EQ(j->edUND->text(), QStringLiteral("CX"));
+    msg.responder(mrSim);
+    j->btGravarClick();
+    ASSERT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTUSO || '/' || UND FROM TBPRODUTOS")), QStringLiteral("30.000/CX"));
+    EXPECT_EQ(j->edEstoque->text(), QStringLiteral("30,00 CX"));
+}
+
+} // namespace
+
+namespace {
+
+// A new product is the loaded product of the side pages: a cost item added then belongs to it
+// (and stays under its code when the product is abandoned); Cancel brings the old one back.
+TEST_F(CadProdutosTeste, PaginasLateraisSeguemONovoProduto)
+{
+    produto(QStringLiteral("00000010"), QStringLiteral("CANETA"));
+    executar(QStringLiteral("INSERT INTO TBPRODCUSTO (PRODUTO, DESCRICAO, VALOR) VALUES ('00000010', 'FRETE', 0.10)"));
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 10 WHERE TABELA = 'PRODUTOS'"));
+    auto aux = novaConexaoAux();
+    auto j = janela(*db);
+    j->acrescentarPaginasLaterais(*aux);
+    j->carregar(QStringLiteral("00000010"));
+    TPaginasProduto *p = j->paginasLaterais;
+    ASSERT_EQ(p->qrCusto->rowCount(), 1);
+
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btNovoClick();
+    ASSERT_EQ(j->edCod->text(), QStringLiteral("00000011"));
+    EXPECT_EQ(p->produto(), QStringLiteral("00000011"));
+    EXPECT_EQ(p->qrCusto->rowCount(), 0);
+    EXPECT_FALSE(p->btCustoA->isEnabled());
+    p->btCustoIClick();
+    p->DBEdit30->setText(QStringLiteral("EMBALAGEM"));
+    p->DBEdit39->setText(QStringLiteral("1,25"));
+    p->btCustoGClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT PRODUTO || '/' || VALOR FROM TBPRODCUSTO WHERE DESCRICAO = 'EMBALAGEM'")),
+              QStringLiteral("00000011/1.25"));
+
+    msg.responder(mrSim);
+    j->btCancelarClick();
+    ASSERT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(p->produto(), QStringLiteral("00000010"));
+    EXPECT_EQ(p->qrCusto->rowCount(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODCUSTO WHERE PRODUTO = '00000011'")), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+// A message box takes the focus for a moment: the field under it is not left, so a scanned
+// barcode of another product is refused once, not checked again under its own message.
+TEST_F(CadProdutosTeste, MensagemNaoDisparaASaidaDoCampo)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"), QStringLiteral("789"));
+    produto(QStringLiteral("00000002"), QStringLiteral("B"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000002"));
+    RoteiroModal msg(pontoMostrarMensagem);
+    j->btAlterarClick();
+    ASSERT_TRUE(j->edBarras->hasFocus());
+    msg.responderCom([&](const auto &) {
+        // What the real message box does to the field that has the focus.
+        QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(j->edBarras, &saida);
+        return mrSim;
+    });
+    j->LeitorLeCodigo(QStringLiteral("789"));
+    ASSERT_EQ(msg.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Produto ja cadastrado!"));
+    EXPECT_TRUE(j->edBarras->text().isEmpty());
+}
+
+} // namespace

@@ -351,6 +351,24 @@ TEST_F(PaginasProdutoTeste, GravacaoQueFalhaMantemALinhaEmEdicao)
     EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TBPRODCUSTO")), QStringLiteral("3.00"));
 }
 
+TEST_F(PaginasProdutoTeste, AlterarCustoExcluidoPorOutraEstacaoAvisa)
+{
+    novoCusto(QStringLiteral("00000001"), QStringLiteral("FRETE"), "1.00");
+    TPaginasProduto paginas(*db, *aux);
+    paginas.carregarProduto(QStringLiteral("00000001"));
+    paginas.btCustoAClick();
+    executar(QStringLiteral("DELETE FROM TBPRODCUSTO"));
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrCancelar);
+    paginas.DBEdit39->setText(QStringLiteral("3,00"));
+    paginas.btCustoGClick();
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao gravar o custo."));
+    EXPECT_EQ(paginas.modoCusto(), ModoCusto::Alterando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODCUSTO")), QStringLiteral("0"));
+}
+
 TEST_F(PaginasProdutoTeste, SetaEsquerdaIgnoradaEValorVoltaParaADescricao)
 {
     novoCusto(QStringLiteral("00000001"), QStringLiteral("FRETE"), "1.00");
