@@ -1,6 +1,8 @@
 #include "masterdata/LigacoesCadastro.h"
 
+#include "masterdata/RegrasCadastro.h"
 #include "platform/Decimal.h"
+#include "shell/ValorDigitado.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -48,40 +50,37 @@ QVariant LigacaoComboValores::valor() const
 
 void LigacaoComboValores::definirSomenteLeitura(bool s) { m_combo->setEnabled(!s); }
 
-LigacaoDecimal::LigacaoDecimal(const QString &coluna, QLineEdit *edit, int casas)
-    : LigacaoCampo(coluna, edit), m_edit(edit), m_casas(casas)
+LigacaoDecimal::LigacaoDecimal(const QString &coluna, QLineEdit *edit, int casas, QString prefixo, QString sufixo)
+    : LigacaoCampo(coluna, edit), m_edit(edit), m_casas(casas), m_prefixo(std::move(prefixo)), m_sufixo(std::move(sufixo))
 {
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void LigacaoDecimal::mostrar(const QVariant &v)
 {
-    m_mostrado = v;
-    if (!v.isValid() || v.isNull()) {
-        m_edit->clear();
-        return;
-    }
-    const Decimal d = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>()
-                                                                     : Decimal::deTexto(v.toString()).value_or(Decimal());
-    m_edit->setText(d.texto(m_casas, u','));
+    m_lido = v;
+    std::optional<Decimal> d;
+    if (v.isValid() && !v.isNull())
+        d = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : valorDigitado(v.toString());
+    m_mostrado = d ? m_prefixo + d->texto(m_casas, u',') + m_sufixo : QString();
+    m_edit->setText(m_mostrado);
 }
 
 QVariant LigacaoDecimal::valor() const
 {
+    if (m_edit->text() == m_mostrado)
+        return m_lido.isValid() && !m_lido.isNull() ? m_lido : QVariant();
     QString t = m_edit->text().trimmed();
+    if (!m_prefixo.trimmed().isEmpty() && t.startsWith(m_prefixo.trimmed()))
+        t = t.mid(m_prefixo.trimmed().size());
+    if (!m_sufixo.trimmed().isEmpty() && t.endsWith(m_sufixo.trimmed()))
+        t.chop(m_sufixo.trimmed().size());
+    t = t.trimmed();
     if (t.isEmpty())
         return {};
-    // What is shown as it was read gives the value read, with all its places.
-    if (m_mostrado.isValid() && !m_mostrado.isNull()
-        && m_mostrado.metaType() == QMetaType::fromType<Decimal>()
-        && t == m_mostrado.value<Decimal>().texto(m_casas, u','))
-        return m_mostrado;
-    if (t.contains(u',')) {
-        t.remove(u'.');
-        t.replace(u',', u'.');
-    }
-    const auto d = Decimal::deTexto(t);
-    return d ? QVariant::fromValue(*d) : QVariant();
+    if (const auto d = valorDigitado(t))
+        return QVariant::fromValue(*d);
+    return m_edit->text().trimmed();
 }
 
 void LigacaoDecimal::definirSomenteLeitura(bool s) { m_edit->setReadOnly(s); }
@@ -99,8 +98,11 @@ void LigacaoData::mostrar(const QVariant &v)
 
 QVariant LigacaoData::valor() const
 {
+    if (somenteDigitos(m_edit->text()).isEmpty())
+        return {};
+    // A text that is no date is handed on as typed, for the save's check to name it.
     const QDate d = QDate::fromString(m_edit->text(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? QVariant(d) : QVariant();
+    return d.isValid() ? QVariant(d) : QVariant(m_edit->text());
 }
 
 void LigacaoData::definirSomenteLeitura(bool s) { m_edit->setReadOnly(s); }

@@ -32,10 +32,13 @@ private:
     QString m_semEscolha;
 };
 
-// NUMERIC shown with `casas` places and a comma; typed with comma or dot. Empty is NULL.
+// NUMERIC shown with `casas` places, the decimal comma and an optional prefix and suffix ("R$ ",
+// "%"); typed as people type amounts ("1234,5", "1.234,50", "1234.5"). Empty is NULL. What is
+// shown and not retyped is given back exactly as it was read (a price with three places stays
+// so); text that is no number is given back as typed, for the register's checks to refuse.
 class LigacaoDecimal : public LigacaoCampo {
 public:
-    LigacaoDecimal(const QString &coluna, QLineEdit *edit, int casas);
+    LigacaoDecimal(const QString &coluna, QLineEdit *edit, int casas, QString prefixo = {}, QString sufixo = {});
     void mostrar(const QVariant &valor) override;
     QVariant valor() const override;
     void definirSomenteLeitura(bool somenteLeitura) override;
@@ -43,10 +46,12 @@ public:
 private:
     QLineEdit *m_edit;
     int m_casas;
-    QVariant m_mostrado; // a value shown unchanged is given back as read
+    QString m_prefixo, m_sufixo;
+    QVariant m_lido;    // the value read
+    QString m_mostrado; // and the text it was shown as
 };
 
-// A date typed as dd/mm/aaaa; an incomplete date is NULL.
+// A date typed as dd/mm/aaaa; nothing typed is NULL, a text that is no date is given back as typed.
 class LigacaoData : public LigacaoCampo {
 public:
     LigacaoData(const QString &coluna, QLineEdit *edit);

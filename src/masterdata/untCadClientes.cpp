@@ -1,5 +1,6 @@
 #include "masterdata/untCadClientes.h"
 
+#include "masterdata/LigacoesCadastro.h"
 #include "masterdata/untAbrirFoto.h"
 #include "masterdata/untFichaClientes.h"
 #include "platform/Ambiente.h"
@@ -34,75 +35,6 @@
 namespace {
 
 QString texto(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
-
-// A date typed as dd/mm/yyyy. Nothing typed is no date; a text that is no date is handed on as
-// it is, for the save's check to name it.
-class LigacaoData : public LigacaoCampo {
-public:
-    LigacaoData(const QString &coluna, QLineEdit *e) : LigacaoCampo(coluna, e), m_e(e) {}
-    void mostrar(const QVariant &v) override
-    {
-        const QDate d = v.isNull() ? QDate() : v.toDate();
-        m_e->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    }
-    QVariant valor() const override
-    {
-        if (somenteDigitos(m_e->text()).isEmpty())
-            return {};
-        const QDate d = QDate::fromString(m_e->text(), QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(d) : QVariant(m_e->text());
-    }
-    void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
-
-private:
-    QLineEdit *m_e;
-};
-
-// An exact number shown with its format ("R$ 0,00", "0,00%", "0,0 ANOS"). A value shown and not
-// retyped is given back exactly as read, places beyond the shown ones included.
-class LigacaoDecimal : public LigacaoCampo {
-public:
-    LigacaoDecimal(const QString &coluna, QLineEdit *e, QString prefixo, QString sufixo, int casas)
-        : LigacaoCampo(coluna, e), m_e(e), m_prefixo(std::move(prefixo)), m_sufixo(std::move(sufixo)), m_casas(casas)
-    {
-    }
-    void mostrar(const QVariant &v) override
-    {
-        m_mostrado.reset();
-        if (v.isValid() && !v.isNull()) {
-            if (v.metaType() == QMetaType::fromType<Decimal>())
-                m_mostrado = v.value<Decimal>();
-            else
-                m_mostrado = valorDigitado(v.toString());
-        }
-        m_texto = m_mostrado ? m_prefixo + m_mostrado->texto(m_casas, u',') + m_sufixo : QString();
-        m_e->setText(m_texto);
-    }
-    QVariant valor() const override
-    {
-        if (m_e->text() == m_texto)
-            return m_mostrado ? QVariant::fromValue(*m_mostrado) : QVariant();
-        QString t = m_e->text().trimmed();
-        if (!m_prefixo.isEmpty() && t.startsWith(m_prefixo.trimmed()))
-            t = t.mid(m_prefixo.trimmed().size());
-        if (!m_sufixo.isEmpty() && t.endsWith(m_sufixo.trimmed()))
-            t.chop(m_sufixo.trimmed().size());
-        t = t.trimmed();
-        if (t.isEmpty())
-            return {};
-        if (const auto d = valorDigitado(t))
-            return QVariant::fromValue(*d);
-        return m_e->text().trimmed();
-    }
-    void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
-
-private:
-    QLineEdit *m_e;
-    QString m_prefixo, m_sufixo;
-    int m_casas;
-    std::optional<Decimal> m_mostrado;
-    QString m_texto;
-};
 
 // A choice of a list. A stored value the list lacks (written by the tills or an import) is shown
 // and kept as it is until another choice is made.
@@ -511,7 +443,7 @@ void TfrmCadClientes::montarCrediario(QWidget *pagina)
         auto *x = new QLineEdit;
         x->setObjectName(QStringLiteral("ed") + QString::fromLatin1(coluna));
         x->setAlignment(Qt::AlignRight);
-        ligar(std::make_unique<LigacaoDecimal>(QString::fromLatin1(coluna), x, prefixo, sufixo, casas));
+        ligar(std::make_unique<LigacaoDecimal>(QString::fromLatin1(coluna), x, casas, prefixo, sufixo));
         return x;
     };
     edTEMPORESIDENCIA = numero("TEMPORESIDENCIA", {}, QStringLiteral(" ANOS"), 1);

@@ -1,5 +1,6 @@
 #include "masterdata/untCadProdutos.h"
 
+#include "masterdata/LigacoesCadastro.h"
 #include "masterdata/PaginasProduto.h"
 #include "platform/ExecutarShell.h"
 #include "platform/LeitorSerial.h"
@@ -55,37 +56,6 @@ Decimal comoDecimal(const QVariant &v)
         return v.value<Decimal>();
     return decimalDoTexto(textoDe(v)).value_or(Decimal());
 }
-
-// A decimal column shown with `casas` places and the decimal comma. What is shown and not
-// retyped is given back exactly as it was read (a price with three places stays so).
-class LigacaoDecimal : public LigacaoCampo {
-public:
-    LigacaoDecimal(const QString &coluna, QLineEdit *e, int casas) : LigacaoCampo(coluna, e), m_e(e), m_casas(casas)
-    {
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,13}([.,]\\d{0,4})?")), e));
-        e->setAlignment(Qt::AlignRight);
-    }
-    void mostrar(const QVariant &v) override
-    {
-        m_original = v;
-        m_e->setText(v.isValid() && !v.isNull() ? comoDecimal(v).texto(m_casas, u',') : QString());
-        m_mostrado = m_e->text();
-    }
-    QVariant valor() const override
-    {
-        if (m_e->text() == m_mostrado)
-            return m_original;
-        const auto d = decimalDoTexto(m_e->text());
-        return d ? QVariant::fromValue(*d) : QVariant();
-    }
-    void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
-
-private:
-    QLineEdit *m_e;
-    int m_casas;
-    QVariant m_original;
-    QString m_mostrado;
-};
 
 // A pick-only list: the text of the item, or its data (a group's code). A stored value that no
 // item holds is kept as it was until another item is picked.
@@ -299,6 +269,7 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
     const auto numero = [this](const QString &coluna, int casas) {
         auto *e = new QLineEdit(pnCampos);
         e->setObjectName(QStringLiteral("ed") + coluna);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,13}([.,]\\d{0,4})?")), e));
         ligar(std::make_unique<LigacaoDecimal>(coluna, e, casas));
         return e;
     };
