@@ -44,17 +44,6 @@ const QColor SombraCusto = corDeWindows(12576705);
 const QColor SombraEntradas = corDeWindows(12632256);
 const QSize TamanhoFoto(200, 200);
 
-// To the log only: the picture is a side part, a failed read shows the blank picture.
-void registrarErro(const QString &mensagem)
-{
-    if (TAppException *log = TAplicacao::tratador()) {
-        const bool mostrar = log->ShowExcep;
-        log->ShowExcep = false;
-        log->TratarExcecao(mensagem);
-        log->ShowExcep = mostrar;
-    }
-}
-
 // The blank picture: branco.bmp of the data folder when there is one, else a white square.
 QImage imagemEmBranco()
 {
@@ -243,7 +232,8 @@ void TPaginasProduto::mostrarFoto()
             if (const auto foto = lerFotoProduto(m_auxiliar, m_produto))
                 m_temFoto = imagem.loadFromData(foto->img1);
         } catch (const std::exception &e) {
-            registrarErro(QStringLiteral("Foto do produto %1: %2").arg(m_produto, mensagemDaExcecao(e)));
+            // The picture is a side part: a failed read goes to the log and shows the blank picture.
+            registrarNoLog(QStringLiteral("Foto do produto %1: %2").arg(m_produto, mensagemDaExcecao(e)));
         }
     }
     mostrarImagem(m_temFoto ? imagem : imgBranco->pixmap().toImage());
@@ -259,7 +249,7 @@ void TPaginasProduto::imgDblClick()
     try {
         gravarFotoProduto(m_auxiliar, m_produto, lerArquivoFoto(*arquivo));
     } catch (const ErroImagemInvalida &e) {
-        registrarErro(QString::fromStdString(e.what()));
+        registrarNoLog(QString::fromStdString(e.what()));
         MostrarMensagem(MensagemImagemInvalida, e.arquivo());
         return;
     } catch (const std::exception &e) {

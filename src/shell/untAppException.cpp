@@ -80,15 +80,20 @@ bool TAplicacao::notify(QObject *receptor, QEvent *evento)
 void TAplicacao::instalarTratador(TAppException *tratador) { g_tratador = tratador; }
 TAppException *TAplicacao::tratador() { return g_tratador; }
 
-QString registrarNoLog(const std::exception &e)
+void registrarNoLog(const QString &mensagem)
 {
-    const QString mensagem = mensagemDaExcecao(e);
     if (TAppException *log = TAplicacao::tratador()) {
         const bool mostrar = log->ShowExcep;
         log->ShowExcep = false;
         log->TratarExcecao(mensagem);
         log->ShowExcep = mostrar;
     }
+}
+
+QString registrarNoLog(const std::exception &e)
+{
+    const QString mensagem = mensagemDaExcecao(e);
+    registrarNoLog(mensagem);
     return mensagem;
 }
 

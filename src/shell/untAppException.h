@@ -48,3 +48,4 @@ public:
 void avisarErro(const QString &titulo, const std::exception &e);
 // The error goes to the log only (for a window that shows its own message); its message returned.
 QString registrarNoLog(const std::exception &e);
+void registrarNoLog(const QString &mensagem);
