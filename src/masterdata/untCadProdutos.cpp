@@ -663,6 +663,13 @@ void TfrmCadProdutos::btNovoClick()
         return;
     mascararCustos(false);
     edEstoque->setReadOnly(m_cfg.paf);
+    prepararEdicao();
+}
+
+// What New and Edit share once the row is in editing: the forced CFOP, the raw-material flag,
+// the stock page, no previous/next while editing, the barcode first.
+void TfrmCadProdutos::prepararEdicao()
+{
     if (m_cfg.forcarCfop) {
         DBComboBox1->setEnabled(false);
         edCFOP->setReadOnly(true);
@@ -684,17 +691,7 @@ void TfrmCadProdutos::btAlterarClick()
     TfrmCadastroBase::btAlterarClick();
     if (!editando())
         return;
-    if (m_cfg.forcarCfop) {
-        DBComboBox1->setEnabled(false);
-        edCFOP->setReadOnly(true);
-    }
-    if (m_materiaPrima)
-        DBCheckBox2->setEnabled(false);
-    paginas->setCurrentWidget(tsEstoque);
-    btAnt->setEnabled(false);
-    btProx->setEnabled(false);
-    m_navBloqueada = true;
-    edBarras->setFocus(Qt::OtherFocusReason);
+    prepararEdicao();
 }
 
 void TfrmCadProdutos::falha(const FalhaProduto &f)

@@ -109,6 +109,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void prepararEdicao();
     void campoDeixado(QWidget *campo);
     void unidadeEscolhida(QComboBox *caixa);
     void mostrarEstoque();
