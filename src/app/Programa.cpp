@@ -1,5 +1,7 @@
 #include "app/Programa.h"
 
+#include "app/LancadoresRelatorio.h"
+
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
@@ -93,6 +95,9 @@ void registrarJanelasDoMenu()
                       return j;
                   }));
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
+
+    // The report launchers of "Relatórios": each row opens once its report window is registered.
+    registrarLancadores(linhasLancadores());
 }
 
 void iniciarPrograma()
