@@ -14,6 +14,7 @@
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
 #include "masterdata/untPesSimples.h"
+#include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
 #include "shell/untAutoriza.h"
 #include "shell/untAppException.h"
@@ -104,8 +105,9 @@ void iniciarPrograma()
 {
     registrarJanelasDoMenu();
 
+    // No display name: the platform would append it to every window's own caption.
     QApplication::setApplicationName(QStringLiteral("Corvantel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvantel"));
+    instalarTraducaoQt();
 
     // The order is fixed: each window takes its place in this list.
     frmPrincipal = new TfrmPrincipal;   // finds the data folder; touches no database
