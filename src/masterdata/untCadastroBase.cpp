@@ -756,6 +756,11 @@ void TfrmCadastroBase::montarTeclas()
 void TfrmCadastroBase::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    if (!m_ordemDosCampos) {
+        // Enter and Tab follow the eye once the fields have their places.
+        m_ordemDosCampos = true;
+        ordenarFocoPelaPosicao(this);
+    }
     if (!m_aberto) {
         try {
             abrir();

@@ -196,6 +196,7 @@ private:
     QVariantHash m_edicao;  // new-row defaults and values set by code while editing
     bool m_aberto = false;
     bool m_teclasMontadas = false;
+    bool m_ordemDosCampos = false;
     QWidget *m_primeiro = nullptr;
     AposGravar m_aposGravar = AposGravar::PrimeiraLinha;
     QVBoxLayout *m_layout;
