@@ -1,5 +1,6 @@
 #include "credit/untConsultaCrediario.h"
 
+#include "credit/untPagParcial.h"
 #include "credit/untRecebeCred.h"
 #include "masterdata/untCadClientes.h"
 #include "platform/Ambiente.h"
@@ -284,7 +285,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
 
     connect(btPesquisar, &QPushButton::clicked, this, &TfrmConsultaCrediario::pesquisarCliente);
     connect(btReceber, &QPushButton::clicked, this, &TfrmConsultaCrediario::receberParcela);
-    connect(btMultiplo, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
+    connect(btMultiplo, &QPushButton::clicked, this, &TfrmConsultaCrediario::receberMultiplo);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btClientes, &QPushButton::clicked, this, &TfrmConsultaCrediario::cadastroCliente);
     connect(btDetalhes, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
@@ -486,6 +487,25 @@ void TfrmConsultaCrediario::receberParcela()
     });
 }
 
+void TfrmConsultaCrediario::receberMultiplo()
+{
+    protegido(QStringLiteral("Erro ao receber as contas"), [this] {
+        if (Timer1->isActive())
+            Timer1Timer();
+        if (codigoOitoDigitos(Edit1->text().trimmed()) != m_cliente) {
+            sairCodigo();
+            return;
+        }
+        if (m_consulta.conferirTotal(m_cliente) != m_totais.comJuros)
+            atualizar();
+        TfrmPagParcial pagamento(m_conexao, m_caixa, m_usuario, this);
+        pagamento.abrir(m_cliente, Edit2->text(), Edit3->text(), m_totais.comJuros.value_or(Decimal()),
+                        m_totais.principal.value_or(Decimal()));
+        ExibirModal(pagamento);
+        atualizar();
+    });
+}
+
 void TfrmConsultaCrediario::cadastroCliente()
 {
     // The register opens on the console's customer; the console is not reloaded.
@@ -522,6 +542,8 @@ void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
         receberParcela();
         return;
     case Qt::Key_F6:
+        receberMultiplo();
+        return;
     case Qt::Key_F8:
     case Qt::Key_F10:
     case Qt::Key_F11:
