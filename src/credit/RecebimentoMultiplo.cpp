@@ -214,6 +214,8 @@ ResultadoCalculo calcularPagamento(const std::vector<ParcelaAberta> &parcelas, c
         r.ultimaParcela = p.COD;
         r.parcelas.push_back(std::move(p));
     }
+    if (continuar())
+        r.sobra = valor - pago;
     r.restante = e.cobrarJuros ? r.juros + e.saldoSemJuros - valor : e.saldoDevedor - valor;
 
     if (!r.parcelas.empty()) {

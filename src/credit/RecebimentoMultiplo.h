@@ -81,6 +81,7 @@ struct ResultadoCalculo {
     double juros = 0;                    // ceJuros
     double restante = 0;                 // ceVr
     QString ultimaParcela;
+    double sobra = 0;                    // what the last open instalment left of the amount
     bool descontoMaiorQueParcela = false; // the discount exceeds what is left on the last one
 };
 

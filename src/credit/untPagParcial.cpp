@@ -302,6 +302,7 @@ bool TfrmPagParcial::ceDescontoExit()
             return recusar();
         }
     }
+    ceDesconto->setText(numero(*desconto));
     m_descontoAceito = ceDesconto->text();
     return true;
 }
@@ -331,6 +332,12 @@ void TfrmPagParcial::BitBtn1Click()
         r = calcularPagamento(lerParcelasAbertas(m_conexao, Edit1->text(), Ambiente::hoje()), entrada(*vp, desconto));
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Erro ao receber as contas"), e);
+        return;
+    }
+    // Received elsewhere since the console listed them: the amount is more than is owed now.
+    if (r.sobra > 0.009) {
+        MostrarMensagem(QStringLiteral("O valor do recebimento não pode ser maior"), QStringLiteral("que o saldo devedor"));
+        ceVp->setFocus();
         return;
     }
     tbPagamento = r.pagamento;

@@ -45,6 +45,13 @@ QString resumo(const ResultadoCalculo &r)
     return partes.join(QStringLiteral(" | "));
 }
 
+// A look at the window when CORVANTEL_CAPTURA_DIR names a folder.
+void capturar(QWidget &w, const QString &nome)
+{
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        w.grab().save(pasta + QLatin1Char('/') + nome);
+}
+
 } // namespace
 
 // Rate 1% a day: A 100.00 twenty days late (VCJ 120.00), B 100.00 ten days late (110.00), C 50.00
@@ -171,7 +178,10 @@ TEST_F(PagParcial, OPercursoDasParcelas)
     // A discount above what is left on the last instalment reached stops the payment.
     EXPECT_TRUE(andar(Ana, 215, 14).descontoMaiorQueParcela);
     // The walk stops at the last open instalment, whatever is left of the amount.
-    EXPECT_EQ(andar(Caio, 150).parcelas.size(), 3u);
+    const ResultadoCalculo alem = andar(Caio, 150);
+    EXPECT_EQ(alem.parcelas.size(), 3u);
+    EXPECT_EQ(cents(alem.sobra), QStringLiteral("50.00"));
+    EXPECT_EQ(andar(Caio, 100).sobra, 0.0);
     // The discount only ends up on the customer's side when the waived walk also records it.
     const ResultadoCalculo dispensado = andar(Ana, 105, 0, false);
     EXPECT_EQ(cents(dispensado.parcelas[0].DESCONTO), QStringLiteral("20.00"));
@@ -389,6 +399,7 @@ TEST_F(JanelaPagParcial, CalcularNaoGravaEConfirmarFecha)
     EXPECT_FALSE(j->CheckBox1->isEnabled());
     EXPECT_TRUE(j->btRecebe->isEnabled());
     esperarNadaGravado("calculado");
+    capturar(*j, QStringLiteral("pagparcial.png"));
 
     // The close box is refused until the payment is confirmed or cancelled.
     j->show();
@@ -528,4 +539,44 @@ TEST_F(PagParcial, ConsoleEntregaOsSaldosEAtualizaDepois)
     EXPECT_EQ(sd, QStringLiteral("R$ 160,00"));
     EXPECT_EQ(semJuros, QStringLiteral("R$ 150,00"));
     EXPECT_EQ(console.qrPadrao->rowCount(), 1) << "read again after the window closed";
+}
+
+TEST_F(JanelaPagParcial, ValorAlemDoQueSeDeveAgora)
+{
+    auto j = abrir();
+    // Another workstation received A after the console listed it.
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'S' WHERE COD = '00000021'"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    j->ceVp->setText(QStringLiteral("280"));
+    j->BitBtn1Click();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("O valor do recebimento não pode ser maior"));
+    EXPECT_TRUE(j->PodeFechar);
+    EXPECT_TRUE(j->BitBtn1->isEnabled());
+}
+
+TEST_F(JanelaPagParcial, ReciboGraficoEmPdfArquivado)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET EXTRATOCUPON = 'N', SALVAR_RECIBO = 'S'"));
+    executar(QStringLiteral("UPDATE TBOPCOES SET IMPGRAFICA = 'S'"));
+    auto j = abrir();
+    QStringList arquivados;
+    j->arquivarRecibo = [&](const QString &r, const QString &a, const QString &c, Decimal v) {
+        arquivados << r << a << c << v.texto();
+        return true;
+    };
+    j->ceVp->setText(QStringLiteral("175"));
+    j->BitBtn1Click();
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrSim);
+    RoteiroModal previa(pontoVisualizarRelatorio);
+    previa.semprePadrao(1);
+    j->btRecebeClick();
+    ASSERT_TRUE(j->resultado().confirmado());
+    EXPECT_EQ(j->saida().tipo, SaidaRecibo::Tipo::Grafico);
+    EXPECT_EQ(previa.chamadas().size(), 1u);
+    const QString nome = QStringLiteral("20240315102030_00000001M.pdf");
+    const QString caminho = pasta.filePath(QStringLiteral("pdf/")) + nome;
+    EXPECT_EQ(arquivados, (QStringList{nome, caminho, Ana, QStringLiteral("175.00")}));
+    EXPECT_TRUE(QFile::exists(caminho));
 }
