@@ -443,16 +443,24 @@ void TfrmConsultaCrediario::sairCodigo()
     m_conferindoCodigo = false;
 }
 
+bool TfrmConsultaCrediario::clienteListado()
+{
+    // A customer still waiting to be listed is listed first.
+    if (Timer1->isActive())
+        Timer1Timer();
+    // A code typed and not yet left: that customer is listed and nothing is received.
+    if (codigoOitoDigitos(Edit1->text().trimmed()) != m_cliente) {
+        sairCodigo();
+        return false;
+    }
+    return true;
+}
+
 void TfrmConsultaCrediario::receberParcela()
 {
     protegido(QStringLiteral("Erro ao receber a conta"), [this] {
-        // A customer still waiting to be listed is listed first.
-        if (Timer1->isActive())
-            Timer1Timer();
-        if (codigoOitoDigitos(Edit1->text().trimmed()) != m_cliente) {
-            sairCodigo();
+        if (!clienteListado())
             return;
-        }
         if (qrPadrao->rowCount() == 0) {
             MostrarMensagem(QStringLiteral("Não existe conta a ser recebida deste cliente"));
             return;
@@ -490,12 +498,8 @@ void TfrmConsultaCrediario::receberParcela()
 void TfrmConsultaCrediario::receberMultiplo()
 {
     protegido(QStringLiteral("Erro ao receber as contas"), [this] {
-        if (Timer1->isActive())
-            Timer1Timer();
-        if (codigoOitoDigitos(Edit1->text().trimmed()) != m_cliente) {
-            sairCodigo();
+        if (!clienteListado())
             return;
-        }
         if (m_consulta.conferirTotal(m_cliente) != m_totais.comJuros)
             atualizar();
         TfrmPagParcial pagamento(m_conexao, m_caixa, m_usuario, this);

@@ -80,6 +80,8 @@ private:
     void reabrir();
     void lerTotais();
     void selecionarParcela(const QString &cd);
+    // Before receiving: the shown customer is the listed one (false: it was listed now instead).
+    bool clienteListado();
     void emConstrucao();
     void protegido(const QString &titulo, const std::function<void()> &acao);
 

@@ -33,6 +33,11 @@ QString moeda(double v) { return rel::formatarNumero(Decimal::deDouble(v, 2), QS
 QString numero(double v) { return rel::formatarNumero(Decimal::deDouble(v, 2), QStringLiteral("0.00")); }
 Decimal centavos(double v) { return Decimal::deDouble(v, 2); }
 
+void mensagemValorMaior()
+{
+    MostrarMensagem(QStringLiteral("O valor do recebimento não pode ser maior"), QStringLiteral("que o saldo devedor"));
+}
+
 void mensagemDescontoMaior()
 {
     MostrarMensagem(QStringLiteral("Desconto maior que o valor restante na parcela"),
@@ -224,7 +229,7 @@ void TfrmPagParcial::ceVpExit()
         return;
     const double vp = valorDigitado(ceVp).value_or(0);
     if (centavos(m_sd) < centavos(vp)) {
-        MostrarMensagem(QStringLiteral("O valor do recebimento não pode ser maior"), QStringLiteral("que o saldo devedor"));
+        mensagemValorMaior();
         ceVp->setFocus();
         return;
     }
@@ -319,7 +324,7 @@ void TfrmPagParcial::BitBtn1Click()
     }
     // A waiver after the amount was accepted lowers the balance: the amount is checked again.
     if (centavos(m_sd) < centavos(*vp)) {
-        MostrarMensagem(QStringLiteral("O valor do recebimento não pode ser maior"), QStringLiteral("que o saldo devedor"));
+        mensagemValorMaior();
         ceVp->setFocus();
         return;
     }
@@ -336,7 +341,7 @@ void TfrmPagParcial::BitBtn1Click()
     }
     // Received elsewhere since the console listed them: the amount is more than is owed now.
     if (r.sobra > 0.009) {
-        MostrarMensagem(QStringLiteral("O valor do recebimento não pode ser maior"), QStringLiteral("que o saldo devedor"));
+        mensagemValorMaior();
         ceVp->setFocus();
         return;
     }

@@ -484,6 +484,13 @@ TEST_F(JanelaPagParcial, SugestaoEDispensaDeJuros)
     j->ceVpExit();
     EXPECT_EQ(j->ceDesconto->text(), QStringLiteral("13,64"));
     EXPECT_EQ(j->ceJuros->text(), QStringLiteral("R$ 28,64"));
+    // Above the shop's 20.00 a discount needs a supervisor; refused, it is not taken.
+    autorizacoes.responder(Autorizacao{2, {}});
+    j->ceDesconto->setText(QStringLiteral("21"));
+    EXPECT_FALSE(j->ceDescontoExit());
+    EXPECT_EQ(std::get<0>(autorizacoes.ultima()), QStringLiteral("Autorizar desconto"));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), QStringLiteral("Desconto máximo autorizado é de: R$    20,00"));
+    j->ceDesconto->setText(QStringLiteral("13,64"));
     j->BitBtn1Click();
     EXPECT_EQ(j->ceVr->text(), QStringLiteral("R$ 50,00"));
     EXPECT_EQ(j->calculo().parcelas.back().PAGO, QStringLiteral("S"));
