@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -233,6 +234,8 @@ void TfrmPagParcial::ceVpExit()
         ceVp->setFocus();
         return;
     }
+    if (valorDigitado(ceVp))
+        ceVp->setText(numero(vp));
     try {
         const std::vector<ParcelaAberta> parcelas = lerParcelasAbertas(m_conexao, Edit1->text(), Ambiente::hoje());
         m_juros = calcularJurosSobreValor(parcelas, vp, m_opcoes.jurosDiario, Ambiente::hoje());
@@ -494,6 +497,12 @@ bool TfrmPagParcial::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == ComboBox1 && evento->type() == QEvent::FocusIn)
         ComboBox1Enter();
+    // An amount is typed over what the field shows.
+    if (evento->type() == QEvent::FocusIn && (objeto == ceVp || objeto == ceDesconto)) {
+        auto *campo = static_cast<QLineEdit *>(objeto);
+        if (!campo->isReadOnly())
+            QTimer::singleShot(0, campo, &QLineEdit::selectAll);
+    }
     if (evento->type() == QEvent::FocusOut && !m_conferindo && isVisible()) {
         m_conferindo = true;
         if (objeto == ceVp)
