@@ -107,13 +107,14 @@ protected:
     {
         return calcularPagamento(lerParcelasAbertas(*db, cliente, Hoje), entrada(cliente, valor, desconto, cobrar));
     }
-    DadosPagParcial dados(fb::Conexao &conexao, double valor, double desconto = 0)
+    DadosPagParcial dados(fb::Conexao &conexao, double valor, double desconto = 0, bool cobrar = true)
     {
         DadosPagParcial d;
         d.cliente = Ana;
         d.nomeCliente = QStringLiteral("ANA MARIA");
         d.formaPagamento = QStringLiteral("DINHEIRO");
-        const EntradaCalculo e = entrada(Ana, valor, desconto);
+        const EntradaCalculo e = entrada(Ana, valor, desconto, cobrar);
+        d.cobrarJuros = cobrar;
         d.calculo = calcularPagamento(lerParcelasAbertas(conexao, Ana, Hoje), e);
         d.valorPago = valor;
         d.juros = d.calculo.juros;
@@ -257,6 +258,27 @@ TEST_F(PagParcial, ParteComDescontoGravaUmaVezCadaParcela)
               QStringLiteral("155.00 20.00 5.00 95.00"));
 }
 
+TEST_F(PagParcial, JurosDispensadosNoRecibo)
+{
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    ASSERT_TRUE(confirmarPagamento(*db, dados(*db, 200, 0, false), Caixa, Usuario).confirmado());
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(COD || ' ' || PAGO || ' ' || VALJUROS || ' ' || DESCONTO || ' ' || VALORPAGO, ', ') "
+                                   "FROM (SELECT * FROM TBCREDIARIO WHERE PAGO = 'S' ORDER BY COD)")),
+              QStringLiteral("00000021 S 20.000 20.000 100.000, 00000022 S 10.000 10.000 100.000"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || ' ' || JUROS || ' ' || TOTAL || ' ' || SALDOSDEPOIS || ' ' || "
+                                   "SALDOANTRESJUROS FROM TBRECIBOS")),
+              QStringLiteral("200.00 0.00 200.00 50.00 250.00"));
+    // The summary keeps each balance in its place although the window shows them swapped.
+    const Tb009 dispensado = tb009DoPagamento(false, 200, 30, 50, 250, 280);
+    const Tb009 cobrado = tb009DoPagamento(true, 200, 30, 80, 280, 250);
+    for (const Tb009 &t : {dispensado, cobrado}) {
+        EXPECT_EQ(t.VLANTES.texto(), QStringLiteral("250.00"));
+        EXPECT_EQ(t.TOTALJUROS.texto(), QStringLiteral("280.00"));
+    }
+    EXPECT_TRUE(dispensado.VALJUROS.zero());
+    EXPECT_EQ(cobrado.VALJUROS.texto(), QStringLiteral("30.00"));
+}
+
 TEST_F(PagParcial, FalhasNaoDeixamNada)
 {
     struct Caso {
@@ -352,7 +374,9 @@ protected:
 
 TEST_F(JanelaPagParcial, CalcularNaoGravaEConfirmarFecha)
 {
+    executar(QStringLiteral("UPDATE TBOPCOES SET PERGUNTARECIBO = 'S' WHERE CAIXA = '001'"));
     auto j = abrir();
+    EXPECT_TRUE(j->PerguntarRecibo);
     EXPECT_EQ(j->windowTitle(), QStringLiteral("Corvantel - Recebimento de contas"));
     EXPECT_EQ(j->ceSD->text(), QStringLiteral("R$ 280,00"));
     EXPECT_TRUE(j->ceSemJuros->isHidden());
@@ -414,9 +438,10 @@ TEST_F(JanelaPagParcial, CalcularNaoGravaEConfirmarFecha)
     j->ComboBox1Enter();
     EXPECT_TRUE(j->btRecebe->isEnabled());
     j->ComboBox1->setCurrentText(QStringLiteral("PIX"));
-    mensagens.responder(mrSim).responder(mrNao); // confirm; "Imprimir Recibo?" is not asked (PERGUNTARECIBO "N")
+    mensagens.responder(mrSim).responder(mrSim); // confirm; "Imprimir Recibo?"
     j->btRecebeClick();
     EXPECT_TRUE(j->resultado().confirmado());
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Imprimir Recibo?"));
     EXPECT_FALSE(j->isVisible());
     EXPECT_EQ(j->saida().tipo, SaidaRecibo::Tipo::Texto);
     EXPECT_TRUE(QFile::exists(j->saida().arquivoTexto));
