@@ -41,13 +41,6 @@ QStringList mensagensDe(const RoteiroModal<int(QString, QString, QString, TipoMe
     return l;
 }
 
-// A look at the window when CORVANTEL_CAPTURA_DIR names a folder.
-void capturar(QWidget &w, const QString &nome)
-{
-    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
-        w.grab().save(pasta + QLatin1Char('/') + nome);
-}
-
 } // namespace
 
 // Ana: 11 (100.00, 10 days late, negative-listed), 13 (80.00, 3 days late), 12 (150.00, due in 20
@@ -136,7 +129,7 @@ TEST_F(ConsoleCrediario, ListaFormatosETotais)
     EXPECT_EQ(j->lbTJ->text(), QStringLiteral("R$ 334,09"));
     EXPECT_EQ(j->parcelaSelecionada(), QStringLiteral("00000011"));
     j->show();
-    capturar(*j, QStringLiteral("consultacrediario.png"));
+    apoio::capturar(*j, QStringLiteral("consultacrediario.png"));
 
     // Without ADIANTAMENTO the cash advance is not offered: F2 does nothing.
     EXPECT_TRUE(j->btLancarConta->isHidden());

@@ -45,13 +45,6 @@ QString resumo(const ResultadoCalculo &r)
     return partes.join(QStringLiteral(" | "));
 }
 
-// A look at the window when CORVANTEL_CAPTURA_DIR names a folder.
-void capturar(QWidget &w, const QString &nome)
-{
-    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
-        w.grab().save(pasta + QLatin1Char('/') + nome);
-}
-
 } // namespace
 
 // Rate 1% a day: A 100.00 twenty days late (VCJ 120.00), B 100.00 ten days late (110.00), C 50.00
@@ -423,7 +416,7 @@ TEST_F(JanelaPagParcial, CalcularNaoGravaEConfirmarFecha)
     EXPECT_FALSE(j->CheckBox1->isEnabled());
     EXPECT_TRUE(j->btRecebe->isEnabled());
     esperarNadaGravado("calculado");
-    capturar(*j, QStringLiteral("pagparcial.png"));
+    apoio::capturar(*j, QStringLiteral("pagparcial.png"));
 
     // The close box is refused until the payment is confirmed or cancelled.
     j->show();
