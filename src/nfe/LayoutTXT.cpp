@@ -285,6 +285,8 @@ constexpr const char *falta110[] = {"BA02", "BA03", "BA10", "BA13", "BA14", "BA2
                                     "X25b", "YA",   "YA01", "YA04", "YA09", "Z07",  "ZC",   "ZC04", "ZC10", "ZD01",
                                     "ZD07"};
 
+} // namespace
+
 QString maiusculasAscii(QStringView s)
 {
     QString r = s.toString();
@@ -293,8 +295,6 @@ QString maiusculasAscii(QStringView s)
             c = QChar(char16_t(c.unicode() - 32));
     return r;
 }
-
-} // namespace
 
 struct ConstrutorLayout {
     template <std::size_t N1, std::size_t N2>
@@ -394,11 +394,6 @@ int LayoutTXT::posicao(QStringView registro, QStringView campo, int quantidade) 
 {
     const Forma *f = forma(registro, quantidade);
     return f ? f->posicoes.value(maiusculasAscii(campo.trimmed()), 0) : 0;
-}
-
-bool LayoutTXT::temRegistro(QStringView registro) const
-{
-    return m_posicoes.contains(maiusculasAscii(registro));
 }
 
 bool LayoutTXT::aceitaQuantidade(QStringView registro, int quantidade) const

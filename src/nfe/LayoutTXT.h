@@ -28,8 +28,6 @@ public:
     // picks the line of that length; otherwise the first line of the id serves.
     int posicao(QStringView registro, QStringView campo, int quantidade = -1) const;
 
-    // Whether the version has a line for the record id.
-    bool temRegistro(QStringView registro) const;
     // Whether a record of that id may carry that many fields: true when one of its lines lists as
     // many names, or when the version has no line for the id or one that lists no name.
     bool aceitaQuantidade(QStringView registro, int quantidade) const;
@@ -49,6 +47,9 @@ private:
 
     friend struct ConstrutorLayout;
 };
+
+// Upper-cases the ASCII letters only, as record ids and field names are compared.
+QString maiusculasAscii(QStringView s);
 
 // The layout lines of a version as text ("" for an unknown version).
 QString LayoutTXTDaVersao(QStringView versao);

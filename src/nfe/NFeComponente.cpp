@@ -77,17 +77,6 @@ qsizetype abertura(const QString &texto, const QString &nome, qsizetype de)
     return -1;
 }
 
-// Record id of a TXT line: the text before the first "|", upper-cased.
-QString idDaLinha(const QString &linha)
-{
-    const qsizetype p = linha.indexOf(u'|');
-    QString id = p < 0 ? linha : linha.left(p);
-    for (QChar &c : id)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(char16_t(c.unicode() - 32));
-    return id;
-}
-
 } // namespace
 
 QString DecodificarXML(const QByteArray &bytes)
@@ -323,11 +312,11 @@ bool TNotasFiscais::carregarTXTDeTexto(const QString &texto)
         return false;
     // One piece per A record: the header, the A line and the records up to the next A.
     std::vector<QStringList> pecas;
-    if (linhas.size() < 2 || idDaLinha(linhas[1]) != u"A") {
+    if (linhas.size() < 2 || TNFeRTXT::IdDaLinha(linhas[1]) != u"A") {
         pecas.push_back(linhas);
     } else {
         for (qsizetype i = 1; i < linhas.size(); ++i) {
-            if (idDaLinha(linhas[i]) == u"A")
+            if (TNFeRTXT::IdDaLinha(linhas[i]) == u"A")
                 pecas.push_back(QStringList{linhas.first()});
             pecas.back() << linhas[i];
         }

@@ -23,16 +23,6 @@ auto converter(F f, QStringView texto)
 
 using Tratador = void (TNFeRTXT::*)();
 
-// A record id upper-cased (ASCII letters only).
-QString idDoRegistro(QStringView id)
-{
-    QString r = id.toString();
-    for (QChar &c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(char16_t(c.unicode() - 32));
-    return r;
-}
-
 } // namespace
 
 bool TNFeRTXT::EhCabecalhoTXT(QStringView l)
@@ -94,6 +84,12 @@ void TNFeRTXT::CarregarTexto(QStringView texto)
     ConteudoArquivo = Linhas(texto);
 }
 
+QString TNFeRTXT::IdDaLinha(QStringView linha)
+{
+    const qsizetype fim = linha.indexOf(u'|');
+    return maiusculasAscii(fim < 0 ? linha : linha.left(fim));
+}
+
 int TNFeRTXT::QuantidadeDeCampos(QStringView linha)
 {
     // The fields follow the id, each after a "|"; a closing "|" after the last one is optional.
@@ -112,7 +108,7 @@ bool TNFeRTXT::LerNotaTXT()
         throw ErroNFe(semLinhaA);
     const QString &linhaA = ConteudoArquivo[1];
     const qsizetype fimId = linhaA.indexOf(u'|');
-    if (fimId < 0 || idDoRegistro(linhaA.left(fimId)) != u"A")
+    if (fimId < 0 || IdDaLinha(linhaA) != u"A")
         throw ErroNFe(semLinhaA);
     // The version is a number: "4" and "4.0" are 4.00, "3.1" is 3.10.
     const qsizetype fimVersao = linhaA.indexOf(u'|', fimId + 1);
@@ -124,8 +120,7 @@ bool TNFeRTXT::LerNotaTXT()
     // be read at the wrong places, so the note is refused before anything of it is kept.
     for (qsizetype i = 2; i < ConteudoArquivo.size(); ++i) {
         const QString &l = ConteudoArquivo[i];
-        const qsizetype fim = l.indexOf(u'|');
-        const QString id = idDoRegistro(fim < 0 ? QStringView(l) : QStringView(l).left(fim));
+        const QString id = IdDaLinha(l);
         if (id.isEmpty())
             continue;
         const int quantidade = QuantidadeDeCampos(l);
@@ -179,7 +174,7 @@ void TNFeRTXT::LerLinhaRegistro(const QString &linha)
             m_separadores.push_back(i);
     const qsizetype inicio = (!Registro.isEmpty() && Registro[0] == QChar(marcaInicio)) ? 1 : 0;
     const qsizetype fim = m_separadores.empty() ? Registro.size() : m_separadores.front();
-    ID = idDoRegistro(QStringView(Registro).mid(inicio, fim - inicio));
+    ID = maiusculasAscii(QStringView(Registro).mid(inicio, fim - inicio));
     // The line as the file had it: a prepared line carries "§" in front and one "|" appended.
     QStringView original(Registro);
     if (inicio == 1 && original.endsWith(u'|'))

@@ -53,6 +53,8 @@ public:
     static QString DecodificarBytes(QByteArrayView bytes);
     // Splits a text into lines at CR LF, CR or LF.
     static QStringList Linhas(QStringView texto);
+    // The record id of a line as the file has it: the text before the first "|", upper-cased.
+    static QString IdDaLinha(QStringView linha);
     // Number of fields of a record line as the file has it: "W02|1|2|" and "W02|1|2" carry two.
     static int QuantidadeDeCampos(QStringView linha);
 
