@@ -345,18 +345,17 @@ std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm
     return r;
 }
 
-void inserir(fb::Conexao &conexao, const QVariantHash &linha)
+void inserir(fb::Transacao &t, const QVariantHash &linha)
 {
     const QStringList &colunas = colunasProduto();
     QStringList params;
     for (const QString &c : colunas)
         params << QLatin1Char(':') + c;
-    fb::Transacao t(conexao);
     fb::Comando cmd(t, QStringLiteral("INSERT INTO TBPRODUTOS (%1) VALUES (%2)")
                            .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
     for (const QString &c : colunas) {
         const QVariant v = linha.value(c);
-        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        if (!v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
             cmd.definirNulo(c);
         else
             cmd.definir(c, v);
@@ -366,20 +365,30 @@ void inserir(fb::Conexao &conexao, const QVariantHash &linha)
     // The opening stock is the product's first movement; the movement trigger balances it and
     // keeps ESTUSO and ESTOQUE of the product.
     const Decimal inicial = decimal(linha.value(QStringLiteral("ESTUSO")));
-    if (!inicial.zero()) {
-        fb::Comando mov(t, QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, "
-                                          "SAIDA, HISTORICO, MD5) VALUES ('00000000', :PRODUTO, '00000000', :DATA, "
-                                          ":HORA, :ENTRADA, :SAIDA, :HISTORICO, 0)"));
-        const QDateTime agora = Ambiente::agora();
-        mov.definir(QStringLiteral("PRODUTO"), linha.value(QStringLiteral("COD")).toString())
-            .definir(QStringLiteral("DATA"), agora.date())
-            .definir(QStringLiteral("HORA"), agora.time())
-            .definir(QStringLiteral("ENTRADA"), inicial.negativo() ? Decimal() : inicial)
-            .definir(QStringLiteral("SAIDA"), inicial.negativo() ? -inicial : Decimal())
-            .definir(QStringLiteral("HISTORICO"), HistoricoEstoqueInicial);
-        mov.executar();
-    }
+    if (!inicial.zero())
+        lancarMovimento(t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
+}
+
+void inserir(fb::Conexao &conexao, const QVariantHash &linha)
+{
+    fb::Transacao t(conexao);
+    inserir(t, linha);
     t.commit();
+}
+
+void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidade, const QString &historico)
+{
+    fb::Comando mov(t, QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, "
+                                      "SAIDA, HISTORICO, MD5) VALUES ('00000000', :PRODUTO, '00000000', :DATA, "
+                                      ":HORA, :ENTRADA, :SAIDA, :HISTORICO, 0)"));
+    const QDateTime agora = Ambiente::agora();
+    mov.definir(QStringLiteral("PRODUTO"), produto)
+        .definir(QStringLiteral("DATA"), agora.date())
+        .definir(QStringLiteral("HORA"), agora.time())
+        .definir(QStringLiteral("ENTRADA"), quantidade.negativo() ? Decimal() : quantidade)
+        .definir(QStringLiteral("SAIDA"), quantidade.negativo() ? -quantidade : Decimal())
+        .definir(QStringLiteral("HISTORICO"), historico);
+    mov.executar();
 }
 
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova)

@@ -103,8 +103,16 @@ EstoqueProduto estoque(fb::Conexao &conexao, const QString &cod);
 std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm);
 
 // Inserts the new product and, when its opening stock ESTUSO is not 0, its first stock movement
-// (an entry, or an exit of the absolute value), in one transaction committed at once.
+// (an entry, or an exit of the absolute value), on the caller's transaction: the caller commits
+// (a product and its opening stock go in together, or neither). Columns absent from `linha`, and
+// empty texts, are written NULL.
+void inserir(fb::Transacao &t, const QVariantHash &linha);
+// The same in a transaction of its own, committed at once.
 void inserir(fb::Conexao &conexao, const QVariantHash &linha);
+// One stock movement of a product or grid item on the caller's transaction: a positive quantity
+// enters, a negative one leaves by its absolute value; the movement trigger balances it and
+// keeps the product's ESTUSO and ESTOQUE.
+void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidade, const QString &historico);
 // Writes only the columns whose value in `nova` differs from `antiga` and commits; the others
 // keep what other workstations wrote meanwhile. Returns the columns written.
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova);

@@ -2,6 +2,9 @@
 
 #include "masterdata/LigacoesCadastro.h"
 #include "masterdata/PaginasProduto.h"
+#include "masterdata/untCadGrade.h"
+#include "masterdata/untComposicao.h"
+#include "masterdata/untTributos.h"
 #include "platform/ExecutarShell.h"
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
@@ -451,13 +454,9 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
     connect(btCST, &QToolButton::clicked, this, &TfrmCadProdutos::btCSTClick);
     connect(btCSTcof, &QToolButton::clicked, this, &TfrmCadProdutos::btCSTcofClick);
     connect(btNCM, &QPushButton::clicked, this, &TfrmCadProdutos::btNCMClick);
-    const auto emConstrucao = [] { MostrarMensagem(QStringLiteral("Em construção")); };
-    connect(SpeedButton5, &QToolButton::clicked, this, emConstrucao);
-    connect(SpeedButton7, &QPushButton::clicked, this, emConstrucao);
-    connect(btGrade, &QPushButton::clicked, this, [this, emConstrucao] {
-        if (!edCod->text().trimmed().isEmpty())
-            emConstrucao();
-    });
+    connect(SpeedButton5, &QToolButton::clicked, this, &TfrmCadProdutos::SpeedButton5Click);
+    connect(SpeedButton7, &QPushButton::clicked, this, &TfrmCadProdutos::SpeedButton7Click);
+    connect(btGrade, &QPushButton::clicked, this, &TfrmCadProdutos::btGradeClick);
     connect(m_leitor, &LeitorSerial::codigoLido, this, &TfrmCadProdutos::LeitorLeCodigo);
 
     definirTecla(Qt::Key_F1, [] { ExecutarPrograma(QStringLiteral("Entradas.exe"), QStringLiteral("0")); });
@@ -1067,6 +1066,37 @@ void TfrmCadProdutos::btNCMClick()
         avisarErro(QStringLiteral("Não foi possível ler a tabela de tributos"), e);
     }
 }
+
+// "Grade" and "Composição" open their windows on the product shown, with the reader off meanwhile.
+void TfrmCadProdutos::exibirSemLeitor(QDialog &janela)
+{
+    const bool leitor = m_cfg.leitorFixo;
+    if (leitor)
+        ativarLeitor(false);
+    ExibirModal(janela);
+    if (leitor)
+        ativarLeitor(true);
+}
+
+void TfrmCadProdutos::btGradeClick()
+{
+    const QString cod = edCod->text().trimmed();
+    if (cod.isEmpty() || editando())
+        return;
+    TfrmCadGrade grade(m_conexao, cod, this);
+    exibirSemLeitor(grade);
+}
+
+void TfrmCadProdutos::SpeedButton7Click()
+{
+    const QString cod = codigoAtual();
+    if (cod.isEmpty() || editando())
+        return;
+    TfrmComposicao composicao(m_conexao, cod, this);
+    exibirSemLeitor(composicao);
+}
+
+void TfrmCadProdutos::SpeedButton5Click() { mostrarTributos(this, m_cfg.simplesNacional); }
 
 void TfrmCadProdutos::gerarcodbarrasinterno()
 {
