@@ -8,6 +8,7 @@
 #include "masterdata/untCadEmpresa.h"
 #include "masterdata/untCadFornecedores.h"
 #include "masterdata/untCadGrupos.h"
+#include "masterdata/untCadProds.h"
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
@@ -92,6 +93,7 @@ void registrarJanelasDoMenu()
                       j->acrescentarPaginasLaterais(dmDados->BDax);
                       return j;
                   }));
+    registrarNoBanco<TfrmCadProds>("TfrmCadProds");
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
 }
 

@@ -153,16 +153,31 @@ std::optional<ConfiguracaoProdutos> lerConfiguracaoProdutos(fb::Conexao &conexao
         if (c.executarUmaLinha())
             cfg.simplesNacional = c.campo(0).texto().trimmed() == QLatin1String("crtSimplesNacional");
     }
-    {
-        fb::Comando c(t, QStringLiteral("SELECT LEITORFIXO, PORTALIETOR FROM TBOPCOES WHERE CAIXA = :CAIXA"));
-        c.definir(QStringLiteral("CAIXA"), caixa);
-        if (c.executarUmaLinha()) {
-            cfg.leitorFixo = c.campo(0).texto().trimmed() == QLatin1String("S");
-            cfg.portaLeitor = c.campo(1).texto().trimmed();
-        }
-    }
+    const LeitorCaixa leitor = lerLeitorCaixa(t, caixa);
+    cfg.leitorFixo = leitor.fixo;
+    cfg.portaLeitor = leitor.porta;
     t.commit();
     return cfg;
+}
+
+LeitorCaixa lerLeitorCaixa(fb::Transacao &t, const QString &caixa)
+{
+    LeitorCaixa l;
+    fb::Comando c(t, QStringLiteral("SELECT LEITORFIXO, PORTALIETOR FROM TBOPCOES WHERE CAIXA = :CAIXA"));
+    c.definir(QStringLiteral("CAIXA"), caixa);
+    if (c.executarUmaLinha()) {
+        l.fixo = c.campo(0).texto().trimmed() == QLatin1String("S");
+        l.porta = c.campo(1).texto().trimmed();
+    }
+    return l;
+}
+
+LeitorCaixa lerLeitorCaixa(fb::Conexao &conexao, const QString &caixa)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    const LeitorCaixa l = lerLeitorCaixa(t, caixa);
+    t.commit();
+    return l;
 }
 
 bool recodificarNovos(fb::Conexao &conexao)
@@ -230,6 +245,57 @@ const QStringList &colunasProduto()
         "MATPRIMA ITEMCONSUMO IMOBILIZADO GRADE CODGRADE CSTPIS CSTCOFINS CLASSIFICACAO INFORMACOES UNCOMPRA "
         "QEMBALAGEM CEST TR").split(u' ');
     return colunas;
+}
+
+const QStringList &colunasCadProds()
+{
+    static const QStringList c = colunasProduto().mid(0, colunasProduto().indexOf(QStringLiteral("PESAVEL")) + 1);
+    return c;
+}
+
+std::optional<FalhaProduto> criticarCadProds(const QVariantHash &l)
+{
+    const auto vazio = [&l](const char *c) {
+        const QVariant v = l.value(QString::fromLatin1(c));
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            return false;
+        return v.toString().trimmed().isEmpty();
+    };
+    const QString abreviada = QStringLiteral("Informe a  unidade de compra abreviada");
+    if (vazio("UNDC"))
+        return FalhaProduto{QStringLiteral("UNDC"), abreviada, {}};
+    if (vazio("UND"))
+        return FalhaProduto{QStringLiteral("UND"), abreviada, {}};
+    if (vazio("UNIDADE_C"))
+        return FalhaProduto{QStringLiteral("UNIDADE_C"), QStringLiteral("Informe a unidade de compra do produto"), {}};
+    if (vazio("UNIDADE"))
+        return FalhaProduto{QStringLiteral("UNIDADE"), QStringLiteral("Informe a unidade de venda do produto"), {}};
+    if (vazio("CUSTO_C"))
+        return FalhaProduto{QStringLiteral("CUSTO_C"),
+                            QStringLiteral("Informe o preço de custo unitário de uso deste produto"), {}};
+    if (vazio("DESCRICAO"))
+        return FalhaProduto{QStringLiteral("DESCRICAO"), QStringLiteral("Informe a descrição do produto"), {}};
+    return std::nullopt;
+}
+
+CustosCalculados calcularcustos(double margemC, double precoC, double margem, double preco, double relacao)
+{
+    CustosCalculados r;
+    if (relacao == 1 && margem == 0 && margemC != 0) {
+        margem = margemC;
+        r.margem = Decimal::deDouble(margem, 3);
+    }
+    if (margemC + 100 == 0)
+        r.erros << QStringLiteral("Erro ao tenta calcular preço de custo");
+    else
+        r.custoC = Decimal::deDouble(precoC * 100 / (margemC + 100), 3);
+    if (relacao == 1 && margemC == 0 && margem != 0)
+        r.margemC = Decimal::deDouble(margem, 3);
+    if (margem + 100 == 0)
+        r.erros << QStringLiteral("Erro ao tenta calcular preço de custo untario");
+    else
+        r.custo = Decimal::deDouble(preco * 100 / (margem + 100), 3);
+    return r;
 }
 
 QVariantHash padroesNovoProduto(const ConfiguracaoProdutos &cfg)
@@ -394,6 +460,20 @@ void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidad
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova)
 {
     return alterarMudadas(conexao, QStringLiteral("TBPRODUTOS"), QStringLiteral("COD"), colunasProduto(), antiga, nova);
+}
+
+QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod)
+{
+    QList<HistoricoPreco> r;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT DATA, ANTERIOR, ATUAL FROM TBHISTPRECO WHERE PRODUTO = :COD AND "
+                                    "ANTERIOR <> ATUAL ORDER BY DATA DESC"));
+    c.definir(QStringLiteral("COD"), cod);
+    c.executar();
+    while (c.proximo())
+        r.push_back({c.campo(0).data(), c.campo(1).decimal(), c.campo(2).decimal()});
+    t.commit();
+    return r;
 }
 
 void excluir(fb::Conexao &conexao, const QString &cod)

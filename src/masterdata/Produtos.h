@@ -7,6 +7,8 @@
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -54,6 +56,13 @@ struct ConfiguracaoProdutos {
 };
 // None when the default sale taxation (CFOP, CSOSN, CST PIS, CST COFINS) is not set.
 std::optional<ConfiguracaoProdutos> lerConfiguracaoProdutos(fb::Conexao &conexao, const QString &caixa);
+// This cash box's serial reader: LEITORFIXO "S" and its port PORTALIETOR.
+struct LeitorCaixa {
+    bool fixo = false;
+    QString porta;
+};
+LeitorCaixa lerLeitorCaixa(fb::Transacao &t, const QString &caixa);
+LeitorCaixa lerLeitorCaixa(fb::Conexao &conexao, const QString &caixa);
 // TBOPCOESGERAIS.USA_DV is "N" (a new product whose code is taken gets a fresh one).
 bool recodificarNovos(fb::Conexao &conexao);
 
@@ -75,6 +84,27 @@ const QStringList &colunasProduto();
 
 // The defaults of a new product (COD set apart) with the default sale taxation.
 QVariantHash padroesNovoProduto(const ConfiguracaoProdutos &cfg);
+
+// The older register ----------------------------------------------------------------------------
+
+// The 59 columns the older register knows, COD to PESAVEL, in the table's order; it writes no other.
+const QStringList &colunasCadProds();
+// Its save checks in their order (abbreviations, units, wholesale cost, description).
+std::optional<FalhaProduto> criticarCadProds(const QVariantHash &linha);
+
+// F12 while editing in the older register: the costs worked back from prices and margins, in
+// floating point as the shop's old register did it. Only what changed is set; a division by zero
+// leaves its cost as it was and gives its message.
+struct CustosCalculados {
+    std::optional<Decimal> margem, custoC, margemC, custo;
+    QStringList erros;
+};
+CustosCalculados calcularcustos(double margemC, double precoC, double margem, double preco, double relacao);
+
+struct HistoricoPreco {
+    QDate data;
+    Decimal anterior, atual;
+};
 
 struct EstoqueProduto {
     Decimal varejo;  // sale units
@@ -116,6 +146,8 @@ void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidad
 // Writes only the columns whose value in `nova` differs from `antiga` and commits; the others
 // keep what other workstations wrote meanwhile. Returns the columns written.
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova);
+// The price changes of a product (TBHISTPRECO rows whose price changed), newest first.
+QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod);
 void excluir(fb::Conexao &conexao, const QString &cod);
 
 } // namespace Produtos

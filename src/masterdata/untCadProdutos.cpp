@@ -60,97 +60,6 @@ Decimal comoDecimal(const QVariant &v)
     return decimalDoTexto(textoDe(v)).value_or(Decimal());
 }
 
-// A pick-only list: the text of the item, or its data (a group's code). A stored value that no
-// item holds is kept as it was until another item is picked.
-class LigacaoLista : public LigacaoCampo {
-public:
-    LigacaoLista(const QString &coluna, QComboBox *c, bool porDado) : LigacaoCampo(coluna, c), m_c(c), m_porDado(porDado) {}
-    void mostrar(const QVariant &v) override
-    {
-        const QString t = textoDe(v).trimmed();
-        const int i = m_porDado ? m_c->findData(t) : m_c->findText(t);
-        m_c->setCurrentIndex(t.isEmpty() ? -1 : i);
-        m_original = v;
-        m_indice = m_c->currentIndex();
-    }
-    QVariant valor() const override
-    {
-        if (m_c->currentIndex() == m_indice)
-            return m_original;
-        if (m_c->currentIndex() < 0)
-            return QString();
-        return m_porDado ? m_c->currentData().toString() : m_c->currentText();
-    }
-    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
-
-private:
-    QComboBox *m_c;
-    bool m_porDado;
-    QVariant m_original;
-    int m_indice = -1;
-};
-
-// A list that also takes typing (the tax situation).
-class LigacaoEditavel : public LigacaoCampo {
-public:
-    LigacaoEditavel(const QString &coluna, QComboBox *c) : LigacaoCampo(coluna, c), m_c(c) {}
-    void mostrar(const QVariant &v) override { m_c->setEditText(textoDe(v).trimmed()); }
-    QVariant valor() const override { return m_c->currentText().trimmed(); }
-    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
-
-private:
-    QComboBox *m_c;
-};
-
-// A flag: ticked is `sim`, else `nao`. A flag left as it was shown keeps its stored value (an
-// imported product's empty flag stays empty).
-class LigacaoFlag : public LigacaoCampo {
-public:
-    LigacaoFlag(const QString &coluna, QCheckBox *c, QString sim, QString nao)
-        : LigacaoCampo(coluna, c), m_c(c), m_sim(std::move(sim)), m_nao(std::move(nao))
-    {
-    }
-    void mostrar(const QVariant &v) override
-    {
-        m_original = v;
-        m_c->setChecked(textoDe(v).trimmed() == m_sim);
-        m_mostrado = m_c->isChecked();
-    }
-    QVariant valor() const override
-    {
-        if (m_c->isChecked() == m_mostrado)
-            return m_original;
-        return m_c->isChecked() ? m_sim : m_nao;
-    }
-    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
-
-private:
-    QCheckBox *m_c;
-    QString m_sim, m_nao;
-    QVariant m_original;
-    bool m_mostrado = false;
-};
-
-QToolButton *botaoPesquisa(QWidget *pai, const char *nome)
-{
-    auto *b = new QToolButton(pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setText(QStringLiteral("?"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QWidget *comBotao(QWidget *pai, QWidget *campo, QWidget *botao)
-{
-    auto *w = new QWidget(pai);
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(2);
-    h->addWidget(campo, 1);
-    h->addWidget(botao);
-    return w;
-}
-
 TabelaCadastro tabelaProdutos()
 {
     TabelaCadastro t;
@@ -544,21 +453,7 @@ bool TfrmCadProdutos::FormShow()
     return true;
 }
 
-void TfrmCadProdutos::carregarListas()
-{
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-    const auto encher = [&t](QComboBox *c, const QString &tabela) {
-        fb::Comando q(t, QStringLiteral("SELECT COD, DESCRICAO FROM %1 ORDER BY DESCRICAO").arg(tabela));
-        q.executar();
-        c->clear();
-        while (q.proximo())
-            c->addItem(q.campo(1).texto(), q.campo(0).texto().trimmed());
-        c->setCurrentIndex(-1);
-    };
-    encher(cbGrupo, QStringLiteral("TBGRUPO"));
-    encher(cbSubgrupo, QStringLiteral("TBSUBGRUPO"));
-    t.commit();
-}
+void TfrmCadProdutos::carregarListas() { encherGruposSubgrupos(m_conexao, cbGrupo, cbSubgrupo); }
 
 void TfrmCadProdutos::ativarLeitor(bool ativar)
 {
