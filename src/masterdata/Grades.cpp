@@ -69,7 +69,7 @@ int ajustarEstoques(fb::Conexao &conexao, const QString &produto)
     for (const ItemGrade &i : lista) {
         if (i.quantidade.zero())
             continue;
-        Produtos::lancarMovimento(t, i.id, i.quantidade, HistoricoGrade);
+        Produtos::lancarMovimento(t, i.id, i.quantidade, HistoricoEstoqueInicial);
         ++lancados;
     }
     fb::Comando zerar(t, QStringLiteral("UPDATE TBGRADE SET QUANTIDADE = 0 WHERE PRODUTO = :COD"));

@@ -14,8 +14,6 @@
 
 #include <stdexcept>
 
-inline const QString HistoricoGrade = QStringLiteral("LANCAMENTO ESTOQUE - GRADE");
-
 struct ItemGrade {
     QString id;
     QString descricao;

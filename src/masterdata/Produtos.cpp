@@ -322,14 +322,19 @@ QVariantHash padroesNovoProduto(const ConfiguracaoProdutos &cfg)
     l.insert(QStringLiteral("UND"), QStringLiteral("UN"));
     l.insert(QStringLiteral("QEMBALAGEM"), um);
     l.insert(QStringLiteral("TR"), 1);
-    // CadastrarZeros
+    CadastrarZeros(l);
+    return l;
+}
+
+void CadastrarZeros(QVariantHash &l)
+{
+    const QVariant zero = QVariant::fromValue(Decimal());
     for (const char *c : {"CUSTO", "CUSTOMEDIO", "PRECO", "ESTOQUE", "ESTOQUEMIN", "ESTOQUEIDEAL", "COMISSAO",
                           "QUANTPROMO", "DESCONTO", "PRECOPOM", "ICMS", "IPI", "ESTUSO", "CUSTO_C", "CUSCOMEDIO_C",
                           "PRECO_C", "MARGEM_C", "MARGEM", "ESTOQUEMIN_C", "ESTOQUEIDEAL_C", "ICMS_RED"})
         l.insert(QString::fromLatin1(c), zero);
     l.insert(QStringLiteral("PROMOCAO"), QStringLiteral("N"));
     l.insert(QStringLiteral("SIT_TRIBUTARIA"), QStringLiteral("000"));
-    return l;
 }
 
 namespace Produtos {

@@ -84,6 +84,9 @@ const QStringList &colunasProduto();
 
 // The defaults of a new product (COD set apart) with the default sale taxation.
 QVariantHash padroesNovoProduto(const ConfiguracaoProdutos &cfg);
+// The zeros of a new product in both registers: prices, costs, margins, stocks and rates 0, no
+// promotion, tax situation "000".
+void CadastrarZeros(QVariantHash &linha);
 
 // The older register ----------------------------------------------------------------------------
 
@@ -152,5 +155,5 @@ void excluir(fb::Conexao &conexao, const QString &cod);
 
 } // namespace Produtos
 
-// The history of the opening stock movement of a new product.
+// The history of a new product's opening stock movement and of the grid's stock adjustments.
 inline const QString HistoricoEstoqueInicial = QStringLiteral("LANCAMENTO ESTOQUE - GRADE");

@@ -1,5 +1,6 @@
 #include "masterdata/untCadProds.h"
 
+#include "masterdata/BuscasProduto.h"
 #include "masterdata/Grades.h"
 #include "masterdata/LigacoesCadastro.h"
 #include "masterdata/LinhaConferida.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-const QString Pesquisa = QStringLiteral("Corvantel - Pesquisa");
 const QString NaoEncontrado = QStringLiteral("Produto não encontrado");
 const QString JaCadastrado = QStringLiteral("Produto ja cadastrado");
 const QStringList UnidadesAntigas = {"UNIDADE", "PACOTE", "METRO", "QUILOGRAMA", "CAIXA", "SACA", "FARDO", "LITRO", "POTE"};
@@ -464,16 +464,9 @@ void TfrmCadProds::mascararCustos(bool mascarar)
 
 void TfrmCadProds::valoresPadrao(QVariantHash &l)
 {
-    const QVariant zero = QVariant::fromValue(Decimal());
     l.insert(QStringLiteral("RELACAO"), QVariant::fromValue(Decimal::deInteiro(1)));
     l.insert(QStringLiteral("ATIVO"), QStringLiteral("S"));
-    // CadastrarZeros.
-    for (const char *c : {"CUSTO", "CUSTOMEDIO", "PRECO", "ESTOQUE", "ESTOQUEMIN", "ESTOQUEIDEAL", "COMISSAO",
-                          "QUANTPROMO", "DESCONTO", "PRECOPOM", "ICMS", "IPI", "ESTUSO", "CUSTO_C", "CUSCOMEDIO_C",
-                          "PRECO_C", "MARGEM_C", "MARGEM", "ESTOQUEMIN_C", "ESTOQUEIDEAL_C", "ICMS_RED"})
-        l.insert(QString::fromLatin1(c), zero);
-    l.insert(QStringLiteral("PROMOCAO"), QStringLiteral("N"));
-    l.insert(QStringLiteral("SIT_TRIBUTARIA"), QStringLiteral("000"));
+    CadastrarZeros(l);
 }
 
 void TfrmCadProds::iniciarEdicao()
@@ -569,16 +562,7 @@ QVariant TfrmCadProds::gravarLinha(const std::optional<QVariantHash> &antiga, co
 
 void TfrmCadProds::falhaAoGravar(const std::exception &e)
 {
-    const QString mensagem = mensagemDaExcecao(e);
-    if (frmPrincipal) {
-        TAppException &log = frmPrincipal->TratarErros;
-        const bool mostrar = log.ShowExcep;
-        log.ShowExcep = false;
-        log.FormAtual = QStringLiteral("CAD. PRODUTOS");
-        log.TratarExcecao(mensagem);
-        log.ShowExcep = mostrar;
-    }
-    MostrarMensagem(QStringLiteral("Erro ao gravar produto"), QString(), mensagem);
+    avisarFalhaProduto(e);
     edDescricao->setFocus(Qt::OtherFocusReason);
 }
 
@@ -718,82 +702,38 @@ void TfrmCadProds::btPesquisarClick()
 
 void TfrmCadProds::SpeedButton1Click()
 {
-    const QString r =
-        PedirTexto(QStringLiteral("Código do Produto"), QStringLiteral("Código do Produto"), QString(), Pesquisa).trimmed();
-    if (!r.isEmpty())
-        carregar(completarZeros(r, 8));
+    const QString cod = pedirCodigoProduto();
+    if (!cod.isEmpty())
+        carregar(cod);
 }
 
 void TfrmCadProds::SpeedButton2Click()
 {
-    const QString r =
-        PedirTexto(QStringLiteral("Código de Barras do Produto"), QStringLiteral("Código de Barras"), QString(), Pesquisa);
-    QString cod;
-    try {
-        cod = Produtos::porBarras(m_conexao, r);
-    } catch (const std::exception &) {
-    }
-    if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
-    else
+    if (const QString cod = buscarProdutoPorBarras(m_conexao); !cod.isEmpty())
         carregar(cod);
 }
 
+// The reference only; every failed search says "Produto não encontrado".
 void TfrmCadProds::SpeedButton3Click()
 {
-    const QString r =
-        PedirTexto(QStringLiteral("Referência do Produto"), QStringLiteral("Referência do produto"), QString(), Pesquisa);
-    QString cod;
-    try {
-        cod = Produtos::porReferenciaExata(m_conexao, r);
-    } catch (const std::exception &) {
-    }
-    if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
-    else
+    if (const QString cod = buscarProdutoPorReferencia(m_conexao, false, false); !cod.isEmpty())
         carregar(cod);
 }
 
 void TfrmCadProds::SpeedButton4Click()
 {
-    const QString r =
-        PedirTexto(QStringLiteral("Código da balança"), QStringLiteral("Código da balança"), QString(), Pesquisa);
-    QString cod;
-    try {
-        cod = Produtos::porBalanca(m_conexao, r);
-    } catch (const std::exception &) {
-    }
-    if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
-    else
+    if (const QString cod = buscarProdutoPorBalanca(m_conexao); !cod.isEmpty())
         carregar(cod);
 }
 
 void TfrmCadProds::LeitorLeCodigo(const QString &lido)
 {
-    const QString codigo = somenteDigitos(lido);
     if (!editando()) {
-        QString cod;
-        try {
-            cod = Produtos::porBarras(m_conexao, codigo);
-        } catch (const std::exception &) {
-        }
-        if (cod.isEmpty())
-            MostrarMensagem(NaoEncontrado);
-        else
+        if (const QString cod = buscarProdutoLido(m_conexao, lido); !cod.isEmpty())
             carregar(cod);
         return;
     }
-    edBarras->setText(codigo.left(13));
-    try {
-        if (estado() == EstadoCadastro::Inserindo && !Produtos::porBarras(m_conexao, codigo, codigoAtual()).isEmpty()) {
-            MostrarMensagem(JaCadastrado + u'!');
-            edBarras->clear();
-            edBarras->setFocus(Qt::OtherFocusReason);
-        }
-    } catch (const std::exception &e) {
-        avisarErro(QStringLiteral("Não foi possível conferir o código de barras"), e);
-    }
+    barrasLidoNaEdicao(m_conexao, lido, edBarras, 13, codigoAtual(), estado() == EstadoCadastro::Inserindo);
 }
 
 void TfrmCadProds::btAntClick() { navegar(Produtos::anterior, btAnt, btProx); }
@@ -806,14 +746,8 @@ void TfrmCadProds::navegar(QString (*buscar)(fb::Conexao &, const QString &), QP
         return;
     const QString atual = codigoAtual().isEmpty() ? tabela().parametros.value(QStringLiteral("PROD")).toString()
                                                   : codigoAtual();
-    const QString cod = buscar(m_conexao, atual);
-    if (cod.isEmpty()) {
-        este->setEnabled(false);
-        outro->setEnabled(true);
-        return;
-    }
-    carregar(cod);
-    outro->setEnabled(true);
+    if (const QString cod = navegarProduto(m_conexao, buscar, atual, este, outro); !cod.isEmpty())
+        carregar(cod);
 }
 
 void TfrmCadProds::SpeedButton6Click()

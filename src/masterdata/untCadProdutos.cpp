@@ -1,5 +1,6 @@
 #include "masterdata/untCadProdutos.h"
 
+#include "masterdata/BuscasProduto.h"
 #include "masterdata/LigacoesCadastro.h"
 #include "masterdata/PaginasProduto.h"
 #include "masterdata/untCadGrade.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-const QString Pesquisa = QStringLiteral("Corvantel - Pesquisa");
-const QString NaoEncontrado = QStringLiteral("Produto não encontrado");
 const QString JaCadastrado = QStringLiteral("Produto ja cadastrado");
 const QStringList SituacoesICMS = {"000", "010", "020", "030", "040", "041", "050", "051", "060", "070", "090"};
 const QStringList SituacoesCSOSN = {"0101", "0102", "0103", "0201", "0400", "0500"};
@@ -681,16 +680,7 @@ QVariant TfrmCadProdutos::gravarLinha(const std::optional<QVariantHash> &antiga,
 
 void TfrmCadProdutos::falhaAoGravar(const std::exception &e)
 {
-    const QString mensagem = mensagemDaExcecao(e);
-    if (frmPrincipal) {
-        TAppException &log = frmPrincipal->TratarErros;
-        const bool mostrar = log.ShowExcep;
-        log.ShowExcep = false;
-        log.FormAtual = QStringLiteral("CAD. PRODUTOS");
-        log.TratarExcecao(mensagem);
-        log.ShowExcep = mostrar;
-    }
-    MostrarMensagem(QStringLiteral("Erro ao gravar produto"), QString(), mensagem);
+    avisarFalhaProduto(e);
     edDescricao->setFocus(Qt::OtherFocusReason);
 }
 
@@ -824,88 +814,43 @@ void TfrmCadProdutos::btPesquisarClick()
 
 void TfrmCadProdutos::SpeedButton1Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Código do Produto"), QStringLiteral("Código do Produto"), QString(), Pesquisa)
-                          .trimmed();
-    if (!r.isEmpty())
-        carregar(completarZeros(r, 8));
+    const QString cod = pedirCodigoProduto();
+    if (!cod.isEmpty())
+        carregar(cod);
 }
 
 void TfrmCadProdutos::SpeedButton2Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Código de Barras do Produto"), QStringLiteral("Código de Barras"), QString(),
-                                 Pesquisa);
-    QString cod;
-    try {
-        cod = Produtos::porBarras(m_conexao, r);
-    } catch (const std::exception &) {
-    }
-    if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
-    else
+    if (const QString cod = buscarProdutoPorBarras(m_conexao); !cod.isEmpty())
         carregar(cod);
 }
 
 void TfrmCadProdutos::SpeedButton3Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Referência do Produto"), QStringLiteral("Referência do produto"), QString(),
-                                 Pesquisa);
-    try {
-        const QString cod = Produtos::porReferencia(m_conexao, r);
-        if (cod.isEmpty())
-            MostrarMensagem(NaoEncontrado);
-        else
-            carregar(cod);
-    } catch (const std::exception &) {
-        MostrarMensagem(QStringLiteral("Erro: Produto não encontrado"));
-    }
+    if (const QString cod = buscarProdutoPorReferencia(m_conexao, true, true); !cod.isEmpty())
+        carregar(cod);
 }
 
 void TfrmCadProdutos::SpeedButton4Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Código da balança"), QStringLiteral("Código da balança"), QString(), Pesquisa);
-    QString cod;
-    try {
-        cod = Produtos::porBalanca(m_conexao, r);
-    } catch (const std::exception &) {
-    }
-    if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
-    else
+    if (const QString cod = buscarProdutoPorBalanca(m_conexao); !cod.isEmpty())
         carregar(cod);
 }
 
 void TfrmCadProdutos::LeitorLeCodigo(const QString &lido)
 {
-    const QString codigo = somenteDigitos(lido);
     if (!editando()) {
-        QString cod;
-        try {
-            cod = Produtos::porBarras(m_conexao, codigo);
-        } catch (const std::exception &) {
-        }
-        if (cod.isEmpty())
-            MostrarMensagem(NaoEncontrado);
-        else
+        if (const QString cod = buscarProdutoLido(m_conexao, lido); !cod.isEmpty())
             carregar(cod);
         return;
     }
-    edBarras->setText(codigo.left(14));
-    try {
-        if (!Produtos::porBarras(m_conexao, codigo, codigoAtual()).isEmpty()) {
-            MostrarMensagem(JaCadastrado + u'!');
-            edBarras->clear();
-            edBarras->setFocus(Qt::OtherFocusReason);
-        }
-    } catch (const std::exception &e) {
-        avisarErro(QStringLiteral("Não foi possível conferir o código de barras"), e);
-    }
+    barrasLidoNaEdicao(m_conexao, lido, edBarras, 14, codigoAtual(), true);
 }
 
 void TfrmCadProdutos::btAntClick() { navegar(Produtos::anterior, btAnt, btProx); }
 
 void TfrmCadProdutos::btProxClick() { navegar(Produtos::proximo, btProx, btAnt); }
 
-// Pressing one enables the other; with nothing on that side it disables itself.
 void TfrmCadProdutos::navegar(QString (*buscar)(fb::Conexao &, const QString &), QPushButton *este,
                               QPushButton *outro)
 {
@@ -913,11 +858,7 @@ void TfrmCadProdutos::navegar(QString (*buscar)(fb::Conexao &, const QString &),
         return;
     const QString atual = codigoAtual().isEmpty() ? tabela().parametros.value(QStringLiteral("PROD")).toString()
                                                   : codigoAtual();
-    const QString cod = buscar(m_conexao, atual);
-    outro->setEnabled(true);
-    if (cod.isEmpty())
-        este->setEnabled(false);
-    else
+    if (const QString cod = navegarProduto(m_conexao, buscar, atual, este, outro); !cod.isEmpty())
         carregar(cod);
 }
 

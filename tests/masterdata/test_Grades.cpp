@@ -303,8 +303,9 @@ TEST_F(GradesTeste, BotoesDoCadastroAbremSuasJanelas)
             exibir.responderCom([&](const auto &c) {
                 QDialog *d = std::get<0>(c);
                 abertas << QString::fromLatin1(d->metaObject()->className());
-                if (qobject_cast<TfrmCadGrade *>(d))
-                    EXPECT_EQ(static_cast<TfrmCadGrade *>(d)->edCodigo->text(), QStringLiteral("00000001"));
+                if (auto *g = qobject_cast<TfrmCadGrade *>(d)) {
+                    EXPECT_EQ(g->edCodigo->text(), QStringLiteral("00000001"));
+                }
                 if (qobject_cast<TfrmTributosBase *>(d))
                     posicao = d->pos() - j.frameGeometry().topLeft();
                 return 0;
