@@ -103,7 +103,12 @@ TEST_F(CadProdsTeste, NovoComEstoqueEmAtacadoVoltaAoProdutoAnterior)
     EXPECT_EQ(j->edCusto->text(), QStringLiteral("2,00"));
     CodUsuario = QStringLiteral("00000003");
     if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+    {
         j->grab().save(pasta + QStringLiteral("/cadprods.png"));
+        j->paginas->setCurrentWidget(j->tsVenda);
+        j->grab().save(pasta + QStringLiteral("/cadprods_venda.png"));
+        j->paginas->setCurrentWidget(j->tsEstoque);
+    }
     msg.responder(mrSim);
     j->btGravarClick();
     ASSERT_EQ(j->estado(), EstadoCadastro::Navegando) << qPrintable(std::get<0>(msg.ultima()));
