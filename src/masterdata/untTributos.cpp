@@ -59,11 +59,21 @@ int desenharTabela(QPainter &p, int x, int y, const QList<int> &larguras, const 
     return y;
 }
 
-void titulo(QPainter &p, const QRect &r, const QString &texto)
+// The sheet: background, border and title; the painter is left on it.
+void iniciarFolha(QPainter &p, const QPixmap &px, const QString &texto)
 {
+    p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Cabecalho);
+    p.drawRect(px.rect().adjusted(0, 0, -1, -1));
     p.setFont(fonte(16, true));
-    p.drawText(r, Qt::AlignCenter, texto);
+    p.drawText(QRect(0, 8, px.width(), 26), Qt::AlignCenter, texto);
+}
+
+void rodape(QPainter &p, const QPixmap &px)
+{
+    p.setFont(fonte(10, false));
+    p.setPen(Tinta);
+    p.drawText(QRect(0, px.height() - 22, px.width() - 12, 18), Qt::AlignRight, QStringLiteral("ESC - Fechar"));
 }
 
 } // namespace
@@ -91,10 +101,7 @@ QPixmap TfrmTributos::desenhar()
     QPixmap px(680, 350);
     px.fill(Fundo);
     QPainter p(&px);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Cabecalho);
-    p.drawRect(px.rect().adjusted(0, 0, -1, -1));
-    titulo(p, QRect(0, 8, px.width(), 26), QStringLiteral("TABELA DE SITUAÇÃO TRIBUTÁRIA DO ICMS"));
+    iniciarFolha(p, px, QStringLiteral("TABELA DE SITUAÇÃO TRIBUTÁRIA DO ICMS"));
     p.setFont(fonte(11, false));
     p.drawText(QRect(0, 34, px.width(), 18), Qt::AlignCenter, QStringLiteral("Mercadorias de origem nacional"));
     const QList<QStringList> linhas = {
@@ -111,9 +118,7 @@ QPixmap TfrmTributos::desenhar()
         {"090", "Outras"},
     };
     desenharTabela(p, 20, 60, {70, 570}, {QStringLiteral("CST"), QStringLiteral("DESCRIÇÃO")}, linhas, 24);
-    p.setFont(fonte(10, false));
-    p.setPen(Tinta);
-    p.drawText(QRect(0, px.height() - 22, px.width() - 12, 18), Qt::AlignRight, QStringLiteral("ESC - Fechar"));
+    rodape(p, px);
     return px;
 }
 
@@ -128,10 +133,7 @@ QPixmap TfrmTributosSN::desenhar()
     QPixmap px(640, 400);
     px.fill(Fundo);
     QPainter p(&px);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Cabecalho);
-    p.drawRect(px.rect().adjusted(0, 0, -1, -1));
-    titulo(p, QRect(0, 8, px.width(), 26), QStringLiteral("CST x CSOSN"));
+    iniciarFolha(p, px, QStringLiteral("CST x CSOSN"));
     const QList<QStringList> linhas = {
         {"000", "0101", "1102", "2102", "5102", "6102"},
         {"010", "0201", "1403", "2403", "5405", "6404"},
@@ -167,9 +169,7 @@ QPixmap TfrmTributosSN::desenhar()
            QStringLiteral("CFOP para outro estado: 6202")});
     caixa(QRect(330, y, 290, 120), QStringLiteral("PERDA DE PRODUTOS"),
           {QStringLiteral("CSOSN: 0900"), QStringLiteral("CFOP: 5927")});
-    p.setFont(fonte(10, false));
-    p.setPen(Tinta);
-    p.drawText(QRect(0, px.height() - 22, px.width() - 12, 18), Qt::AlignRight, QStringLiteral("ESC - Fechar"));
+    rodape(p, px);
     return px;
 }
 
