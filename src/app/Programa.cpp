@@ -10,6 +10,7 @@
 #include "masterdata/untCadEmpresa.h"
 #include "masterdata/untCadFornecedores.h"
 #include "masterdata/untCadGrupos.h"
+#include "masterdata/untCadProds.h"
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
@@ -95,6 +96,7 @@ void registrarJanelasDoMenu()
                       j->acrescentarPaginasLaterais(dmDados->BDax);
                       return j;
                   }));
+    registrarNoBanco<TfrmCadProds>("TfrmCadProds");
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.

@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Estoque › Cad. Produtos",
         "Principal › Estoque › Controle de Pedidos",
         "Principal › Estoque › Entradas no estoque - Compras",
         "Principal › Estoque › Entradas no estoque - Importar do XML",
@@ -129,7 +128,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Ajustar NCMs",
         "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
-        "Barra › Cad. produtos",
         "Barra › Vendas",
         "Barra › Caixa",
         "Barra › Receber",
