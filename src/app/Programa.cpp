@@ -3,6 +3,11 @@
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
+#include "finance/untCadChequesR.h"
+#include "finance/untConsCheques.h"
+#include "finance/untContasAPagar.h"
+#include "finance/untContasPagas.h"
+#include "finance/untLancaDespesas.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -93,6 +98,11 @@ void registrarJanelasDoMenu()
                       return j;
                   }));
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
+    registrarNoBanco<TfrmLancaDespesas>("TfrmLancaDespesas");
+    registrarNoBanco<TfrmContasAPagar>("TfrmContasAPagar");
+    registrarNoBanco<TfrmContasPagas>("TfrmContasPagas");
+    registrarNoBanco<TfrmCadChequesR>("TfrmCadChequesR");
+    registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
 }
 
 void iniciarPrograma()
