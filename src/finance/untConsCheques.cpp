@@ -155,7 +155,12 @@ void TfrmConsCheques::listar(ListaCheques lista, const QDate &inicio, const QDat
     for (const QString &c : m_lista->colunas())
         m_lista->definirTitulo(c, titulos.value(c, c));
     grdCheques->setColumnHidden(m_lista->coluna(QStringLiteral("COD")), true);
-    grdCheques->setColumnWidth(m_lista->coluna(QStringLiteral("NOME")), 200);
+    static const QHash<QString, int> larguras{{QStringLiteral("CLIENTE"), 80}, {QStringLiteral("NOME"), 200},
+                                              {QStringLiteral("CONTROLE"), 140}, {QStringLiteral("BANCO"), 60},
+                                              {QStringLiteral("AGENCIA"), 70}, {QStringLiteral("CONTA"), 80},
+                                              {QStringLiteral("CHEQUE"), 90}, {QStringLiteral("BOMPARA"), 85}};
+    for (auto it = larguras.cbegin(); it != larguras.cend(); ++it)
+        grdCheques->setColumnWidth(m_lista->coluna(it.key()), it.value());
     if (m_lista->rowCount() > 0)
         grdCheques->setCurrentIndex(m_lista->index(0, 1));
 }

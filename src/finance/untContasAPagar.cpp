@@ -334,8 +334,9 @@ TfrmContasAPagar::TfrmContasAPagar(fb::Conexao &conexao, QWidget *parent)
     QPalette vermelho = lbVencidas->palette();
     vermelho.setColor(QPalette::WindowText, Qt::red);
     lbVencidas->setPalette(vermelho);
-    rodape->insertWidget(2, new QLabel(QStringLiteral("Total das contas vencidas:"), m_rodape));
-    rodape->insertWidget(3, lbVencidas);
+    rodape->insertSpacing(2, 16);
+    rodape->insertWidget(3, new QLabel(QStringLiteral("Total das contas vencidas:"), m_rodape));
+    rodape->insertWidget(4, lbVencidas);
     btPagar = new QPushButton(QStringLiteral("&Pagar Conta [F5]"), m_rodape);
     btPagar->setObjectName(QStringLiteral("btPagar"));
     btPagar->setAutoDefault(false);

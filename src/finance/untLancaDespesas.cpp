@@ -210,6 +210,9 @@ void TfrmLancaDespesas::montarJanela()
     edPeriodo->setValidator(inteiro);
     edValor = novoCampo(this, "edValor", 18);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edValor->setMaximumWidth(130);
+    edParcelas->setMaximumWidth(70);
+    edPeriodo->setMaximumWidth(70);
     edEmissao = novoCampo(this, "edEmissao");
     edVencimento = novoCampo(this, "edVencimento");
     for (QLineEdit *e : {edEmissao, edVencimento}) {
@@ -258,8 +261,9 @@ void TfrmLancaDespesas::montarJanela()
     grdParcelas->verticalHeader()->setDefaultSectionSize(22);
     grdParcelas->verticalHeader()->setFixedWidth(14);
     grdParcelas->horizontalHeader()->setStretchLastSection(true);
-    grdParcelas->setColumnWidth(cHistorico, 220);
-    grdParcelas->setColumnWidth(cDocumento, 120);
+    const int larguras[cTotal] = {200, 120, 100, 70, 90, 90};
+    for (int c = 0; c < cTotal; ++c)
+        grdParcelas->setColumnWidth(c, larguras[c]);
     sombrearLinhas(grdParcelas, CorCreme);
     v->addWidget(grdParcelas, 1);
 
