@@ -1,5 +1,7 @@
 #include "finance/ChequesRecebidos.h"
 
+#include "finance/LerValor.h"
+
 TabelaCadastro tabelaChequesRecebidos()
 {
     TabelaCadastro t;
@@ -40,20 +42,14 @@ QVariantHash parametrosCheques(ListaCheques lista, const QDate &hoje, const QDat
 
 TotaisCheques totaisCheques(fb::Conexao &conexao, const QDate &hoje)
 {
+    auto soma = [&](const QString &sql, const QVariantHash &p) {
+        const auto v = lerValor(conexao, sql, p);
+        return v && !v->isNull() ? std::optional<Decimal>(v->value<Decimal>()) : std::nullopt;
+    };
     TotaisCheques r;
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    {
-        fb::Comando c(t, QStringLiteral("SELECT SUM(VALOR) FROM TBCHEQUESR WHERE DESCONTADO = 'N'"));
-        if (c.executarUmaLinha())
-            r.geral = c.campo(0).decimalOpt();
-    }
-    {
-        fb::Comando c(t, QStringLiteral("SELECT SUM(VALOR) FROM TBCHEQUESR WHERE DESCONTADO = 'N' AND BOMPARA <= :DATA"));
-        c.definir(QStringLiteral("DATA"), hoje);
-        if (c.executarUmaLinha())
-            r.vencidos = c.campo(0).decimalOpt();
-    }
-    t.commit();
+    r.geral = soma(QStringLiteral("SELECT SUM(VALOR) FROM TBCHEQUESR WHERE DESCONTADO = 'N'"), {});
+    r.vencidos = soma(QStringLiteral("SELECT SUM(VALOR) FROM TBCHEQUESR WHERE DESCONTADO = 'N' AND BOMPARA <= :DATA"),
+                      {{QStringLiteral("DATA"), hoje}});
     return r;
 }
 
@@ -70,13 +66,7 @@ bool descontarCheque(fb::Conexao &conexao, const QString &cod)
 
 std::optional<QString> primeiroChequeDoCliente(fb::Conexao &conexao, const QString &cliente)
 {
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, QStringLiteral("SELECT FIRST 1 COD FROM TBCHEQUESR WHERE CLIENTE = :CLIENTE ORDER BY COD"));
-    c.definir(QStringLiteral("CLIENTE"), cliente);
-    std::optional<QString> cod;
-    if (c.executarUmaLinha())
-        cod = c.campo(0).texto();
-    c.fecharCursor();
-    t.commit();
-    return cod;
+    const auto cod = lerValor(conexao, QStringLiteral("SELECT FIRST 1 COD FROM TBCHEQUESR WHERE CLIENTE = :CLIENTE ORDER BY COD"),
+                              {{QStringLiteral("CLIENTE"), cliente}});
+    return cod ? std::optional<QString>(cod->toString().trimmed()) : std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "finance/ContasPagar.h"
 
+#include "finance/LerValor.h"
+
 #include "shell/ValorDigitado.h"
 #include "shell/untDados.h"
 #include "shell/untInfData.h"
@@ -79,6 +81,26 @@ const QStringList &tiposDocumento()
     return t;
 }
 
+std::optional<Decimal> valorDaConta(const QString &texto)
+{
+    const auto v = valorDigitado(texto);
+    if (!v)
+        return std::nullopt;
+    const Decimal cortado = v->arredondado(2, Arredondamento::Truncar);
+    return cortado < Decimal::deEscalado(1, 2) ? std::nullopt : std::optional<Decimal>(cortado);
+}
+
+std::variant<VencimentoValor, FalhaDespesa> conferirVencimentoValor(const QString &vencimento, const QString &valor)
+{
+    const auto data = converterData(vencimento);
+    if (!data)
+        return FalhaDespesa{CampoDespesa::Vencimento, MensagensDespesa::DataInvalida, {}, false};
+    const auto v = valorDaConta(valor);
+    if (!v)
+        return atencao(CampoDespesa::Valor, MensagensDespesa::ValorZero);
+    return VencimentoValor{*data, *v};
+}
+
 std::optional<QString> nomeDoCodigo(fb::Conexao &conexao, RegistroCodigo registro, const QString &codigo)
 {
     QString sql;
@@ -88,15 +110,8 @@ std::optional<QString> nomeDoCodigo(fb::Conexao &conexao, RegistroCodigo registr
     case RegistroCodigo::CentroCusto: sql = QStringLiteral("SELECT DESCRICAO FROM TBCENTROCUSTO WHERE COD = :COD"); break;
     case RegistroCodigo::CentroSaldo: sql = QStringLiteral("SELECT DESCRICAO FROM TBCENTROSALDOS WHERE COD = :COD"); break;
     }
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, sql);
-    c.definir(QStringLiteral("COD"), codigo);
-    std::optional<QString> nome;
-    if (c.executarUmaLinha())
-        nome = c.campo(0).texto();
-    c.fecharCursor();
-    t.commit();
-    return nome;
+    const auto nome = lerValor(conexao, sql, {{QStringLiteral("COD"), codigo}});
+    return nome ? std::optional<QString>(nome->toString().trimmed()) : std::nullopt;
 }
 
 std::optional<std::vector<QDate>> datasVencimento(const QDate &primeiro, int n, int periodo, bool manterDia)
@@ -142,10 +157,10 @@ std::variant<std::vector<ContaPagar>, FalhaDespesa> gerarContasPagar(const Despe
     const auto primeiro = converterData(d.vencimento);
     if (!primeiro)
         return FalhaDespesa{CampoDespesa::Vencimento, MensagensDespesa::InformeVencimento, {}, true};
-    const auto valor = valorDigitado(d.VALOR);
-    if (!valor || valor->arredondado(2, Arredondamento::Truncar) < Decimal::deEscalado(1, 2))
+    const auto valor = valorDaConta(d.VALOR);
+    if (!valor)
         return atencao(CampoDespesa::Valor, MensagensDespesa::ValorZero);
-    const Decimal total = valor->arredondado(2, Arredondamento::Truncar);
+    const Decimal total = *valor;
     const auto n = inteiroDigitado(d.NPARCELAS);
     if (!n || *n < 1)
         return atencao(CampoDespesa::Parcelas, MensagensDespesa::ParcelasZero);
@@ -279,16 +294,8 @@ QString textoFiltroContas(SituacaoConta situacao, const FiltrosContas &f)
 
 std::optional<Decimal> somarContas(fb::Conexao &conexao, const QString &sql, const QVariantHash &parametros)
 {
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, sql);
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
-        c.definir(it.key(), it.value());
-    std::optional<Decimal> total;
-    if (c.executarUmaLinha())
-        total = c.campo(0).decimalOpt();
-    c.fecharCursor();
-    t.commit();
-    return total;
+    const auto total = lerValor(conexao, sql, parametros);
+    return total && !total->isNull() ? std::optional<Decimal>(total->value<Decimal>()) : std::nullopt;
 }
 
 // ---- one instalment ----------------------------------------------------------------------------

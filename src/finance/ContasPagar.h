@@ -80,6 +80,17 @@ inline const QString ValorZero = QStringLiteral("O valor deve ser maior que zero
 inline const QString ErroParcelas = QStringLiteral("Erros durante a gravação das parcelas");
 } // namespace MensagensDespesa
 
+// An amount typed for a bill, cut to cents; none when it is no number or less than 0.01.
+std::optional<Decimal> valorDaConta(const QString &texto);
+
+// The due date and value typed for one instalment (the maintenance and payment windows): the
+// first that is wrong names its field and message.
+struct VencimentoValor {
+    QDate vencimento;
+    Decimal valor;
+};
+std::variant<VencimentoValor, FalhaDespesa> conferirVencimentoValor(const QString &vencimento, const QString &valor);
+
 // The name of a code in its register (supplier NOME, expense type, cost or balance centre
 // DESCRICAO); none when no row has that code.
 enum class RegistroCodigo { Fornecedor, TipoDespesa, CentroCusto, CentroSaldo };

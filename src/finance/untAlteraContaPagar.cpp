@@ -127,21 +127,16 @@ void TfrmAlteraContaPagar::btGravarClick()
         return;
     if (MostrarMensagem(QStringLiteral("Gravar Alterações?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim) != mrSim)
         return;
-    const auto vencimento = converterData(edVencimento->text());
-    if (!vencimento) {
-        MostrarMensagem(QStringLiteral("Não é uma data válida"));
-        edVencimento->setFocus(Qt::OtherFocusReason);
+    const auto conferido = conferirVencimentoValor(edVencimento->text(), edValor->text());
+    if (const auto *f = std::get_if<FalhaDespesa>(&conferido)) {
+        MostrarMensagem(f->linha1, f->linha2);
+        (f->campo == CampoDespesa::Vencimento ? edVencimento : edValor)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const auto valor = valorDigitado(edValor->text());
-    if (!valor || valor->arredondado(2, Arredondamento::Truncar) < Decimal::deEscalado(1, 2)) {
-        MostrarMensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("O valor deve ser maior que zero"));
-        edValor->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    const auto &[vencimento, valor] = std::get<VencimentoValor>(conferido);
     ContaPagar c = *m_conta;
-    c.VENCIMENTO = *vencimento;
-    c.VALOR = valor->arredondado(2, Arredondamento::Truncar);
+    c.VENCIMENTO = vencimento;
+    c.VALOR = valor;
     c.DOCUMENTO = edDocumento->text().trimmed();
     c.TIPO = cbTipo->currentText();
     try {

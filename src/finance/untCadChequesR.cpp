@@ -185,10 +185,7 @@ void TfrmCadChequesR::pesquisarCliente()
 
 bool TfrmCadChequesR::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == edCliente && evento->type() == QEvent::FocusOut) {
-        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason && !btCancelar->hasFocus())
-            sairCliente();
-    }
+    if (objeto == edCliente && saiuDoCampo(evento, btCancelar))
+        sairCliente();
     return TfrmCadastroBase::eventFilter(objeto, evento);
 }

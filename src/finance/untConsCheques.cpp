@@ -1,5 +1,7 @@
 #include "finance/untConsCheques.h"
 
+#include "finance/ModeloVencimentos.h"
+
 #include "platform/Ambiente.h"
 #include "platform/ModeloConsulta.h"
 #include "platform/relatorio/Formato.h"
@@ -22,27 +24,6 @@
 namespace {
 
 const QString FormatoTotal = QStringLiteral("R$ #,##0.00");
-
-// The cheques in hand, red once the date they may be cashed has passed.
-class ModeloCheques : public ModeloConsulta {
-public:
-    using ModeloConsulta::ModeloConsulta;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::DisplayRole && colunas().value(index.column()) == QLatin1String("VALOR")) {
-            const QVariant v = valor(index.row(), index.column());
-            return v.isNull() ? QString() : rel::formatarNumero(v.value<Decimal>(), QStringLiteral("#,##0.00"));
-        }
-        if (role == Qt::ForegroundRole) {
-            const QDate d = valor(index.row(), QStringLiteral("BOMPARA")).toDate();
-            return d.isValid() && d < Ambiente::hoje() ? QVariant(QColor(Qt::red)) : QVariant();
-        }
-        return ModeloConsulta::data(index, role);
-    }
-};
 
 QString total(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), FormatoTotal); }
 
@@ -86,7 +67,7 @@ TfrmConsCheques::TfrmConsCheques(fb::Conexao &conexao, QWidget *parent) : QDialo
 
     grdCheques = new QTableView(this);
     grdCheques->setObjectName(QStringLiteral("grdCheques"));
-    m_lista = new ModeloCheques(this);
+    m_lista = new ModeloVencimentos(QStringLiteral("BOMPARA"), this);
     grdCheques->setModel(m_lista);
     grdCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdCheques->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,6 @@
 #include "finance/untContasAPagar.h"
 
+#include "finance/ModeloVencimentos.h"
 #include "finance/untAlteraContaPagar.h"
 #include "finance/untPagar.h"
 #include "masterdata/untPesForn.h"
@@ -31,32 +32,6 @@
 namespace {
 
 const QString FormatoTotal = QStringLiteral("R$ #,##0.00");
-
-// The list with money at two places and, in the open list, the overdue rows in red.
-class ModeloContas : public ModeloConsulta {
-public:
-    ModeloContas(bool vermelhas, QObject *pai) : ModeloConsulta(pai), m_vermelhas(vermelhas) {}
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::DisplayRole && colunas().value(index.column()) == QLatin1String("VALOR")) {
-            const QVariant v = valor(index.row(), index.column());
-            return v.isNull() ? QString() : rel::formatarNumero(v.value<Decimal>(), QStringLiteral("#,##0.00"));
-        }
-        if (role == Qt::ForegroundRole && m_vermelhas) {
-            const QDate venc = valor(index.row(), QStringLiteral("VENCIMENTO")).toDate();
-            if (venc.isValid() && venc < Ambiente::hoje())
-                return QColor(Qt::red);
-            return {};
-        }
-        return ModeloConsulta::data(index, role);
-    }
-
-private:
-    bool m_vermelhas;
-};
 
 QString textoData(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -122,7 +97,7 @@ TfrmListaContas::TfrmListaContas(SituacaoConta situacao, fb::Conexao &conexao, Q
 
     grdContas = new QTableView(this);
     grdContas->setObjectName(QStringLiteral("grdContas"));
-    m_lista = new ModeloContas(situacao == SituacaoConta::Abertas, this);
+    m_lista = new ModeloVencimentos(situacao == SituacaoConta::Abertas ? QStringLiteral("VENCIMENTO") : QString(), this);
     grdContas->setModel(m_lista);
     grdContas->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdContas->setSelectionMode(QAbstractItemView::SingleSelection);

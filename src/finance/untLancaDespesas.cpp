@@ -37,15 +37,6 @@ enum Coluna { cHistorico, cDocumento, cTipo, cParcela, cVencimento, cValor, cTot
 const char *const Titulos[cTotal] = {"Histórico", "Documento", "Tipo", "Parcela", "Vencimento", "Valor"};
 constexpr int Larguras[cTotal] = {40, 20, 15, 7, 0, 0};
 
-QLineEdit *novoCampo(QWidget *pai, const char *nome, int largura = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (largura > 0)
-        e->setMaxLength(largura);
-    return e;
-}
-
 QLineEdit *campoNome(QWidget *pai, const char *nome)
 {
     QLineEdit *e = campoDeFormulario(pai, false);
@@ -126,12 +117,12 @@ public:
             break;
         }
         case cValor: {
-            const auto v = valorDigitado(texto);
-            if (!v || v->arredondado(2, Arredondamento::Truncar) < Decimal::deEscalado(1, 2)) {
+            const auto v = valorDaConta(texto);
+            if (!v) {
                 MostrarMensagem(MensagensDespesa::Atencao, MensagensDespesa::ValorZero);
                 return false;
             }
-            p.VALOR = v->arredondado(2, Arredondamento::Truncar);
+            p.VALOR = *v;
             break;
         }
         default: {
@@ -188,33 +179,33 @@ void TfrmLancaDespesas::montarJanela()
     g->setVerticalSpacing(2);
     v->addLayout(g);
 
-    edFornecedor = novoCampo(this, "edFornecedor", 8);
+    edFornecedor = campoNomeado(this, "edFornecedor", 8);
     edNomeFornecedor = campoNome(this, "edNomeFornecedor");
-    edTipo = novoCampo(this, "edTipo", 8);
+    edTipo = campoNomeado(this, "edTipo", 8);
     edNomeTipo = campoNome(this, "edNomeTipo");
-    edCCusto = novoCampo(this, "edCCusto", 8);
+    edCCusto = campoNomeado(this, "edCCusto", 8);
     edNomeCCusto = campoNome(this, "edNomeCCusto");
-    edCSaldo = novoCampo(this, "edCSaldo", 8);
+    edCSaldo = campoNomeado(this, "edCSaldo", 8);
     edNomeCSaldo = campoNome(this, "edNomeCSaldo");
     for (QLineEdit *e : {edFornecedor, edTipo, edCCusto, edCSaldo})
         e->setMaximumWidth(90);
     cbTipoDoc = new QComboBox(this);
     cbTipoDoc->setObjectName(QStringLiteral("cbTipoDoc"));
     cbTipoDoc->addItems(tiposDocumento());
-    edHistorico = novoCampo(this, "edHistorico", 30);
+    edHistorico = campoNomeado(this, "edHistorico", 30);
     digitarMaiusculas(edHistorico);
     const auto *inteiro = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d{0,4}$")), this);
-    edParcelas = novoCampo(this, "edParcelas");
+    edParcelas = campoNomeado(this, "edParcelas");
     edParcelas->setValidator(inteiro);
-    edPeriodo = novoCampo(this, "edPeriodo");
+    edPeriodo = campoNomeado(this, "edPeriodo");
     edPeriodo->setValidator(inteiro);
-    edValor = novoCampo(this, "edValor", 18);
+    edValor = campoNomeado(this, "edValor", 18);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edValor->setMaximumWidth(130);
     edParcelas->setMaximumWidth(70);
     edPeriodo->setMaximumWidth(70);
-    edEmissao = novoCampo(this, "edEmissao");
-    edVencimento = novoCampo(this, "edVencimento");
+    edEmissao = campoNomeado(this, "edEmissao");
+    edVencimento = campoNomeado(this, "edVencimento");
     for (QLineEdit *e : {edEmissao, edVencimento}) {
         e->setInputMask(QStringLiteral("99/99/9999"));
         e->setMaximumWidth(100);
@@ -552,8 +543,7 @@ void TfrmLancaDespesas::sairValor()
 {
     if (!lancando())
         return;
-    const auto v = valorDigitado(edValor->text());
-    if (!v || v->arredondado(2, Arredondamento::Truncar) < Decimal::deEscalado(1, 2))
+    if (!valorDaConta(edValor->text()))
         atencao(edValor, MensagensDespesa::ValorZero);
 }
 
@@ -625,13 +615,8 @@ bool TfrmLancaDespesas::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         return false;
     }
-    if (evento->type() == QEvent::FocusOut && !m_ignorarSaidas && lancando()) {
-        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason || razao == Qt::MenuBarFocusReason)
-            return false;
-        // Leaving for Cancelar abandons the bill: no field is checked on the way out.
-        if (QApplication::focusWidget() == btCancelar)
-            return false;
+    // Leaving for Cancelar abandons the bill: no field is checked on the way out.
+    if (!m_ignorarSaidas && lancando() && saiuDoCampo(evento, btCancelar)) {
         if (objeto == edFornecedor || objeto == edTipo || objeto == edCCusto || objeto == edCSaldo)
             sairCodigo(static_cast<QLineEdit *>(objeto));
         else if (objeto == edParcelas)

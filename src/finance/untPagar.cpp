@@ -23,15 +23,6 @@ namespace {
 QString dinheiro(const std::optional<Decimal> &v) { return v ? v->texto(2, u',') : QString(); }
 QString textoData(const std::optional<QDate> &d) { return d && d->isValid() ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-QLineEdit *campo(QWidget *pai, const char *nome, int largura = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (largura > 0)
-        e->setMaxLength(largura);
-    return e;
-}
-
 } // namespace
 
 TfrmPagar::TfrmPagar(fb::Conexao &conexao, const ContaPagar &conta, QWidget *parent)
@@ -44,24 +35,24 @@ TfrmPagar::TfrmPagar(fb::Conexao &conexao, const ContaPagar &conta, QWidget *par
     auto *g = new QGridLayout;
     v->addLayout(g);
 
-    edDocumento = campo(this, "edDocumento", 20);
+    edDocumento = campoNomeado(this, "edDocumento", 20);
     cbTipo = new QComboBox(this);
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
     cbTipo->addItems(tiposDocumento());
     if (!tiposDocumento().contains(conta.TIPO))
         cbTipo->addItem(conta.TIPO);
     cbTipo->setCurrentText(conta.TIPO);
-    edHistorico = campo(this, "edHistorico", 40);
+    edHistorico = campoNomeado(this, "edHistorico", 40);
     digitarMaiusculas(edHistorico);
-    edVencimento = campo(this, "edVencimento");
-    edPagamento = campo(this, "edPagamento");
+    edVencimento = campoNomeado(this, "edVencimento");
+    edPagamento = campoNomeado(this, "edPagamento");
     for (QLineEdit *e : {edVencimento, edPagamento})
         e->setInputMask(QStringLiteral("99/99/9999"));
-    edValor = campo(this, "edValor", 18);
-    edValorPago = campo(this, "edValorPago", 18);
+    edValor = campoNomeado(this, "edValor", 18);
+    edValorPago = campoNomeado(this, "edValorPago", 18);
     edVariacao = campoDeFormulario(this, false);
     edVariacao->setObjectName(QStringLiteral("edVariacao"));
-    edParcela = campo(this, "edParcela", 7);
+    edParcela = campoNomeado(this, "edParcela", 7);
     auto codigo = [this](const char *nome) {
         QLineEdit *e = campoDeFormulario(this, false);
         e->setObjectName(QString::fromLatin1(nome));
@@ -170,18 +161,13 @@ void TfrmPagar::btPagarClick()
         (pagamento ? edValorPago : edPagamento)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const auto vencimento = converterData(edVencimento->text());
-    if (!vencimento) {
-        MostrarMensagem(QStringLiteral("Não é uma data válida"));
-        edVencimento->setFocus(Qt::OtherFocusReason);
+    const auto conferido = conferirVencimentoValor(edVencimento->text(), edValor->text());
+    if (const auto *f = std::get_if<FalhaDespesa>(&conferido)) {
+        MostrarMensagem(f->linha1, f->linha2);
+        (f->campo == CampoDespesa::Vencimento ? edVencimento : edValor)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const auto valor = valorDigitado(edValor->text());
-    if (!valor || valor->arredondado(2) < Decimal::deEscalado(1, 2)) {
-        MostrarMensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("O valor deve ser maior que zero"));
-        edValor->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    const auto &[vencimento, valor] = std::get<VencimentoValor>(conferido);
     sairValorPago();
     if (MostrarMensagem(QStringLiteral("Confirma o pagamento?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim)
         != mrSim)
@@ -190,8 +176,8 @@ void TfrmPagar::btPagarClick()
     c.DOCUMENTO = edDocumento->text().trimmed();
     c.TIPO = cbTipo->currentText();
     c.HISTORICO = edHistorico->text().trimmed();
-    c.VENCIMENTO = *vencimento;
-    c.VALOR = valor->arredondado(2);
+    c.VENCIMENTO = vencimento;
+    c.VALOR = valor;
     c.PARCELA = edParcela->text().trimmed();
     c.PAGAMENTO = *pagamento;
     c.VALORPAGO = pago->arredondado(2);
