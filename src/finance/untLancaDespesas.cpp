@@ -605,10 +605,8 @@ bool TfrmLancaDespesas::eventFilter(QObject *objeto, QEvent *evento)
                 btGravar->setFocus(Qt::TabFocusReason);
                 return true;
             }
-            if (k->key() == Qt::Key_F10 && btGravar->isEnabled()) {
-                btGravar->click();
-                return true;
-            }
+            if ((k->key() == Qt::Key_F10 || k->key() == Qt::Key_Escape) && k->modifiers() == Qt::NoModifier)
+                return FormKeyDown(k->key());
             return false;
         }
         if (m_previsaoTeclas && k->modifiers() == Qt::NoModifier && FormKeyDown(k->key()))

@@ -205,7 +205,7 @@ TEST_F(LancaDespesas, RefusalsAndCancel)
     ASSERT_EQ(janela->parcelas().size(), 4u);
     EXPECT_EQ(janela->parcelas()[3].VENCIMENTO, QDate(2027, 2, 15));
     m.responder(mrSim);
-    janela->btCancelarClick();
+    QTest::keyClick(janela->grdParcelas, Qt::Key_Escape); // outside an edit, Esc in the grid cancels too
     EXPECT_EQ(linha1(m, 1), QStringLiteral("Cancelar lançamento?"));
     EXPECT_FALSE(janela->lancando());
     EXPECT_EQ(gravadas(), 0);
