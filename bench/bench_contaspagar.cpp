@@ -32,7 +32,7 @@ void preparar()
         "  P = IIF(MOD(I, 100) = 0, 'E', IIF(MOD(I, 10) < 9, 'S', 'N')); "
         "  INSERT INTO TBCONTASPAGAR (COD, DOCUMENTO, TIPO, HISTORICO, DATA, VENCIMENTO, VALOR, PAGO, PAGAMENTO, "
         "    FORNECEDOR, PARCELA, VALORPAGO) VALUES (LPAD(:I, 8, '0'), 'DOC ' || :I, "
-        "    DECODE(MOD(:I, 4), 0, 'BOLETO', 1, 'CHEQUE', 2, 'DUPLICATA', 'PROMISSORIA'), 'CONTA ' || :I, "
+        "    DECODE(MOD(:I / 10, 4), 0, 'BOLETO', 1, 'CHEQUE', 2, 'DUPLICATA', 'PROMISSORIA'), 'CONTA ' || :I, "
         "    DATE '2024-01-01', DATEADD(MOD(:I * 7, 1460) - 1000 DAY TO DATE '2026-03-10'), 50 + MOD(:I, 900) + 0.25, "
         "    :P, IIF(:P = 'S', DATE '2025-01-01', NULL), LPAD(MOD(:I, 2000) + 1, 8, '0'), '000/001', "
         "    IIF(:P = 'S', 50, NULL)); "
