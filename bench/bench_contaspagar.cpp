@@ -254,8 +254,9 @@ void ListaChequesBase(benchmark::State &state)
 
 BENCHMARK(ListaContasBase)->Apply(argumentosListas)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaContas)->Apply(argumentosListas)->Unit(benchmark::kMillisecond);
-BENCHMARK(PagamentoBase)->Unit(benchmark::kMillisecond);
-BENCHMARK(Pagamento)->Unit(benchmark::kMillisecond);
+// 2,000 payments a run: five repetitions of each stay within the 20,000 open bills, apart.
+BENCHMARK(PagamentoBase)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pagamento)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GerarEGravar36Base)->Unit(benchmark::kMillisecond);
 BENCHMARK(GerarEGravar36)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaChequesBase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
