@@ -41,7 +41,7 @@ protected:
 
 } // namespace
 
-// The examples: cents on the first instalment, labels from zero, both due-date rules.
+// Cents on the first instalment, labels counted from zero, both due-date rules.
 TEST(GerarContasPagar, InstalmentsOfTheExamples)
 {
     struct Caso {
