@@ -5,6 +5,11 @@
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
+#include "finance/untCadChequesR.h"
+#include "finance/untConsCheques.h"
+#include "finance/untContasAPagar.h"
+#include "finance/untContasPagas.h"
+#include "finance/untLancaDespesas.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -98,6 +103,11 @@ void registrarJanelasDoMenu()
                   }));
     registrarNoBanco<TfrmCadProds>("TfrmCadProds");
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
+    registrarNoBanco<TfrmLancaDespesas>("TfrmLancaDespesas");
+    registrarNoBanco<TfrmContasAPagar>("TfrmContasAPagar");
+    registrarNoBanco<TfrmContasPagas>("TfrmContasPagas");
+    registrarNoBanco<TfrmCadChequesR>("TfrmCadChequesR");
+    registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());

@@ -302,6 +302,25 @@ qint64 corParaWindows(const QColor &cor)
 
 QColor Cores::infoTip() { return QToolTip::palette().color(QPalette::ToolTipBase); }
 
+QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (largura > 0)
+        e->setMaxLength(largura);
+    return e;
+}
+
+bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar)
+{
+    if (evento->type() != QEvent::FocusOut)
+        return false;
+    const auto razao = static_cast<const QFocusEvent *>(evento)->reason();
+    if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason || razao == Qt::MenuBarFocusReason)
+        return false;
+    return !abandonar || QApplication::focusWidget() != abandonar;
+}
+
 QLineEdit *campoDeFormulario(QWidget *pai, bool editavel)
 {
     auto *e = new QLineEdit(pai);

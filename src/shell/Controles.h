@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+class QEvent;
 class QLineEdit;
 class QWidget;
 class TGradientGauge;
@@ -28,6 +29,12 @@ void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
 // A line edit of a window's form. One that is not typed in is read-only, skipped by the focus and
 // painted in the info-tip colour.
 QLineEdit *campoDeFormulario(QWidget *pai, bool editavel);
+// A line edit named `nome`, holding at most `largura` characters when one is given.
+QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura = 0);
+
+// A focus loss that is the user leaving the field: not the window giving the focus to a popup, a
+// menu or another window, and not a move to `abandonar` (a Cancel that forgets what was typed).
+bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar = nullptr);
 
 // Enter in any edit of the window moves to the next field; on a focused button it clicks it.
 void enterAvanca(QWidget *janela);

@@ -23,10 +23,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Estoque › Alteração manual de preços",
         "Principal › NF-e › Lançar itens na NF-e",
         "Principal › NF-e › Gerenciar NFe's",
-        "Principal › Controle Financeiro › Lançar contas...",
-        "Principal › Controle Financeiro › Pagar Contas...",
-        "Principal › Controle Financeiro › Controle  cheques recebidos › Lancamentos /  Manutenção",
-        "Principal › Controle Financeiro › Controle  cheques recebidos › Consulta",
         "Principal › Controle de Crediários › Clientesde Conta Corrente › Movimento em conta de Cliente",
         "Principal › Controle de Crediários › Clientes de Crédiário › Estornar Contas recebidas",
         "Principal › Controle de Crediários › Clientes de Crédiário › Manutenção de Crediário",
@@ -108,8 +104,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Crediário › Relação de contas por período e vendedor",
         "Relatórios › Crediário › Relatório de juros por período",
         "Relatórios › Cartões de Crédito › Contas a receber por operadora",
-        "Relatórios › Financeiros › Contas a pagar",
-        "Relatórios › Financeiros › Contas pagas",
         "Ferramentas › Autorizar limites",
         "Ferramentas › Imprimir Barras",
         "Ferramentas › Códigos da Balança",
@@ -131,8 +125,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Barra › Vendas",
         "Barra › Caixa",
         "Barra › Receber",
-        "Barra › Pagar",
-        "Barra › Pagar (aviso de contas)",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
 }
