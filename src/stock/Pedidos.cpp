@@ -27,11 +27,13 @@ Decimal Pedido::totalItens() const
 std::optional<ProdutoPedido> produtoPedido(fb::Conexao &conexao, const QString &cod)
 {
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, QStringLiteral("SELECT COD, DESCRICAO, CUSTO_C FROM TBPRODUTOS WHERE COD = :COD"));
+    fb::Comando c(t, QStringLiteral("SELECT COD, DESCRICAO, CUSTO_C, UNIDADE_C, PRECO, REFERENCIA FROM TBPRODUTOS "
+                                    "WHERE COD = :COD"));
     c.definir(QStringLiteral("COD"), cod);
     std::optional<ProdutoPedido> p;
     if (c.executarUmaLinha())
-        p = ProdutoPedido{c.campo(0).texto(), c.campo(1).texto(), c.campo(2).decimalOpt().value_or(Decimal())};
+        p = ProdutoPedido{c.campo(0).texto(), c.campo(1).texto(), c.campo(2).decimalOpt().value_or(Decimal()),
+                          c.campo(3).texto(), c.campo(4).decimalOpt().value_or(Decimal()), c.campo(5).texto()};
     c.fecharCursor();
     t.commit();
     return p;
@@ -43,11 +45,12 @@ std::optional<ProdutoPedido> localizarProdutoPedido(fb::Conexao &conexao, const 
     if (t.isEmpty())
         return std::nullopt;
     QString cod;
-    if (const QString zeros = completarZeros(t, 8); Produtos::existe(conexao, zeros))
+    // A text longer than a code (a barcode) is never a code.
+    if (const QString zeros = completarZeros(t, 8); zeros.size() == 8 && Produtos::existe(conexao, zeros))
         cod = zeros;
-    if (cod.isEmpty())
+    if (cod.isEmpty() && t.size() <= 14) // BARRAS's width
         cod = Produtos::porBarras(conexao, t);
-    if (cod.isEmpty())
+    if (cod.isEmpty() && t.size() <= 15) // REFERENCIA's width
         cod = Produtos::porReferenciaExata(conexao, t);
     if (cod.isEmpty())
         return std::nullopt;

@@ -34,10 +34,14 @@ struct Pedido {
     Decimal totalItens() const;
 };
 
-// A product found for an order line: its code, description and purchase cost (CUSTO_C).
+// A product found for an order line: its code, description and purchase cost (CUSTO_C), and what
+// the item row shows of it (purchase unit, retail price, reference).
 struct ProdutoPedido {
     QString cod, descricao;
     Decimal custo;
+    QString unidade;
+    Decimal preco;
+    QString referencia;
 };
 // The product whose COD is the text zero-filled to 8, else whose BARRAS is the text, else whose
 // REFERENCIA is it; none when nothing matches.
