@@ -22,6 +22,10 @@
 #include "masterdata/untPesSimples.h"
 #include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
+#include "stock/untBarras.h"
+#include "stock/untConsPedidos.h"
+#include "stock/untPedidos.h"
+#include "stock/untPrecos.h"
 #include "shell/untAutoriza.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -108,6 +112,16 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmContasPagas>("TfrmContasPagas");
     registrarNoBanco<TfrmCadChequesR>("TfrmCadChequesR");
     registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
+
+    registrarNoBanco<TfrmPedidos>("TfrmPedidos");
+    registrarNoBanco<TfrmReajuste>("TfrmReajuste");
+    registrarNoBanco<TfrmCadPrecos>("TfrmCadPrecos");
+    registrarNoBanco<TfrmArredonda>("TfrmArredonda");
+    registrarNoBanco<TfrmImprimirBarras>("TfrmImprimirBarras");
+    registrarNoBanco<TfrmCadBarras>("TfrmCadBarras");
+    registrarJanelaLancada(QStringLiteral("TfrmConsPedidos"), [] {
+        return std::make_unique<TfrmConsPedidos>(dmDados->BDCorvantel, janelaPrincipal());
+    });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());

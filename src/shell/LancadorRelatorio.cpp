@@ -16,6 +16,32 @@ JanelaLancada::~JanelaLancada() = default;
 
 namespace {
 
+[[noreturn]] void semParte(const char *oque, const QString &nome)
+{
+    throw std::logic_error(std::string("a janela não tem ") + oque + ": " + nome.toStdString());
+}
+
+} // namespace
+
+void JanelaLancada::definirSql(const QString &consulta, const QString &) { semParte("a consulta", consulta); }
+QString JanelaLancada::textoSlot(const QString &armazem, SlotSql) const { semParte("o armazém de SQL", armazem); }
+void JanelaLancada::definirParametro(const QString &consulta, const QString &, fb::Comando::Valor)
+{
+    semParte("a consulta", consulta);
+}
+void JanelaLancada::definirTexto(const QString &componente, const QString &) { semParte("o texto", componente); }
+QString JanelaLancada::texto(const QString &componente) const { semParte("o texto", componente); }
+void JanelaLancada::definirData(const QString &componente, const QDate &) { semParte("a data", componente); }
+void JanelaLancada::marcar(const QString &componente, bool) { semParte("a marca", componente); }
+void JanelaLancada::ocultar(const QString &componente) { semParte("a banda", componente); }
+void JanelaLancada::definirCampo(const QString &componente, const QString &) { semParte("o campo", componente); }
+void JanelaLancada::abrir(const QString &consulta) { semParte("a consulta", consulta); }
+QVariant JanelaLancada::valorPrimeiraLinha(const QString &consulta, const QString &) { semParte("a consulta", consulta); }
+void JanelaLancada::chamar(const QString &rotina) { semParte("a rotina", rotina); }
+void JanelaLancada::visualizar() { semParte("a visualização", QString()); }
+
+namespace {
+
 QHash<QString, CriarJanelaLancada> &fabricas()
 {
     static QHash<QString, CriarJanelaLancada> f;

@@ -21,34 +21,36 @@
 #include <optional>
 #include <vector>
 
-// A report or task window as a launcher sees it: its parts named as the layouts name them.
+// A report or task window as a launcher sees it: its parts named as the layouts name them. A
+// window overrides what it has; any other part asked for is a program error (std::logic_error).
 class JanelaLancada {
 public:
     virtual ~JanelaLancada();
+    // A part the window does not have: the launcher and the window disagree, a program error.
 
     // SQL text of a query ("qrPadrao", "qrTotal", "qrContas", ...); lines joined by new lines.
-    virtual void definirSql(const QString &consulta, const QString &sql) = 0;
+    virtual void definirSql(const QString &consulta, const QString &sql);
     // One of the four texts of an SQL store ("SQL", "SQL2", "sqlPadrao").
-    virtual QString textoSlot(const QString &armazem, SlotSql slot) const = 0;
-    virtual void definirParametro(const QString &consulta, const QString &nome, fb::Comando::Valor valor) = 0;
+    virtual QString textoSlot(const QString &armazem, SlotSql slot) const;
+    virtual void definirParametro(const QString &consulta, const QString &nome, fb::Comando::Valor valor);
     // Labels and edits ("lbPeriodo", "RLLabel5", "Edit1", ...).
-    virtual void definirTexto(const QString &componente, const QString &texto) = 0;
-    virtual QString texto(const QString &componente) const = 0;
+    virtual void definirTexto(const QString &componente, const QString &texto);
+    virtual QString texto(const QString &componente) const;
     // Date edits ("DateEdit1", "dtI") and check boxes ("CheckBox1").
-    virtual void definirData(const QString &componente, const QDate &data) = 0;
-    virtual void marcar(const QString &componente, bool marcado) = 0;
+    virtual void definirData(const QString &componente, const QDate &data);
+    virtual void marcar(const QString &componente, bool marcado);
     // A band or total left out of the print ("RLBand6", "RLDBResult1").
-    virtual void ocultar(const QString &componente) = 0;
+    virtual void ocultar(const QString &componente);
     // Which column a field shows ("RLDBText4" shows ULTMOVCRED).
-    virtual void definirCampo(const QString &componente, const QString &campo) = 0;
+    virtual void definirCampo(const QString &componente, const QString &campo);
     // Runs the query with its parameters (the store block is read with the first).
-    virtual void abrir(const QString &consulta) = 0;
+    virtual void abrir(const QString &consulta);
     // A column of the first row of an opened query; null when it has no row.
-    virtual QVariant valorPrimeiraLinha(const QString &consulta, const QString &campo) = 0;
+    virtual QVariant valorPrimeiraLinha(const QString &consulta, const QString &campo);
     // One of the window's own routines the launcher calls by name ("calcaulartotal").
-    virtual void chamar(const QString &rotina) = 0;
+    virtual void chamar(const QString &rotina);
     // Report windows: the preview. Task windows: shown modally.
-    virtual void visualizar() = 0;
+    virtual void visualizar();
 };
 
 // The report windows by class name, made on the main connection and this workstation's cash box.

@@ -14,13 +14,10 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Estoque › Controle de Pedidos",
         "Principal › Estoque › Entradas no estoque - Compras",
         "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › Estoque › Alteração Manual do estoque",
-        "Principal › Estoque › Reajuste de preços",
         "Principal › Estoque › Histórico de Movimentação do estoque",
-        "Principal › Estoque › Alteração manual de preços",
         "Principal › NF-e › Lançar itens na NF-e",
         "Principal › NF-e › Gerenciar NFe's",
         "Principal › Controle de Crediários › Clientesde Conta Corrente › Movimento em conta de Cliente",
@@ -62,7 +59,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Produtos › Rel. produtos com estoque baixo",
         "Relatórios › Produtos › Sugestão para reposição de produtos",
         "Relatórios › Produtos › Relatório de entradas no estoque ",
-        "Relatórios › Produtos › Relatório de Pedidos",
         "Relatórios › Produtos › Controles diversos › Preço Sugerido",
         "Relatórios › Produtos › Controles diversos › Produtos sem cod. de barras",
         "Relatórios › Produtos › Controles diversos › Pordutos sem margem de lucro",
@@ -105,7 +101,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Crediário › Relatório de juros por período",
         "Relatórios › Cartões de Crédito › Contas a receber por operadora",
         "Ferramentas › Autorizar limites",
-        "Ferramentas › Imprimir Barras",
         "Ferramentas › Códigos da Balança",
         "Ferramentas › Cadastar Cartas de Cobrança",
         "Ferramentas › Implantação › Ajustar Códigos",
@@ -116,8 +111,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Implantação › Importar Produtos - Apl. Comerciais",
         "Ferramentas › Implantação › Importar - ShopCash",
         "Ferramentas › Implantação › Ajustar Negativados",
-        "Ferramentas › Implantação › Cad. Cod de Barras",
-        "Ferramentas › Implantação › Arredondar preços",
         "Ferramentas › Implantação › Converte CC to Crediario",
         "Ferramentas › Ajustar NCMs",
         "Ferramentas › Importar XMLs NFes",
