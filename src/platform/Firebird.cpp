@@ -360,7 +360,10 @@ Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transac
     if (isc_dsql_prepare(st, transacao.handle(), &m_stmt, static_cast<unsigned short>(u.size()), u.constData(),
                          Dialeto, m_saida.get())) {
         const QString contexto = QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed());
-        isc_dsql_free_statement(st + 0, &m_stmt, DSQL_drop);
+        // Freeing the statement has its own status: the server's reason for the refusal is kept.
+        Status liberar;
+        isc_dsql_free_statement(liberar, &m_stmt, DSQL_drop);
+        m_stmt = 0;
         lancar(st, contexto);
     }
     if (m_saida->sqld > m_saida->sqln) {

@@ -101,6 +101,23 @@ TEST_F(Firebird, ParametroSemValorEhErro)
     EXPECT_THROW(c.executar(), fb::Erro);
 }
 
+TEST_F(Firebird, ErroDePreparoGuardaAMotivoDoServidor)
+{
+    fb::Transacao t(*db);
+    try {
+        fb::Comando c(t, QStringLiteral("SELECT COLUNA_QUE_NAO_EXISTE FROM T"));
+        FAIL() << "esperava erro de preparo";
+    } catch (const fb::Erro &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("COLUNA_QUE_NAO_EXISTE"))) << qPrintable(e.mensagem());
+        EXPECT_FALSE(e.mensagem().contains(QStringLiteral("unknown ISC error"))) << qPrintable(e.mensagem());
+        EXPECT_EQ(e.codigo(), isc_dsql_error);
+        EXPECT_EQ(e.sqlcode(), -206);
+    }
+    // The transaction stays usable after the refusal.
+    fb::Comando ok(t, QStringLiteral("SELECT COUNT(*) FROM T"));
+    ASSERT_TRUE(ok.executarUmaLinha());
+}
+
 TEST_F(Firebird, LinhaBloqueadaPorOutraEstacaoDaErroTipado)
 {
     inserir(1, QStringLiteral("A"));
