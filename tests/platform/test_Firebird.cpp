@@ -118,6 +118,60 @@ TEST_F(Firebird, ErroDePreparoGuardaAMotivoDoServidor)
     ASSERT_TRUE(ok.executarUmaLinha());
 }
 
+// A text parameter's length travels in 16 bits: past the widest VARCHAR it is refused by name,
+// never cut or crashed on; a text wider than its column gives the database's truncation as a typed
+// error. Nothing is stored in either case.
+TEST_F(Firebird, TextoLongoDemaisEhRecusadoSemCortar)
+{
+    executar(QStringLiteral("CREATE TABLE LONGO (ID INTEGER NOT NULL PRIMARY KEY, "
+                            "LARGO VARCHAR(32765) CHARACTER SET NONE, CURTO VARCHAR(60))"));
+    struct Caso {
+        const char *nome;
+        QString coluna;
+        QString texto;
+        bool aceito;
+        bool dizOParametro; // refused by the access layer, before the server
+    };
+    const QString c = QStringLiteral("ç");
+    const Caso casos[] = {
+        {"32765 bytes", QStringLiteral("LARGO"), QString(32765, u'a'), true, false},
+        {"32766 bytes", QStringLiteral("LARGO"), QString(32766, u'a'), false, true},
+        {"32768 bytes", QStringLiteral("LARGO"), QString(32768, u'a'), false, true},
+        {"65536 bytes", QStringLiteral("LARGO"), QString(65536, u'a'), false, true},
+        {"65537 bytes", QStringLiteral("LARGO"), QString(65537, u'a'), false, true},
+        {"16384 ç", QStringLiteral("LARGO"), c.repeated(16384), false, true},
+        {"coluna de 60", QStringLiteral("CURTO"), QString(60, u'a'), true, false},
+        {"60 ç em 60", QStringLiteral("CURTO"), c.repeated(60), true, false},
+        {"coluna de 60 + 1", QStringLiteral("CURTO"), QString(61, u'a'), false, false},
+    };
+    int id = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ++id;
+        fb::Transacao t(*db);
+        fb::Comando ins(t, QStringLiteral("INSERT INTO LONGO (ID, %1) VALUES (:ID, :TEXTO_LONGO)").arg(caso.coluna));
+        ins.definir(QStringLiteral("ID"), id).definir(QStringLiteral("TEXTO_LONGO"), caso.texto);
+        if (caso.aceito) {
+            ins.executar();
+            t.commit();
+            EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM LONGO WHERE ID = %2").arg(caso.coluna).arg(id)), caso.texto);
+            continue;
+        }
+        try {
+            ins.executar();
+            ADD_FAILURE() << "esperava texto recusado";
+        } catch (const fb::ErroTextoLongo &e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O texto do parâmetro TEXTO_LONGO"))
+                        || !caso.dizOParametro)
+                << qPrintable(e.mensagem());
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Texto maior do que o campo")) || caso.dizOParametro)
+                << qPrintable(e.mensagem());
+        }
+        t.rollback();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LONGO WHERE ID = %1").arg(id)), QStringLiteral("0"));
+    }
+}
+
 TEST_F(Firebird, LinhaBloqueadaPorOutraEstacaoDaErroTipado)
 {
     inserir(1, QStringLiteral("A"));
