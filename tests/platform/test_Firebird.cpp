@@ -172,6 +172,36 @@ TEST_F(Firebird, TextoLongoDemaisEhRecusadoSemCortar)
     }
 }
 
+// The widest money value the program carries goes into NUMERIC(18,2) and comes back exact; a stored
+// value beyond it is refused on reading instead of wrapping into another amount.
+TEST_F(Firebird, MaiorValorDeDinheiroVoltaExato)
+{
+    const Decimal maximo = *Decimal::deTexto(QStringLiteral("922337203685477.58"));
+    {
+        fb::Transacao t(*db);
+        fb::Comando c(t, QStringLiteral("INSERT INTO T (ID, V2, V3) VALUES (:ID, :V, :V)"));
+        c.definir(QStringLiteral("ID"), 1).definir(QStringLiteral("V"), maximo).executar();
+        c.definir(QStringLiteral("ID"), 2).definir(QStringLiteral("V"), -maximo).executar();
+        t.commit();
+    }
+    executar(QStringLiteral("INSERT INTO T (ID, V2) VALUES (3, 922337203685477.59)"));
+    executar(QStringLiteral("INSERT INTO T (ID, V2) VALUES (4, 9999999999999999.99)"));
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT V2, V3, CAST(V2 AS VARCHAR(30)) FROM T ORDER BY ID"));
+    c.executar();
+    ASSERT_TRUE(c.proximo());
+    EXPECT_EQ(c.campo(0).decimal(), maximo);
+    EXPECT_EQ(c.campo(1).decimal(), maximo);
+    EXPECT_EQ(c.campo(2).texto(), QStringLiteral("922337203685477.58"));
+    ASSERT_TRUE(c.proximo());
+    EXPECT_EQ(c.campo(0).decimal(), -maximo);
+    for (const char *alem : {"922337203685477.59", "9999999999999999.99"}) {
+        ASSERT_TRUE(c.proximo());
+        EXPECT_EQ(c.campo(2).texto(), QString::fromLatin1(alem));
+        EXPECT_THROW(c.campo(0).decimal(), ErroForaDoLimite) << alem;
+    }
+}
+
 TEST_F(Firebird, LinhaBloqueadaPorOutraEstacaoDaErroTipado)
 {
     inserir(1, QStringLiteral("A"));
