@@ -17,6 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace rel;
 
 namespace {
@@ -273,6 +279,59 @@ TEST(ExportacaoRelatorio, PdfDevolveOTextoDasLinhas)
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL: R$ 127,50")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Impresso sábado, 12 de dezembro de 2026")));
     EXPECT_EQ(texto.count(QChar(u'\f')), 2); // two pages
+}
+
+// A full disk or a file-size limit makes the export fail with the system's reason, and what was
+// written in part does not stay behind as if it were the PDF.
+TEST(ExportacaoRelatorio, PdfNaoGravadoNaoPassaPorSalvo)
+{
+    QTemporaryDir dir;
+    const Documento documento(relatorioVendas(60));
+    const QString inteiro = dir.filePath(QStringLiteral("inteiro.pdf"));
+    exportarPdf(documento, inteiro);
+    ASSERT_GT(QFileInfo(inteiro).size(), 8192); // bigger than the limit below
+
+    // Every write fails: a disk with no room at all.
+    struct stat cheio {};
+    if (::stat("/dev/full", &cheio) == 0 && S_ISCHR(cheio.st_mode)) {
+        const QString semEspaco = dir.filePath(QStringLiteral("sem_espaco.pdf"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), semEspaco));
+        try {
+            exportarPdf(documento, semEspaco);
+            ADD_FAILURE() << "um PDF que não foi gravado passou por salvo";
+        } catch (const ErroRelatorio &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+                << e.what();
+        }
+        EXPECT_FALSE(QFileInfo(semEspaco).isSymLink() || QFileInfo::exists(semEspaco));
+    }
+
+    // The first 8 KB go in, the rest is refused (a disk that fills up half way), in a child process
+    // so that the limit touches nothing else.
+    const QString parcial = dir.filePath(QStringLiteral("parcial.pdf"));
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        int codigo = 1; // reported success
+        try {
+            exportarPdf(documento, parcial);
+        } catch (const ErroRelatorio &e) {
+            codigo = !QString::fromUtf8(e.what()).contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 2
+                     : QFileInfo::exists(parcial)                                                          ? 3
+                                                                                                            : 0;
+        }
+        ::_exit(codigo);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: sucesso relatado, 2: sem o motivo, 3: arquivo parcial ficou";
+
+    // A folder that does not exist: the open fails.
+    EXPECT_THROW(exportarPdf(documento, dir.filePath(QStringLiteral("nao/existe.pdf"))), ErroRelatorio);
 }
 
 TEST(ExportacaoRelatorio, ModoTextoSemAcentosEm17Cpi)
