@@ -14,15 +14,13 @@
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "support/DiscoCheio.h"
 #include "support/ServidorSmtp.h"
 
 #include <QDir>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <QFile>
 
 namespace {
@@ -161,32 +159,22 @@ TEST_F(Recibos, DoisRecibosNoMesmoSegundoNaoSeSobrepoem)
     EXPECT_EQ(lerArquivo(a), lerArquivo(c));
 }
 
-// A disk that refuses the receipt's bytes leaves no empty ".prt" behind to be printed; a child
-// process carries the file-size limit so that nothing else is touched.
+// A disk that refuses the receipt's bytes leaves no empty ".prt" behind to be printed.
 TEST_F(Recibos, ReciboTextoNaoGravadoNaoDeixaArquivo)
 {
     const QString caminho = pasta.filePath(QStringLiteral("cupons/rec_cheio.prt"));
     const QStringList linhas = linhasReciboTexto(opcoes(), cliente, casoTrabalhado(), QStringLiteral("cem reais"), Hoje);
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        int codigo = 1; // reported success
+    const int codigo = rodarComArquivosLimitados(0, [&] {
         try {
             gravarReciboTexto(caminho, linhas);
+            return 1; // reported success
         } catch (const rel::ErroRelatorio &e) {
-            codigo = !QString::fromUtf8(e.what()).contains(QStringLiteral("rec_cheio.prt")) ? 2
-                     : QFile::exists(caminho)                                              ? 3
-                                                                                             : 0;
+            if (!QString::fromUtf8(e.what()).contains(QStringLiteral("rec_cheio.prt")))
+                return 2;
+            return QFile::exists(caminho) ? 3 : 0;
         }
-        ::_exit(codigo);
-    }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFEXITED(estado));
-    EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: sucesso relatado, 2: mensagem sem o arquivo, 3: arquivo vazio ficou";
+    });
+    EXPECT_EQ(codigo, 0) << "1: sucesso relatado, 2: mensagem sem o arquivo, 3: arquivo vazio ficou";
     EXPECT_FALSE(QFile::exists(caminho));
 }
 
@@ -455,14 +443,12 @@ TEST_F(SaidaDoRecibo, ServidorForaDoArMantemOPdf)
 // the user reads why, and the log has it.
 TEST_F(SaidaDoRecibo, PdfNaoGravadoNaoEhArquivadoNemEnviado)
 {
-    struct stat cheio {};
-    if (::stat("/dev/full", &cheio) != 0 || !S_ISCHR(cheio.st_mode))
+    const QString pdf = pasta.filePath(QStringLiteral("disco_cheio.pdf"));
+    if (!apontarParaDiscoCheio(pdf))
         GTEST_SKIP() << "sem /dev/full";
     executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET SALVAR_RECIBO = 'S'"));
     executar(QStringLiteral("UPDATE TBOPCOES SET IMPGRAFICA = 'S', EMAIL_RECIBO = 'S'"));
     porta(1); // a mail attempt would fail and show a second message
-    const QString pdf = pasta.filePath(QStringLiteral("disco_cheio.pdf"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pdf)); // every write: no space left
     RoteiroModal previa(pontoVisualizarRelatorio);
     previa.semprePadrao(1);
     RoteiroModal mensagens(pontoMostrarMensagem);

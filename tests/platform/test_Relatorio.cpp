@@ -6,6 +6,7 @@
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
 #include "platform/relatorio/Visualizador.h"
+#include "support/DiscoCheio.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -17,11 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 using namespace rel;
 
@@ -292,10 +290,8 @@ TEST(ExportacaoRelatorio, PdfNaoGravadoNaoPassaPorSalvo)
     ASSERT_GT(QFileInfo(inteiro).size(), 8192); // bigger than the limit below
 
     // Every write fails: a disk with no room at all.
-    struct stat cheio {};
-    if (::stat("/dev/full", &cheio) == 0 && S_ISCHR(cheio.st_mode)) {
-        const QString semEspaco = dir.filePath(QStringLiteral("sem_espaco.pdf"));
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), semEspaco));
+    const QString semEspaco = dir.filePath(QStringLiteral("sem_espaco.pdf"));
+    if (apontarParaDiscoCheio(semEspaco)) {
         try {
             exportarPdf(documento, semEspaco);
             ADD_FAILURE() << "um PDF que não foi gravado passou por salvo";
@@ -306,29 +302,19 @@ TEST(ExportacaoRelatorio, PdfNaoGravadoNaoPassaPorSalvo)
         EXPECT_FALSE(QFileInfo(semEspaco).isSymLink() || QFileInfo::exists(semEspaco));
     }
 
-    // The first 8 KB go in, the rest is refused (a disk that fills up half way), in a child process
-    // so that the limit touches nothing else.
+    // The first 8 KB go in, the rest is refused (a disk that fills up half way).
     const QString parcial = dir.filePath(QStringLiteral("parcial.pdf"));
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite{8192, 8192};
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        int codigo = 1; // reported success
+    const int codigo = rodarComArquivosLimitados(8192, [&] {
         try {
             exportarPdf(documento, parcial);
+            return 1; // reported success
         } catch (const ErroRelatorio &e) {
-            codigo = !QString::fromUtf8(e.what()).contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 2
-                     : QFileInfo::exists(parcial)                                                          ? 3
-                                                                                                            : 0;
+            if (!QString::fromUtf8(e.what()).contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                return 2;
+            return QFileInfo::exists(parcial) ? 3 : 0;
         }
-        ::_exit(codigo);
-    }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFEXITED(estado));
-    EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: sucesso relatado, 2: sem o motivo, 3: arquivo parcial ficou";
+    });
+    EXPECT_EQ(codigo, 0) << "1: sucesso relatado, 2: sem o motivo, 3: arquivo parcial ficou";
 
     // A folder that does not exist: the open fails.
     EXPECT_THROW(exportarPdf(documento, dir.filePath(QStringLiteral("nao/existe.pdf"))), ErroRelatorio);
