@@ -164,7 +164,8 @@ TEST_F(Firebird, TextoLongoDemaisEhRecusadoSemCortar)
             EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O texto do parâmetro TEXTO_LONGO"))
                         || !caso.dizOParametro)
                 << qPrintable(e.mensagem());
-            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Texto maior do que o campo")) || caso.dizOParametro)
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Texto maior do que o campo do banco de dados permite "
+                                                               "(limite 60, informado 61).")) || caso.dizOParametro)
                 << qPrintable(e.mensagem());
         }
         t.rollback();
