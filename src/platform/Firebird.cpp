@@ -371,19 +371,27 @@ Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transac
     SqlPosicional p = converterParametros(sql);
     m_nomesParametros = std::move(p.nomes);
     const QByteArray u = p.sql.toUtf8();
+    if (u.size() > 65535) // its length travels in 16 bits
+        throw Erro(QStringLiteral("Comando SQL longo demais (%1 bytes):\n%2").arg(u.size()).arg(sql.left(200)));
     Status st;
     if (isc_dsql_allocate_statement(st, transacao.conexao().handle(), &m_stmt))
         lancar(st);
+    // Until it is ready, a refused statement is freed on the way out, with a status of its own:
+    // the server's reason for the refusal is kept.
+    struct Liberar {
+        isc_stmt_handle &stmt;
+        bool pronto = false;
+        ~Liberar()
+        {
+            Status s;
+            if (!pronto && stmt && !isc_dsql_free_statement(s, &stmt, DSQL_drop))
+                stmt = 0;
+        }
+    } liberar{m_stmt};
     m_saida.reset(novoSqlda(20));
     if (isc_dsql_prepare(st, transacao.handle(), &m_stmt, static_cast<unsigned short>(u.size()), u.constData(),
-                         Dialeto, m_saida.get())) {
-        const QString contexto = QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed());
-        // Freeing the statement has its own status: the server's reason for the refusal is kept.
-        Status liberar;
-        isc_dsql_free_statement(liberar, &m_stmt, DSQL_drop);
-        m_stmt = 0;
-        lancar(st, contexto);
-    }
+                         Dialeto, m_saida.get()))
+        lancar(st, QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed()));
     if (m_saida->sqld > m_saida->sqln) {
         m_saida.reset(novoSqlda(m_saida->sqld));
         if (isc_dsql_describe(st, &m_stmt, Dialeto, m_saida.get()))
@@ -408,6 +416,7 @@ Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transac
     if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
         throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
     prepararSaida();
+    liberar.pronto = true;
 }
 
 Comando::~Comando()
