@@ -195,8 +195,15 @@ QString gravarReciboTexto(const QString &caminho, const QStringList &linhas)
                 continue;
             throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2").arg(nome, f.errorString()));
         }
-        if (f.write(bytes) != bytes.size() || !f.flush())
-            throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2").arg(nome, f.errorString()));
+        const bool gravou = f.write(bytes) == bytes.size() && f.flush();
+        const QString motivo = f.errorString();
+        f.close();
+        if (!gravou || f.error() != QFileDevice::NoError) {
+            // An empty or cut receipt would be printed as if it were the whole one.
+            f.remove();
+            throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2")
+                                         .arg(nome, gravou ? f.errorString() : motivo));
+        }
         return nome;
     }
     throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1").arg(caminho));

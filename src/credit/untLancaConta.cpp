@@ -541,9 +541,22 @@ bool TfrmLancaConta::alterarValorParcela(int linha, const QString &texto)
     const auto valor = valorDigitado(texto);
     if (valor && m_lancamento.alterarValor(linha, *valor))
         return true;
-    MostrarMensagem(QStringLiteral("Valor da parcela inválido"),
-                    QStringLiteral("informe um valor maior que zero que deixe ao menos"),
-                    QStringLiteral("R$ 0,01 para cada uma das outras parcelas"));
+    // The refusal comes from inside the editor's commit: a message there would run its own event
+    // loop while the grid still uses the editor. It is shown once the editor has closed, then the
+    // grid waits on the refused row for another value.
+    if (!m_avisoValorPendente) {
+        m_avisoValorPendente = true;
+        QTimer::singleShot(0, this, [this, linha] {
+            m_avisoValorPendente = false;
+            MostrarMensagem(QStringLiteral("Valor da parcela inválido"),
+                            QStringLiteral("informe um valor maior que zero que deixe ao menos"),
+                            QStringLiteral("R$ 0,01 para cada uma das outras parcelas"));
+            if (linha < m_modelo->rowCount()) {
+                DBGrid1->setFocus(Qt::OtherFocusReason);
+                DBGrid1->setCurrentIndex(m_modelo->index(linha, ColunaValor));
+            }
+        });
+    }
     return false;
 }
 
@@ -576,9 +589,12 @@ bool TfrmLancaConta::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         if (objeto == DBGrid1) {
-            // Enter in the grid outside an edit (an open editor takes its own keys) goes on to Gravar.
+            // Enter in the grid outside an edit goes on to Gravar. An open editor's Enter reaches
+            // the grid too: its commit is already on the way, and moving the focus now would
+            // commit it a second time on an editor about to close.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                btGravar->setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() == DBGrid1)
+                    btGravar->setFocus(Qt::TabFocusReason);
                 return true;
             }
             return false;
