@@ -1,0 +1,155 @@
+// Stock entries on a shop's years of data (100,000 products, 20,000 suppliers, 50,000 entries):
+// posting a 990-item entry at 10,000 and at 1,000,000 stock movements, each beside the same
+// posting done item by item through the bare client API (the loop of bench_firebird).
+
+#include "ApoioBench.h"
+#include "BancoLoja.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+constexpr int ItensDaNota = 990;
+
+QString g_banco10mil;
+QString g_banco1milhao;
+
+void preparar()
+{
+    bench::TamanhoLoja pequeno;
+    pequeno.movimentos = 10000;
+    g_banco10mil = bench::bancoLoja(QStringLiteral("entradas-10mil.fdb"), pequeno);
+    g_banco1milhao = bench::bancoLoja(QStringLiteral("entradas-1milhao.fdb"));
+}
+
+// Peak resident memory since the last reset (Linux: clear_refs 5 resets VmHWM).
+void zerarPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double picoMemoriaMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A committed entry of 990 items not yet in stock, on products spread over the register.
+QString novaEntrada(fb::Conexao &c)
+{
+    static int n = 900000;
+    const QString cod = QString::number(++n).right(6);
+    fb::Transacao t(c);
+    fb::Comando cab(t, QStringLiteral("INSERT INTO TBENTRADAS (COD, DATA, DOCUMENTO, FORNECEDOR, MODELO_NF, SERIE) "
+                                      "VALUES (:C, CURRENT_DATE, :C, '00000001', 55, '1')"));
+    cab.definir(QStringLiteral("C"), cod);
+    cab.executar();
+    fb::Comando it(t, QStringLiteral("INSERT INTO TBENTRADASDET (COD, ENTRADA, PRODUTO, QUANT, QNT_UND_VENDA, TIPO) "
+                                     "VALUES ('000000', :E, :P, 2, 2, 'X')"));
+    for (int i = 0; i < ItensDaNota; ++i) {
+        it.definir(QStringLiteral("E"), cod).definir(QStringLiteral("P"), bench::codigoProduto(1 + (n * 37 + i * 101) % 100000));
+        it.executar();
+    }
+    t.commit();
+    return cod;
+}
+
+void postarPeloProcedimento(fb::Conexao &c, const QString &entrada)
+{
+    fb::Transacao t(c);
+    fb::Comando p(t, QStringLiteral("EXECUTE PROCEDURE PC_LANCA_ENTRADA_ESTOQUE(:E)"));
+    p.definir(QStringLiteral("E"), entrada);
+    p.executar();
+    t.commit();
+}
+
+// The baseline: the client flags the items one by one through the client API alone, each
+// update firing the same movement.
+void postarPelaApi(fb::Conexao &c, const QString &entrada)
+{
+    std::vector<int> ids;
+    {
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, QStringLiteral("SELECT ID FROM TBENTRADASDET WHERE ENTRADA = :E"));
+        q.definir(QStringLiteral("E"), entrada);
+        q.executar();
+        while (q.proximo())
+            ids.push_back(int(q.campo(0).inteiro()));
+        t.commit();
+    }
+    ISC_STATUS_ARRAY st;
+    fb::Transacao t(c);
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, c.handle(), &stmt);
+    const char *sql = "UPDATE TBENTRADASDET SET LANCADO = 'S' WHERE ID = ?";
+    isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, nullptr);
+    XSQLDA *entradaDa = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(1)));
+    entradaDa->version = SQLDA_VERSION1;
+    entradaDa->sqln = 1;
+    isc_dsql_describe_bind(st, &stmt, SQL_DIALECT_V6, entradaDa);
+    int valor = 0;
+    short ind = 0;
+    entradaDa->sqlvar[0].sqltype = SQL_LONG + 1;
+    entradaDa->sqlvar[0].sqllen = sizeof(int);
+    entradaDa->sqlvar[0].sqldata = reinterpret_cast<char *>(&valor);
+    entradaDa->sqlvar[0].sqlind = &ind;
+    for (int id : ids) {
+        valor = id;
+        if (isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, entradaDa))
+            throw std::runtime_error("falhou o lançamento pela API");
+    }
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    std::free(entradaDa);
+    t.commit();
+}
+
+// The database back to its size: the entry's movements and rows go again.
+void desfazer(fb::Conexao &c, const QString &entrada)
+{
+    fb::Transacao t(c);
+    for (const char *sql : {"DELETE FROM TBESTOQUESDET WHERE MOVIMENTO = :E", "DELETE FROM TBENTRADASDET WHERE ENTRADA = :E",
+                            "DELETE FROM TBENTRADAS WHERE COD = :E"}) {
+        fb::Comando d(t, QString::fromLatin1(sql));
+        d.definir(QStringLiteral("E"), entrada);
+        d.executar();
+    }
+    t.commit();
+}
+
+template <void (*postar)(fb::Conexao &, const QString &)>
+void Lancar(benchmark::State &state)
+{
+    fb::Conexao c(state.range(0) == 0 ? g_banco10mil : g_banco1milhao);
+    double pico = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString entrada = novaEntrada(c);
+        zerarPicoMemoria();
+        state.ResumeTiming();
+        postar(c, entrada);
+        state.PauseTiming();
+        pico = std::max(pico, picoMemoriaMB());
+        desfazer(c, entrada);
+        state.ResumeTiming();
+    }
+    state.counters["pico_MB"] = pico;
+    state.SetLabel(state.range(0) == 0 ? "10 mil movimentos" : "1 milhao de movimentos");
+}
+
+} // namespace
+
+BENCHMARK(Lancar<postarPeloProcedimento>)->Name("LancarEntrada990")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(Lancar<postarPelaApi>)->Name("LancarEntrada990_ApiDireta")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+CORVANTEL_BENCHMARK_MAIN(preparar)
