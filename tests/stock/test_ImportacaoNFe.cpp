@@ -1,5 +1,6 @@
 #include "stock/ImportacaoNFe.h"
 #include "support/BancoTeste.h"
+#include "ApoioEstoque.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -34,17 +35,7 @@ protected:
         t.commit();
     }
 
-    QString linha(const QString &sql)
-    {
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, sql);
-        if (!c.executarUmaLinha())
-            return {};
-        QStringList v;
-        for (int i = 0; i < c.colunas(); ++i)
-            v << c.campo(i).texto();
-        return v.join(u'|');
-    }
+    QString linha(const QString &sql) { return linhaDaConsulta(*db, sql); }
 
     QString mensagemDe(const std::function<void()> &f)
     {

@@ -1,5 +1,6 @@
 #include "shell/untMenu.h"
 #include "support/BancoTeste.h"
+#include "ApoioEstoque.h"
 
 #include <QDate>
 
@@ -50,20 +51,7 @@ protected:
         t.commit();
     }
 
-    QStringList linhas(const QString &sql)
-    {
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, sql);
-        c.executar();
-        QStringList r;
-        while (c.proximo()) {
-            QStringList v;
-            for (int i = 0; i < c.colunas(); ++i)
-                v << c.campo(i).texto();
-            r << v.join(u'|');
-        }
-        return r;
-    }
+    QStringList linhas(const QString &sql) { return linhasDaConsulta(*db, sql); }
 };
 
 TEST_F(LancamentoEntrada, SaleQuantitiesContinueEachBalanceOnce)
