@@ -175,7 +175,8 @@ TEST_F(ImportacaoNFeTeste, ANoteAlreadyInStockIsRefused)
         ImportacaoNFe::gravarFornecedorECabecalho(ta, a.notas()[0]);
         fb::Transacao tb(*outra);
         // Pending at the first: the unique key index stops the second at once.
-        EXPECT_ANY_THROW(ImportacaoNFe::gravarFornecedorECabecalho(tb, b.notas()[0]));
+        EXPECT_EQ(mensagemDe([&] { ImportacaoNFe::gravarFornecedorECabecalho(tb, b.notas()[0]); }),
+                  QStringLiteral("Essa NFe já foi importada para o sistema"));
         tb.rollback();
         ta.commit();
         fb::Transacao tb2(*outra);

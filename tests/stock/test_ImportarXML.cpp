@@ -206,4 +206,19 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
         EXPECT_TRUE(janela->importacao().notas().empty());
         EXPECT_EQ(janela->edNumNota->text(), QString());
     }
+    {
+        // A bad TXT note: the reader's own message.
+        janela->btAbrir->setEnabled(true);
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + QStringLiteral("/testdata/nfe/txt/nfe_errado.txt"));
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.semprePadrao(mrCancelar);
+        janela->btAbrirClick();
+        ASSERT_EQ(mensagens.chamadas().size(), 1u);
+        EXPECT_TRUE(std::get<0>(mensagens.ultima()).startsWith(QStringLiteral("Erro ao ler o campo")));
+        EXPECT_TRUE(janela->importacao().notas().empty());
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("0"));
 }
