@@ -115,6 +115,12 @@ void TfrmImportarXML::montarJanela()
     for (int i = 0; i < 4; ++i) {
         rgDestinacao[i] = new QRadioButton(QString::fromUtf8(destinos[i]), grupo);
         gl->addWidget(rgDestinacao[i]);
+        // The group is bound to the staged headers: a new choice is what the save writes.
+        connect(rgDestinacao[i], &QRadioButton::toggled, this, [this, i](bool marcado) {
+            if (marcado)
+                for (auto &n : m_importacao.notas())
+                    n.cabecalho.DESTINACAO = i + 1;
+        });
     }
     gl->addStretch(1);
     v->addWidget(grupo);

@@ -144,6 +144,9 @@ TEST_F(ImportarXML, OpenShowsTheNoteAndCancelKeepsOtherWork)
     EXPECT_EQ(janela->campoInformacao(QStringLiteral("TOTAL produtos:"))->text(), QStringLiteral("84.471,40"));
     EXPECT_TRUE(janela->rgDestinacao[1]->isChecked());
     EXPECT_EQ(janela->importacao().notas().at(0).cabecalho.CFOP, QStringLiteral("2102"));
+    EXPECT_EQ(janela->importacao().notas().at(0).cabecalho.DESTINACAO, 2);
+    janela->rgDestinacao[3]->click(); // the group is bound to the header
+    EXPECT_EQ(janela->importacao().notas().at(0).cabecalho.DESTINACAO, 4);
     if (qEnvironmentVariableIsSet("CORVANTEL_CAPTURAS")) {
         janela->grab().save(qEnvironmentVariable("CORVANTEL_CAPTURAS") + QStringLiteral("/importarxml.png"));
         janela->paginas->setCurrentIndex(3);
