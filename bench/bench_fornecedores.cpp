@@ -8,6 +8,7 @@
 #include "masterdata/untPesForn.h"
 #include "shell/untRotinas.h"
 #include "ApoioBench.h"
+#include "BancoLoja.h"
 
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -25,21 +26,7 @@ const char *const Nomes[] = {"SAO JOSE", "NORDESTE", "CEARA", "JAGUARIBE", "SERT
 
 QString g_banco;
 
-// Twelve digits and their two check digits.
-QString cnpjValido(const QString &doze)
-{
-    QString c = doze;
-    for (const int pesoInicial : {5, 6}) {
-        int soma = 0, peso = pesoInicial;
-        for (const QChar d : c) {
-            soma += d.digitValue() * peso;
-            peso = peso == 2 ? 9 : peso - 1;
-        }
-        const int resto = soma % 11;
-        c += QChar(u'0' + (resto < 2 ? 0 : 11 - resto));
-    }
-    return c;
-}
+using bench::cnpjValido;
 
 template <std::size_t N>
 const char *sortear(const char *const (&lista)[N], QRandomGenerator &r)

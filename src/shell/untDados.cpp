@@ -201,6 +201,11 @@ fb::Conexao &TdmDados::servidor()
 
 QString TdmDados::GerarCodigo(const QString &tabela, int tamanho) { return gerarCodigo(BDCorvantel, tabela, tamanho); }
 
+QStringList TdmDados::GerarCodigos(const QString &tabela, int quantos, int tamanho)
+{
+    return gerarCodigos(BDCorvantel, tabela, quantos, tamanho);
+}
+
 bool TdmDados::GravarRecibo(const QString &recibo, const QString &arquivoPdf, const QString &cliente, Decimal valor)
 {
     try {
@@ -252,9 +257,10 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas)
     }
 }
 
-QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos)
+QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos)
 {
     const QString chave = StringCollection.ConverterMaiusculas(tabela);
+    quantos = std::max(quantos, 1);
     static thread_local std::minstd_rand aleatorio(std::random_device{}());
     // A counter held by another workstation's unfinished draw is waited for and tried again, but
     // only for a few seconds in all: then the caller hears of it.
@@ -267,27 +273,32 @@ QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, in
             opcoes.espera = true;
             opcoes.tempoEspera = int(std::max<qint64>(1, (prazo - relogio.elapsed() + 999) / 1000));
             fb::Transacao t(conexao, opcoes);
-            fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 "
+            fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + :N "
                                              "WHERE TABELA = :TABELA RETURNING NEW.COD, OLD.COD"));
-            up.definir(QStringLiteral("TABELA"), chave);
-            std::int64_t numero = 0;
+            up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
+            std::int64_t ultimo = 0;
             bool semNumero = false; // no row, or COD empty: the counter starts at 1
             if (up.executarUmaLinha() && !up.campo(0).nulo()) { // no row: the returned values are null
-                numero = up.campo(0).inteiro();
+                ultimo = up.campo(0).inteiro();
                 semNumero = up.campo(1).nulo();
             } else {
                 // A key with no row gets it; a concurrent insert makes us update instead.
-                fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, 1)"));
-                ins.definir(QStringLiteral("TABELA"), chave);
+                fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
+                ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
                 ins.executar();
-                numero = 1;
+                ultimo = quantos;
                 semNumero = true;
             }
             t.commit();
-            // The first number of a counter is written "001" before the fill, as it always was.
-            const QString texto = semNumero ? QStringLiteral("001") : QString::number(numero);
-            return StringCollection.CompletarTexto(texto, static_cast<std::int16_t>(-std::clamp(tamanho, 0, 32767)),
-                                                   QLatin1Char('0'));
+            QStringList numeros;
+            numeros.reserve(quantos);
+            const auto largura = static_cast<std::int16_t>(-std::clamp(tamanho, 0, 32767));
+            for (std::int64_t n = ultimo - quantos + 1; n <= ultimo; ++n) {
+                // The first number of a counter is written "001" before the fill, as it always was.
+                const QString texto = semNumero && n == 1 ? QStringLiteral("001") : QString::number(n);
+                numeros << StringCollection.CompletarTexto(texto, largura, QLatin1Char('0'));
+            }
+            return numeros;
         } catch (const fb::ErroChaveDuplicada &) {
             if (relogio.elapsed() >= prazo)
                 throw;
@@ -299,4 +310,9 @@ QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, in
             QThread::usleep(200 + aleatorio() % 2000);
         }
     }
+}
+
+QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos)
+{
+    return gerarCodigos(conexao, tabela, 1, tamanho, prazoSegundos).front();
 }

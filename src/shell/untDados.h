@@ -4,6 +4,7 @@
 #include "platform/Firebird.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ public:
     // Next number of a counter of TBCODIGOS2, zero-filled on the left to `tamanho` (never cut),
     // already committed. Two workstations never receive the same number.
     QString GerarCodigo(const QString &tabela, int tamanho);
+    // `quantos` consecutive numbers of a counter drawn in one step (one commit), each filled as above.
+    QStringList GerarCodigos(const QString &tabela, int quantos, int tamanho);
 
     // Archives a receipt PDF in the auxiliary database. A failure is shown and the caller goes on;
     // the return says whether the receipt was archived.
@@ -90,3 +93,4 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas);
 // Counter logic on any connection (the data module and tests share it). A counter locked by
 // another workstation is waited for up to `prazoSegundos` in all, then raises fb::ErroBloqueio.
 QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos = 5);
+QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos = 5);

@@ -426,6 +426,8 @@ TEST_F(MenuBanco, LoadFailureShowsItsMessage)
 
 TEST_F(MenuBanco, StockEntriesSwitchWithoutTheTriggerEndInErrors)
 {
+    // A database that lacks the stock-entry trigger.
+    executar(QStringLiteral("DROP TRIGGER TG_ESTOQUE_ENTRADA"));
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.responder(mrSim).semprePadrao(mrCancelar);
     executarEntrada(QStringLiteral("DesativarEstoque1"));
@@ -443,8 +445,6 @@ TEST_F(MenuBanco, StockEntriesSwitchWithoutTheTriggerEndInErrors)
 
 TEST_F(MenuBanco, StockEntriesSwitchOffAndOn)
 {
-    // A stand-in for the stock-entry trigger, so its state can be watched.
-    executar(QStringLiteral("CREATE TRIGGER TG_ESTOQUE_ENTRADA FOR TBESTOQUESDET ACTIVE AFTER INSERT AS BEGIN END"));
     ASSERT_EQ(estadoGatilho(), QStringLiteral("0"));
 
     {

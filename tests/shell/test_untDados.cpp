@@ -118,6 +118,20 @@ TEST_F(DadosTeste, ChaveSemLinhaGanhaSuaLinha)
     EXPECT_EQ(codigoGuardado(QStringLiteral("NOVACHAVE")), QStringLiteral("2"));
 }
 
+// A note's items draw their numbers at once: consecutive, one commit, the counter moved by n.
+TEST_F(DadosTeste, GerarCodigosDrawsConsecutiveNumbersAtOnce)
+{
+    dmDados = new TdmDados;
+    definirCodigo(QStringLiteral("IMPORTARXML"), QStringLiteral("98"));
+    EXPECT_EQ(dmDados->GerarCodigos(QStringLiteral("importarxml"), 3, 8),
+              (QStringList{"00000099", "00000100", "00000101"}));
+    EXPECT_EQ(codigoGuardado(QStringLiteral("IMPORTARXML")), QStringLiteral("101"));
+    EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("IMPORTARXML"), 8), QStringLiteral("00000102"));
+    // A counter without a row, and the old "001" of a counter's first number.
+    EXPECT_EQ(dmDados->GerarCodigos(QStringLiteral("NOVACHAVE"), 2, 2), (QStringList{"001", "02"}));
+    EXPECT_EQ(codigoGuardado(QStringLiteral("NOVACHAVE")), QStringLiteral("2"));
+}
+
 TEST_F(DadosTeste, CounterNeverRepeatsAcrossWorkstations)
 {
     constexpr int Estacoes = 8;

@@ -1,4 +1,5 @@
 #include "support/BancoTeste.h"
+#include "ApoioEstoque.h"
 
 #include <QDate>
 #include <QTime>
@@ -25,17 +26,7 @@ protected:
         lancar(*db, t, produto, entrada, saida);
         t.commit();
     }
-    QString linha(const QString &sql)
-    {
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, sql);
-        if (!c.executarUmaLinha())
-            return {};
-        QStringList v;
-        for (int i = 0; i < c.colunas(); ++i)
-            v << c.campo(i).texto();
-        return v.join(u'|');
-    }
+    QString linha(const QString &sql) { return linhaDaConsulta(*db, sql); }
 };
 
 TEST_F(EstoquesDet, CadaMovimentoPartedoAnterior)

@@ -82,6 +82,8 @@ CREATE TABLE TBENTRADAS (
     CONSTRAINT PK_TBENTRADAS PRIMARY KEY (COD)
 );
 CREATE INDEX IX_TBENTRADAS_FORNECEDOR ON TBENTRADAS (FORNECEDOR);
+-- One entry per NF-e access key, whichever workstation saves it; entries without a key are many.
+CREATE UNIQUE INDEX IX_TBENTRADAS_CHAVE_NFE ON TBENTRADAS COMPUTED BY (NULLIF(TRIM(CHAVE_NFE), ''));
 
 CREATE GENERATOR GEN_TBENTRADASDET_ID;
 
@@ -112,11 +114,193 @@ CREATE TABLE TBENTRADASDET (
     CUSTO_UND_VENDA     DECIMAL(18,2),
     QNT_UND_TRIBUTACAO  DECIMAL(18,2),
     TIPO                CHAR(1),
+    -- "S" once the item is in stock (trigger TG_ESTOQUE_ENTRADA posts it when it turns "S").
+    LANCADO             CHAR(1) DEFAULT 'N',
     CONSTRAINT PK_TBENTRADASDET PRIMARY KEY (ID)
 );
 CREATE INDEX IX_TBENTRADASDET_ENTRADA ON TBENTRADASDET (ENTRADA);
 -- A product's newest entry items first (the product register lists the last ten).
 CREATE DESCENDING INDEX IX_TBENTRADASDET_PRODUTO_D ON TBENTRADASDET (PRODUTO, ID);
+
+-- NF-e import staging: one row per item of the note being imported. ID from the counter
+-- "IMPORTARXML"; CADASTAR and ALTUALIZAR_DESCRICAO are spelt as the installed database has them.
+CREATE TABLE TBPRODUTO_IMPXML (
+    ID                      INTEGER NOT NULL,
+    ITEM                    INTEGER,
+    PRODUTO                 VARCHAR(60),
+    CODPRODUTO              VARCHAR(8),
+    BARRAS                  VARCHAR(14),
+    DESCRICAO               VARCHAR(60),
+    NCM                     VARCHAR(8),
+    CFOP                    VARCHAR(4),
+    CFOP_ENTRADA            VARCHAR(4),
+    UND                     VARCHAR(20),
+    QUANTIDADE              DECIMAL(18,2),
+    VALORUND                DECIMAL(18,4),
+    UND_G                   VARCHAR(20),
+    VALOR_UND_G             DECIMAL(18,4),
+    QNT_UND_G               DECIMAL(18,2),
+    RELACAO                 DECIMAL(18,2),
+    CADASTAR                CHAR(1),
+    USARBARRAS              CHAR(1),
+    CHAVENFE                VARCHAR(44),
+    ICM_ORIG                VARCHAR(1),
+    ICM_CST                 VARCHAR(2),
+    ICM_CSON                VARCHAR(3),
+    ICM_MODBC               DECIMAL(18,2),
+    ICM_MODBCST             DECIMAL(18,2),
+    ICM_PREDBC              DECIMAL(18,2),
+    ICM_VBC                 DECIMAL(18,2),
+    ICM_PICMS               DECIMAL(18,2),
+    ICM_VICMS               DECIMAL(18,2),
+    ICM_PMVAST              DECIMAL(18,2),
+    ICM_PREDBCST            DECIMAL(18,2),
+    ICM_VBCST               DECIMAL(18,2),
+    ICM_PICMSST             DECIMAL(18,2),
+    ICM_VICMSST             DECIMAL(18,2),
+    ICM_VBCSTRET            DECIMAL(18,2),
+    ICM_VICMSSTRET          DECIMAL(18,2),
+    ICM_PCREDSN             DECIMAL(18,2),
+    ICM_VCREDICMSSN         DECIMAL(18,2),
+    IPI_CST                 VARCHAR(10),
+    IPI_CLENQ               VARCHAR(10),
+    IPI_CNPJPROD            VARCHAR(15),
+    IPI_CSELO               VARCHAR(15),
+    IPI_QSELO               VARCHAR(15),
+    IPI_CENQ                VARCHAR(15),
+    IPI_VBC                 DECIMAL(18,2),
+    IPI_QUNID               DECIMAL(18,2),
+    IPI_VUNID               DECIMAL(18,2),
+    IPI_PIPI                DECIMAL(18,2),
+    IPI_VIPI                DECIMAL(18,2),
+    PIS_CST                 VARCHAR(10),
+    PIS_VBC                 DECIMAL(18,2),
+    PIS_PPIS                DECIMAL(18,2),
+    PIS_VPIS                DECIMAL(18,2),
+    PIS_QBCPROD             DECIMAL(18,2),
+    PIS_VALIQPROD           DECIMAL(18,2),
+    PISST_VBC               DECIMAL(18,2),
+    PISST_PPIS              DECIMAL(18,2),
+    PISST_QBCPROD           DECIMAL(18,2),
+    PISST_VALIQPROD         DECIMAL(18,2),
+    PISST_VPIS              DECIMAL(18,2),
+    COFINS_CST              VARCHAR(10),
+    COFINS_VBC              DECIMAL(18,2),
+    COFINS_PCOFINS          DECIMAL(18,2),
+    COFINS_VCOFINS          DECIMAL(18,2),
+    COFINS_QBCPROD          DECIMAL(18,2),
+    COFINS_VALIQPROD        DECIMAL(18,2),
+    COFINSST_VBC            DECIMAL(18,2),
+    COFINSST_PCOFINS        DECIMAL(18,2),
+    COFINSST_QBCPROD        DECIMAL(18,2),
+    COFINSST_VALIQPROD      DECIMAL(18,2),
+    COFINSST_VCOFINS        DECIMAL(18,2),
+    MARGEM                  DECIMAL(18,2),
+    PRECO_DE_VENDA          DECIMAL(18,2),
+    REFERENCIA              VARCHAR(15),
+    QXML                    DECIMAL(18,2),
+    VALORXML                DECIMAL(18,2),
+    QNT_EST_VENDA           DECIMAL(18,2),
+    UND_EST_VENDA           VARCHAR(25),
+    UND_XML_ENTRADA         VARCHAR(30),
+    UND_XML_TRIBUTADA       VARCHAR(30),
+    XML_DESCONTO_ITEM       DECIMAL(18,2),
+    XML_TOTAL_LIQUIDO_ITEM  DECIMAL(18,2),
+    XML_VALOR_ITEM          DECIMAL(18,2),
+    ID_ENTRADA              VARCHAR(32),
+    DATAHORA                TIMESTAMP,
+    XML_ITEM_VOUTRO         DECIMAL(18,2),
+    XML_ITEM_VFRETE         DECIMAL(18,2),
+    XML_ITEM_VSEGURO        DECIMAL(18,2),
+    XML_ITEM_VPROD          DECIMAL(18,2),
+    CEST                    VARCHAR(10),
+    RELACAO_UNDT_UNDV       DECIMAL(18,4),
+    TR                      INTEGER,
+    ALTUALIZAR_DESCRICAO    CHAR(1),
+    CONSTRAINT PK_TBPRODUTO_IMPXML PRIMARY KEY (ID)
+);
+CREATE INDEX IX_TBPRODUTO_IMPXML_CHAVENFE ON TBPRODUTO_IMPXML (CHAVENFE);
+
+-- The supplier code map: a supplier's own product code (FORNECEDOR is the supplier's CNPJ/CPF,
+-- not its code) linked to our product.
+CREATE GENERATOR GEN_TBENTRADAS_AX_ID;
+
+CREATE TABLE TBENTRADAS_AX (
+    ID             INTEGER NOT NULL,
+    FORNECEDOR     VARCHAR(20),
+    COD_PROD_FORN  VARCHAR(60),
+    CODPRODUTO     VARCHAR(8),
+    RELACAO        DECIMAL(18,2),
+    CONSTRAINT PK_TBENTRADAS_AX PRIMARY KEY (ID)
+);
+CREATE INDEX IX_TBENTRADAS_AX_FORN ON TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN);
+CREATE INDEX IX_TBENTRADAS_AX_PRODUTO ON TBENTRADAS_AX (CODPRODUTO);
+
+-- Tax rules of entries by the CFOP on the supplier's note and the goods' destination (TIPO).
+-- No window writes it.
+CREATE GENERATOR GEN_TBTRIBUTACAO_ID;
+
+CREATE TABLE TBTRIBUTACAO (
+    ID                     INTEGER NOT NULL,
+    REGIME                 INTEGER,
+    TIPO                   INTEGER,
+    CFOP_NOTA_ENTRADA      VARCHAR(4),
+    CFOP_ENTRADA           VARCHAR(4),
+    CFOP_VENDA             VARCHAR(4),
+    CFOP_DEVOL_FORNECEDOR  VARCHAR(4),
+    CFOP_DEVOL_CLIENTE     VARCHAR(4),
+    CST_CSOSN_VENDA        VARCHAR(4),
+    CST_DEVOL_FORNECEDOR   VARCHAR(4),
+    CST_DEVOL_CLIENTE      VARCHAR(4),
+    CST_PIS                VARCHAR(4),
+    CST_COFINS             VARCHAR(4),
+    ICMS_ALIC              DECIMAL(18,2),
+    CONSTRAINT PK_TBTRIBUTACAO PRIMARY KEY (ID)
+);
+CREATE INDEX IX_TBTRIBUTACAO_CFOP_TIPO ON TBTRIBUTACAO (CFOP_NOTA_ENTRADA, TIPO);
+
+-- Items of a typed entry staged for posting, and the entry's row in the pending list.
+CREATE GENERATOR GEN_TBENTRADAS_TEMP_ID;
+
+CREATE TABLE TBENTRADAS_TEMP (
+    ID                   INTEGER NOT NULL,
+    COD                  CHAR(6),
+    ENTRADA              CHAR(6),
+    DATA                 DATE,
+    PRODUTO              CHAR(8),
+    QUANT                DECIMAL(18,2),
+    LOTE                 CHAR(20),
+    VALOR                DOUBLE PRECISION,
+    TOTAL                DOUBLE PRECISION,
+    FORNECEDOR           VARCHAR(8),
+    PRECO_VENDA_ATACADO  DECIMAL(18,2),
+    PRECO_VENDA_VAREJO   DECIMAL(18,2),
+    CUSTO_UNT_VAREJO     DECIMAL(18,2),
+    MARGEM_VAREJO        DECIMAL(18,2),
+    MARGEM_ATACADO       DECIMAL(18,2),
+    PRECO                DECIMAL(18,2),
+    DESCRICAO            VARCHAR(60),
+    RELACAO              DECIMAL(18,2),
+    CFOP                 VARCHAR(4),
+    IPI                  DECIMAL(18,2),
+    FRETE                DECIMAL(18,2),
+    CUSTO_TOTAL_VR       DECIMAL(18,2),
+    CUSTO_TOTAL_ATC      DECIMAL(18,2),
+    AGREGADO             DECIMAL(18,2),
+    DESCONTO             DECIMAL(18,2),
+    TOTALLIQUIDO         DECIMAL(18,2),
+    CONSTRAINT PK_TBENTRADAS_TEMP PRIMARY KEY (ID)
+);
+
+CREATE GENERATOR GEN_TBENTRADAS_TEMP_CAB_ID;
+
+CREATE TABLE TBENTRADAS_TEMP_CAB (
+    ID          INTEGER NOT NULL,
+    COD         CHAR(6),
+    DATA        DATE,
+    FORNECEDOR  CHAR(8),
+    CONSTRAINT PK_TBENTRADAS_TEMP_CAB PRIMARY KEY (ID)
+);
 
 -- Purchase orders to suppliers: a header and its items. Orders never touch stock; the process
 -- that marks an order delivered (ENTREGUE "S") is outside the program.

@@ -1,0 +1,246 @@
+#include "stock/ImportacaoNFe.h"
+#include "support/BancoTeste.h"
+#include "ApoioEstoque.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using estoque::ImportacaoNFe;
+using estoque::ErroImportacao;
+
+namespace {
+
+QString arquivoXml(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/xml/") + QLatin1String(nome); }
+QString arquivoTxt(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/txt/") + QLatin1String(nome); }
+
+const char *const ProcSC = "42210775277525000178550030000266631762885493-procNFe.xml";
+const char *const SemProtocoloSP = "NFe35200159594315000157550010000000012062777161.xml";
+
+} // namespace
+
+class ImportacaoNFeTeste : public BancoTeste {
+protected:
+    void empresaEm(int municipio)
+    {
+        executar(QStringLiteral("UPDATE OR INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) "
+                                "VALUES (1, 'LOJA', %1) MATCHING (ID)").arg(municipio));
+    }
+
+    // The save's part that is built here: suppliers and headers of every staged note, one transaction.
+    void gravar(fb::Conexao &c, ImportacaoNFe &imp)
+    {
+        fb::Transacao t(c);
+        for (auto &n : imp.notas())
+            ImportacaoNFe::gravarFornecedorECabecalho(t, n);
+        t.commit();
+    }
+
+    QString linha(const QString &sql) { return linhaDaConsulta(*db, sql); }
+
+    QString mensagemDe(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const ErroImportacao &e) {
+            return e.mensagem();
+        }
+        return {};
+    }
+};
+
+TEST_F(ImportacaoNFeTeste, GerarUIDIs32UpperCaseHexDigits)
+{
+    const QString a = ImportacaoNFe::GerarUID();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, ImportacaoNFe::GerarUID());
+}
+
+// Each kind of file: supplier, header and key as the save writes them. The company is in SP.
+TEST_F(ImportacaoNFeTeste, OpeningStagesSupplierAndHeaderOfEachKindOfFile)
+{
+    empresaEm(3550308);
+    struct Caso {
+        QString arquivo;
+        const char *fornecedor, *cabecalho;
+    };
+    const Caso casos[] = {
+        {arquivoXml(ProcSC),
+         "75277525000178|250745615|Fornos LTDA|Fornos|89031001|Rua Bahia, 3465|Salto|Blumenau|SC|4202404|42|55473327000", // FONE is 11 wide
+         "55|3|000026663|22/07/2021|42210775277525000178550030000266631762885493|2102|1|95700.680|84471.400"},
+        {arquivoXml(SemProtocoloSP),
+         "59594315000157|755338250133|TESTE - Simples Nacional|TESTE - Simples Nacional|18125000|Rua Paulo Dias, 586|"
+         "|Alumínio|SP|3501152|35|2130109965",
+         "55|1|000000001|01/01/2020|35200159594315000157550010000000012062777161|1102|1|14.000|14.000"},
+        {arquivoTxt("NFe.txt"),
+         "58716523000119|112006603110|FIMATEC TEXTIL LTDA|FIMATEC|04207040|RUA DOS PATRIOTAS, 897|IPIRANGA|Sao Paulo|SP|"
+         "3550308|35|",
+         "55|1|000000001|17/12/2015|35151258716523000119550010000000011001800826|1102|1|"},
+    };
+    int gravadas = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        ImportacaoNFe imp(*db);
+        const auto r = imp.abrir(c.arquivo, 1, QDate(2026, 12, 12));
+        EXPECT_FALSE(r.recusada);
+        ASSERT_EQ(imp.notas().size(), 1u);
+        const auto &n = imp.notas()[0];
+        EXPECT_EQ(n.uid.size(), 32);
+        EXPECT_EQ(n.cabecalho.UID, n.uid);
+        EXPECT_EQ(imp.codigoEntrada(), n.cabecalho.COD);
+        // Nothing is written by the opening.
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QString::number(gravadas));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QString::number(gravadas));
+
+        gravar(*db, imp);
+        ++gravadas;
+        EXPECT_EQ(linha(QStringLiteral("SELECT CNPJ, IE, NOME, FANTASIA, CEP, ENDERECO, BAIRRO, CIDADE, UF, IBGECIDADE, IBGEUF, "
+                                       "FONE FROM TBFORN WHERE COD = '%1'").arg(n.fornecedor.COD)).toStdString(),
+                  c.fornecedor);
+        const QString cab = linha(QStringLiteral("SELECT MODELO_NF, SERIE, DOCUMENTO, DATA_EMISSAO, CHAVE_NFE, CFOP, DESTINACAO, "
+                                                 "VALOR, VALORLIQUIDO, FORNECEDOR, UID, DATA FROM TBENTRADAS WHERE COD = '%1'")
+                                  .arg(n.cabecalho.COD));
+        EXPECT_TRUE(cab.startsWith(QString::fromUtf8(c.cabecalho))) << cab.toStdString();
+        EXPECT_TRUE(cab.endsWith(QStringLiteral("|%1|%2|12/12/2026").arg(n.fornecedor.COD, n.uid))) << cab.toStdString();
+    }
+}
+
+// The entry CFOP follows the shop's own state, read from the company record.
+TEST_F(ImportacaoNFeTeste, SameStateComesFromTheCompanyRecord)
+{
+    struct Caso { int municipio; const char *cfop; bool mesmo; };
+    for (const Caso &c : {Caso{3550308, "1102", true}, Caso{2304400, "2102", false}}) {
+        empresaEm(c.municipio);
+        ImportacaoNFe imp(*db);
+        imp.abrir(arquivoXml(SemProtocoloSP), 1, QDate(2026, 12, 12));
+        ASSERT_EQ(imp.notas().size(), 1u);
+        EXPECT_EQ(imp.notas()[0].cabecalho.CFOP, QLatin1String(c.cfop)) << c.municipio;
+        EXPECT_EQ(imp.notas()[0].mesmoEstado, c.mesmo) << c.municipio;
+    }
+    executar(QStringLiteral("UPDATE TB_SPEDF_EMPRESA SET COD_MUNICIPIO = NULL"));
+    ImportacaoNFe imp(*db);
+    EXPECT_EQ(mensagemDe([&] { imp.abrir(arquivoXml(SemProtocoloSP), 1, QDate(2026, 12, 12)); }),
+              QStringLiteral("Informe o município no cadastro da empresa"));
+    EXPECT_FALSE(imp.pendente());
+}
+
+TEST_F(ImportacaoNFeTeste, UnreadableFilesStageNothing)
+{
+    empresaEm(3550308);
+    QFile lixo(pasta.filePath(QStringLiteral("lixo.xml")));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto nao e uma nota");
+    lixo.close();
+    ImportacaoNFe imp(*db);
+    EXPECT_EQ(mensagemDe([&] { imp.abrir(lixo.fileName(), 1, QDate(2026, 12, 12)); }), QStringLiteral("Arquivo NFe Inválido"));
+    EXPECT_FALSE(imp.pendente());
+    EXPECT_EQ(mensagemDe([&] { imp.abrir(pasta.filePath(QStringLiteral("nao-existe.xml")), 1, QDate(2026, 12, 12)); }),
+              QStringLiteral("Arquivo NFe Inválido"));
+    const QString txt = mensagemDe([&] { imp.abrir(arquivoTxt("nfe_errado.txt"), 1, QDate(2026, 12, 12)); });
+    EXPECT_TRUE(txt.startsWith(QStringLiteral("Erro ao ler o campo"))) << txt.toStdString();
+    EXPECT_FALSE(imp.pendente());
+    EXPECT_EQ(imp.NFe.NotasFiscais.Count(), 0);
+}
+
+// Never twice in stock: the same key, the same supplier, model, series and number of an entry
+// typed without key, and one note saved from two workstations.
+TEST_F(ImportacaoNFeTeste, ANoteAlreadyInStockIsRefused)
+{
+    empresaEm(3550308);
+    {
+        ImportacaoNFe imp(*db);
+        imp.abrir(arquivoXml(ProcSC), 1, QDate(2026, 12, 12));
+        gravar(*db, imp);
+        const auto r = imp.abrir(arquivoXml(ProcSC), 1, QDate(2026, 12, 12));
+        EXPECT_TRUE(r.recusada);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Essa NFe já foi importada para o sistema"));
+        EXPECT_FALSE(imp.pendente());
+    }
+    {
+        // A typed entry of the TXT note's supplier, number padded to 10, no key.
+        executar(QStringLiteral("INSERT INTO TBFORN (COD, NOME, CNPJ) VALUES ('00000077', 'FIMATEC', '58716523000119')"));
+        executar(QStringLiteral("INSERT INTO TBENTRADAS (COD, FORNECEDOR, DOCUMENTO, SERIE, MODELO_NF) "
+                                "VALUES ('000900', '00000077', '0000000001', '001', 55)"));
+        ImportacaoNFe imp(*db);
+        EXPECT_TRUE(imp.abrir(arquivoTxt("NFe.txt"), 1, QDate(2026, 12, 12)).recusada);
+        executar(QStringLiteral("UPDATE TBENTRADAS SET SERIE = '2' WHERE COD = '000900'"));
+        EXPECT_FALSE(imp.abrir(arquivoTxt("NFe.txt"), 1, QDate(2026, 12, 12)).recusada);
+    }
+    {
+        // Two workstations open the same note; the second to save is refused and writes nothing.
+        auto outra = novaConexao();
+        ImportacaoNFe a(*db), b(*outra);
+        a.abrir(arquivoXml(SemProtocoloSP), 1, QDate(2026, 12, 12));
+        b.abrir(arquivoXml(SemProtocoloSP), 1, QDate(2026, 12, 12));
+        fb::Transacao ta(*db);
+        ImportacaoNFe::gravarFornecedorECabecalho(ta, a.notas()[0]);
+        fb::Transacao tb(*outra);
+        // Pending at the first: the unique key index stops the second at once.
+        EXPECT_EQ(mensagemDe([&] { ImportacaoNFe::gravarFornecedorECabecalho(tb, b.notas()[0]); }),
+                  QStringLiteral("Essa NFe já foi importada para o sistema"));
+        tb.rollback();
+        ta.commit();
+        fb::Transacao tb2(*outra);
+        EXPECT_EQ(mensagemDe([&] { ImportacaoNFe::gravarFornecedorECabecalho(tb2, b.notas()[0]); }),
+                  QStringLiteral("Essa NFe já foi importada para o sistema"));
+        tb2.rollback();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS WHERE CHAVE_NFE = "
+                                       "'35200159594315000157550010000000012062777161'")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN WHERE CNPJ = '59594315000157'")), QStringLiteral("1"));
+    }
+}
+
+// A known supplier from another municipality: the address follows the note, the name is kept.
+TEST_F(ImportacaoNFeTeste, KnownSupplierGetsTheNewAddressAndKeepsItsName)
+{
+    empresaEm(3550308);
+    executar(QStringLiteral("INSERT INTO TBFORN (COD, NOME, FANTASIA, CNPJ, IE, ENDERECO, CIDADE, IBGECIDADE, UF, FONE) "
+                            "VALUES ('00000042', 'NOSSO FORNECEDOR', 'NOSSO', '58716523000119', '1', 'RUA VELHA', 'CAMPINAS', "
+                            "'3509502', 'XX', '1199999999')"));
+    ImportacaoNFe imp(*db);
+    imp.abrir(arquivoTxt("NFe.txt"), 3, QDate(2026, 12, 12));
+    ASSERT_EQ(imp.notas().size(), 1u);
+    EXPECT_EQ(imp.notas()[0].fornecedor.COD, QStringLiteral("00000042"));
+    EXPECT_EQ(imp.notas()[0].cabecalho.FORNECEDOR, QStringLiteral("00000042"));
+    gravar(*db, imp);
+    EXPECT_EQ(linha(QStringLiteral("SELECT NOME, FANTASIA, UF, FONE, IE, ENDERECO, COMPLEMENTO, BAIRRO, CIDADE, IBGECIDADE, "
+                                   "IBGEUF, CEP FROM TBFORN")),
+              QStringLiteral("NOSSO FORNECEDOR|NOSSO|XX|1199999999|112006603110|RUA DOS PATRIOTAS, 897|ARMAZEM 42|IPIRANGA|"
+                             "Sao Paulo|3550308|35|04207040"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESTINACAO FROM TBENTRADAS")), QStringLiteral("3"));
+}
+
+// Several notes in one file: each its own entry code, UID and header; a note repeated inside
+// the file stops the file there.
+TEST_F(ImportacaoNFeTeste, EachNoteOfAFileIsItsOwnEntry)
+{
+    empresaEm(3550308);
+    QFile origem(arquivoTxt("Multinota.txt"));
+    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+    const QByteArray texto = origem.readAll();
+    const int segunda = texto.indexOf("\nA|", texto.indexOf("\nA|") + 1);
+    QByteArray outra = texto.mid(segunda);
+    outra.replace("550010000000011001800826", "550010000000021001800826").replace("|55|1|1|2015", "|55|1|2|2015");
+    QFile duas(pasta.filePath(QStringLiteral("duas.txt")));
+    ASSERT_TRUE(duas.open(QIODevice::WriteOnly));
+    duas.write(texto.left(segunda) + outra);
+    duas.close();
+
+    ImportacaoNFe imp(*db);
+    EXPECT_FALSE(imp.abrir(duas.fileName(), 1, QDate(2026, 12, 12)).recusada);
+    ASSERT_EQ(imp.notas().size(), 2u);
+    EXPECT_NE(imp.notas()[0].cabecalho.COD, imp.notas()[1].cabecalho.COD);
+    EXPECT_NE(imp.notas()[0].uid, imp.notas()[1].uid);
+    EXPECT_EQ(imp.notas()[1].cabecalho.DOCUMENTO, QStringLiteral("000000002"));
+    EXPECT_EQ(imp.notas()[0].fornecedor.COD, imp.notas()[1].fornecedor.COD);
+    gravar(*db, imp);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("1"));
+
+    // The file as it comes: its second note repeats the first.
+    ImportacaoNFe repetida(*db);
+    executar(QStringLiteral("DELETE FROM TBENTRADAS"));
+    const auto r = repetida.abrir(arquivoTxt("Multinota.txt"), 1, QDate(2026, 12, 12));
+    EXPECT_TRUE(r.recusada);
+    EXPECT_EQ(repetida.notas().size(), 1u);
+}

@@ -1,0 +1,227 @@
+#include "stock/untImportarXML.h"
+#include "platform/Ambiente.h"
+#include "shell/Controles.h"
+#include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
+using Textos = RoteiroModal<QString(QString, QString, QString, QString)>;
+using Arquivos = RoteiroModal<std::optional<QString>(QString, QString, QString)>;
+
+const QString NotaSC = QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml");
+
+QStringList linhas(const Mensagens &m)
+{
+    QStringList r;
+    for (const auto &c : m.chamadas())
+        r << std::get<0>(c) + u'|' + std::get<1>(c) + u'|' + std::get<2>(c);
+    return r;
+}
+
+class ImportarXML : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) VALUES (1, 'LOJA', 2304400)"));
+        janela = std::make_unique<TfrmImportarXML>(*db);
+        janela->show();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        BancoTeste::TearDown();
+    }
+    std::unique_ptr<TfrmImportarXML> janela;
+};
+
+} // namespace
+
+TEST_F(ImportarXML, StartsIdleWithItsOptions)
+{
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Corvantel - Entrada de produtos - Importar XML"));
+    EXPECT_FALSE(janela->btGravar->isEnabled());
+    EXPECT_TRUE(janela->btAbrir->isEnabled());
+    EXPECT_EQ(janela->btCancelar->text(), QStringLiteral("&Fechar [ESC]"));
+    EXPECT_EQ(janela->ceMargem->text(), QStringLiteral("0.00%"));
+    for (QCheckBox *c : {janela->chkMargem, janela->xbDesconto, janela->chk1})
+        EXPECT_FALSE(c->isChecked()) << c->text().toStdString();
+    EXPECT_TRUE(janela->rgArredondar[0]->isChecked());
+    EXPECT_EQ(janela->rgArredondar[0]->text(), QStringLiteral("Não Arredondar"));
+    QStringList abas;
+    for (int i = 0; i < janela->paginas->count(); ++i)
+        abas << janela->paginas->tabText(i);
+    EXPECT_EQ(abas, (QStringList{"Preço de venda", "Arredondar", "Detalhes", "Informações da noata"}));
+}
+
+// Bad answers stop before the file is asked for; nothing changes.
+TEST_F(ImportarXML, DestinationOutsideOneToFourIsRefused)
+{
+    for (const char *resposta : {"", "5", "x", "0"}) {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.semprePadrao(mrCancelar);
+        Textos textos(pontoPedirTexto);
+        textos.responder(QString::fromLatin1(resposta));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        QTest::keyClick(janela.get(), Qt::Key_F2);
+        EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Escolha uma opção válida||")}) << resposta;
+        EXPECT_TRUE(arquivos.chamadas().empty());
+        EXPECT_FALSE(janela->pendente());
+    }
+    Textos textos(pontoPedirTexto);
+    textos.responder(QString());
+    Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    janela->btAbrirClick();
+    EXPECT_EQ(std::get<0>(textos.ultima()), QStringLiteral("Informe a destinação da mercadoria"));
+    EXPECT_EQ(std::get<1>(textos.ultima()),
+              QStringLiteral("Destinação: 1 - Revenda, 2-Materia Prima, 3 - Uso e Consumo, 4 - Imobilizado"));
+    EXPECT_EQ(std::get<2>(textos.ultima()), QStringLiteral("1"));
+    EXPECT_EQ(std::get<3>(textos.ultima()), QStringLiteral("Corvantel - Pesquisa"));
+
+    // The file dialog cancelled: nothing changes.
+    Textos valido(pontoPedirTexto);
+    valido.responder(QStringLiteral("1"));
+    Arquivos arquivos(pontoSelecionarArquivoNFe);
+    arquivos.responder(std::nullopt);
+    janela->btAbrirClick();
+    EXPECT_EQ(arquivos.chamadas().size(), 1u);
+    EXPECT_FALSE(janela->pendente());
+    EXPECT_FALSE(janela->btGravar->isEnabled());
+}
+
+TEST_F(ImportarXML, MarginTickedWithoutMarginIsAskedFor)
+{
+    janela->chkMargem->setChecked(true);
+    Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    janela->btAbrirClick();
+    EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Defina a margem de lucro a ser aplicada nos produtos||")});
+    EXPECT_EQ(janela->ceMargem->palette().color(QPalette::Base), corDeWindows(13027327));
+    // Leaving the box paints it again.
+    janela->chk1->setFocus();
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(janela->ceMargem, &saida);
+    EXPECT_EQ(janela->ceMargem->palette().color(QPalette::Base), Cores::infoTip());
+}
+
+// A note opened, shown, then cancelled: nothing is written and other work on the same
+// connection stays pending for its owner.
+TEST_F(ImportarXML, OpenShowsTheNoteAndCancelKeepsOtherWork)
+{
+    fb::Transacao outraJanela(*db);
+    outraJanela.executar(QStringLiteral("INSERT INTO TBGRUPO (COD, DESCRICAO) VALUES ('00000001', 'BEBIDAS')"));
+    {
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("2"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + NotaSC);
+        QTest::keyClick(janela.get(), Qt::Key_F2);
+        EXPECT_EQ(std::get<0>(arquivos.ultima()), QStringLiteral("Selecione a NFE"));
+        EXPECT_EQ(std::get<1>(arquivos.ultima()), QStringLiteral("*-nfe.XML"));
+    }
+    EXPECT_TRUE(janela->pendente());
+    EXPECT_TRUE(janela->btGravar->isEnabled());
+    EXPECT_FALSE(janela->btAbrir->isEnabled());
+    EXPECT_EQ(janela->btCancelar->text(), QStringLiteral("&Cancelar [ESC]"));
+    EXPECT_EQ(janela->edNumNota->text(), QStringLiteral("000026663"));
+    EXPECT_EQ(janela->edEmissao->text(), QStringLiteral("22/07/2021"));
+    EXPECT_EQ(janela->edSerie->text(), QStringLiteral("3"));
+    EXPECT_EQ(janela->edChave->text(), QStringLiteral("42210775277525000178550030000266631762885493"));
+    EXPECT_EQ(janela->edValorNF->text(), QStringLiteral("95.700,68"));
+    EXPECT_EQ(janela->campoInformacao(QStringLiteral("Entrada:"))->text(), QStringLiteral("12/12/2026"));
+    EXPECT_EQ(janela->campoInformacao(QStringLiteral("TOTAL produtos:"))->text(), QStringLiteral("84.471,40"));
+    EXPECT_TRUE(janela->rgDestinacao[1]->isChecked());
+    EXPECT_EQ(janela->importacao().notas().at(0).cabecalho.CFOP, QStringLiteral("2102"));
+    EXPECT_EQ(janela->importacao().notas().at(0).cabecalho.DESTINACAO, 2);
+    janela->rgDestinacao[3]->click(); // the group is bound to the header
+    EXPECT_EQ(janela->importacao().notas().at(0).cabecalho.DESTINACAO, 4);
+    if (qEnvironmentVariableIsSet("CORVANTEL_CAPTURAS")) {
+        janela->grab().save(qEnvironmentVariable("CORVANTEL_CAPTURAS") + QStringLiteral("/importarxml.png"));
+        janela->paginas->setCurrentIndex(3);
+        janela->grab().save(qEnvironmentVariable("CORVANTEL_CAPTURAS") + QStringLiteral("/importarxml-info.png"));
+    }
+
+    {
+        // Closing another way is refused while the note is pending; "Não" keeps it open.
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrCancelar).responder(mrNao);
+        janela->close();
+        EXPECT_TRUE(janela->isVisible());
+        QTest::keyClick(janela.get(), Qt::Key_Escape);
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(linhas(mensagens), (QStringList{"ATENÇÃO|Grave ou cancela a entrada antes de fechar a janela|",
+                                                  "Cancelar o cancelamento?||"}));
+        EXPECT_EQ(std::get<3>(mensagens.chamadas()[1]), TipoMensagem::Pergunta);
+    }
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim);
+        janela->btCancelarClick();
+        EXPECT_FALSE(janela->isVisible());
+        EXPECT_FALSE(janela->pendente());
+    }
+    outraJanela.commit();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBGRUPO")), QStringLiteral("BEBIDAS"));
+}
+
+TEST_F(ImportarXML, RefusalsOfTheFile)
+{
+    // Already imported: told, and another file may be opened.
+    executar(QStringLiteral("INSERT INTO TBENTRADAS (COD, CHAVE_NFE) VALUES ('000001', "
+                            "'42210775277525000178550030000266631762885493')"));
+    {
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + NotaSC);
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.semprePadrao(mrCancelar);
+        janela->btAbrirClick();
+        EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Essa NFe já foi importada para o sistema||")});
+        EXPECT_TRUE(janela->btAbrir->isEnabled());
+        EXPECT_TRUE(janela->importacao().notas().empty());
+    }
+    {
+        // An unreadable file: the plain box.
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + QStringLiteral("/testdata/README.md"));
+        RoteiroModal<int(QString, TipoMensagem)> atencao(pontoMostrarAtencao);
+        atencao.semprePadrao(mrOk);
+        janela->btAbrirClick();
+        ASSERT_EQ(atencao.chamadas().size(), 1u);
+        EXPECT_EQ(std::get<0>(atencao.ultima()), QStringLiteral("Arquivo NFe Inválido"));
+        EXPECT_TRUE(janela->importacao().notas().empty());
+        EXPECT_EQ(janela->edNumNota->text(), QString());
+    }
+    {
+        // A bad TXT note: the reader's own message.
+        janela->btAbrir->setEnabled(true);
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + QStringLiteral("/testdata/nfe/txt/nfe_errado.txt"));
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.semprePadrao(mrCancelar);
+        janela->btAbrirClick();
+        ASSERT_EQ(mensagens.chamadas().size(), 1u);
+        EXPECT_TRUE(std::get<0>(mensagens.ultima()).startsWith(QStringLiteral("Erro ao ler o campo")));
+        EXPECT_TRUE(janela->importacao().notas().empty());
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("0"));
+}
