@@ -1,6 +1,8 @@
 #include "credit/untConsultaCrediario.h"
 
 #include "credit/untRecebeCred.h"
+#include "credit/untRelContaCli.h"
+#include "credit/untRelDetVendasCred.h"
 #include "masterdata/untCadClientes.h"
 #include "platform/Ambiente.h"
 #include "platform/ModeloConsulta.h"
@@ -104,13 +106,6 @@ private:
 };
 
 QString total(const std::optional<Decimal> &v) { return v ? rel::formatarNumero(*v, FormatoTotal) : QString(); }
-
-TitularConta titularDaEscolha(const QVariantHash &escolha)
-{
-    return {escolha.value(QStringLiteral("COD")).toString().trimmed(),
-            escolha.value(QStringLiteral("NOME")).toString().trimmed(),
-            escolha.value(QStringLiteral("ENDERECO")).toString().trimmed()};
-}
 
 } // namespace
 
@@ -505,7 +500,26 @@ void TfrmConsultaCrediario::imprimir()
     }
     if (opcao == QLatin1String("1") && (Edit1->text().trimmed().isEmpty() || qrPadrao->rowCount() == 0))
         return;
-    emConstrucao();
+    protegido(QStringLiteral("Erro ao imprimir o relatório"), [&] {
+        // The report is of the customer listed, valued at the same date as the list.
+        const QDate hoje = m_consulta.hoje();
+        if (opcao == QLatin1String("2")) {
+            TfrmRelDetVendasCred relatorio(m_conexao, m_caixa);
+            relatorio.definirCliente(m_cliente, hoje);
+            relatorio.definirLegendas(m_cliente, Edit2->text(), m_totais);
+            relatorio.visualizar();
+        } else if (cbCupom->isChecked()) {
+            TfrmRelContaCliCupom relatorio(m_conexao, m_caixa);
+            relatorio.definirCliente(m_cliente, hoje);
+            relatorio.dialogoImpressao = false;
+            relatorio.definirAlturaPagina(TfrmRelContaCliCupom::alturaPagina(qrPadrao->rowCount()));
+            relatorio.visualizar();
+        } else {
+            TfrmRelContaCli relatorio(m_conexao, m_caixa);
+            relatorio.definirCliente(m_cliente, hoje);
+            relatorio.visualizar();
+        }
+    });
 }
 
 void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
