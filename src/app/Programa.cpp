@@ -1,8 +1,11 @@
 #include "app/Programa.h"
 
 #include "credit/untCadCCOperacoes.h"
+#include "credit/untCcToCrediario.h"
 #include "credit/untConsultaCrediario.h"
+#include "credit/untConsultaHistorico.h"
 #include "credit/untLancaConta.h"
+#include "credit/untNegativar.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -93,6 +96,9 @@ void registrarJanelasDoMenu()
                       return j;
                   }));
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
+    registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
+    registrarJanela<TfrmCcToCrediario>(QStringLiteral("TfrmCcToCrediario"));
+    registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
 }
 
 void iniciarPrograma()
