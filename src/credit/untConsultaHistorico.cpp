@@ -39,7 +39,7 @@ struct ColunaHistorico {
     int largura;
 };
 constexpr ColunaHistorico Colunas[] = {
-    {"DATA", "DATA", 80},         {"HORA", "HORA", 70},        {"HISTORICO", "HISTORICO", 290},
+    {"DATA", "DATA", 90},         {"HORA", "HORA", 70},        {"HISTORICO", "HISTORICO", 290},
     {"SALDOANTES", "VAL. ANTES", 95}, {"TOTAL", "VALOR", 95}, {"SALDODEPOIS", "VAL. FINAL", 95},
 };
 

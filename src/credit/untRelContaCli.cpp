@@ -202,16 +202,16 @@ void TfrmRelContaCliCupom::montarBandas(rel::Relatorio &r)
     const ClienteConta &cli = cliente();
     Banda &topo = r.adicionarBanda(TipoBanda::Titulo, 0);
     double y = 0;
-    auto linha = [&](const QString &texto, const Fonte &fonte = {}, Alinhamento a = Alinhamento::Esquerda) {
-        topo.adicionar(Item::rotulo({0, y, largura, h}, texto, fonte.familia.isEmpty() ? f : fonte, a));
+    auto linha = [&](const QString &texto, bool negrito = false, Alinhamento a = Alinhamento::Esquerda) {
+        topo.adicionar(Item::rotulo({0, y, largura, h}, texto, negrito ? fn : f, a));
         y += h;
     };
-    linha(cab.LOJA, fn);
+    linha(cab.LOJA, true);
     linha(cab.CAB1);
     linha(cab.CAB2);
     linha(cab.CAB3);
     linha(Tracos);
-    linha(titulo, fn, Alinhamento::Centro);
+    linha(titulo, true, Alinhamento::Centro);
     linha(Tracos);
     linha(QStringLiteral("CLIENTE: ") + cli.CLI + QStringLiteral(" - ") + cli.NOME);
     linha(Tracos);
