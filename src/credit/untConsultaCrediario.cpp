@@ -41,12 +41,7 @@ const QString FormatoDinheiro = QStringLiteral("#,##0.00");
 const QString FormatoTotal = QStringLiteral("R$ #,##0.00");
 
 // The grid's columns in order, with their titles and widths.
-struct ColunaConsulta {
-    const char *campo;
-    const char *titulo;
-    int largura;
-};
-constexpr ColunaConsulta Colunas[] = {
+constexpr ColunaListada Colunas[] = {
     {"CD", "Num. Doc", 80},   {"DOCUMENTO", "Tipo Doc", 100}, {"HISTORICO", "Histórico", 220},
     {"DT", "Data", 80},       {"VCM", "Vencimento", 80},      {"ATS", "Atraso", 75},
     {"VALOR", "Valor", 85},   {"JUROS", "Juros", 75},         {"VCJ", "Corrigido", 85},
@@ -160,30 +155,13 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     DBGrid1 = new QTableView(gbParcelas);
     DBGrid1->setModel(qrPadrao);
     DBGrid1->setItemDelegate(new DelegadoCrediario(modelo, DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    prepararGradeLista(DBGrid1);
     DBGrid1->installEventFilter(this);
     sombrearLinhas(DBGrid1, corDeWindows(12576745));
     ordenacao = new OrdenacaoPorTitulo(DBGrid1, qrPadrao);
     connect(qrPadrao, &QAbstractItemModel::modelReset, this, [this] {
         // Only the listed columns, in their order; the procedure's other columns stay hidden.
-        QHeaderView *h = DBGrid1->horizontalHeader();
-        for (int i = 0; i < qrPadrao->columnCount(); ++i)
-            DBGrid1->setColumnHidden(i, true);
-        int posicao = 0;
-        for (const ColunaConsulta &c : Colunas) {
-            const int logica = qrPadrao->coluna(QString::fromLatin1(c.campo));
-            if (logica < 0)
-                continue;
-            qrPadrao->definirTitulo(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
-            DBGrid1->setColumnHidden(logica, false);
-            h->moveSection(h->visualIndex(logica), posicao++);
-            DBGrid1->setColumnWidth(logica, c.largura);
-        }
+        mostrarColunas(DBGrid1, qrPadrao, Colunas);
         // As every reading, a sort starts on the first instalment.
         if (qrPadrao->rowCount() > 0)
             DBGrid1->setCurrentIndex(qrPadrao->index(0, qrPadrao->coluna(QStringLiteral("CD"))));

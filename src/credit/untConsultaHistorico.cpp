@@ -33,12 +33,7 @@ namespace {
 
 const QString FormatoDinheiro = QStringLiteral("R$ 0.00");
 
-struct ColunaHistorico {
-    const char *campo;
-    const char *titulo;
-    int largura;
-};
-constexpr ColunaHistorico Colunas[] = {
+constexpr ColunaListada Colunas[] = {
     {"DATA", "DATA", 90},         {"HORA", "HORA", 70},        {"HISTORICO", "HISTORICO", 290},
     {"SALDOANTES", "VAL. ANTES", 95}, {"TOTAL", "VALOR", 95}, {"SALDODEPOIS", "VAL. FINAL", 95},
 };
@@ -165,28 +160,11 @@ TfrmConsultaHistorico::TfrmConsultaHistorico(fb::Conexao &conexao, QString caixa
     RxDBGrid1 = new QTableView(this);
     RxDBGrid1->setModel(qrHistorico);
     RxDBGrid1->setItemDelegate(new DelegadoHistorico(modelo, RxDBGrid1));
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    RxDBGrid1->verticalHeader()->setFixedWidth(12);
-    RxDBGrid1->horizontalHeader()->setHighlightSections(false);
+    prepararGradeLista(RxDBGrid1);
     RxDBGrid1->horizontalHeader()->setSectionsClickable(false); // titles drawn as buttons, no sorting
     sombrearLinhas(RxDBGrid1, corDeWindows(12576745));
     connect(qrHistorico, &QAbstractItemModel::modelReset, this, [this] {
-        QHeaderView *h = RxDBGrid1->horizontalHeader();
-        for (int i = 0; i < qrHistorico->columnCount(); ++i)
-            RxDBGrid1->setColumnHidden(i, true);
-        int posicao = 0;
-        for (const ColunaHistorico &c : Colunas) {
-            const int logica = qrHistorico->coluna(QString::fromLatin1(c.campo));
-            if (logica < 0)
-                continue;
-            qrHistorico->definirTitulo(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
-            RxDBGrid1->setColumnHidden(logica, false);
-            h->moveSection(h->visualIndex(logica), posicao++);
-            RxDBGrid1->setColumnWidth(logica, c.largura);
-        }
+        mostrarColunas(RxDBGrid1, qrHistorico, Colunas);
         if (qrHistorico->rowCount() > 0)
             RxDBGrid1->setCurrentIndex(qrHistorico->index(0, qrHistorico->coluna(QStringLiteral("DATA"))));
         atualizarStatus();
