@@ -121,7 +121,8 @@ TEST_F(ReparosCrediario, CorteQueEncontraLinhaBloqueadaNaoMudaNadaELigaOsTrigger
 
     EXPECT_FALSE(janela.BtNovo->isEnabled());
     ASSERT_EQ(apoio::mensagensPedidas(mensagens), QStringList{QStringLiteral("Erro ao converter as contas")});
-    EXPECT_FALSE(std::get<2>(mensagens.ultima()).isEmpty());
+    // The server's own message: the rows were reached and one of them was taken.
+    EXPECT_TRUE(std::get<2>(mensagens.ultima()).contains(QStringLiteral("concurrent"))) << std::get<2>(mensagens.ultima()).toStdString();
     QFile arquivoLog(log.ErrorLog);
     EXPECT_TRUE(arquivoLog.open(QIODevice::ReadOnly) && arquivoLog.size() > 0);
     EXPECT_EQ(valores(QStringLiteral("00000001")), QStringLiteral("33.339 33.339"));
