@@ -3,13 +3,16 @@
 #include "app/LancadoresRelatorio.h"
 
 #include "credit/untCadCCOperacoes.h"
+#include "credit/untCcToCrediario.h"
 #include "credit/untConsultaCrediario.h"
+#include "credit/untConsultaHistorico.h"
 #include "credit/untLancaConta.h"
 #include "finance/untCadChequesR.h"
 #include "finance/untConsCheques.h"
 #include "finance/untContasAPagar.h"
 #include "finance/untContasPagas.h"
 #include "finance/untLancaDespesas.h"
+#include "credit/untNegativar.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -112,6 +115,10 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmContasPagas>("TfrmContasPagas");
     registrarNoBanco<TfrmCadChequesR>("TfrmCadChequesR");
     registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
+
+    registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
+    registrarJanela<TfrmCcToCrediario>(QStringLiteral("TfrmCcToCrediario"));
+    registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
 
     registrarNoBanco<TfrmPedidos>("TfrmPedidos");
     registrarNoBanco<TfrmReajuste>("TfrmReajuste");

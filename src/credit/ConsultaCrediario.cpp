@@ -69,6 +69,13 @@ std::optional<TitularConta> ConsultaCrediario::lerTitular(const QString &cod) co
     return r;
 }
 
+TitularConta titularDaEscolha(const QVariantHash &escolha)
+{
+    return {escolha.value(QStringLiteral("COD")).toString().trimmed(),
+            escolha.value(QStringLiteral("NOME")).toString().trimmed(),
+            escolha.value(QStringLiteral("ENDERECO")).toString().trimmed()};
+}
+
 bool ConsultaCrediario::adiantamento() const
 {
     fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());

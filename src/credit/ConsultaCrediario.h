@@ -31,6 +31,8 @@ struct TotaisCrediario {
 struct TitularConta {
     QString cod, nome, endereco;
 };
+// The holder of a row chosen in the customer look-up.
+TitularConta titularDaEscolha(const QVariantHash &escolha);
 
 class ConsultaCrediario {
 public:

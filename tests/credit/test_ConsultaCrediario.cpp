@@ -378,13 +378,33 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     j->Edit1->setText(Ana);
 
     RoteiroModal texto(pontoPedirTexto);
-    texto.responder(QStringLiteral("3")).responder(QStringLiteral("2"));
+    texto.responder(QStringLiteral("3")).responder(QStringLiteral("2")).responder(QStringLiteral("1")).responder(QStringLiteral("1"));
+    RoteiroModal previas(pontoVisualizarRelatorio);
+    std::vector<std::shared_ptr<const rel::Documento>> documentos;
+    previas.semprePadrao(0);
+    for (int i = 0; i < 3; ++i)
+        previas.responderCom([&](const auto &c) {
+            documentos.push_back(std::get<0>(c));
+            return 0;
+        });
     j->btImprimir->click();
     j->btImprimir->click();
-    ASSERT_EQ(texto.chamadas().size(), 2u);
+    j->btImprimir->click();
+    j->cbCupom->setChecked(true);
+    j->btImprimir->click();
+    ASSERT_EQ(texto.chamadas().size(), 4u);
     EXPECT_EQ(texto.ultima(), std::make_tuple(QStringLiteral("Tipo de relatório"), QStringLiteral("1 - Simples       2 - Detalhado"),
                                               QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa")));
-    EXPECT_EQ(mensagensDe(mensagens).mid(5), (QStringList{"Informe uma opção válida", "Em construção"}));
+    EXPECT_EQ(mensagensDe(mensagens).mid(5), (QStringList{"Informe uma opção válida"}));
+    // "2" the sales in detail with the console's totals, "1" the page, "1" ticked the coupon.
+    ASSERT_EQ(documentos.size(), 3u);
+    EXPECT_EQ(documentos[0]->titulo(), QStringLiteral("DETALHES DAS VENDAS EM CREDIÁRIO - PARCELAS ABERTAS"));
+    EXPECT_TRUE(documentos[0]->pagina(0).encontrar(QStringLiteral("VALOR CORRIGIDO: R$ ") +
+                                                   j->lbTJ->text().mid(3)));
+    EXPECT_EQ(documentos[1]->titulo(), QStringLiteral("RELAÇÃO DE CONTAS ABERTAS DO CLIENTE"));
+    EXPECT_EQ(documentos[2]->titulo(), QStringLiteral("CONTAS ABERTAS"));
+    EXPECT_DOUBLE_EQ(documentos[2]->tamanhoPagina().height(), (3 + 30) * 5.2);
+    EXPECT_FALSE(documentos[2]->relatorio().dialogoImpressao);
 
     // Esc closes.
     j->show();

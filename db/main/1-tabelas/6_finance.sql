@@ -99,3 +99,50 @@ CREATE TABLE TBCHEQUESR (
 );
 -- The cheques in hand by the date they may be cashed.
 CREATE INDEX IX_TBCHEQUESR_BOMPARA ON TBCHEQUESR (DESCONTADO, BOMPARA);
+
+-- One row per sale item, written by the point-of-sale program. CANCELADA "S" (and CALCELADO,
+-- so spelled by the till) mark an item cancelled; TROCA "S" an item brought back. ECF, CCF and
+-- MD5_VENDAS are fiscal data this program only writes back unchanged.
+CREATE TABLE TBVENDASDET (
+    ID             INTEGER NOT NULL,
+    COD            CHAR(8),
+    VENDA          CHAR(8),
+    PRODUTO        CHAR(14),
+    DATA           DATE,
+    HORA           TIME,
+    PRECO          NUMERIC(18,3),
+    LIQUIDO        NUMERIC(18,3),
+    QUANTIDADE     NUMERIC(18,3),
+    TOTALBRUTO     NUMERIC(18,3),
+    DESCONTO       NUMERIC(18,3),
+    TOTAL          NUMERIC(18,3),
+    CANCELADA      CHAR(1),
+    CALCELADO      CHAR(1),
+    ITEN           INTEGER,
+    ALICOTA        NUMERIC(18,3),
+    ALIC           CHAR(10),
+    VALOR_ALICOTA  NUMERIC(18,2),
+    SITUACAO       CHAR(1),
+    UND            CHAR(2),
+    PROMOCAO       CHAR(1),
+    ATACADO        CHAR(1),
+    EMPRESA        CHAR(8),
+    CUSTO          NUMERIC(18,3),
+    DAV_ST         CHAR(1),
+    TIPO_DOC       CHAR(1),
+    CX             CHAR(1),
+    SERVIDOR       CHAR(1),
+    MESCLADO       CHAR(1),
+    DAV_CANCELADO  CHAR(1),
+    ULT_ATLZ       TIMESTAMP,
+    ULT_ATLZ_LOC   TIMESTAMP,
+    MD5            CHAR(32),
+    ECF            CHAR(20),
+    CCF            INTEGER,
+    MD5_VENDAS     CHAR(32),
+    TROCA          CHAR(1),
+    CONSTRAINT PK_TBVENDASDET PRIMARY KEY (ID)
+);
+-- A sale's items; the items sold in a period.
+CREATE INDEX IX_TBVENDASDET_VENDA ON TBVENDASDET (VENDA);
+CREATE INDEX IX_TBVENDASDET_DATA ON TBVENDASDET (DATA);

@@ -265,4 +265,132 @@ BEGIN
     END
 END^
 
+-- A customer's credit history from DI to DF, in order of date and time. One line per:
+--   sale or manual posting: the instalments of one NUMERODOC (not removed "E" nor cancelled "C"),
+--     TOTAL their VALORPRINCIPAL; a sale of that code in TBVENDAS makes it "COMPRA EM CREDIARIO"
+--     with VENDA "S" and DOC, otherwise "LANCAMENTO MANUAL";
+--   TBHISTCLIENTE row (the cash advances, whose instalment has no NUMERODOC);
+--   receipt not reversed: TOTAL the money taken, PRINCIPAL its VALOR and JUROS the rest.
+-- SALDOANTES/SALDODEPOIS run without interest: sales and advances add, receipts take their
+-- principal off; the lines before DI open the balance. Only the customer indexes are read: the
+-- grouping is by an expression so that the whole NUMERODOC index is never walked.
+CREATE PROCEDURE PC_HISTORICO (CLI CHAR(8), DI DATE, DF DATE)
+RETURNS (
+    DATA DATE, HORA TIME, HISTORICO VARCHAR(40), SALDOANTES NUMERIC(18,2), TOTAL NUMERIC(18,2),
+    SALDODEPOIS NUMERIC(18,2), DOC VARCHAR(8), VENDA CHAR(1), DOC_RECIBO INTEGER,
+    PRINCIPAL NUMERIC(18,2), JUROS NUMERIC(18,2))
+AS
+DECLARE VARIABLE SALDO NUMERIC(18,3);
+DECLARE VARIABLE TIPO INTEGER;
+DECLARE VARIABLE VALOR NUMERIC(18,3);
+DECLARE VARIABLE MOVIMENTO NUMERIC(18,3);
+DECLARE VARIABLE CHAVE VARCHAR(50);
+BEGIN
+    SALDO = 0;
+    FOR SELECT M.DATA, M.HORA, M.TIPO, M.CHAVE, M.VALOR, M.MOVIMENTO, M.PRINCIPAL, M.RECIBO FROM (
+            SELECT MIN(C.DATA) AS DATA, MIN(C.HORA) AS HORA, 1 AS TIPO,
+                   C.NUMERODOC || '' AS CHAVE, SUM(C.VALORPRINCIPAL) AS VALOR,
+                   SUM(C.VALORPRINCIPAL) AS MOVIMENTO, CAST(NULL AS NUMERIC(18,3)) AS PRINCIPAL,
+                   CAST(NULL AS INTEGER) AS RECIBO
+                FROM TBCREDIARIO C
+                WHERE C.CLIENTE = :CLI AND C.NUMERODOC IS NOT NULL AND TRIM(C.NUMERODOC) <> ''
+                  AND COALESCE(C.PAGO, 'N') NOT IN ('E', 'C')
+                GROUP BY C.NUMERODOC || ''
+            UNION ALL
+            SELECT H.DATA, H.HORA, 2, CAST(H.DESCRICAO AS VARCHAR(50)), H.VALOR, H.VALOR, NULL, NULL
+                FROM TBHISTCLIENTE H
+                WHERE H.CLIENTE = :CLI
+            UNION ALL
+            SELECT R.DATA, R.HORA, 3, CAST(R.COD AS VARCHAR(50)),
+                   IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
+                   -COALESCE(R.VALOR, 0), COALESCE(R.VALOR, 0), R.ID
+                FROM TBRECIBOS R
+                WHERE R.CLIENTE = :CLI
+                  AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
+        ) M
+        ORDER BY M.DATA, M.HORA, M.TIPO, M.CHAVE
+        INTO :DATA, :HORA, :TIPO, :CHAVE, :VALOR, :MOVIMENTO, :PRINCIPAL, :DOC_RECIBO
+    DO
+    BEGIN
+        IF (DF IS NOT NULL AND DATA > DF) THEN
+            LEAVE;
+        IF (DI IS NOT NULL AND (DATA IS NULL OR DATA < DI)) THEN
+            SALDO = SALDO + COALESCE(MOVIMENTO, 0);
+        ELSE
+        BEGIN
+            SALDOANTES = SALDO;
+            SALDO = SALDO + COALESCE(MOVIMENTO, 0);
+            SALDODEPOIS = SALDO;
+            TOTAL = COALESCE(VALOR, 0);
+            DOC = NULL;
+            VENDA = 'N';
+            JUROS = NULL;
+            IF (TIPO = 1) THEN
+            BEGIN
+                HISTORICO = 'LANCAMENTO MANUAL';
+                IF (EXISTS(SELECT 1 FROM TBVENDAS V WHERE V.COD = :CHAVE)) THEN
+                BEGIN
+                    HISTORICO = 'COMPRA EM CREDIARIO';
+                    VENDA = 'S';
+                    DOC = SUBSTRING(CHAVE FROM 1 FOR 8);
+                END
+            END
+            ELSE IF (TIPO = 2) THEN
+                HISTORICO = SUBSTRING(COALESCE(CHAVE, '') FROM 1 FOR 40);
+            ELSE
+            BEGIN
+                HISTORICO = 'RECEBIMENTO ' || COALESCE(CHAVE, '');
+                JUROS = TOTAL - PRINCIPAL;
+            END
+            SUSPEND;
+        END
+    END
+END^
+
+-- The customer's instalments received (PAGO "S") on or before DTVAL (the date parameter; DT is a
+-- result column): ATS the days late when paid, VCJ what was paid, JUROS the interest charged,
+-- PGMT the payment date, DB the date of the last part payment. Read by the customer index only
+-- (the payment-date index would walk every payment of the shop).
+CREATE PROCEDURE PCHISTCRED (CLI CHAR(8), DTVAL DATE)
+RETURNS (
+    CD VARCHAR(10), CLT VARCHAR(8), DT DATE, VCM DATE, PG CHAR(1), JUROS NUMERIC(18,2),
+    VALOR NUMERIC(18,2), ATS INTEGER, DB DATE, VCJ NUMERIC(18,2), DOCUMENTO VARCHAR(20),
+    HISTORICO VARCHAR(40), PGMT DATE)
+AS
+BEGIN
+    FOR SELECT C.COD, C.CLIENTE, C.DATA, C.VENCIMENTO, C.PAGO, C.VALJUROS, C.VALOR, C.ATRAZO,
+               C.VALORPAGO, C.DOCUMENTO, C.HISTORICO, C.DATAPAGAMENTO
+        FROM TBCREDIARIO C
+        WHERE C.CLIENTE = :CLI AND C.PAGO = 'S' AND C.DATAPAGAMENTO + 0 <= :DTVAL
+        INTO :CD, :CLT, :DT, :VCM, :PG, :JUROS, :VALOR, :ATS, :VCJ, :DOCUMENTO, :HISTORICO, :PGMT
+    DO
+    BEGIN
+        DB = NULL;
+        SELECT MAX(P.DATA) FROM TBPARCIALDETS P WHERE P.CONTA = :CD INTO :DB;
+        SUSPEND;
+    END
+END^
+
+-- The items of sale VENDA that were not cancelled, with the product's description.
+CREATE PROCEDURE PC_PRODUTOS_VENDA (VENDA CHAR(8))
+RETURNS (
+    ID INTEGER, COD VARCHAR(14), DESCRICAO VARCHAR(100), QUANTIDADE NUMERIC(18,3),
+    PRECO NUMERIC(18,3), TOTAL NUMERIC(18,3))
+AS
+BEGIN
+    FOR SELECT I.ID, TRIM(I.PRODUTO), SUBSTRING(P.DESCRICAO FROM 1 FOR 100), I.QUANTIDADE, I.PRECO, I.TOTAL
+        FROM TBVENDASDET I
+        LEFT JOIN TBPRODUTOS P ON P.COD = I.PRODUTO
+        WHERE I.VENDA = :VENDA AND COALESCE(I.CANCELADA, 'N') <> 'S'
+        INTO :ID, :COD, :DESCRICAO, :QUANTIDADE, :PRECO, :TOTAL
+    DO
+        SUSPEND;
+END^
+
 SET TERM ; ^
+
+-- One row per customer; N counts the open instalments. A customer with nothing open keeps his
+-- row, so the reports print his block.
+CREATE VIEW PCCONTADECLI (CLI, N) AS
+SELECT C.COD, (SELECT COUNT(*) FROM TBCREDIARIO R WHERE R.CLIENTE = C.COD AND R.PAGO = 'N')
+FROM TBCLIENTES C;

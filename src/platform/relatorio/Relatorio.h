@@ -158,6 +158,7 @@ struct Relatorio {
     Papel papel;
     PosicaoSumario posicaoSumario = PosicaoSumario::AposLinhas;
     bool rodapeFlutuante = false; // page footer only once, right after the summary
+    bool dialogoImpressao = true;  // false: the preview prints on the default printer without asking
     std::vector<Banda> bandas;
     std::vector<Grupo> grupos;
     std::shared_ptr<const Tabela> dados = std::make_shared<Tabela>();

@@ -213,6 +213,17 @@ void TVisualizador::keyPressEvent(QKeyEvent *evento)
 
 void TVisualizador::imprimir()
 {
+    if (!m_documento->relatorio().dialogoImpressao) {
+        try {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            rel::imprimirDireto(*m_documento);
+            QApplication::restoreOverrideCursor();
+        } catch (const ErroRelatorio &e) {
+            QApplication::restoreOverrideCursor();
+            QMessageBox::warning(this, QStringLiteral("Imprimir"), e.mensagem());
+        }
+        return;
+    }
     QPrinter impressora(QPrinter::HighResolution);
     QPrintDialog dialogo(&impressora, this);
     dialogo.setWindowTitle(QStringLiteral("Imprimir"));
