@@ -13,6 +13,7 @@
 #include "finance/untContasPagas.h"
 #include "finance/untLancaDespesas.h"
 #include "credit/untNegativar.h"
+#include "credit/untRelContaCli.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -126,6 +127,9 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmArredonda>("TfrmArredonda");
     registrarNoBanco<TfrmImprimirBarras>("TfrmImprimirBarras");
     registrarNoBanco<TfrmCadBarras>("TfrmCadBarras");
+    registrarJanelaLancada(QStringLiteral("TfrmRelContaCli"), [] { return std::make_unique<TfrmRelContaCli>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelContaCliRecebidas"),
+                           [] { return std::make_unique<TfrmRelContaCliRecebidas>(); });
     registrarJanelaLancada(QStringLiteral("TfrmConsPedidos"), [] {
         return std::make_unique<TfrmConsPedidos>(dmDados->BDCorvantel, janelaPrincipal());
     });

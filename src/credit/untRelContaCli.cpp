@@ -101,6 +101,37 @@ void TfrmRelContaClienteBase::definirCliente(const QString &cliente, const QDate
     definirParametro(QStringLiteral("dt"), dt);
 }
 
+void TfrmRelContaClienteBase::definirSql(const QString &consulta, const QString &sql)
+{
+    if (consulta == QLatin1String("qrContas"))
+        qrPadrao = sql;
+    else if (consulta != QLatin1String("qrPadrao")) // the customer block is always PCCONTADECLI
+        JanelaLancada::definirSql(consulta, sql);
+}
+
+void TfrmRelContaClienteBase::definirParametro(const QString &consulta, const QString &nome, fb::Comando::Valor valor)
+{
+    if (consulta == QLatin1String("qrContas")) {
+        TfrmRelatorioBase::definirParametro(nome, std::move(valor));
+    } else if (consulta == QLatin1String("qrPadrao") && nome.compare(QLatin1String("CL"), Qt::CaseInsensitive) == 0
+               && std::holds_alternative<QString>(valor)) {
+        m_cod = std::get<QString>(valor);
+        m_clienteConta.reset();
+    } else {
+        JanelaLancada::definirParametro(consulta, nome, std::move(valor));
+    }
+}
+
+void TfrmRelContaClienteBase::abrir(const QString &consulta)
+{
+    if (consulta == QLatin1String("qrPadrao"))
+        cliente();
+    else if (consulta == QLatin1String("qrContas"))
+        TfrmRelatorioBase::abrir();
+    else
+        JanelaLancada::abrir(consulta);
+}
+
 const ClienteConta &TfrmRelContaClienteBase::cliente()
 {
     if (!m_clienteConta) {

@@ -4,6 +4,7 @@
 // (TfrmRelContaCliCupom), and received instalments (TfrmRelContaCliRecebidas).
 
 #include "platform/relatorio/Exportacao.h"
+#include "shell/LancadorRelatorio.h"
 #include "shell/untRelatorioBase.h"
 
 #include <QDate>
@@ -19,12 +20,21 @@ ClienteConta lerClienteConta(fb::Transacao &transacao, const QString &cod);
 
 // The frame of the three: the customer (:CL of PCCONTADECLI, :cli of the data) and the valuation
 // date :dt.
-class TfrmRelContaClienteBase : public TfrmRelatorioBase {
+// As the report launchers open them, "qrPadrao" is the customer block (PCCONTADECLI by :CL) and
+// "qrContas" the instalments.
+class TfrmRelContaClienteBase : public TfrmRelatorioBase, public JanelaLancada {
 public:
     TfrmRelContaClienteBase(fb::Conexao &conexao, QString caixa);
     void definirCliente(const QString &cliente, const QDate &dt);
     // Reads the customer block (the data rows are read by abrir()).
     const ClienteConta &cliente();
+
+    using TfrmRelatorioBase::abrir;
+    using TfrmRelatorioBase::definirParametro;
+    void definirSql(const QString &consulta, const QString &sql) override;
+    void definirParametro(const QString &consulta, const QString &nome, fb::Comando::Valor valor) override;
+    void abrir(const QString &consulta) override;
+    void visualizar() override { TfrmRelatorioBase::visualizar(); }
 
 protected:
     QString m_cod;

@@ -2,6 +2,8 @@
 
 #include "app/LancadoresRelatorio.h"
 #include "app/Programa.h"
+#include "credit/untRelContaCli.h"
+#include "platform/relatorio/Pagina.h"
 #include "masterdata/untPesForn.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/Ambiente.h"
@@ -428,4 +430,32 @@ TEST_F(LancadoresRelatorio, RealReportWindowPreviewsAndReportsDatabaseErrors)
 
     executarEntrada("RelCliGeral1"); // still usable
     EXPECT_EQ(preview.chamadas().size(), 2u);
+}
+
+// The customer's open instalments through its launcher row, on the real report window.
+TEST_F(LancadoresRelatorio, CustomerAccountRowPreviewsTheRealReport)
+{
+    {
+        fb::Transacao t(dmDados->BDCorvantel);
+        fb::Comando(t, "insert into TBCLIENTES (COD, NOME, TIPO) values ('00000042', 'ANA LIMA', 'CREDIARIO')").executar();
+        fb::Comando(t, "insert into TBCREDIARIO (COD, CLIENTE, DATA, VENCIMENTO, VALOR, PAGO, DOCUMENTO, VALORPRINCIPAL) "
+                       "values ('00000001', '00000042', '2026-01-10', '2026-02-10', 100, 'N', '0000001', 100)")
+            .executar();
+        t.commit();
+    }
+    registrarJanelaLancada("TfrmRelContaCli", [] { return std::make_unique<TfrmRelContaCli>(); });
+    registrarLancadores(linhasLancadores());
+    RoteiroModal clientes(pontoPesquisarCliente);
+    clientes.responder(QVariantHash{{"COD", "00000042"}, {"NOME", "ANA LIMA"}});
+    std::shared_ptr<const rel::Documento> visto;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.responderCom([&](const auto &c) {
+        visto = std::get<0>(c);
+        return 0;
+    });
+    executarEntrada("RelContaCli1");
+    ASSERT_TRUE(visto);
+    const rel::Pagina p = visto->pagina(0);
+    EXPECT_TRUE(p.encontrar("ANA LIMA") || !p.textos().filter("ANA LIMA").isEmpty()) << p.textos().join('|').toStdString();
+    EXPECT_FALSE(p.textos().filter("100,00").isEmpty()) << p.textos().join('|').toStdString();
 }
