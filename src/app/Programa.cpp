@@ -5,6 +5,8 @@
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
+#include "masterdata/untCPF.h"
+#include "masterdata/untCadAlicotas.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -14,6 +16,7 @@
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
+#include "masterdata/untEditarNCM.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
@@ -97,6 +100,9 @@ void registrarJanelasDoMenu()
                       return j;
                   }));
     registrarNoBanco<TfrmCadProds>("TfrmCadProds");
+    registrarNoBanco<TfrmCadAlicotas>("TfrmCadAlicotas");
+    registrarNoBanco<TfrmCPF>("TfrmCPF");
+    registrarNoBanco<TfrmEditarNCM>("TfrmEditarNCM");
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
