@@ -167,7 +167,8 @@ void sujarClientes(fb::Conexao &c)
     t.commit();
 }
 
-void AjustarCpfs(benchmark::State &state)
+// One clean-up pass ("Ajustar CPF's" or "Remover Acentos") over the 50,000 customers.
+void Limpeza(benchmark::State &state, ResultadoLimpeza (*passar)(fb::Conexao &))
 {
     fb::Conexao c(g_banco);
     int alterados = 0;
@@ -175,20 +176,7 @@ void AjustarCpfs(benchmark::State &state)
         state.PauseTiming();
         sujarClientes(c);
         state.ResumeTiming();
-        alterados = ajustarCpfs(c).alterados;
-    }
-    state.counters["alterados"] = alterados;
-}
-
-void RemoverAcentos(benchmark::State &state)
-{
-    fb::Conexao c(g_banco);
-    int alterados = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        sujarClientes(c);
-        state.ResumeTiming();
-        alterados = removerAcentos(c).alterados;
+        alterados = passar(c).alterados;
     }
     state.counters["alterados"] = alterados;
 }
@@ -217,7 +205,7 @@ BENCHMARK(AplicarATodos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BaseGravarAlicotaEProximo)->Unit(benchmark::kMillisecond);
 BENCHMARK(GravarAlicotaEProximo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BaseLerClientesPorNome)->Unit(benchmark::kMillisecond);
-BENCHMARK(AjustarCpfs)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(RemoverAcentos)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Limpeza, AjustarCpfs, &ajustarCpfs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Limpeza, RemoverAcentos, &removerAcentos)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 CORVANTEL_BENCHMARK_MAIN(preparar)
