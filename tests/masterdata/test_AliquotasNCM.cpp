@@ -160,6 +160,15 @@ TEST_F(JanelaNCMTeste, AplicarAosSemNcmDeixaOsOutros)
 TEST_F(JanelaNCMTeste, AplicarAoSelecionadoVoltaAoMesmoProduto)
 {
     auto j = janela(QStringLiteral("CAMISA"));
+    // PageDown and PageUp move one product at a time.
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    j->DBGrid1->setFocus();
+    QTest::keyClick(j->DBGrid1, Qt::Key_PageDown);
+    QTest::keyClick(j->DBGrid1, Qt::Key_PageDown);
+    EXPECT_EQ(j->DBGrid1->currentIndex().row(), 2);
+    QTest::keyClick(j->DBGrid1, Qt::Key_PageUp);
+    EXPECT_EQ(j->DBGrid1->currentIndex().row(), 1);
     j->irParaLinha(2);
     const QString cod = j->codigoAtual();
     // A double click copies the row's NCM into the field.
