@@ -27,53 +27,12 @@ QString g_banco;
 
 QString codigo(int i) { return QString::number(i).rightJustified(8, u'0'); }
 
-// Rows made inside the database, in one block each; the movement trigger is switched off while
-// the block writes the balances it would have written, and on again afterwards.
 void preparar()
 {
     g_banco = bench::copiaDoBanco(QStringLiteral("produtos.fdb"));
     fb::Conexao::definirEscritaForcada(g_banco, false);
+    bench::carregarProdutos(g_banco, NumProdutos, MovimentosPorProduto);
     fb::Conexao c(g_banco);
-    {
-        fb::Transacao t(c);
-        t.executar(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-            "WHILE (I <= %1) DO BEGIN "
-            "INSERT INTO TBPRODUTOS (COD, DESCRICAO, BARRAS, REFERENCIA, NUMFAB, CODBALANCA, PRECO, CUSTO, MARGEM, "
-            "UNIDADE, UNIDADE_C, UNCOMPRA, UND, UNDC, RELACAO, QEMBALAGEM, ATIVO, CFOP, CSON, SIT_TRIBUTARIA, TR) "
-            "VALUES (LPAD(:I, 8, '0'), 'PRODUTO DE TESTE ' || :I, 7890000000000 + :I, 'R' || :I, 'F' || :I, "
-            "LPAD(MOD(:I, 9999) + 1, 4, '0'), 10 + MOD(:I, 90), 5 + MOD(:I, 45), 100, 'UNIDADE', 'UNIDADE', "
-            "'UNIDADE', 'UN', 'UN', 1, 1, 'S', '5102', '0102', '000', 1); "
-            "I = I + 1; END END")
-                      .arg(NumProdutos));
-        t.commit();
-    }
-    {
-        fb::Transacao t(c);
-        t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO INACTIVE"));
-        t.commit();
-    }
-    {
-        fb::Transacao t(c);
-        t.executar(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE K INTEGER = 1; DECLARE P INTEGER; DECLARE ID INTEGER = 0; BEGIN "
-            "WHILE (K <= %1) DO BEGIN P = 1; "
-            "WHILE (P <= %2) DO BEGIN ID = ID + 1; "
-            "INSERT INTO TBESTOQUESDET (ID, LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, SALDOANTES, SALDO, "
-            "ESTOQUE, HISTORICO, MD5) VALUES (:ID, '00000000', LPAD(:P, 8, '0'), '00000000', "
-            "DATEADD(:K DAY TO DATE '2024-01-01'), TIME '10:00:00', :K, 0, (:K - 1) * :K / 2, :K * (:K + 1) / 2, "
-            ":K * (:K + 1) / 2, 'VENDA', 0); "
-            "P = P + 1; END K = K + 1; END END")
-                      .arg(MovimentosPorProduto)
-                      .arg(NumProdutos));
-        t.commit();
-    }
-    {
-        fb::Transacao t(c);
-        t.executar(QStringLiteral("SET GENERATOR GEN_TBESTOQUESDET_ID TO %1").arg(NumProdutos * MovimentosPorProduto));
-        t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO ACTIVE"));
-        t.commit();
-    }
     {
         fb::Transacao t(c);
         t.executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = %1 WHERE TABELA = 'PRODUTOS'").arg(NumProdutos));

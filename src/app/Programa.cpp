@@ -14,6 +14,8 @@
 #include "finance/untLancaDespesas.h"
 #include "credit/untNegativar.h"
 #include "credit/untRelContaCli.h"
+#include "masterdata/untCPF.h"
+#include "masterdata/untCadAlicotas.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -23,6 +25,7 @@
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
+#include "masterdata/untEditarNCM.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
@@ -110,6 +113,9 @@ void registrarJanelasDoMenu()
                       return j;
                   }));
     registrarNoBanco<TfrmCadProds>("TfrmCadProds");
+    registrarNoBanco<TfrmCadAlicotas>("TfrmCadAlicotas");
+    registrarNoBanco<TfrmCPF>("TfrmCPF");
+    registrarNoBanco<TfrmEditarNCM>("TfrmEditarNCM");
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
     registrarNoBanco<TfrmLancaDespesas>("TfrmLancaDespesas");
     registrarNoBanco<TfrmContasAPagar>("TfrmContasAPagar");

@@ -1,0 +1,334 @@
+#include "masterdata/AliquotasNCM.h"
+#include "masterdata/Produtos.h"
+#include "masterdata/untCadAlicotas.h"
+#include "masterdata/untEditarNCM.h"
+#include "platform/ModeloConsulta.h"
+#include "shell/untMenu.h"
+#include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+using Codigos = std::set<QString>;
+
+TEST(CompletarSituacao, ZerosAEsquerdaAteTres)
+{
+    const std::pair<const char *, const char *> casos[] = {{"0", "000"}, {"40", "040"}, {"040", "040"}, {"", "000"}, {"101", "101"}};
+    for (const auto &[entrada, saida] : casos)
+        EXPECT_EQ(completarSituacao(QString::fromUtf8(entrada)), QString::fromUtf8(saida)) << entrada;
+}
+
+TEST(ConsultaNCM, PalavrasDemaisOuNenhuma)
+{
+    EXPECT_EQ(palavrasDoFiltro(QStringLiteral("A;B\tC  D")), (QStringList{"A", "B", "C", "D"}));
+    FiltroNCM f{QStringLiteral("UM DOIS TRES QUATRO CINCO"), false, true, false};
+    EXPECT_EQ(montarConsultaNCM(f).estado, ConsultaNCM::PalavrasDemais);
+    f.texto = QStringLiteral(" ;\t ");
+    EXPECT_EQ(montarConsultaNCM(f).estado, ConsultaNCM::SemPalavras);
+    // The user's text never enters the statement.
+    f = {QStringLiteral("D'AGUA"), false, false, false};
+    const ConsultaNCM c = montarConsultaNCM(f);
+    EXPECT_FALSE(c.sql.contains(QStringLiteral("AGUA")));
+    EXPECT_EQ(c.parametros.value(QStringLiteral("P1")).toString(), QStringLiteral("%D'AGUA%"));
+}
+
+class AliquotasNCMTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        // Listed products have stock above zero after their newest movement.
+        produto(1, "CAMISA AZUL", "NULL", 5);
+        produto(2, "CAMISA BRANCA", "'61051000'", 3);
+        produto(3, "BLUSA CAMISA", "''", 2);
+        produto(4, "CAMISA ZERADA", "NULL", 2, -2);
+        produto(5, "CAMISA SEM MOVIMENTO", "NULL");
+        produto(6, "CALCA JEANS", "NULL", 1);
+        produto(7, "CALCA SOCIAL", "'61051000'", 1);
+        produto(8, "AGUA D'AGUA", "NULL", 1);
+        executar(QStringLiteral("INSERT INTO NCM (ID, NCMCOD, DESCRICAO) VALUES (1, '61051000', 'CAMISAS')"));
+        executar(QStringLiteral("INSERT INTO NCM (ID, NCMCOD, DESCRICAO) VALUES (2, '62052000', 'CAMISAS DE ALGODAO')"));
+    }
+    void produto(int n, const char *descricao, const char *ncm, int entrada = 0, int saida = 0)
+    {
+        const QString cod = completarZeros(QString::number(n), 8);
+        executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, NCM, SIT_TRIBUTARIA, ICMS, ICMS_RED, PRECO) "
+                                "VALUES ('%1', '%2', %3, '000', 18, 0, 10)")
+                     .arg(cod, QString::fromUtf8(descricao).replace(u'\'', QStringLiteral("''")), QString::fromUtf8(ncm)));
+        fb::Transacao t(*db);
+        for (int q : {entrada, saida})
+            if (q != 0)
+                Produtos::lancarMovimento(t, cod, Decimal::deInteiro(q), QStringLiteral("TESTE"));
+        t.commit();
+    }
+    Codigos listar(const FiltroNCM &f)
+    {
+        const ConsultaNCM c = montarConsultaNCM(f);
+        EXPECT_EQ(c.estado, ConsultaNCM::Pronta);
+        ModeloConsulta m;
+        m.abrir(*db, c.sql, c.parametros);
+        m.buscarTudo();
+        Codigos r;
+        for (int i = 0; i < m.rowCount(); ++i)
+            r.insert(m.valor(i, QStringLiteral("COD")).toString().right(1));
+        return r;
+    }
+    QString ncm(int n) { return valor(QStringLiteral("SELECT COALESCE(NCM, '<nulo>') FROM TBPRODUTOS WHERE COD = '%1'").arg(n, 8, 10, QChar(u'0'))); }
+};
+
+TEST_F(AliquotasNCMTeste, FiltroListaApenasComEstoque)
+{
+    struct Caso {
+        const char *nome;
+        FiltroNCM filtro;
+        Codigos esperados;
+    };
+    const Caso casos[] = {
+        {"contem", {"CAMISA", false, false, false}, {"1", "2", "3"}},
+        {"comeca", {"CAMISA", true, false, false}, {"1", "2"}},
+        {"palavra e exclusao", {"CAMISA -AZUL", false, true, false}, {"2", "3"}},
+        {"so exclusao", {"-AZUL", false, true, false}, {"2", "3", "6", "7", "8"}},
+        {"ponto e virgula", {"CALCA;JEANS", false, true, false}, {"6"}},
+        {"aspas sao dados", {"D'AGUA", false, false, false}, {"8"}},
+        {"sem ncm nulo ou branco", {"CAMISA", false, false, true}, {"1", "3"}},
+        {"sem ncm por palavras", {"CALCA", false, true, true}, {"6"}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(listar(c.filtro), c.esperados) << c.nome;
+}
+
+TEST_F(AliquotasNCMTeste, NcmConferidoAntesDeAplicar)
+{
+    EXPECT_EQ(conferirNCM(*db, QString()), QStringLiteral("O NCM não pode ser vazio"));
+    EXPECT_EQ(conferirNCM(*db, QStringLiteral("  ")), QStringLiteral("O NCM não pode ser vazio"));
+    EXPECT_EQ(conferirNCM(*db, QStringLiteral("99999999")), QStringLiteral("O NCM não é válido"));
+    EXPECT_EQ(conferirNCM(*db, QStringLiteral("62052000")), QString());
+}
+
+class JanelaNCMTeste : public AliquotasNCMTeste {
+protected:
+    std::unique_ptr<TfrmEditarNCM> janela(const QString &texto)
+    {
+        auto j = std::make_unique<TfrmEditarNCM>(*db);
+        j->show();
+        EXPECT_EQ(j->qrLista->rowCount(), 0);
+        j->edDescricao->setText(texto);
+        j->btFiltrarClick();
+        return j;
+    }
+};
+
+TEST_F(JanelaNCMTeste, NcmVazioOuDesconhecidoNaoGrava)
+{
+    auto j = janela(QStringLiteral("CAMISA"));
+    ASSERT_EQ(j->qrLista->rowCount(), 3);
+    RoteiroModal msg(pontoMostrarMensagem);
+    msg.semprePadrao(mrCancelar);
+    j->aplicar(TfrmEditarNCM::Aplicacao::Todos);
+    j->edNCM->setText(QStringLiteral("12345678"));
+    j->aplicar(TfrmEditarNCM::Aplicacao::SemNcm);
+    ASSERT_EQ(msg.chamadas().size(), 2u);
+    EXPECT_EQ(std::get<0>(msg.chamadas()[0]), QStringLiteral("O NCM não pode ser vazio"));
+    EXPECT_EQ(std::get<0>(msg.chamadas()[1]), QStringLiteral("O NCM não é válido"));
+    EXPECT_EQ(ncm(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(ncm(3), QString());
+}
+
+TEST_F(JanelaNCMTeste, AplicarAosSemNcmDeixaOsOutros)
+{
+    auto j = janela(QStringLiteral("CAMISA"));
+    j->edNCM->setText(QStringLiteral("62052000"));
+    j->aplicar(TfrmEditarNCM::Aplicacao::SemNcm);
+    EXPECT_EQ(ncm(1), QStringLiteral("62052000"));
+    EXPECT_EQ(ncm(2), QStringLiteral("61051000"));
+    EXPECT_EQ(ncm(3), QStringLiteral("62052000"));
+    // Not listed (no stock): untouched.
+    EXPECT_EQ(ncm(4), QStringLiteral("<nulo>"));
+    EXPECT_EQ(j->qrLista->rowCount(), 3);
+    EXPECT_EQ(j->DBGrid1->currentIndex().row(), 0);
+}
+
+TEST_F(JanelaNCMTeste, AplicarAoSelecionadoVoltaAoMesmoProduto)
+{
+    auto j = janela(QStringLiteral("CAMISA"));
+    // PageDown and PageUp move one product at a time.
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    j->DBGrid1->setFocus();
+    QTest::keyClick(j->DBGrid1, Qt::Key_PageDown);
+    QTest::keyClick(j->DBGrid1, Qt::Key_PageDown);
+    EXPECT_EQ(j->DBGrid1->currentIndex().row(), 2);
+    QTest::keyClick(j->DBGrid1, Qt::Key_PageUp);
+    EXPECT_EQ(j->DBGrid1->currentIndex().row(), 1);
+    j->irParaLinha(2);
+    const QString cod = j->codigoAtual();
+    // A double click copies the row's NCM into the field.
+    j->irParaLinha(1);
+    const QModelIndex i = j->DBGrid1->currentIndex();
+    emit j->DBGrid1->doubleClicked(i);
+    const QString copiado = j->edNCM->text();
+    EXPECT_EQ(copiado, j->qrLista->valor(i.row(), QStringLiteral("NCM")).toString());
+    j->edNCM->setText(QStringLiteral("62052000"));
+    j->irParaLinha(2);
+    j->aplicar(TfrmEditarNCM::Aplicacao::Selecionado);
+    EXPECT_EQ(j->codigoAtual(), cod);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE NCM = '62052000'")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NCM FROM TBPRODUTOS WHERE COD = '%1'").arg(cod)), QStringLiteral("62052000"));
+}
+
+TEST_F(JanelaNCMTeste, AplicarATodosComUmBloqueadoNaoGravaNada)
+{
+    auto j = janela(QStringLiteral("CAMISA"));
+    auto outra = novaConexao();
+    fb::Transacao t(*outra);
+    fb::Comando(t, QStringLiteral("UPDATE TBPRODUTOS SET PRECO = 11 WHERE COD = '00000003'")).executar();
+    RoteiroModal msg(pontoMostrarMensagem);
+    msg.semprePadrao(mrCancelar);
+    j->edNCM->setText(QStringLiteral("62052000"));
+    j->aplicar(TfrmEditarNCM::Aplicacao::Todos);
+    ASSERT_EQ(msg.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(msg.chamadas()[0]), QStringLiteral("O NCM não foi aplicado"));
+    t.rollback();
+    EXPECT_EQ(ncm(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(ncm(2), QStringLiteral("61051000"));
+    // Unlocked now: the same apply goes through, all at once.
+    j->aplicar(TfrmEditarNCM::Aplicacao::Todos);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE NCM = '62052000'")), QStringLiteral("3"));
+}
+
+TEST_F(JanelaNCMTeste, CincoPalavrasMantemALista)
+{
+    auto j = janela(QStringLiteral("CAMISA"));
+    ASSERT_EQ(j->qrLista->rowCount(), 3);
+    RoteiroModal msg(pontoMostrarMensagem);
+    msg.semprePadrao(mrCancelar);
+    j->rbTodas->setChecked(true);
+    j->edDescricao->setText(QStringLiteral("A B C D E"));
+    QTest::keyClick(j->edDescricao, Qt::Key_Return);
+    ASSERT_EQ(msg.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(msg.chamadas()[0]), QStringLiteral("Máximo 4 palavras"));
+    EXPECT_EQ(j->qrLista->rowCount(), 3);
+    // "Começa com" leaves the word choices disabled.
+    j->rbComeca->setChecked(true);
+    EXPECT_FALSE(j->rbTodas->isEnabled());
+}
+
+// The tax-rate window -------------------------------------------------------------------------
+
+class JanelaAlicotasTeste : public AliquotasNCMTeste {
+protected:
+    std::unique_ptr<TfrmCadAlicotas> janela()
+    {
+        auto j = std::make_unique<TfrmCadAlicotas>(*db);
+        j->show();
+        j->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j.get()));
+        return j;
+    }
+    QString coluna(const char *col, int n)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM TBPRODUTOS WHERE COD = '%2'").arg(QString::fromUtf8(col)).arg(n, 8, 10, QChar(u'0')));
+    }
+};
+
+TEST_F(JanelaAlicotasTeste, GravarGravaSoOsCamposDaEdicaoEPassaAoProximo)
+{
+    auto j = janela();
+    EXPECT_EQ(j->edCod->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(j->edIcms->text(), QStringLiteral("18.00%"));
+    EXPECT_FALSE(j->btGravar->isEnabled());
+    // Another workstation changes the price meanwhile.
+    auto outra = novaConexao();
+    {
+        fb::Transacao t(*outra);
+        fb::Comando(t, QStringLiteral("UPDATE TBPRODUTOS SET PRECO = 12.5 WHERE COD = '00000001'")).executar();
+        t.commit();
+    }
+    j->edSitTributaria->setFocus();
+    j->edSitTributaria->selectAll();
+    QTest::keyClicks(j->edSitTributaria, QStringLiteral("40"));
+    EXPECT_TRUE(j->editando());
+    QTest::keyClick(j->edSitTributaria, Qt::Key_Return); // Enter moves on, leaving the field
+    EXPECT_EQ(j->edSitTributaria->text(), QStringLiteral("040"));
+    EXPECT_TRUE(j->edIcms->hasFocus());
+    j->edIcms->selectAll();
+    QTest::keyClicks(j->edIcms, QStringLiteral("12,5"));
+    j->btGravarClick();
+    // Seen at once by the other workstation, its price kept.
+    fb::Transacao t(*outra, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT SIT_TRIBUTARIA, ICMS, PRECO, ICMS_RED FROM TBPRODUTOS WHERE COD = '00000001'"));
+    ASSERT_TRUE(c.executarUmaLinha());
+    EXPECT_EQ(c.campo(0).texto(), QStringLiteral("040"));
+    EXPECT_EQ(c.campo(1).decimal().texto(3), QStringLiteral("12.500"));
+    EXPECT_EQ(c.campo(2).decimal().texto(2), QStringLiteral("12.50"));
+    EXPECT_EQ(c.campo(3).decimal().texto(2), QStringLiteral("0.00"));
+    t.commit();
+    // On the next product, already editing, the focus on its tax situation.
+    EXPECT_EQ(j->edCod->text(), QStringLiteral("00000002"));
+    EXPECT_TRUE(j->editando());
+    EXPECT_TRUE(j->edSitTributaria->hasFocus());
+}
+
+TEST_F(JanelaAlicotasTeste, UltimoProdutoFicaETaxaInvalidaRecusada)
+{
+    auto j = janela();
+    RoteiroModal texto(pontoPedirTexto);
+    texto.responder(QStringLiteral("8")).responder(QStringLiteral("99")).responder(QString());
+    RoteiroModal msg(pontoMostrarMensagem);
+    msg.semprePadrao(mrCancelar);
+    j->btLocalizarClick();
+    ASSERT_EQ(j->edCod->text(), QStringLiteral("00000008"));
+    EXPECT_EQ(std::get<3>(texto.chamadas()[0]), QStringLiteral("Corvantel - Pesquisa"));
+    // A rate that is not a number: refused, nothing written.
+    j->edIcmsRed->setFocus();
+    j->edIcmsRed->selectAll();
+    QTest::keyClicks(j->edIcmsRed, QStringLiteral("ABC"));
+    j->btGravarClick();
+    ASSERT_EQ(msg.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(msg.chamadas()[0]), QStringLiteral("Valor inválido"));
+    EXPECT_EQ(coluna("ICMS_RED", 8), QStringLiteral("0.00"));
+    // Mended, the last product saves and stays.
+    j->edIcmsRed->selectAll();
+    QTest::keyClicks(j->edIcmsRed, QStringLiteral("33,33"));
+    j->btGravarClick();
+    EXPECT_EQ(coluna("ICMS_RED", 8), QStringLiteral("33.33"));
+    EXPECT_EQ(j->edCod->text(), QStringLiteral("00000008"));
+    // A pending edit is saved before looking for another code; an unknown code stays put.
+    j->edSitTributaria->selectAll();
+    QTest::keyClicks(j->edSitTributaria, QStringLiteral("060"));
+    j->btLocalizarClick();
+    EXPECT_EQ(coluna("SIT_TRIBUTARIA", 8), QStringLiteral("060"));
+    EXPECT_EQ(j->edCod->text(), QStringLiteral("00000008"));
+    EXPECT_FALSE(j->editando());
+    // An empty answer does nothing.
+    j->btLocalizarClick();
+    EXPECT_EQ(texto.chamadas().size(), 3u);
+    // Esc does not close the window.
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_TRUE(j->isVisible());
+}
+
+TEST_F(JanelaAlicotasTeste, SituacaoTributariaAbreAFiguraAoLado)
+{
+    auto j = janela();
+    RoteiroModal exibir(pontoExibirModal);
+    QPoint onde;
+    exibir.responderCom([&](const auto &c) {
+        onde = std::get<0>(c)->pos();
+        return 0;
+    });
+    j->btSituacaoClick();
+    ASSERT_EQ(exibir.chamadas().size(), 1u);
+    EXPECT_EQ(onde, j->frameGeometry().topLeft() + QPoint(100, 55));
+}
+
+} // namespace
