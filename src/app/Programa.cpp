@@ -1,11 +1,15 @@
 #include "app/Programa.h"
 
 #include "credit/untCadCCOperacoes.h"
+#include "credit/untCadMovimentoCC.h"
 #include "credit/untCcToCrediario.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untConsultaHistorico.h"
+#include "credit/untExtratoCC.h"
+#include "credit/untHistMovimentacao.h"
 #include "credit/untLancaConta.h"
 #include "credit/untNegativar.h"
+#include "credit/untResumoCC.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -99,6 +103,10 @@ void registrarJanelasDoMenu()
     registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
     registrarJanela<TfrmCcToCrediario>(QStringLiteral("TfrmCcToCrediario"));
     registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
+    registrarNoBanco<TfrmCadMovimentoCC>("TfrmCadMovimentoCC");
+    registrarNoBanco<TfrmExtratoCC>("TfrmExtratoCC");
+    registrarNoBanco<TfrmHistMovimentacao>("TfrmHistMovimentacao");
+    registrarNoBanco<TfrmResumoCC>("TfrmResumoCC");
 }
 
 void iniciarPrograma()
