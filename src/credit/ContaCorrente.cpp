@@ -21,13 +21,12 @@ const QString SqlInserirMovimento = QStringLiteral(
 
 const QString SqlOpcoesEstacao = QStringLiteral("SELECT * FROM TBOPCOES WHERE CAIXA = :CAIXA");
 
+// One pass over the customers; the restos from the database's procedure.
 const QString SqlResumo = QStringLiteral(
-    "SELECT "
-    "(SELECT SUM(SALDOCC) FROM TBCLIENTES WHERE TIPO = 'CONTA CORRENTE'), "
-    "(SELECT SUM(RESTO) FROM PC_RESTOS(:DI, :DF)), "
-    "(SELECT SUM(SALDOCC) FROM TBCLIENTES WHERE TIPO = 'CONTA CORRENTE' AND ULTMOVCRED >= :LIMITE), "
-    "(SELECT SUM(SALDOCC) FROM TBCLIENTES WHERE TIPO = 'CONTA CORRENTE' AND ULTMOVCRED < :LIMITE) "
-    "FROM RDB$DATABASE");
+    "SELECT SUM(SALDOCC), SUM(IIF(ULTMOVCRED >= :LIMITE, SALDOCC, NULL)), "
+    "SUM(IIF(ULTMOVCRED < :LIMITE, SALDOCC, NULL)) "
+    "FROM TBCLIENTES WHERE TIPO = 'CONTA CORRENTE'");
+const QString SqlRestos = QStringLiteral("select sum(resto) from pc_Restos(:di,:df)");
 
 constexpr int ColunasExtrato = 48;
 
@@ -266,17 +265,22 @@ std::optional<Decimal> totalMovimentacao(fb::Conexao &conexao, const QString &op
 ResumoCC lerResumoCC(fb::Conexao &conexao, const QDate &hoje)
 {
     ResumoCC r;
+    const QDate limite = hoje.addDays(-ResumoCC::DiasAtraso);
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, SqlResumo);
-    c.definir(QStringLiteral("DI"), hoje.addDays(-ResumoCC::DiasAtraso));
-    c.definir(QStringLiteral("DF"), hoje);
-    c.definir(QStringLiteral("LIMITE"), hoje.addDays(-ResumoCC::DiasAtraso));
-    if (c.executarUmaLinha()) {
-        r.aReceber = c.campo(0).decimalOpt();
-        r.restos = c.campo(1).decimalOpt();
-        r.semAtraso = c.campo(2).decimalOpt();
-        r.emAtraso = c.campo(3).decimalOpt();
+    {
+        fb::Comando c(t, SqlResumo);
+        c.definir(QStringLiteral("LIMITE"), limite);
+        if (c.executarUmaLinha()) {
+            r.aReceber = c.campo(0).decimalOpt();
+            r.semAtraso = c.campo(1).decimalOpt();
+            r.emAtraso = c.campo(2).decimalOpt();
+        }
     }
+    fb::Comando restos(t, SqlRestos);
+    restos.definir(QStringLiteral("di"), limite);
+    restos.definir(QStringLiteral("df"), hoje);
+    if (restos.executarUmaLinha())
+        r.restos = restos.campo(0).decimalOpt();
     t.commit();
     return r;
 }
