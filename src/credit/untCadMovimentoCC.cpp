@@ -29,18 +29,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *novoCampo(QWidget *pai, const char *nome, int largura = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (largura > 0)
-        e->setMaxLength(largura);
-    return e;
-}
-
-} // namespace
 
 std::function<void(fb::Conexao &, const QString &, const MovimentoDigitado &, const MovimentoGravado &,
                    const ClienteCC &)>
@@ -89,16 +77,23 @@ TfrmCadMovimentoCC::TfrmCadMovimentoCC(fb::Conexao &conexao, QString caixa, QWid
     v->addWidget(criarTitulo(this, QStringLiteral("Movimentação de conta-corrente"), QColor(0, 0, 128),
                              QColor(90, 140, 220), 24, 13));
     auto *g = new QGridLayout;
-    DATA = novoCampo(this, "DATA");
+    auto novoCampo = [this](const char *nome, int largura = 0) {
+        QLineEdit *e = campoDeFormulario(this, true);
+        e->setObjectName(QString::fromLatin1(nome));
+        if (largura > 0)
+            e->setMaxLength(largura);
+        return e;
+    };
+    DATA = novoCampo("DATA");
     DATA->setInputMask(QStringLiteral("99/99/9999"));
     DATA->setMaximumWidth(100);
-    CLIENTE = novoCampo(this, "CLIENTE", 8);
+    CLIENTE = novoCampo("CLIENTE", 8);
     CLIENTE->setMaximumWidth(100);
     edNome = campoDeFormulario(this, false);
-    OPERACAO = novoCampo(this, "OPERACAO", 8);
+    OPERACAO = novoCampo("OPERACAO", 8);
     OPERACAO->setMaximumWidth(100);
     HISTORICO = campoDeFormulario(this, false);
-    VALOR = novoCampo(this, "VALOR");
+    VALOR = novoCampo("VALOR");
     VALOR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     VALOR->setMaximumWidth(130);
     lbTipo = new QLabel(this);

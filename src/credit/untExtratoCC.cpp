@@ -1,14 +1,13 @@
 #include "credit/untExtratoCC.h"
 
+#include "credit/GradeConsulta.h"
 #include "credit/HistoricoCliente.h"
 #include "credit/Recibos.h"
 #include "credit/untRelExtratoCC.h"
 #include "platform/Ambiente.h"
 #include "platform/ExecutarShell.h"
 #include "platform/ModeloConsulta.h"
-#include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
-#include "shell/GradeSombreada.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -20,7 +19,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,67 +27,36 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace {
 
 const QString SqlTitular = QStringLiteral("SELECT NOME, APELIDO, ENDERECO FROM TBCLIENTES WHERE COD = :COD");
 
-struct ColunaExtrato {
-    const char *campo;
-    const char *titulo;
-    int largura;
-};
-constexpr ColunaExtrato Colunas[] = {
-    {"DATA", "DATA", 85},         {"HISTORICO", "HISTORICO", 250}, {"SALDOA", "SALDO ANT.", 90},
-    {"VALOR", "VALOR", 90},       {"TIPO", "TIPO", 75},            {"SALDOM", "SALDO DEVEDOR", 100},
-};
-
-bool colunaDinheiro(const QString &c)
-{
-    return c == QLatin1String("SALDOA") || c == QLatin1String("VALOR") || c == QLatin1String("SALDOM");
-}
-
-class ModeloExtrato : public ModeloConsulta {
+// The balances in bold; a rest in bold and red.
+class ModeloExtrato : public ModeloColunas {
 public:
-    using ModeloConsulta::ModeloConsulta;
+    explicit ModeloExtrato(QObject *parent)
+        : ModeloColunas({{QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
+                         {QStringLiteral("HISTORICO"), QStringLiteral("HISTORICO"), 250},
+                         {QStringLiteral("SALDOA"), QStringLiteral("SALDO ANT."), 90, 2},
+                         {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 90, 2},
+                         {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 75},
+                         {QStringLiteral("SALDOM"), QStringLiteral("SALDO DEVEDOR"), 100, 2}},
+                        parent)
+    {
+    }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid())
-            return {};
-        const QString campo = colunas().value(index.column());
-        switch (role) {
-        case Qt::DisplayRole: {
-            const QVariant v = valor(index.row(), index.column());
-            if (v.isNull())
-                return QString();
-            if (colunaDinheiro(campo))
-                return rel::formatarNumero(v.value<Decimal>(), QStringLiteral("0.00"));
-            if (campo == QLatin1String("DATA"))
-                return rel::formatarValor(v, QStringLiteral("dd/mm/yyyy"));
-            break;
-        }
-        case Qt::TextAlignmentRole:
-            if (colunaDinheiro(campo))
-                return int(Qt::AlignRight | Qt::AlignVCenter);
-            break;
-        case Qt::FontRole: {
-            const DestaqueExtrato d = destaque(index.row());
-            if (d == DestaqueExtrato::Nenhum)
+        if (index.isValid() && role == Qt::FontRole) {
+            if (destaque(index.row()) == DestaqueExtrato::Nenhum)
                 return {};
             QFont f;
             f.setBold(true);
             return f;
         }
-        case Qt::ForegroundRole:
-            if (destaque(index.row()) == DestaqueExtrato::Restante)
-                return QColor(Qt::red);
-            return {};
-        default:
-            break;
-        }
-        return ModeloConsulta::data(index, role);
+        if (index.isValid() && role == Qt::ForegroundRole && destaque(index.row()) == DestaqueExtrato::Restante)
+            return QColor(Qt::red);
+        return ModeloColunas::data(index, role);
     }
 
     DestaqueExtrato destaque(int linha) const
@@ -160,35 +127,9 @@ TfrmExtratoCC::TfrmExtratoCC(fb::Conexao &conexao, QString caixa, QWidget *paren
     g->setColumnStretch(4, 1);
     layout->addLayout(g);
 
-    qrExtrato = new ModeloExtrato(this);
-    qrExtrato->definirTamanhoBloco(std::numeric_limits<int>::max());
-    RxDBGrid1 = new QTableView(this);
-    RxDBGrid1->setModel(qrExtrato); // shows nothing until a customer is loaded
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    RxDBGrid1->verticalHeader()->setFixedWidth(12);
-    RxDBGrid1->horizontalHeader()->setSectionsClickable(false);
-    RxDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    sombrearLinhas(RxDBGrid1, corDeWindows(12576745));
-    connect(qrExtrato, &QAbstractItemModel::modelReset, this, [this] {
-        QHeaderView *h = RxDBGrid1->horizontalHeader();
-        for (int i = 0; i < qrExtrato->columnCount(); ++i)
-            RxDBGrid1->setColumnHidden(i, true);
-        int posicao = 0;
-        for (const ColunaExtrato &c : Colunas) {
-            const int logica = qrExtrato->coluna(QString::fromLatin1(c.campo));
-            if (logica < 0)
-                continue;
-            qrExtrato->definirTitulo(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
-            RxDBGrid1->setColumnHidden(logica, false);
-            h->moveSection(h->visualIndex(logica), posicao++);
-            RxDBGrid1->setColumnWidth(logica, c.largura);
-        }
-        if (qrExtrato->rowCount() > 0)
-            RxDBGrid1->setCurrentIndex(qrExtrato->index(0, qrExtrato->coluna(QStringLiteral("DATA"))));
-    });
+    auto *modelo = new ModeloExtrato(this);
+    qrExtrato = modelo;
+    RxDBGrid1 = criarGradeConsulta(this, modelo, corDeWindows(12576745));
     layout->addWidget(RxDBGrid1, 1);
 
     ckCupom = new QCheckBox(QStringLiteral("Usar impressão em cupon"), this);

@@ -1,11 +1,10 @@
 #include "credit/untHistMovimentacao.h"
 
 #include "credit/ContaCorrente.h"
+#include "credit/GradeConsulta.h"
 #include "platform/Ambiente.h"
-#include "platform/ModeloConsulta.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
-#include "shell/GradeSombreada.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
 
@@ -13,52 +12,15 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace {
 
 const QString SqlOperacoes = QStringLiteral("select * from TBCCOPERACAO order by DESCRICAO");
-
-struct ColunaHist {
-    const char *campo;
-    const char *titulo;
-    int largura;
-};
-constexpr ColunaHist Colunas[] = {
-    {"DATA", "DATA", 85}, {"CLIENTE", "CLIENTE", 80}, {"NOME", "NOME DO CLIENTE", 260},
-    {"TIPO", "TIPO", 80}, {"VALOR", "VALOR", 90},
-};
-
-class ModeloHist : public ModeloConsulta {
-public:
-    using ModeloConsulta::ModeloConsulta;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        const QString campo = colunas().value(index.column());
-        if (role == Qt::DisplayRole) {
-            const QVariant v = valor(index.row(), index.column());
-            if (v.isNull())
-                return QString();
-            if (campo == QLatin1String("VALOR"))
-                return rel::formatarNumero(v.value<Decimal>(), QStringLiteral("0.00"));
-            if (campo == QLatin1String("DATA"))
-                return rel::formatarValor(v, QStringLiteral("dd/mm/yyyy"));
-        }
-        if (role == Qt::TextAlignmentRole && campo == QLatin1String("VALOR"))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return ModeloConsulta::data(index, role);
-    }
-};
 
 } // namespace
 
@@ -96,32 +58,14 @@ TfrmHistMovimentacao::TfrmHistMovimentacao(fb::Conexao &conexao, QWidget *parent
 
     auto *grade = new QGroupBox(QStringLiteral("Histórico das Movimentações"), this);
     auto *lg = new QVBoxLayout(grade);
-    qrHistorico = new ModeloHist(this);
-    qrHistorico->definirTamanhoBloco(std::numeric_limits<int>::max());
-    RxDBGrid1 = new QTableView(grade);
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    RxDBGrid1->verticalHeader()->setFixedWidth(12);
-    RxDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    sombrearLinhas(RxDBGrid1, corDeWindows(12576745));
-    RxDBGrid1->setModel(qrHistorico);
-    connect(qrHistorico, &QAbstractItemModel::modelReset, this, [this] {
-        QHeaderView *h = RxDBGrid1->horizontalHeader();
-        for (int i = 0; i < qrHistorico->columnCount(); ++i)
-            RxDBGrid1->setColumnHidden(i, true);
-        int posicao = 0;
-        for (const ColunaHist &c : Colunas) {
-            const int logica = qrHistorico->coluna(QString::fromLatin1(c.campo));
-            if (logica < 0)
-                continue;
-            qrHistorico->definirTitulo(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
-            RxDBGrid1->setColumnHidden(logica, false);
-            h->moveSection(h->visualIndex(logica), posicao++);
-            RxDBGrid1->setColumnWidth(logica, c.largura);
-        }
-    });
+    auto *modelo = new ModeloColunas({{QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
+                                      {QStringLiteral("CLIENTE"), QStringLiteral("CLIENTE"), 80},
+                                      {QStringLiteral("NOME"), QStringLiteral("NOME DO CLIENTE"), 260},
+                                      {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 80},
+                                      {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 90, 2}},
+                                     this);
+    qrHistorico = modelo;
+    RxDBGrid1 = criarGradeConsulta(grade, modelo, corDeWindows(12576745));
     lg->addWidget(RxDBGrid1);
     v->addWidget(grade, 1);
 

@@ -448,6 +448,7 @@ DECLARE VARIABLE DOC VARCHAR(8);
 DECLARE VARIABLE RECIBO INTEGER;
 DECLARE VARIABLE CODRECIBO VARCHAR(8);
 DECLARE VARIABLE RESTO NUMERIC(18,3);
+DECLARE VARIABLE FINAL NUMERIC(18,3);
 BEGIN
     CLI = CLIENTE;
     TIPOCLI = NULL;
@@ -482,63 +483,55 @@ BEGIN
             DOCUMENTO = IIF(VENDA = 'S', COALESCE(DOC, ''), '');
             SUSPEND;
         END
-
-        DATA = DF;
-        HISTORICO = 'SALDO DEVEDOR ATUAL';
-        VALOR = COALESCE(SALDOCC, 0);
-        SALDOA = VALOR;
-        SALDOM = VALOR;
-        TIPO = NULL;
-        VENDA = NULL;
-        DOCUMENTO = '';
-        MOV = NULL;
-        SUSPEND;
-        EXIT;
+        FINAL = COALESCE(SALDOCC, 0);
     END
-
-    FOR SELECT P.DATA, P.HISTORICO, P.SALDOANTES, P.TOTAL, P.SALDODEPOIS, P.VENDA, P.DOC, P.DOC_RECIBO
-        FROM PC_HISTORICO(:CLIENTE, :DI, :DF) P
-        INTO :DATA, :H, :SALDOA, :VALOR, :SALDOM, :VENDA, :DOC, :RECIBO
-    DO
+    ELSE
     BEGIN
-        HISTORICO = SUBSTRING(COALESCE(H, '') FROM 1 FOR 30);
-        MOV = NULL;
-        IF (RECIBO IS NOT NULL) THEN
+        FOR SELECT P.DATA, P.HISTORICO, P.SALDOANTES, P.TOTAL, P.SALDODEPOIS, P.VENDA, P.DOC, P.DOC_RECIBO
+            FROM PC_HISTORICO(:CLIENTE, :DI, :DF) P
+            INTO :DATA, :H, :SALDOA, :VALOR, :SALDOM, :VENDA, :DOC, :RECIBO
+        DO
         BEGIN
-            TIPO = 'CREDITO';
-            DOCUMENTO = CAST(RECIBO AS VARCHAR(8));
-        END
-        ELSE
-        BEGIN
-            TIPO = 'DEBITO';
-            DOCUMENTO = IIF(VENDA = 'S', COALESCE(DOC, ''), '');
-        END
-        SUSPEND;
-
-        IF (RECIBO IS NOT NULL) THEN
-        BEGIN
-            CODRECIBO = NULL;
-            RESTO = NULL;
-            SELECT R.COD FROM TBRECIBOS R WHERE R.ID = :RECIBO INTO :CODRECIBO;
-            SELECT SUM(D.RESTANTE) FROM TBRECIBOSDET D WHERE D.RECIBO = :CODRECIBO INTO :RESTO;
-            IF (RESTO > 0) THEN
+            HISTORICO = SUBSTRING(COALESCE(H, '') FROM 1 FOR 30);
+            MOV = NULL;
+            IF (RECIBO IS NOT NULL) THEN
             BEGIN
-                HISTORICO = '    RESTANTE';
-                VALOR = RESTO;
-                SALDOA = SALDOM;
-                TIPO = NULL;
-                VENDA = NULL;
-                DOCUMENTO = '';
-                SUSPEND;
+                TIPO = 'CREDITO';
+                DOCUMENTO = CAST(RECIBO AS VARCHAR(8));
+            END
+            ELSE
+            BEGIN
+                TIPO = 'DEBITO';
+                DOCUMENTO = IIF(VENDA = 'S', COALESCE(DOC, ''), '');
+            END
+            SUSPEND;
+
+            IF (RECIBO IS NOT NULL) THEN
+            BEGIN
+                CODRECIBO = NULL;
+                RESTO = NULL;
+                SELECT R.COD FROM TBRECIBOS R WHERE R.ID = :RECIBO INTO :CODRECIBO;
+                SELECT SUM(D.RESTANTE) FROM TBRECIBOSDET D WHERE D.RECIBO = :CODRECIBO INTO :RESTO;
+                IF (RESTO > 0) THEN
+                BEGIN
+                    HISTORICO = '    RESTANTE';
+                    VALOR = RESTO;
+                    SALDOA = SALDOM;
+                    TIPO = NULL;
+                    VENDA = NULL;
+                    DOCUMENTO = '';
+                    SUSPEND;
+                END
             END
         END
+
+        FINAL = 0;
+        SELECT SUM(C.VALOR) FROM TBCREDIARIO C WHERE C.CLIENTE = :CLIENTE AND C.PAGO = 'N' INTO :FINAL;
     END
 
     DATA = DF;
     HISTORICO = 'SALDO DEVEDOR ATUAL';
-    VALOR = 0;
-    SELECT SUM(C.VALOR) FROM TBCREDIARIO C WHERE C.CLIENTE = :CLIENTE AND C.PAGO = 'N' INTO :VALOR;
-    VALOR = COALESCE(VALOR, 0);
+    VALOR = COALESCE(FINAL, 0);
     SALDOA = VALOR;
     SALDOM = VALOR;
     TIPO = NULL;
