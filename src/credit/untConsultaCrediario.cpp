@@ -43,12 +43,7 @@ const QString FormatoDinheiro = QStringLiteral("#,##0.00");
 const QString FormatoTotal = QStringLiteral("R$ #,##0.00");
 
 // The grid's columns in order, with their titles and widths.
-struct ColunaConsulta {
-    const char *campo;
-    const char *titulo;
-    int largura;
-};
-constexpr ColunaConsulta Colunas[] = {
+constexpr ColunaListada Colunas[] = {
     {"CD", "Num. Doc", 80},   {"DOCUMENTO", "Tipo Doc", 100}, {"HISTORICO", "Histórico", 220},
     {"DT", "Data", 80},       {"VCM", "Vencimento", 80},      {"ATS", "Atraso", 75},
     {"VALOR", "Valor", 85},   {"JUROS", "Juros", 75},         {"VCJ", "Corrigido", 85},
@@ -111,6 +106,61 @@ QString total(const std::optional<Decimal> &v) { return v ? rel::formatarNumero(
 
 } // namespace
 
+QGridLayout *montarCamposTitular(QWidget *pai, QLineEdit *&codigo, QPushButton *&pesquisar, QLineEdit *&nome,
+                                 QLineEdit *&endereco)
+{
+    auto *lt = new QGridLayout;
+    codigo = campoDeFormulario(pai, true);
+    codigo->setMaxLength(8);
+    codigo->setFixedWidth(100);
+    pesquisar = new QPushButton(QStringLiteral("[F3]"), pai);
+    pesquisar->setToolTip(QStringLiteral("Pesquisar cliente"));
+    pesquisar->setFocusPolicy(Qt::NoFocus);
+    nome = campoDeFormulario(pai, false);
+    endereco = campoDeFormulario(pai, false);
+    lt->addWidget(new QLabel(QStringLiteral("Código"), pai), 0, 0);
+    lt->addWidget(codigo, 0, 1);
+    lt->addWidget(pesquisar, 0, 2);
+    lt->addWidget(new QLabel(QStringLiteral("Nome"), pai), 0, 3);
+    lt->addWidget(nome, 0, 4);
+    lt->addWidget(new QLabel(QStringLiteral("Endereço"), pai), 1, 3);
+    lt->addWidget(endereco, 1, 4);
+    lt->setColumnStretch(4, 1);
+    return lt;
+}
+
+TitularDigitado titularDigitado(const ConsultaCrediario &consulta, const QString &cod)
+{
+    if (auto titular = consulta.lerTitular(cod))
+        return {std::move(titular), false};
+    const EscolhaPesquisa escolha = PesquisarCliente();
+    if (!escolha)
+        return {};
+    return {titularDaEscolha(*escolha), true};
+}
+
+void focarCodigo(QLineEdit *codigo)
+{
+    QTimer::singleShot(0, codigo, [codigo] {
+        codigo->setFocus(Qt::OtherFocusReason);
+        codigo->selectAll();
+    });
+}
+
+bool saidaDoCodigo(QWidget *janela, QEvent *evento, const std::function<void()> &sair)
+{
+    if (evento->type() == QEvent::FocusOut && janela->isVisible()) {
+        sair();
+    } else if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            sair();
+            return true;
+        }
+    }
+    return false;
+}
+
 TfrmConsultaCrediario::TfrmConsultaCrediario(QWidget *parent)
     : TfrmConsultaCrediario(dmDados->BDCorvantel, dmDados->caixa(), CodUsuario, parent)
 {
@@ -134,23 +184,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
 
     // The account holder.
     auto *gbTitular = new QGroupBox(QStringLiteral("Informações do Titular da Conta"), this);
-    auto *lt = new QGridLayout(gbTitular);
-    Edit1 = campoDeFormulario(gbTitular, true);
-    Edit1->setMaxLength(8);
-    Edit1->setFixedWidth(100);
-    btPesquisar = new QPushButton(QStringLiteral("[F3]"), gbTitular);
-    btPesquisar->setToolTip(QStringLiteral("Pesquisar cliente"));
-    btPesquisar->setFocusPolicy(Qt::NoFocus);
-    Edit2 = campoDeFormulario(gbTitular, false);
-    Edit3 = campoDeFormulario(gbTitular, false);
-    lt->addWidget(new QLabel(QStringLiteral("Código"), gbTitular), 0, 0);
-    lt->addWidget(Edit1, 0, 1);
-    lt->addWidget(btPesquisar, 0, 2);
-    lt->addWidget(new QLabel(QStringLiteral("Nome"), gbTitular), 0, 3);
-    lt->addWidget(Edit2, 0, 4);
-    lt->addWidget(new QLabel(QStringLiteral("Endereço"), gbTitular), 1, 3);
-    lt->addWidget(Edit3, 1, 4);
-    lt->setColumnStretch(4, 1);
+    gbTitular->setLayout(montarCamposTitular(gbTitular, Edit1, btPesquisar, Edit2, Edit3));
     layout->addWidget(gbTitular);
 
     // The instalments and their totals.
@@ -162,30 +196,13 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     DBGrid1 = new QTableView(gbParcelas);
     DBGrid1->setModel(qrPadrao);
     DBGrid1->setItemDelegate(new DelegadoCrediario(modelo, DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    prepararGradeLista(DBGrid1);
     DBGrid1->installEventFilter(this);
     sombrearLinhas(DBGrid1, corDeWindows(12576745));
     ordenacao = new OrdenacaoPorTitulo(DBGrid1, qrPadrao);
     connect(qrPadrao, &QAbstractItemModel::modelReset, this, [this] {
         // Only the listed columns, in their order; the procedure's other columns stay hidden.
-        QHeaderView *h = DBGrid1->horizontalHeader();
-        for (int i = 0; i < qrPadrao->columnCount(); ++i)
-            DBGrid1->setColumnHidden(i, true);
-        int posicao = 0;
-        for (const ColunaConsulta &c : Colunas) {
-            const int logica = qrPadrao->coluna(QString::fromLatin1(c.campo));
-            if (logica < 0)
-                continue;
-            qrPadrao->definirTitulo(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
-            DBGrid1->setColumnHidden(logica, false);
-            h->moveSection(h->visualIndex(logica), posicao++);
-            DBGrid1->setColumnWidth(logica, c.largura);
-        }
+        mostrarColunas(DBGrid1, qrPadrao, Colunas);
         // As every reading, a sort starts on the first instalment.
         if (qrPadrao->rowCount() > 0)
             DBGrid1->setCurrentIndex(qrPadrao->index(0, qrPadrao->coluna(QStringLiteral("CD"))));
@@ -432,20 +449,14 @@ void TfrmConsultaCrediario::sairCodigo()
         if (cod == m_cliente && !Timer1->isActive())
             return;
         // A typed customer replaces the list at once: what is received must be what is shown.
-        if (const auto titular = m_consulta.lerTitular(cod)) {
-            carregarCliente(*titular);
-            return;
-        }
-        const EscolhaPesquisa escolha = PesquisarCliente();
-        if (!escolha) {
+        const TitularDigitado digitado = titularDigitado(m_consulta, cod);
+        if (!digitado.titular) {
             Edit1->setText(m_cliente);
             return;
         }
-        carregarCliente(titularDaEscolha(*escolha));
-        QTimer::singleShot(0, Edit1, [this] {
-            Edit1->setFocus(Qt::OtherFocusReason);
-            Edit1->selectAll();
-        });
+        carregarCliente(*digitado.titular);
+        if (digitado.daLista)
+            focarCodigo(Edit1);
     });
     m_conferindoCodigo = false;
 }
@@ -571,15 +582,8 @@ void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
 bool TfrmConsultaCrediario::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == Edit1) {
-        if (evento->type() == QEvent::FocusOut && isVisible())
-            sairCodigo();
-        else if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                sairCodigo();
-                return true;
-            }
-        }
+        if (saidaDoCodigo(this, evento, [this] { sairCodigo(); }))
+            return true;
     } else if (objeto == DBGrid1 && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

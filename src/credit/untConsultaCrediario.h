@@ -11,12 +11,31 @@
 class ModeloConsulta;
 class OrdenacaoPorTitulo;
 class QCheckBox;
+class QEvent;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTableView;
 class QTimer;
+
+// The account holder's fields of the credit windows: the code (typed), the search button [F3],
+// the name and the address (shown only), laid out in a grid for `pai`.
+QGridLayout *montarCamposTitular(QWidget *pai, QLineEdit *&codigo, QPushButton *&pesquisar, QLineEdit *&nome,
+                                 QLineEdit *&endereco);
+
+// A code typed in the account holder's field, filled to 8 digits: its customer, else the one chosen
+// in the customer pick list (`daLista`); none when the list was cancelled.
+struct TitularDigitado {
+    std::optional<TitularConta> titular;
+    bool daLista = false;
+};
+TitularDigitado titularDigitado(const ConsultaCrediario &consulta, const QString &cod);
+// Gives the code field the focus with its text selected, once the current event is over.
+void focarCodigo(QLineEdit *codigo);
+// Leaving the code field: losing the focus in a shown window, or Enter (which is consumed: true).
+bool saidaDoCodigo(QWidget *janela, QEvent *evento, const std::function<void()> &sair);
 
 // "Corvantel - Crediário": one customer's open instalments valued at today, their four totals,
 // and the way into receiving them. The list and the totals are read in short read-only

@@ -1,6 +1,7 @@
 #include "credit/untConsultaHistorico.h"
 
 #include "credit/ConsultaCrediario.h"
+#include "credit/untConsultaCrediario.h"
 #include "credit/untRelContaCli.h"
 #include "platform/Ambiente.h"
 #include "platform/ModeloConsulta.h"
@@ -33,12 +34,7 @@ namespace {
 
 const QString FormatoDinheiro = QStringLiteral("R$ 0.00");
 
-struct ColunaHistorico {
-    const char *campo;
-    const char *titulo;
-    int largura;
-};
-constexpr ColunaHistorico Colunas[] = {
+constexpr ColunaListada Colunas[] = {
     {"DATA", "DATA", 90},         {"HORA", "HORA", 70},        {"HISTORICO", "HISTORICO", 290},
     {"SALDOANTES", "VAL. ANTES", 95}, {"TOTAL", "VALOR", 95}, {"SALDODEPOIS", "VAL. FINAL", 95},
 };
@@ -138,24 +134,7 @@ TfrmConsultaHistorico::TfrmConsultaHistorico(fb::Conexao &conexao, QString caixa
 
     // The account holder.
     layout->addWidget(criarTitulo(this, QStringLiteral("Informações do titular da Conta"), inicio, fim, 24, 13));
-    auto *lt = new QGridLayout;
-    Edit1 = campoDeFormulario(this, true);
-    Edit1->setMaxLength(8);
-    Edit1->setFixedWidth(100);
-    btPesquisar = new QPushButton(QStringLiteral("[F3]"), this);
-    btPesquisar->setToolTip(QStringLiteral("Pesquisar cliente"));
-    btPesquisar->setFocusPolicy(Qt::NoFocus);
-    Edit2 = campoDeFormulario(this, false);
-    Edit3 = campoDeFormulario(this, false);
-    lt->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
-    lt->addWidget(Edit1, 0, 1);
-    lt->addWidget(btPesquisar, 0, 2);
-    lt->addWidget(new QLabel(QStringLiteral("Nome"), this), 0, 3);
-    lt->addWidget(Edit2, 0, 4);
-    lt->addWidget(new QLabel(QStringLiteral("Endereço"), this), 1, 3);
-    lt->addWidget(Edit3, 1, 4);
-    lt->setColumnStretch(4, 1);
-    layout->addLayout(lt);
+    layout->addLayout(montarCamposTitular(this, Edit1, btPesquisar, Edit2, Edit3));
 
     // The history and its totals.
     layout->addWidget(criarTitulo(this, QStringLiteral("Detalhes do parcelamento"), inicio, fim, 24, 13));
@@ -165,28 +144,11 @@ TfrmConsultaHistorico::TfrmConsultaHistorico(fb::Conexao &conexao, QString caixa
     RxDBGrid1 = new QTableView(this);
     RxDBGrid1->setModel(qrHistorico);
     RxDBGrid1->setItemDelegate(new DelegadoHistorico(modelo, RxDBGrid1));
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    RxDBGrid1->verticalHeader()->setFixedWidth(12);
-    RxDBGrid1->horizontalHeader()->setHighlightSections(false);
+    prepararGradeLista(RxDBGrid1);
     RxDBGrid1->horizontalHeader()->setSectionsClickable(false); // titles drawn as buttons, no sorting
     sombrearLinhas(RxDBGrid1, corDeWindows(12576745));
     connect(qrHistorico, &QAbstractItemModel::modelReset, this, [this] {
-        QHeaderView *h = RxDBGrid1->horizontalHeader();
-        for (int i = 0; i < qrHistorico->columnCount(); ++i)
-            RxDBGrid1->setColumnHidden(i, true);
-        int posicao = 0;
-        for (const ColunaHistorico &c : Colunas) {
-            const int logica = qrHistorico->coluna(QString::fromLatin1(c.campo));
-            if (logica < 0)
-                continue;
-            qrHistorico->definirTitulo(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
-            RxDBGrid1->setColumnHidden(logica, false);
-            h->moveSection(h->visualIndex(logica), posicao++);
-            RxDBGrid1->setColumnWidth(logica, c.largura);
-        }
+        mostrarColunas(RxDBGrid1, qrHistorico, Colunas);
         if (qrHistorico->rowCount() > 0)
             RxDBGrid1->setCurrentIndex(qrHistorico->index(0, qrHistorico->coluna(QStringLiteral("DATA"))));
         atualizarStatus();
@@ -292,22 +254,14 @@ void TfrmConsultaHistorico::sairCodigo()
         if (cod == m_cliente)
             return;
         // A typed customer is loaded as the search does: what is shown is always his.
-        ConsultaCrediario consulta(m_conexao, Ambiente::hoje());
-        if (const auto titular = consulta.lerTitular(cod)) {
-            carregarCliente(titular->cod, titular->nome, titular->endereco);
-            return;
-        }
-        const EscolhaPesquisa escolha = PesquisarCliente();
-        if (!escolha) {
+        const TitularDigitado digitado = titularDigitado(ConsultaCrediario(m_conexao, Ambiente::hoje()), cod);
+        if (!digitado.titular) {
             Edit1->setText(m_cliente);
             return;
         }
-        const TitularConta t = titularDaEscolha(*escolha);
-        carregarCliente(t.cod, t.nome, t.endereco);
-        QTimer::singleShot(0, Edit1, [this] {
-            Edit1->setFocus(Qt::OtherFocusReason);
-            Edit1->selectAll();
-        });
+        carregarCliente(digitado.titular->cod, digitado.titular->nome, digitado.titular->endereco);
+        if (digitado.daLista)
+            focarCodigo(Edit1);
     });
     m_conferindoCodigo = false;
 }
@@ -362,16 +316,7 @@ void TfrmConsultaHistorico::keyPressEvent(QKeyEvent *e)
 
 bool TfrmConsultaHistorico::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == Edit1) {
-        if (evento->type() == QEvent::FocusOut && isVisible())
-            sairCodigo();
-        else if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                sairCodigo();
-                return true;
-            }
-        }
-    }
+    if (objeto == Edit1 && saidaDoCodigo(this, evento, [this] { sairCodigo(); }))
+        return true;
     return QDialog::eventFilter(objeto, evento);
 }

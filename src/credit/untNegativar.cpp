@@ -20,7 +20,7 @@ TfrmNegativar::TfrmNegativar(fb::Conexao &conexao, QWidget *parent)
       m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmNegativar"));
-    setWindowTitle(QStringLiteral("Corvantel - Negativados"));
+    setWindowTitle(QStringLiteral("Corvantel - Ajustar Negativados"));
     auto *layout = new QVBoxLayout(this);
     auto *linha = new QHBoxLayout;
     Label1 = new QLabel(this);

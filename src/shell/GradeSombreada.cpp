@@ -15,6 +15,33 @@ void sombrearLinhas(QTableView *grade, const QColor &sombra)
     grade->setPalette(p);
 }
 
+void prepararGradeLista(QTableView *grade)
+{
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->setDefaultSectionSize(20);
+    grade->verticalHeader()->setFixedWidth(12);
+    grade->horizontalHeader()->setHighlightSections(false);
+}
+
+void mostrarColunas(QTableView *grade, ModeloConsulta *modelo, std::span<const ColunaListada> colunas)
+{
+    QHeaderView *h = grade->horizontalHeader();
+    for (int i = 0; i < modelo->columnCount(); ++i)
+        grade->setColumnHidden(i, true);
+    int posicao = 0;
+    for (const ColunaListada &c : colunas) {
+        const int logica = modelo->coluna(QString::fromLatin1(c.campo));
+        if (logica < 0)
+            continue;
+        modelo->definirTitulo(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        grade->setColumnHidden(logica, false);
+        h->moveSection(h->visualIndex(logica), posicao++);
+        grade->setColumnWidth(logica, c.largura);
+    }
+}
+
 QString trocarOrdem(const QString &sql, const QString &campo, bool descendente)
 {
     QStringList linhas = sql.split(u'\n');

@@ -6,12 +6,28 @@
 #include <QObject>
 #include <QString>
 
+#include <span>
+
 class ModeloConsulta;
 class QTableView;
 
 // Shades the rows with an even number (2, 4, ...) in `sombra`; odd rows stay white and the
 // selected row keeps the selection colour. 12576705 is the registers' shade.
 void sombrearLinhas(QTableView *grade, const QColor &sombra);
+
+// A list grid: whole rows, one selected at a time, never edited, rows 20 pixels high, a narrow row
+// indicator and titles that do not light up with the selection.
+void prepararGradeLista(QTableView *grade);
+
+// One listed column of a grid over a query: the query's column, its title, its width in pixels.
+struct ColunaListada {
+    const char *campo;
+    const char *titulo; // UTF-8
+    int largura;
+};
+// Shows only `colunas` of the query, in their order, titles and widths; the query's other
+// columns stay hidden. Called each time the query is read again.
+void mostrarColunas(QTableView *grade, ModeloConsulta *modelo, std::span<const ColunaListada> colunas);
 
 // The query's text with its last line (its ORDER BY line) replaced by "ORDER BY " + campo, with
 // " DESC" when descendente. A text of one line gets the ORDER BY as a new line.

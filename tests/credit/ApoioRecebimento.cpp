@@ -90,4 +90,12 @@ std::optional<DadosRecebimento> prepararRecebimento(fb::Conexao &conexao, const 
     return d;
 }
 
+QStringList mensagensPedidas(const RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> &roteiro)
+{
+    QStringList l;
+    for (const auto &c : roteiro.chamadas())
+        l << std::get<0>(c);
+    return l;
+}
+
 } // namespace apoio

@@ -5,6 +5,7 @@
 
 #include "credit/RecebimentoParcela.h"
 #include "platform/Firebird.h"
+#include "shell/untRotinas.h"
 
 #include <QDate>
 #include <QString>
@@ -26,5 +27,8 @@ Decimal totalPrincipal(fb::Conexao &conexao, const QString &cliente, QDate hoje)
 // The instalment read and prepared as the console hands it to the receiving window.
 std::optional<DadosRecebimento> prepararRecebimento(fb::Conexao &conexao, const QString &cliente,
                                                     const QString &cd, QDate hoje);
+
+// The first line of every message a script was asked, in order.
+QStringList mensagensPedidas(const RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> &roteiro);
 
 } // namespace apoio

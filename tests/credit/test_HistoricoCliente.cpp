@@ -25,14 +25,6 @@ const QString Ana = QStringLiteral("00000001");
 const QString Bruno = QStringLiteral("00000002");
 const QString Carlos = QStringLiteral("00000474");
 
-QStringList mensagensDe(const RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> &r)
-{
-    QStringList l;
-    for (const auto &c : r.chamadas())
-        l << std::get<0>(c);
-    return l;
-}
-
 QStringList textos(const rel::Documento &d)
 {
     QStringList r;
@@ -251,7 +243,7 @@ TEST_F(HistoricoCredito, JanelaPesquisaTotaisStatusEDetalhes)
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
     j.btDetalhes->click();
-    EXPECT_EQ(mensagensDe(mensagens), QStringList{QStringLiteral("Não é uma venda")});
+    EXPECT_EQ(apoio::mensagensPedidas(mensagens), QStringList{QStringLiteral("Não é uma venda")});
     QString venda;
     const auto anterior = mostrarDetalheVenda;
     mostrarDetalheVenda = [&](const QString &v) { venda = v; };

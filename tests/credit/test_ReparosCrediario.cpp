@@ -16,14 +16,6 @@ namespace {
 const QString Ana = QStringLiteral("00000001");
 const QString Bruno = QStringLiteral("00000002");
 
-QStringList mensagensDe(const RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> &r)
-{
-    QStringList l;
-    for (const auto &c : r.chamadas())
-        l << std::get<0>(c);
-    return l;
-}
-
 } // namespace
 
 class ReparosCrediario : public BancoTeste {
@@ -128,8 +120,9 @@ TEST_F(ReparosCrediario, CorteQueEncontraLinhaBloqueadaNaoMudaNadaELigaOsTrigger
     t.rollback();
 
     EXPECT_FALSE(janela.BtNovo->isEnabled());
-    ASSERT_EQ(mensagensDe(mensagens), QStringList{QStringLiteral("Erro ao converter as contas")});
-    EXPECT_FALSE(std::get<2>(mensagens.ultima()).isEmpty());
+    ASSERT_EQ(apoio::mensagensPedidas(mensagens), QStringList{QStringLiteral("Erro ao converter as contas")});
+    // The server's own message: the rows were reached and one of them was taken.
+    EXPECT_TRUE(std::get<2>(mensagens.ultima()).contains(QStringLiteral("concurrent"))) << std::get<2>(mensagens.ultima()).toStdString();
     QFile arquivoLog(log.ErrorLog);
     EXPECT_TRUE(arquivoLog.open(QIODevice::ReadOnly) && arquivoLog.size() > 0);
     EXPECT_EQ(valores(QStringLiteral("00000001")), QStringLiteral("33.339 33.339"));
@@ -139,7 +132,7 @@ TEST_F(ReparosCrediario, CorteQueEncontraLinhaBloqueadaNaoMudaNadaELigaOsTrigger
     // A fresh window does the work and says so; its button is then off for good.
     TfrmCcToCrediario outraJanela(*db, [this]() -> fb::Conexao & { return *servidor; });
     outraJanela.BtNovo->click();
-    EXPECT_EQ(mensagensDe(mensagens).last(), QStringLiteral("Concluido"));
+    EXPECT_EQ(apoio::mensagensPedidas(mensagens).last(), QStringLiteral("Concluido"));
     EXPECT_EQ(valores(QStringLiteral("00000002")), QStringLiteral("10.990 10.990"));
     EXPECT_FALSE(outraJanela.BtNovo->isEnabled());
 }
@@ -191,7 +184,7 @@ TEST_F(ReparosCrediario, PreenchimentoDaFlagComCommitACada50)
     executar(QStringLiteral("ALTER TRIGGER NEGAT_BIU0 ACTIVE"));
     janela.btAtualizar->click();
     EXPECT_EQ(janela.Label1->text(), QStringLiteral("120 de 120"));
-    EXPECT_EQ(mensagensDe(mensagens), QStringList{QStringLiteral("Concluiu com sucesso")});
+    EXPECT_EQ(apoio::mensagensPedidas(mensagens), QStringList{QStringLiteral("Concluiu com sucesso")});
 }
 
 TEST_F(ReparosCrediario, ContagemDosNegativadosNoCliente)

@@ -272,7 +272,8 @@ END^
 --   TBHISTCLIENTE row (the cash advances, whose instalment has no NUMERODOC);
 --   receipt not reversed: TOTAL the money taken, PRINCIPAL its VALOR and JUROS the rest.
 -- SALDOANTES/SALDODEPOIS run without interest: sales and advances add, receipts take their
--- principal off; the lines before DI open the balance.
+-- principal off; the lines before DI open the balance. Only the customer indexes are read: the
+-- grouping is by an expression so that the whole NUMERODOC index is never walked.
 CREATE PROCEDURE PC_HISTORICO (CLI CHAR(8), DI DATE, DF DATE)
 RETURNS (
     DATA DATE, HORA TIME, HISTORICO VARCHAR(40), SALDOANTES NUMERIC(18,2), TOTAL NUMERIC(18,2),
@@ -288,13 +289,13 @@ BEGIN
     SALDO = 0;
     FOR SELECT M.DATA, M.HORA, M.TIPO, M.CHAVE, M.VALOR, M.MOVIMENTO, M.PRINCIPAL, M.RECIBO FROM (
             SELECT MIN(C.DATA) AS DATA, MIN(C.HORA) AS HORA, 1 AS TIPO,
-                   CAST(C.NUMERODOC AS VARCHAR(50)) AS CHAVE, SUM(C.VALORPRINCIPAL) AS VALOR,
+                   C.NUMERODOC || '' AS CHAVE, SUM(C.VALORPRINCIPAL) AS VALOR,
                    SUM(C.VALORPRINCIPAL) AS MOVIMENTO, CAST(NULL AS NUMERIC(18,3)) AS PRINCIPAL,
                    CAST(NULL AS INTEGER) AS RECIBO
                 FROM TBCREDIARIO C
                 WHERE C.CLIENTE = :CLI AND C.NUMERODOC IS NOT NULL AND TRIM(C.NUMERODOC) <> ''
                   AND COALESCE(C.PAGO, 'N') NOT IN ('E', 'C')
-                GROUP BY C.NUMERODOC
+                GROUP BY C.NUMERODOC || ''
             UNION ALL
             SELECT H.DATA, H.HORA, 2, CAST(H.DESCRICAO AS VARCHAR(50)), H.VALOR, H.VALOR, NULL, NULL
                 FROM TBHISTCLIENTE H
@@ -348,7 +349,8 @@ END^
 
 -- The customer's instalments received (PAGO "S") on or before DTVAL (the date parameter; DT is a
 -- result column): ATS the days late when paid, VCJ what was paid, JUROS the interest charged,
--- PGMT the payment date, DB the date of the last part payment.
+-- PGMT the payment date, DB the date of the last part payment. Read by the customer index only
+-- (the payment-date index would walk every payment of the shop).
 CREATE PROCEDURE PCHISTCRED (CLI CHAR(8), DTVAL DATE)
 RETURNS (
     CD VARCHAR(10), CLT VARCHAR(8), DT DATE, VCM DATE, PG CHAR(1), JUROS NUMERIC(18,2),
@@ -359,7 +361,7 @@ BEGIN
     FOR SELECT C.COD, C.CLIENTE, C.DATA, C.VENCIMENTO, C.PAGO, C.VALJUROS, C.VALOR, C.ATRAZO,
                C.VALORPAGO, C.DOCUMENTO, C.HISTORICO, C.DATAPAGAMENTO
         FROM TBCREDIARIO C
-        WHERE C.CLIENTE = :CLI AND C.PAGO = 'S' AND C.DATAPAGAMENTO <= :DTVAL
+        WHERE C.CLIENTE = :CLI AND C.PAGO = 'S' AND C.DATAPAGAMENTO + 0 <= :DTVAL
         INTO :CD, :CLT, :DT, :VCM, :PG, :JUROS, :VALOR, :ATS, :VCJ, :DOCUMENTO, :HISTORICO, :PGMT
     DO
     BEGIN
