@@ -1,29 +1,30 @@
 #pragma once
 
-// The read-only lists of the current-account windows: a whole-row grid over a query that shows
-// only the columns it is given (the pick lists' ColunaGrade), in their order, with their titles,
-// widths and number formats, and dates as "dd/mm/yyyy".
+// The read-only lists of the current-account windows: a query model that shows its money columns
+// as "0.00" and its dates as "dd/mm/yyyy", and a list grid over it that shows only the columns
+// given, each time the query is read.
 
 #include "platform/ModeloConsulta.h"
-#include "shell/untPesquisa.h"
+#include "shell/GradeSombreada.h"
 
 #include <QColor>
-#include <QList>
+#include <QStringList>
+
+#include <span>
 
 class QTableView;
 class QWidget;
 
-class ModeloColunas : public ModeloConsulta {
+class ModeloDinheiro : public ModeloConsulta {
 public:
-    ModeloColunas(QList<ColunaGrade> colunas, QObject *parent);
+    ModeloDinheiro(QStringList colunasDinheiro, QObject *parent);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    const QList<ColunaGrade> &colunasVisiveis() const { return m_visiveis; }
 
 private:
-    const ColunaGrade *colunaGrade(int coluna) const;
-    QList<ColunaGrade> m_visiveis;
+    QStringList m_dinheiro;
 };
 
-// Even rows shaded in `sombra`; after each (re)opening of the query only the model's columns show
-// and the first row is current.
-QTableView *criarGradeConsulta(QWidget *pai, ModeloColunas *modelo, const QColor &sombra);
+// Even rows shaded in `sombra`; after each reading only `colunas` show (they must outlive the
+// grid) and the first row is current.
+QTableView *criarGradeConsulta(QWidget *pai, ModeloConsulta *modelo, std::span<const ColunaListada> colunas,
+                               const QColor &sombra);

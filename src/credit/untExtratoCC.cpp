@@ -32,16 +32,15 @@ namespace {
 const QString SqlTitular = QStringLiteral("SELECT NOME, APELIDO, ENDERECO FROM TBCLIENTES WHERE COD = :COD");
 
 // The balances in bold; a rest in bold and red.
-class ModeloExtrato : public ModeloColunas {
+constexpr ColunaListada Colunas[] = {
+    {"DATA", "DATA", 85},   {"HISTORICO", "HISTORICO", 250}, {"SALDOA", "SALDO ANT.", 90},
+    {"VALOR", "VALOR", 90}, {"TIPO", "TIPO", 75},            {"SALDOM", "SALDO DEVEDOR", 100},
+};
+
+class ModeloExtrato : public ModeloDinheiro {
 public:
     explicit ModeloExtrato(QObject *parent)
-        : ModeloColunas({{QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
-                         {QStringLiteral("HISTORICO"), QStringLiteral("HISTORICO"), 250},
-                         {QStringLiteral("SALDOA"), QStringLiteral("SALDO ANT."), 90, 2},
-                         {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 90, 2},
-                         {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 75},
-                         {QStringLiteral("SALDOM"), QStringLiteral("SALDO DEVEDOR"), 100, 2}},
-                        parent)
+        : ModeloDinheiro({QStringLiteral("SALDOA"), QStringLiteral("VALOR"), QStringLiteral("SALDOM")}, parent)
     {
     }
 
@@ -56,7 +55,7 @@ public:
         }
         if (index.isValid() && role == Qt::ForegroundRole && destaque(index.row()) == DestaqueExtrato::Restante)
             return QColor(Qt::red);
-        return ModeloColunas::data(index, role);
+        return ModeloDinheiro::data(index, role);
     }
 
     DestaqueExtrato destaque(int linha) const
@@ -129,7 +128,7 @@ TfrmExtratoCC::TfrmExtratoCC(fb::Conexao &conexao, QString caixa, QWidget *paren
 
     auto *modelo = new ModeloExtrato(this);
     qrExtrato = modelo;
-    RxDBGrid1 = criarGradeConsulta(this, modelo, corDeWindows(12576745));
+    RxDBGrid1 = criarGradeConsulta(this, modelo, Colunas, corDeWindows(12576745));
     layout->addWidget(RxDBGrid1, 1);
 
     ckCupom = new QCheckBox(QStringLiteral("Usar impressão em cupon"), this);

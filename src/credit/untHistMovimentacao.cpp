@@ -22,6 +22,11 @@ namespace {
 
 const QString SqlOperacoes = QStringLiteral("select * from TBCCOPERACAO order by DESCRICAO");
 
+constexpr ColunaListada Colunas[] = {
+    {"DATA", "DATA", 85}, {"CLIENTE", "CLIENTE", 80}, {"NOME", "NOME DO CLIENTE", 260},
+    {"TIPO", "TIPO", 80}, {"VALOR", "VALOR", 90},
+};
+
 } // namespace
 
 TfrmHistMovimentacao::TfrmHistMovimentacao(fb::Conexao &conexao, QWidget *parent)
@@ -58,14 +63,8 @@ TfrmHistMovimentacao::TfrmHistMovimentacao(fb::Conexao &conexao, QWidget *parent
 
     auto *grade = new QGroupBox(QStringLiteral("Histórico das Movimentações"), this);
     auto *lg = new QVBoxLayout(grade);
-    auto *modelo = new ModeloColunas({{QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
-                                      {QStringLiteral("CLIENTE"), QStringLiteral("CLIENTE"), 80},
-                                      {QStringLiteral("NOME"), QStringLiteral("NOME DO CLIENTE"), 260},
-                                      {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 80},
-                                      {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 90, 2}},
-                                     this);
-    qrHistorico = modelo;
-    RxDBGrid1 = criarGradeConsulta(grade, modelo, corDeWindows(12576745));
+    qrHistorico = new ModeloDinheiro({QStringLiteral("VALOR")}, this);
+    RxDBGrid1 = criarGradeConsulta(grade, qrHistorico, Colunas, corDeWindows(12576745));
     lg->addWidget(RxDBGrid1);
     v->addWidget(grade, 1);
 
