@@ -175,10 +175,18 @@ TEST_F(ContaCorrente, PostagemGravaMovimentoCaixaERecibo)
     imprimirReciboCC(*db, QStringLiteral("001"), m, *doRecibo, ClienteCC{Ana, QStringLiteral("ANA MARIA"), {}});
     ASSERT_TRUE(documento);
     capturar(*documento, QStringLiteral("recibo_cc.pdf"));
+    EXPECT_EQ(documento->tamanhoPagina(), QSizeF(210, 297)); // FOLHA of the cash box
     const QString texto = documento->pagina(0).textos().join(u'\n');
     for (const char *esperado : {"R$ 150,00", "R$ 50,00", "R$ 100,00", "PAGAMENTO", "00000001 - ANA MARIA",
                                  "cinquenta reais", "Saldo devedor Atual"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    executar(QStringLiteral("UPDATE TBOPCOES SET FOLHA = NULL WHERE CAIXA = '001'"));
+    previa.responderCom([&](const auto &c) {
+        documento = std::get<0>(c);
+        return 0;
+    });
+    imprimirReciboCC(*db, QStringLiteral("001"), m, *doRecibo, ClienteCC{Ana, QStringLiteral("ANA MARIA"), {}});
+    EXPECT_EQ(documento->tamanhoPagina(), QSizeF(210, 140));
 }
 
 TEST_F(ContaCorrente, EntradasRecusadasNaoGravamNada)
@@ -214,6 +222,20 @@ TEST_F(ContaCorrente, EntradasRecusadasNaoGravamNada)
     j->btFechar->click();
     EXPECT_FALSE(j->close());
     EXPECT_TRUE(j->entrando());
+
+    // The keys: F7 cancels (after its question), F2 opens a new entry, F10 saves.
+    {
+        Mensagens teclas(pontoMostrarMensagem);
+        teclas.semprePadrao(mrSim);
+        QTest::keyClick(j->VALOR, Qt::Key_F7);
+        EXPECT_FALSE(j->entrando());
+        EXPECT_EQ(mensagensDe(teclas), QStringList{QStringLiteral("Abandonar alterações?")});
+        QTest::keyClick(j.get(), Qt::Key_F2);
+        EXPECT_TRUE(j->entrando());
+        QTest::keyClick(j->VALOR, Qt::Key_F10);
+        EXPECT_EQ(mensagensDe(teclas).last(), QStringLiteral("Informe o tipo Operação financeira"));
+        digitar(*j, Ana, QStringLiteral("2"), QStringLiteral("5"));
+    }
 
     // An unknown customer, the pick list cancelled: the padded code stays, the save fails.
     {
