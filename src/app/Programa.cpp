@@ -3,9 +3,12 @@
 #include "app/LancadoresRelatorio.h"
 
 #include "credit/untCadCCOperacoes.h"
+#include "credit/untCadMovimentoCC.h"
 #include "credit/untCcToCrediario.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untConsultaHistorico.h"
+#include "credit/untExtratoCC.h"
+#include "credit/untHistMovimentacao.h"
 #include "credit/untLancaConta.h"
 #include "finance/untCadChequesR.h"
 #include "finance/untConsCheques.h"
@@ -16,6 +19,7 @@
 #include "credit/untRelContaCli.h"
 #include "masterdata/untCPF.h"
 #include "masterdata/untCadAlicotas.h"
+#include "credit/untResumoCC.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -142,6 +146,10 @@ void registrarJanelasDoMenu()
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());
+    registrarNoBanco<TfrmCadMovimentoCC>("TfrmCadMovimentoCC");
+    registrarNoBanco<TfrmExtratoCC>("TfrmExtratoCC");
+    registrarNoBanco<TfrmHistMovimentacao>("TfrmHistMovimentacao");
+    registrarNoBanco<TfrmResumoCC>("TfrmResumoCC");
 }
 
 void iniciarPrograma()

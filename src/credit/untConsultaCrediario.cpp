@@ -1,6 +1,8 @@
 #include "credit/untConsultaCrediario.h"
 
 #include "credit/untPagParcial.h"
+#include "credit/untExtratoCC.h"
+
 #include "credit/untRecebeCred.h"
 #include "credit/untRelContaCli.h"
 #include "credit/untRelDetVendasCred.h"
@@ -301,7 +303,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btClientes, &QPushButton::clicked, this, &TfrmConsultaCrediario::cadastroCliente);
     connect(btDetalhes, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
-    connect(btHistorico, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
+    connect(btHistorico, &QPushButton::clicked, this, &TfrmConsultaCrediario::historico);
     connect(btLancarConta, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
     connect(btImprimir, &QPushButton::clicked, this, &TfrmConsultaCrediario::imprimir);
     Edit1->installEventFilter(this);
@@ -323,6 +325,17 @@ void TfrmConsultaCrediario::protegido(const QString &titulo, const std::function
     } catch (const std::exception &e) {
         avisarErro(titulo, e);
     }
+}
+
+void TfrmConsultaCrediario::historico()
+{
+    {
+        TfrmExtratoCC extrato(m_conexao, m_caixa, this);
+        extrato.CodCliente = Edit1->text().trimmed();
+        ExibirModal(extrato);
+    }
+    m_cliente = Edit1->text().trimmed();
+    Timer1->start();
 }
 
 void TfrmConsultaCrediario::emConstrucao() { MostrarMensagem(QStringLiteral("Em construção")); }
@@ -574,10 +587,12 @@ void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
         receberMultiplo();
         return;
     case Qt::Key_F8:
-    case Qt::Key_F10:
     case Qt::Key_F11:
-    case Qt::Key_F12:
         emConstrucao();
+        return;
+    case Qt::Key_F10:
+    case Qt::Key_F12:
+        historico();
         return;
     case Qt::Key_F7:
         return;

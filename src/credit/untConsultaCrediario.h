@@ -81,6 +81,8 @@ public:
     void receberMultiplo();           // F6
     void cadastroCliente();           // F9
     void imprimir();                  // "&Imprimir "
+    // F10, F12: the statement of the customer in the code field; the list is reloaded after it.
+    void historico();
     // Leaving the code field: a typed code loads that customer; an unknown code opens the look-up.
     void sairCodigo();
     // Reads the list and the totals again (fresh committed data), keeping the order and, when it is

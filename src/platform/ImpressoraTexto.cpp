@@ -33,6 +33,7 @@ QByteArray ImpressoraTexto::codigoTipo(Tipo tipo) const
         case Tipo::Normal: return QByteArray("\x1b!\x00", 3);
         case Tipo::Condensado: return QByteArray("\x1b!\x01", 3);
         case Tipo::Grande: return QByteArray("\x1b!\x30", 3);
+        case Tipo::Elite: return QByteArray("\x1b!\x01", 3);
         }
     }
     // ESC/P: SI condensed, DC2 cancels it; ESC W 1 / ESC W 0 double width.
@@ -40,6 +41,7 @@ QByteArray ImpressoraTexto::codigoTipo(Tipo tipo) const
     case Tipo::Normal: return QByteArray("\x12\x1bW\x00", 4);
     case Tipo::Condensado: return QByteArray("\x0f\x1bW\x00", 4);
     case Tipo::Grande: return QByteArray("\x0f\x1bW\x01", 4);
+    case Tipo::Elite: return QByteArray("\x0f\x1bM\x1bW\x00", 6);
     }
     return {};
 }
@@ -50,6 +52,20 @@ void ImpressoraTexto::escrever(const QString &linha, Tipo tipo)
     m_corpo += paraImpressora(linha);
     m_corpo += "\r\n";
     m_linhas << linha;
+}
+
+void ImpressoraTexto::escrever(const QString &linha, Tipo tipo, Estilo estilo)
+{
+    m_corpo += estilo.negrito ? QByteArray("\x1b" "E") : QByteArray("\x1b" "F");
+    if (m_linguagem == Linguagem::EscP)
+        m_corpo += estilo.italico ? QByteArray("\x1b" "4") : QByteArray("\x1b" "5");
+    escrever(linha, tipo);
+}
+
+void ImpressoraTexto::avancar(int linhas)
+{
+    if (linhas > 0)
+        m_corpo += QByteArray(linhas, '\n');
 }
 
 void ImpressoraTexto::saltarPagina()

@@ -25,7 +25,12 @@ class ImpressoraTexto {
 public:
     // Control codes: ESC/POS for receipt printers, ESC/P for dot-matrix printers.
     enum class Linguagem { EscPos, EscP };
-    enum class Tipo { Normal, Condensado, Grande };
+    // Elite: condensed at 12 characters per inch (ESC M on dot-matrix printers).
+    enum class Tipo { Normal, Condensado, Grande, Elite };
+    struct Estilo {
+        bool negrito = false;
+        bool italico = false;
+    };
 
     explicit ImpressoraTexto(int colunas = 48, Linguagem linguagem = Linguagem::EscPos);
 
@@ -34,6 +39,10 @@ public:
     void definirLinhasPorPagina(int linhas);
     // One line. A longer text is sent whole (the printer wraps it): nothing is lost.
     void escrever(const QString &linha, Tipo tipo = Tipo::Normal);
+    // The same with bold and italic set or cleared first (ESC E/F, ESC 4/5).
+    void escrever(const QString &linha, Tipo tipo, Estilo estilo);
+    // Bare line feeds, to move the paper on.
+    void avancar(int linhas);
     void linhaEmBranco() { escrever(QString()); }
     // A rule across the columns.
     void regua(QChar caractere = u'-') { escrever(QString(m_colunas, caractere)); }

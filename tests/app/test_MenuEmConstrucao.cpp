@@ -20,11 +20,9 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Estoque › Histórico de Movimentação do estoque",
         "Principal › NF-e › Lançar itens na NF-e",
         "Principal › NF-e › Gerenciar NFe's",
-        "Principal › Controle de Crediários › Clientesde Conta Corrente › Movimento em conta de Cliente",
         "Principal › Controle de Crediários › Clientes de Crédiário › Estornar Contas recebidas",
         "Principal › Controle de Crediários › Clientes de Crédiário › Manutenção de Crediário",
         "Principal › Controle de Crediários › Clientes de Crédiário › Controle de Cobrança e Negativação",
-        "Principal › Controle de Crediários › Clientes de Crédiário › Histórico do Cliente",
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
         "Principal › Troca de Mercadorias",
@@ -108,7 +106,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Recuperar DAVs",
         "Barra › Vendas",
         "Barra › Caixa",
-        "Barra › Receber",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
 }

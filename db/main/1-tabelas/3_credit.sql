@@ -190,3 +190,31 @@ CREATE TABLE TBCCOPERACAO (
     FORMA      VARCHAR(15),
     CONSTRAINT PK_TBCCOPERACAO PRIMARY KEY (COD)
 );
+
+-- One current-account movement: DEBITO raises what the customer owes, CREDITO lowers it.
+-- SALDOANTES and SALDO are kept by the database (trigger TG_TBCCHISTORICO_SALDO), chained under
+-- the customer's row lock, so two workstations never post from the same balance.
+CREATE TABLE TBCCHISTORICO (
+    COD            CHAR(8) NOT NULL,
+    CLIENTE        VARCHAR(8),
+    HISTORICO      VARCHAR(30),
+    DATA           DATE,
+    VALOR          DECIMAL(18,3),
+    TIPO           VARCHAR(10),
+    SALDOANTES     DECIMAL(18,3),
+    SALDO          DECIMAL(18,3),
+    OPERACAO       CHAR(8),
+    DOCUMENTO      VARCHAR(8),
+    VENDA          CHAR(1),
+    VENDEDOR       VARCHAR(8),
+    COMISSAO       DECIMAL(18,3),
+    PAGA           CHAR(1),
+    PARCELAMENTO   VARCHAR(1),
+    NPARCELAMENTO  VARCHAR(7),
+    CONSTRAINT PK_TBCCHISTORICO PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBCCHISTORICO_CLIENTE ON TBCCHISTORICO (CLIENTE, DATA);
+CREATE INDEX IX_TBCCHISTORICO_OPERACAO ON TBCCHISTORICO (OPERACAO, DATA);
+-- The balance before a statement's period: the customer's last movement before it, found
+-- without reading his older ones.
+CREATE DESCENDING INDEX IX_TBCCHISTORICO_ULTIMO ON TBCCHISTORICO (CLIENTE, DATA, COD);

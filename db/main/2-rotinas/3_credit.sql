@@ -394,3 +394,168 @@ SET TERM ; ^
 CREATE VIEW PCCONTADECLI (CLI, N) AS
 SELECT C.COD, (SELECT COUNT(*) FROM TBCREDIARIO R WHERE R.CLIENTE = C.COD AND R.PAGO = 'N')
 FROM TBCLIENTES C;
+
+-- Current accounts: the balances of a movement, the statement and the rests of part payments.
+
+SET TERM ^ ;
+
+-- A new movement takes the customer's row first (every writer waits for or fails on the same
+-- lock), so its SALDOANTES is the balance after the last committed movement whatever the writer
+-- read before; the customer's SALDOCC and last-movement date follow.
+CREATE TRIGGER TG_TBCCHISTORICO_SALDO FOR TBCCHISTORICO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+DECLARE VARIABLE VALOR NUMERIC(18,3);
+DECLARE VARIABLE DEBITO SMALLINT;
+DECLARE VARIABLE SALDO NUMERIC(18,3);
+BEGIN
+    VALOR = COALESCE(NEW.VALOR, 0);
+    DEBITO = IIF(NEW.TIPO = 'DEBITO', 1, 0);
+    SALDO = NULL;
+    UPDATE TBCLIENTES
+        SET SALDOCC = COALESCE(SALDOCC, 0) + IIF(:DEBITO = 1, :VALOR, -:VALOR),
+            ULTMOVDEB = IIF(:DEBITO = 1, NEW.DATA, ULTMOVDEB),
+            ULTMOVCRED = IIF(:DEBITO = 1, ULTMOVCRED, NEW.DATA)
+        WHERE COD = NEW.CLIENTE
+        RETURNING SALDOCC INTO :SALDO;
+    IF (SALDO IS NULL) THEN
+    BEGIN
+        -- No such customer: the movement still carries a consistent pair of balances.
+        NEW.SALDOANTES = COALESCE(NEW.SALDOANTES, 0);
+        NEW.SALDO = NEW.SALDOANTES + IIF(DEBITO = 1, VALOR, -VALOR);
+    END
+    ELSE
+    BEGIN
+        NEW.SALDO = SALDO;
+        NEW.SALDOANTES = SALDO - IIF(DEBITO = 1, VALOR, -VALOR);
+    END
+END^
+
+-- The statement of customer CLIENTE from DI to DF. A current-account customer (TIPO
+-- "CONTA CORRENTE"): "SALDO ANTERIOR AO PERIODO" (the balance after his last movement before DI),
+-- the period's movements by date and code, "SALDO DEVEDOR ATUAL" (SALDOCC). Any other customer:
+-- the lines of his credit history (PC_HISTORICO), each receipt followed by "    RESTANTE" when its
+-- instalments were left with a rest, and "SALDO DEVEDOR ATUAL" (what is open on his instalments).
+-- Summary lines carry their balance in VALOR. DOCUMENTO is the sale's code on a sale line, the
+-- receipt's ID on a receipt line, empty otherwise.
+CREATE PROCEDURE PCEXTRATO (DI DATE, DF DATE, CLIENTE VARCHAR(8))
+RETURNS (
+    DATA DATE, HISTORICO VARCHAR(30), SALDOA NUMERIC(18,3), VALOR NUMERIC(18,3), TIPO VARCHAR(10),
+    SALDOM NUMERIC(18,3), VENDA CHAR(1), DOCUMENTO VARCHAR(8), CLI VARCHAR(8), MOV VARCHAR(8))
+AS
+DECLARE VARIABLE TIPOCLI VARCHAR(20);
+DECLARE VARIABLE SALDOCC NUMERIC(18,3);
+DECLARE VARIABLE H VARCHAR(40);
+DECLARE VARIABLE DOC VARCHAR(8);
+DECLARE VARIABLE RECIBO INTEGER;
+DECLARE VARIABLE CODRECIBO VARCHAR(8);
+DECLARE VARIABLE RESTO NUMERIC(18,3);
+DECLARE VARIABLE FINAL NUMERIC(18,3);
+BEGIN
+    CLI = CLIENTE;
+    TIPOCLI = NULL;
+    SALDOCC = NULL;
+    SELECT C.TIPO, C.SALDOCC FROM TBCLIENTES C WHERE C.COD = :CLIENTE INTO :TIPOCLI, :SALDOCC;
+
+    IF (TIPOCLI = 'CONTA CORRENTE') THEN
+    BEGIN
+        VALOR = 0;
+        SELECT FIRST 1 H.SALDO FROM TBCCHISTORICO H
+            WHERE H.CLIENTE = :CLIENTE AND H.DATA < :DI
+            ORDER BY H.CLIENTE DESC, H.DATA DESC, H.COD DESC
+            INTO :VALOR;
+        VALOR = COALESCE(VALOR, 0);
+        DATA = DI;
+        HISTORICO = 'SALDO ANTERIOR AO PERIODO';
+        SALDOA = VALOR;
+        SALDOM = VALOR;
+        TIPO = NULL;
+        VENDA = NULL;
+        DOCUMENTO = '';
+        MOV = NULL;
+        SUSPEND;
+
+        FOR SELECT H.DATA, H.HISTORICO, H.SALDOANTES, H.VALOR, H.TIPO, H.SALDO, H.VENDA, H.DOCUMENTO, H.COD
+            FROM TBCCHISTORICO H
+            WHERE H.CLIENTE = :CLIENTE AND H.DATA BETWEEN :DI AND :DF
+            ORDER BY H.CLIENTE, H.DATA, H.COD
+            INTO :DATA, :HISTORICO, :SALDOA, :VALOR, :TIPO, :SALDOM, :VENDA, :DOC, :MOV
+        DO
+        BEGIN
+            DOCUMENTO = IIF(VENDA = 'S', COALESCE(DOC, ''), '');
+            SUSPEND;
+        END
+        FINAL = COALESCE(SALDOCC, 0);
+    END
+    ELSE
+    BEGIN
+        FOR SELECT P.DATA, P.HISTORICO, P.SALDOANTES, P.TOTAL, P.SALDODEPOIS, P.VENDA, P.DOC, P.DOC_RECIBO
+            FROM PC_HISTORICO(:CLIENTE, :DI, :DF) P
+            INTO :DATA, :H, :SALDOA, :VALOR, :SALDOM, :VENDA, :DOC, :RECIBO
+        DO
+        BEGIN
+            HISTORICO = SUBSTRING(COALESCE(H, '') FROM 1 FOR 30);
+            MOV = NULL;
+            IF (RECIBO IS NOT NULL) THEN
+            BEGIN
+                TIPO = 'CREDITO';
+                DOCUMENTO = CAST(RECIBO AS VARCHAR(8));
+            END
+            ELSE
+            BEGIN
+                TIPO = 'DEBITO';
+                DOCUMENTO = IIF(VENDA = 'S', COALESCE(DOC, ''), '');
+            END
+            SUSPEND;
+
+            IF (RECIBO IS NOT NULL) THEN
+            BEGIN
+                CODRECIBO = NULL;
+                RESTO = NULL;
+                SELECT R.COD FROM TBRECIBOS R WHERE R.ID = :RECIBO INTO :CODRECIBO;
+                SELECT SUM(D.RESTANTE) FROM TBRECIBOSDET D WHERE D.RECIBO = :CODRECIBO INTO :RESTO;
+                IF (RESTO > 0) THEN
+                BEGIN
+                    HISTORICO = '    RESTANTE';
+                    VALOR = RESTO;
+                    SALDOA = SALDOM;
+                    TIPO = NULL;
+                    VENDA = NULL;
+                    DOCUMENTO = '';
+                    SUSPEND;
+                END
+            END
+        END
+
+        FINAL = 0;
+        SELECT SUM(C.VALOR) FROM TBCREDIARIO C WHERE C.CLIENTE = :CLIENTE AND C.PAGO = 'N' INTO :FINAL;
+    END
+
+    DATA = DF;
+    HISTORICO = 'SALDO DEVEDOR ATUAL';
+    VALOR = COALESCE(FINAL, 0);
+    SALDOA = VALOR;
+    SALDOM = VALOR;
+    TIPO = NULL;
+    VENDA = NULL;
+    DOCUMENTO = '';
+    MOV = NULL;
+    SUSPEND;
+END^
+
+-- The rests of part payments: every open instalment paid in part (PARCIAL "S") whose payment
+-- date falls from DI to DF, with what is still open on it.
+CREATE PROCEDURE PC_RESTOS (DI DATE, DF DATE)
+RETURNS (NOME VARCHAR(60), DATA DATE, RESTO NUMERIC(18,3))
+AS
+BEGIN
+    FOR SELECT L.NOME, C.DATAPAGAMENTO, C.VALOR
+        FROM TBCREDIARIO C
+        LEFT JOIN TBCLIENTES L ON L.COD = C.CLIENTE
+        WHERE C.DATAPAGAMENTO BETWEEN :DI AND :DF AND C.PAGO = 'N' AND C.PARCIAL = 'S'
+        INTO :NOME, :DATA, :RESTO
+    DO
+        SUSPEND;
+END^
+
+SET TERM ; ^
