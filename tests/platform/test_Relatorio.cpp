@@ -246,6 +246,88 @@ TEST(LayoutRelatorio, CampoLargoDemaisECortadoNaSuaCaixa)
     EXPECT_LE(larguraTexto(linha.front()->texto, linha.front()->fonte), 20.0);
 }
 
+namespace {
+
+// Sales of three customers over several pages: group headers and footers with sums, shaded rows,
+// a name too wide for its box, centred and right-aligned texts, a wrapped note, "DE n".
+std::shared_ptr<Relatorio> relatorioAgrupado(int linhas)
+{
+    auto r = relatorioVendas(0, 120);
+    auto t = std::make_shared<Tabela>(QStringList{QStringLiteral("COD"), QStringLiteral("NOME"), QStringLiteral("VALOR"),
+                                                  QStringLiteral("CLI"), QStringLiteral("DATA")});
+    for (int i = 1; i <= linhas; ++i)
+        t->adicionar({QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')),
+                      i % 7 == 0 ? QStringLiteral("NOME MUITO COMPRIDO DE UM CLIENTE QUE NÃO CABE NA SUA CAIXA %1").arg(i)
+                                 : QStringLiteral("CLIENTE Ç %1").arg(i),
+                      i % 11 == 0 ? QVariant() : QVariant::fromValue(Decimal::deInteiro(i) + dec("0.25")),
+                      QStringLiteral("GRUPO %1").arg((i - 1) / 9 + 1), QDate(2026, 1, 1).addDays(i)});
+    r->dados = t;
+    r->grupos.push_back({QStringLiteral("CLI"), {}});
+    Banda &cg = r->adicionarBanda(TipoBanda::CabecalhoGrupo, 6);
+    cg.grupo = 0;
+    cg.adicionar(Item::campo({0, 0, 190, 6}, QStringLiteral("CLI"), {}, Fonte::negritoDe(9), Alinhamento::Centro));
+    Banda &det = *r->banda(TipoBanda::Detalhe);
+    det.adicionar(Item::campo({125, 0, 22, 5}, QStringLiteral("DATA"), QStringLiteral("dd/mm/yyyy"), {}, Alinhamento::Centro));
+    Banda &rg = r->adicionarBanda(TipoBanda::RodapeGrupo, 5);
+    rg.grupo = 0;
+    rg.adicionar(Item::soma({100, 0, 90, 5}, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), QStringLiteral("SUBTOTAL ")));
+    Item nota = Item::calculado({0, 0, 60, 5}, [](const Contexto &c) {
+        return QStringLiteral("Linhas de %1 a %2 do grupo, conferidas uma a uma pelo caixa").arg(c.inicio + 1).arg(c.fim);
+    });
+    nota.multilinha = true;
+    rg.adicionar(nota);
+    return r;
+}
+
+// Every element of every page as one line of text, and the PDF's text.
+QString descricaoDoDocumento(const Documento &d)
+{
+    QString s;
+    for (int i = 0; i < d.paginas(); ++i) {
+        const Pagina p = d.pagina(i);
+        for (const Elemento &e : p.elementos)
+            s += QStringLiteral("%1|%2|%3 %4 %5 %6|%7|%8 %9 %10|%11|%12\n")
+                     .arg(p.numero).arg(int(e.tipo))
+                     .arg(e.caixa.left(), 0, 'f', 2).arg(e.caixa.top(), 0, 'f', 2)
+                     .arg(e.caixa.width(), 0, 'f', 2).arg(e.caixa.height(), 0, 'f', 2)
+                     .arg(e.texto).arg(e.fonte.pontos).arg(e.fonte.negrito).arg(int(e.alinhamento))
+                     .arg(e.multilinha).arg(e.numero ? e.numero->texto(2) : QStringLiteral("-"));
+    }
+    return s;
+}
+
+} // namespace
+
+// The page model and the PDF's text of a report across page and group breaks are the ones this
+// program has always printed.
+TEST(LayoutRelatorio, ModeloDePaginaEPdfComoSempre)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext ausente";
+    const Documento d(relatorioAgrupado(60));
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("agrupado.pdf"));
+    exportarPdf(d, arquivo);
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-raw"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString obtido = descricaoDoDocumento(d) + QStringLiteral("--- PDF ---\n") + QString::fromUtf8(p.readAllStandardOutput());
+    QFile ref(QStringLiteral(CORVANTEL_FONTES_DIR "/tests/platform/dados/relatorio_agrupado.txt"));
+    if (!ref.open(QIODevice::ReadOnly)) {
+        QFile novo(dir.filePath(QStringLiteral("obtido.txt")));
+        ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
+        novo.write(obtido.toUtf8());
+        novo.close();
+        QFile::copy(novo.fileName(), QStringLiteral("/tmp/relatorio_agrupado.txt"));
+        FAIL() << qPrintable(ref.fileName());
+    }
+    const QStringList esperado = QString::fromUtf8(ref.readAll()).split(u'\n');
+    const QStringList linhas = obtido.split(u'\n');
+    for (qsizetype i = 0; i < std::max(esperado.size(), linhas.size()); ++i)
+        ASSERT_EQ(linhas.value(i).toStdString(), esperado.value(i).toStdString()) << "linha " << i + 1;
+}
+
 TEST(ExportacaoRelatorio, FiltrosComAsLegendasDoPrograma)
 {
     QStringList nomes;
