@@ -328,6 +328,31 @@ TEST(LayoutRelatorio, ModeloDePaginaEPdfComoSempre)
         ASSERT_EQ(linhas.value(i).toStdString(), esperado.value(i).toStdString()) << "linha " << i + 1;
 }
 
+// A line's width is measured once when the page is laid out, and is the width the text is shaped to.
+TEST(LayoutRelatorio, LarguraMedidaUmaVezEAMesmaDoTextoDesenhado)
+{
+    auto r = std::make_shared<Relatorio>();
+    Banda &b = r->adicionarBanda(TipoBanda::Sumario, 5);
+    const QStringList textos = {QStringLiteral("fi fl ffi office affluent"), QStringLiteral("ÁÉÍÓÚ çãõ ÿ ß ªº°"),
+                                QStringLiteral("R$ 1.234.567,89"), QStringLiteral("MARIA DA CONCEIÇÃO"),
+                                QStringLiteral("€ 10 — “aspas”"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")};
+    double y = 0;
+    for (const QString &t : textos)
+        for (Fonte f : {Fonte::de(8), Fonte::negritoDe(11)}) {
+            b.adicionar(Item::rotulo({0, y, 60, 5}, t, f));
+            y += 5;
+        }
+    const Pagina p = Documento(r).pagina(0);
+    int medidos = 0;
+    for (const Elemento &e : p.elementos) {
+        ASSERT_GE(e.avanco, 0) << qPrintable(e.texto);
+        EXPECT_NEAR(e.avanco, larguraTexto(e.texto, e.fonte), 1e-9) << qPrintable(e.texto);
+        EXPECT_LE(e.avanco, 60.0 + 1e-3);
+        ++medidos;
+    }
+    EXPECT_EQ(medidos, 12);
+}
+
 TEST(ExportacaoRelatorio, FiltrosComAsLegendasDoPrograma)
 {
     QStringList nomes;

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <malloc.h>
@@ -174,41 +175,77 @@ QFont fonteQt(const Fonte &fonte)
 
 namespace {
 
-// The few fonts of a report, measured again and again while a document is drawn.
-const QFontMetricsF &metricas(const Fonte &fonte)
+// The few fonts of a report, measured again and again while a document is drawn. A line of plain
+// Latin-1 text (kerning is off) measures the sum of its characters' advances, which are looked up
+// once per font: the text is shaped only when it is drawn.
+struct MedidasFonte {
+    Fonte fonte;
+    QFontMetricsF metricas;
+    std::array<double, 256> avancos{};
+};
+
+const MedidasFonte &medidas(const Fonte &fonte)
 {
-    struct Entrada {
-        Fonte fonte;
-        QFontMetricsF metricas;
-    };
-    static std::vector<Entrada> cache;
-    for (const Entrada &e : cache)
+    static std::deque<MedidasFonte> cache;
+    for (const MedidasFonte &e : cache)
         if (e.fonte == fonte)
-            return e.metricas;
+            return e;
     if (cache.size() > 64)
         cache.clear();
-    cache.push_back({fonte, QFontMetricsF(fonteQt(fonte))});
-    return cache.back().metricas;
+    MedidasFonte &e = cache.emplace_back(MedidasFonte{fonte, QFontMetricsF(fonteQt(fonte)), {}});
+    for (int c = 0; c < 256; ++c)
+        e.avancos[c] = e.metricas.horizontalAdvance(QString(QChar(c)));
+    return e;
 }
 
-// One line of text cut at the end to fit its box, as a field of fixed width prints it.
-QString cortar(const QString &texto, const Fonte &fonte, double largura)
+const QFontMetricsF &metricas(const Fonte &fonte) { return medidas(fonte).metricas; }
+
+// Characters whose advance alone is their width in a line: Latin-1 without the control characters,
+// and without "f", which starts the fonts' ligatures (fi, fl, ff...).
+bool latinSimples(QChar c)
 {
+    const char16_t u = c.unicode();
+    return ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF)) && u != u'f';
+}
+
+// Width of the first `n` characters of a line, px of the 1200 dpi grid.
+double avanco(const MedidasFonte &f, const QString &texto, qsizetype n)
+{
+    double total = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (!latinSimples(c))
+            return f.metricas.horizontalAdvance(texto.left(n));
+        total += f.avancos[c.unicode()];
+    }
+    return total;
+}
+
+struct LinhaCortada {
+    QString texto;
+    double avanco; // px of the 1200 dpi grid
+};
+
+// One line of text cut at the end to fit its box, as a field of fixed width prints it, and the
+// width of what is left.
+LinhaCortada cortar(const QString &texto, const Fonte &fonte, double largura)
+{
+    const MedidasFonte &f = medidas(fonte);
+    const double inteiro = avanco(f, texto, texto.size());
     if (texto.isEmpty() || largura <= 0)
-        return texto;
-    const QFontMetricsF &m = metricas(fonte);
+        return {texto, inteiro};
     const double limite = largura * PixelsPorMm + 0.01;
-    if (m.horizontalAdvance(texto) <= limite)
-        return texto;
+    if (inteiro <= limite)
+        return {texto, inteiro};
     int lo = 0, hi = int(texto.size());
     while (lo < hi) {
         const int meio = (lo + hi + 1) / 2;
-        if (m.horizontalAdvance(texto.left(meio)) <= limite)
+        if (avanco(f, texto, meio) <= limite)
             lo = meio;
         else
             hi = meio - 1;
     }
-    return texto.left(lo);
+    return {texto.left(lo), avanco(f, texto, lo)};
 }
 
 bool ehNumerico(const QVariant &v)
@@ -295,6 +332,20 @@ double alturaTexto(const QString &texto, const Fonte &fonte, double largura)
 double larguraTexto(const QString &texto, const Fonte &fonte)
 {
     return metricas(fonte).horizontalAdvance(texto) / PixelsPorMm;
+}
+
+QPointF origemDaLinha(const Elemento &e)
+{
+    const QFontMetricsF &m = metricas(e.fonte);
+    const double largura = e.caixa.width() * PixelsPorMm;
+    const double w = e.avanco * PixelsPorMm;
+    double x = e.caixa.left() * PixelsPorMm;
+    if (e.alinhamento == Alinhamento::Direita)
+        x += largura - w;
+    else if (e.alinhamento == Alinhamento::Centro)
+        x += (largura - w) / 2;
+    const double y = e.caixa.top() * PixelsPorMm + (e.caixa.height() * PixelsPorMm - (m.ascent() + m.descent())) / 2 + m.ascent();
+    return QPointF(x, y);
 }
 
 // ---- layout ------------------------------------------------------------------------------------
@@ -545,10 +596,13 @@ Pagina Documento::pagina(int indice) const
                 e.multilinha = item.multilinha;
                 std::optional<Decimal> numero;
                 QString texto = textoDoItem(item, ctx, &numero);
-                if (item.multilinha)
+                if (item.multilinha) {
                     e.caixa.setHeight(std::max(item.caixa.height(), double(c.altura) - item.caixa.top()));
-                else
-                    texto = cortar(texto, item.fonte, item.caixa.width());
+                } else {
+                    LinhaCortada linha = cortar(texto, item.fonte, item.caixa.width());
+                    texto = std::move(linha.texto);
+                    e.avanco = linha.avanco / PixelsPorMm;
+                }
                 if (texto.isEmpty())
                     continue;
                 e.texto = std::move(texto);

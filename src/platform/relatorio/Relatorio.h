@@ -209,5 +209,8 @@ QFont fonteQt(const Fonte &fonte);
 double alturaTexto(const QString &texto, const Fonte &fonte, double largura);
 // Width of one line of text, mm.
 double larguraTexto(const QString &texto, const Fonte &fonte);
+// Where a single-line text element starts, on the 1200 dpi grid: the left end of its baseline,
+// vertically centred and aligned in its box by the width measured when the page was laid out.
+QPointF origemDaLinha(const Elemento &e);
 
 } // namespace rel

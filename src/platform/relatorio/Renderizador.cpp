@@ -86,6 +86,8 @@ void desenharPagina(QPainter &p, const Pagina &pagina, double pixelsPorMm)
             p.setPen(e.cor.isValid() ? e.cor : QColor(Qt::black));
             if (e.multilinha) {
                 desenharMultilinha(p, e, caixa);
+            } else if (e.avanco >= 0) {
+                p.drawText(origemDaLinha(e), e.texto); // measured once already: shaped only here
             } else {
                 int flags = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignVCenter;
                 flags |= e.alinhamento == Alinhamento::Direita  ? Qt::AlignRight
