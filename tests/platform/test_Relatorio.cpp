@@ -298,19 +298,30 @@ QString descricaoDoDocumento(const Documento &d)
 
 } // namespace
 
+// Rows and pages kept in a temporary file from the first byte on, for the length of a test.
+struct TudoEmArquivo {
+    TudoEmArquivo() { Deposito::definirLimiteMemoria(0); }
+    ~TudoEmArquivo() { Deposito::definirLimiteMemoria(4 << 20); }
+};
+
 // The page model and the PDF's text of a report across page and group breaks are the ones this
-// program has always printed.
-TEST(LayoutRelatorio, ModeloDePaginaEPdfComoSempre)
+// program has always printed, whether its rows and pages are kept in memory or in a file.
+class ModeloDePagina : public testing::TestWithParam<bool> {};
+
+TEST_P(ModeloDePagina, EPdfComoSempre)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext ausente";
+    std::optional<TudoEmArquivo> arquivo;
+    if (GetParam())
+        arquivo.emplace();
     const Documento d(relatorioAgrupado(60));
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("agrupado.pdf"));
-    exportarPdf(d, arquivo);
+    const QString pdf = dir.filePath(QStringLiteral("agrupado.pdf"));
+    exportarPdf(d, pdf);
     QProcess p;
-    p.start(pdftotext, {QStringLiteral("-raw"), arquivo, QStringLiteral("-")});
+    p.start(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString obtido = descricaoDoDocumento(d) + QStringLiteral("--- PDF ---\n") + QString::fromUtf8(p.readAllStandardOutput());
     QFile ref(QStringLiteral(CORVANTEL_FONTES_DIR "/tests/platform/dados/relatorio_agrupado.txt"));
@@ -326,6 +337,76 @@ TEST(LayoutRelatorio, ModeloDePaginaEPdfComoSempre)
     const QStringList linhas = obtido.split(u'\n');
     for (qsizetype i = 0; i < std::max(esperado.size(), linhas.size()); ++i)
         ASSERT_EQ(linhas.value(i).toStdString(), esperado.value(i).toStdString()) << "linha " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutRelatorio, ModeloDePagina, testing::Values(false, true));
+
+// Every kind of value a query or a report gives comes back from the compact rows as it went in,
+// read in any order, from memory or from the temporary file; and a long report lays out the same
+// pages from either.
+TEST(LayoutRelatorio, LinhasGuardadasVoltamIguais)
+{
+    const auto linha = [](int i) -> std::vector<QVariant> {
+        return {QStringLiteral("Ação %1 ✓").arg(i), QString(), QVariant(), QVariant::fromValue<qlonglong>(-5000000000LL * i),
+                i, QVariant::fromValue(Decimal::deEscalado(-i * 12345, 3)), 0.1 * i, QDate(1900, 1, 1).addDays(i * 37),
+                QDate(), QTime(23, 59, 59, 999).addSecs(-i), QDateTime(QDate(2026, 12, 12), QTime(8, i % 60)),
+                QDateTime(), bool(i % 2), QByteArray("\\0\\xff", 2).repeated(i % 5), QVariant::fromValue(QSizeF(i, 2))};
+    };
+    for (bool emArquivo : {false, true}) {
+        std::optional<TudoEmArquivo> arquivo;
+        if (emArquivo)
+            arquivo.emplace();
+        Tabela t(QStringList{"TEXTO", "NULO", "NADA", "GRANDE", "INT", "DEC", "REAL", "DATA", "SEMDATA", "HORA",
+                             "MOMENTO", "SEMMOMENTO", "LOGICO", "BYTES", "OUTRO"});
+        const int n = 700;
+        for (int i = 0; i < n; ++i)
+            t.adicionar(linha(i));
+        ASSERT_EQ(t.linhas(), n);
+        for (int i : {0, 699, 255, 256, 1, 600, 257, 511, 512, 0, 699}) {
+            const std::vector<QVariant> esperado = linha(i);
+            for (int c = 0; c < int(esperado.size()); ++c) {
+                const QVariant v = t.valor(i, c);
+                EXPECT_EQ(v.metaType(), esperado[c].metaType()) << i << " " << c;
+                EXPECT_EQ(v, esperado[c]) << i << " " << c;
+            }
+        }
+        EXPECT_EQ(t.valor(n, 0), QVariant());
+        EXPECT_EQ(t.valor(0, 99), QVariant());
+    }
+    QString naMemoria, noArquivo;
+    naMemoria = descricaoDoDocumento(Documento(relatorioAgrupado(1000)));
+    {
+        TudoEmArquivo arquivo;
+        noArquivo = descricaoDoDocumento(Documento(relatorioAgrupado(1000)));
+    }
+    EXPECT_GT(naMemoria.count(u'\n'), 5000);
+    EXPECT_TRUE(naMemoria == noArquivo);
+}
+
+// A temporary folder that cannot be written stops the report with a message before anything is drawn.
+TEST(LayoutRelatorio, ArquivoTemporarioQueNaoPodeSerGravado)
+{
+    TudoEmArquivo arquivo;
+    const QByteArray antes = qgetenv("TMPDIR");
+    QTemporaryDir dir;
+    QFile naoEPasta(dir.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(naoEPasta.open(QIODevice::WriteOnly));
+    naoEPasta.close();
+    for (const QString &pasta : {QStringLiteral("/nao/existe/esta/pasta"), naoEPasta.fileName()}) {
+        qputenv("TMPDIR", pasta.toLocal8Bit());
+        try {
+            relatorioAgrupado(300);
+            ADD_FAILURE() << "sem erro " << qPrintable(pasta);
+        } catch (const ErroRelatorio &e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo temporário do relatório em %1: ")
+                                                    .arg(pasta)))
+                << qPrintable(e.mensagem());
+        }
+    }
+    if (antes.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", antes);
 }
 
 // A line's width is measured once when the page is laid out, and is the width the text is shaped to.

@@ -3,12 +3,16 @@
 #include "platform/Firebird.h"
 #include "platform/relatorio/Formato.h"
 
+#include <QDir>
 #include <QFontMetricsF>
+#include <QTemporaryFile>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include <malloc.h>
 
@@ -18,9 +22,95 @@ namespace {
 void ajustarAlocador();
 }
 
+// ---- store -------------------------------------------------------------------------------------
+
+namespace {
+qint64 g_limiteMemoria = 4 << 20;
+
+QString textoTemporario() { return QStringLiteral("Não foi possível gravar o arquivo temporário do relatório"); }
+} // namespace
+
+void Deposito::definirLimiteMemoria(qint64 bytes) { g_limiteMemoria = bytes; }
+
+Deposito::Deposito() = default;
+Deposito::~Deposito() = default;
+
+qint64 Deposito::gravar(const QByteArray &bytes)
+{
+    const qint64 posicao = m_tamanho;
+    if (!m_arquivo && m_memoria.size() + bytes.size() > g_limiteMemoria) {
+        // The system's temporary folder; one named that does not exist is an error, not the root.
+        const QString pasta = QDir::tempPath();
+        if (pasta.isEmpty())
+            throw ErroRelatorio(QStringLiteral("%1 em %2: a pasta não existe.").arg(textoTemporario(), qEnvironmentVariable("TMPDIR")));
+        auto arquivo = std::make_unique<QTemporaryFile>(pasta + QStringLiteral("/corvantel-relatorio-XXXXXX"));
+        if (!arquivo->open())
+            throw ErroRelatorio(QStringLiteral("%1 em %2: %3").arg(textoTemporario(), pasta, arquivo->errorString()));
+        if (arquivo->write(m_memoria) != m_memoria.size())
+            throw ErroRelatorio(QStringLiteral("%1: %2").arg(textoTemporario(), arquivo->errorString()));
+        m_memoria = QByteArray();
+        m_arquivo = std::move(arquivo);
+    }
+    if (m_arquivo) {
+        if (!m_arquivo->seek(m_tamanho) || m_arquivo->write(bytes) != bytes.size())
+            throw ErroRelatorio(QStringLiteral("%1: %2").arg(textoTemporario(), m_arquivo->errorString()));
+    } else {
+        m_memoria.append(bytes);
+    }
+    m_tamanho += bytes.size();
+    return posicao;
+}
+
+QByteArray Deposito::ler(qint64 posicao, qint64 tamanho) const
+{
+    if (!m_arquivo)
+        return m_memoria.mid(posicao, tamanho);
+    QByteArray dados;
+    if (m_arquivo->seek(posicao))
+        dados = m_arquivo->read(tamanho);
+    if (dados.size() != tamanho)
+        throw ErroRelatorio(QStringLiteral("Não foi possível ler o arquivo temporário do relatório: %1").arg(m_arquivo->errorString()));
+    return dados;
+}
+
 // ---- table -------------------------------------------------------------------------------------
 
-Tabela::Tabela(QStringList colunas) : m_colunas(std::move(colunas))
+namespace {
+
+// A row is each value as a tag and its raw bytes; values of other kinds stay in memory.
+enum Marca : char {
+    Nulo, Texto, TextoNulo, Inteiro, Int, Dec, Real, Data, DataInvalida, Hora, HoraInvalida, DataHora,
+    DataHoraInvalida, Logico, Bytes, Outro
+};
+constexpr int LinhasPorBloco = 256;
+
+template<typename T>
+void poer(QByteArray &b, T v)
+{
+    b.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+
+template<typename T>
+T tirar(const char *&p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+void poerBytes(QByteArray &b, Marca marca, const QByteArray &bytes)
+{
+    b.append(char(marca));
+    poer<quint32>(b, quint32(bytes.size()));
+    b.append(bytes);
+}
+
+} // namespace
+
+Tabela::Tabela() : m_deposito(std::make_shared<Deposito>()) {}
+
+Tabela::Tabela(QStringList colunas) : m_colunas(std::move(colunas)), m_deposito(std::make_shared<Deposito>())
 {
     for (QString &c : m_colunas)
         c = c.toUpper();
@@ -48,20 +138,139 @@ int Tabela::coluna(const QString &nome) const
     return int(m_colunas.indexOf(nome.toUpper()));
 }
 
-const QVariant &Tabela::valor(int linha, int coluna) const
+QVariant Tabela::valor(int linha, int coluna) const
 {
-    static const QVariant nulo;
     if (linha < 0 || coluna < 0 || linha >= linhas() || coluna >= m_colunas.size())
-        return nulo;
-    return m_valores[size_t(linha) * m_colunas.size() + coluna];
+        return {};
+    return bloco(linha / LinhasPorBloco)[std::size_t(linha % LinhasPorBloco) * m_colunas.size() + coluna];
 }
 
 QVariant Tabela::valor(int linha, const QString &nome) const { return valor(linha, coluna(nome)); }
 
 void Tabela::adicionar(const std::vector<QVariant> &linha)
 {
-    for (int i = 0; i < m_colunas.size(); ++i)
-        m_valores.push_back(i < int(linha.size()) ? linha[i] : QVariant());
+    if (m_colunas.isEmpty())
+        return;
+    if (m_blocoLido == int(m_blocos.size()))
+        m_blocoLido = -1; // the block being filled changes
+    QByteArray &b = m_atual;
+    for (int i = 0; i < m_colunas.size(); ++i) {
+        const QVariant &v = i < int(linha.size()) ? linha[i] : QVariant();
+        const QMetaType tipo = v.metaType();
+        if (!v.isValid()) {
+            b.append(char(Nulo));
+        } else if (tipo == QMetaType::fromType<QString>()) {
+            const QString *s = static_cast<const QString *>(v.constData());
+            if (s->isNull())
+                b.append(char(TextoNulo));
+            else
+                poerBytes(b, Texto, s->toUtf8());
+        } else if (tipo == QMetaType::fromType<Decimal>()) {
+            b.append(char(Dec));
+            poer<qint64>(b, static_cast<const Decimal *>(v.constData())->bruto());
+        } else if (tipo == QMetaType::fromType<qlonglong>()) {
+            b.append(char(Inteiro));
+            poer<qint64>(b, v.toLongLong());
+        } else if (tipo == QMetaType::fromType<int>()) {
+            b.append(char(Int));
+            poer<qint32>(b, v.toInt());
+        } else if (tipo == QMetaType::fromType<double>()) {
+            b.append(char(Real));
+            poer<double>(b, v.toDouble());
+        } else if (tipo == QMetaType::fromType<QDate>()) {
+            const QDate d = v.toDate();
+            if (d.isValid()) {
+                b.append(char(Data));
+                poer<qint64>(b, d.toJulianDay());
+            } else {
+                b.append(char(DataInvalida));
+            }
+        } else if (tipo == QMetaType::fromType<QTime>()) {
+            const QTime h = v.toTime();
+            if (h.isValid()) {
+                b.append(char(Hora));
+                poer<qint32>(b, h.msecsSinceStartOfDay());
+            } else {
+                b.append(char(HoraInvalida));
+            }
+        } else if (tipo == QMetaType::fromType<QDateTime>() && v.toDateTime().timeSpec() == Qt::LocalTime) {
+            const QDateTime dh = v.toDateTime();
+            if (dh.isValid()) {
+                b.append(char(DataHora));
+                poer<qint64>(b, dh.date().toJulianDay());
+                poer<qint32>(b, dh.time().msecsSinceStartOfDay());
+            } else {
+                b.append(char(DataHoraInvalida));
+            }
+        } else if (tipo == QMetaType::fromType<bool>()) {
+            b.append(char(Logico));
+            b.append(char(v.toBool()));
+        } else if (tipo == QMetaType::fromType<QByteArray>()) {
+            poerBytes(b, Bytes, v.toByteArray());
+        } else {
+            b.append(char(Outro));
+            poer<quint32>(b, quint32(m_outros.size()));
+            m_outros.push_back(v);
+        }
+    }
+    if (++m_linhas % LinhasPorBloco == 0)
+        fecharBloco();
+}
+
+void Tabela::fecharBloco()
+{
+    const qint64 posicao = m_deposito->gravar(m_atual);
+    m_blocos.push_back({posicao, m_atual.size()});
+    m_atual.clear();
+}
+
+const std::vector<QVariant> &Tabela::bloco(int indice) const
+{
+    if (m_blocoLido == indice)
+        return m_lidos;
+    m_blocoLido = -1;
+    const QByteArray dados = indice < int(m_blocos.size())
+                                 ? m_deposito->ler(m_blocos[indice].posicao, m_blocos[indice].tamanho)
+                                 : m_atual;
+    const int linhas = std::min(LinhasPorBloco, m_linhas - indice * LinhasPorBloco);
+    m_lidos.resize(std::size_t(linhas) * m_colunas.size());
+    const char *p = dados.constData();
+    for (QVariant &v : m_lidos) {
+        switch (Marca(*p++)) {
+        case Nulo: v = QVariant(); break;
+        case Texto: {
+            const quint32 n = tirar<quint32>(p);
+            v = QString::fromUtf8(p, n);
+            p += n;
+            break;
+        }
+        case TextoNulo: v = QString(); break;
+        case Inteiro: v = QVariant::fromValue<qlonglong>(tirar<qint64>(p)); break;
+        case Int: v = QVariant::fromValue<int>(tirar<qint32>(p)); break;
+        case Dec: v = QVariant::fromValue(Decimal::deBruto(tirar<qint64>(p))); break;
+        case Real: v = QVariant::fromValue<double>(tirar<double>(p)); break;
+        case Data: v = QDate::fromJulianDay(tirar<qint64>(p)); break;
+        case DataInvalida: v = QDate(); break;
+        case Hora: v = QTime::fromMSecsSinceStartOfDay(tirar<qint32>(p)); break;
+        case HoraInvalida: v = QTime(); break;
+        case DataHora: {
+            const QDate d = QDate::fromJulianDay(tirar<qint64>(p));
+            v = QDateTime(d, QTime::fromMSecsSinceStartOfDay(tirar<qint32>(p)));
+            break;
+        }
+        case DataHoraInvalida: v = QDateTime(); break;
+        case Logico: v = bool(*p++); break;
+        case Bytes: {
+            const quint32 n = tirar<quint32>(p);
+            v = QByteArray(p, n);
+            p += n;
+            break;
+        }
+        case Outro: v = m_outros[tirar<quint32>(p)]; break;
+        }
+    }
+    m_blocoLido = indice;
+    return m_lidos;
 }
 
 QVariant Contexto::valor(const QString &coluna) const
@@ -257,11 +466,17 @@ bool ehNumerico(const QVariant &v)
            id == QMetaType::LongLong || id == QMetaType::Double;
 }
 
-Decimal somar(const Item &item, const Contexto &ctx)
+using Somas = std::map<std::tuple<const Item *, int, int>, Decimal>;
+
+Decimal somar(const Item &item, const Contexto &ctx, Somas *somas)
 {
     Decimal total;
     if (!ctx.tabela)
         return total;
+    const bool guardar = somas && ctx.fim - ctx.inicio > 1000;
+    if (guardar)
+        if (auto it = somas->find({&item, ctx.inicio, ctx.fim}); it != somas->end())
+            return it->second;
     const int col = ctx.tabela->coluna(item.coluna);
     Contexto c = ctx;
     for (int l = ctx.inicio; l < ctx.fim; ++l) {
@@ -275,10 +490,12 @@ Decimal somar(const Item &item, const Contexto &ctx)
         if (v)
             total += *v;
     }
+    if (guardar)
+        somas->emplace(std::tuple{&item, ctx.inicio, ctx.fim}, total);
     return total;
 }
 
-QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal> *numero)
+QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal> *numero, Somas *somas = nullptr)
 {
     switch (item.tipo) {
     case Item::Tipo::Texto:
@@ -294,7 +511,7 @@ QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal
             *numero = item.valorCalculado(ctx);
         return item.calculo ? item.calculo(ctx) : QString();
     case Item::Tipo::Soma: {
-        const Decimal total = somar(item, ctx);
+        const Decimal total = somar(item, ctx, somas);
         if (numero)
             *numero = total;
         return item.texto + formatarNumero(total, item.formato);
@@ -379,7 +596,8 @@ double Documento::medir(const Banda &banda, const Contexto &ctx) const
     return altura;
 }
 
-Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(std::move(relatorio))
+Documento::Documento(std::shared_ptr<const Relatorio> relatorio)
+    : m_relatorio(std::move(relatorio)), m_deposito(std::make_shared<Deposito>())
 {
     ajustarAlocador();
     const Relatorio &r = *m_relatorio;
@@ -428,8 +646,9 @@ Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(s
     double y = topo;
     bool temConteudo = false;
 
+    std::vector<Colocacao> atual; // the placements of the page being laid out
     auto adicionar = [&](int banda, int linha, int inicio, int fim, double yb, double h, bool escura) {
-        m_colocacoes.push_back({banda, linha, inicio, fim, float(yb), float(h), escura});
+        atual.push_back({banda, linha, inicio, fim, float(yb), float(h), escura});
     };
     auto fechar = [&] {
         if (r.rodapeFlutuante)
@@ -442,8 +661,9 @@ Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(s
         }
     };
     auto abrir = [&] {
+        if (pagina >= 0)
+            guardarPagina(atual);
         ++pagina;
-        m_inicioPagina.push_back(int(m_colocacoes.size()));
         y = topo;
         for (int b : cabecalhos) {
             if (r.bandas[b].somentePrimeiraPagina && pagina > 0)
@@ -535,7 +755,14 @@ Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(s
         for (int b : rodapes)
             colocar(b, n - 1, 0, n, false);
     fechar();
-    m_inicioPagina.push_back(int(m_colocacoes.size()));
+    guardarPagina(atual);
+}
+
+void Documento::guardarPagina(std::vector<Colocacao> &colocacoes)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(colocacoes.data()), qsizetype(colocacoes.size() * sizeof(Colocacao)));
+    m_paginas.push_back({m_deposito->gravar(bytes), int(colocacoes.size())});
+    colocacoes.clear();
 }
 
 Pagina Documento::pagina(int indice) const
@@ -554,8 +781,11 @@ Pagina Documento::pagina(int indice) const
     ctx.pagina = indice + 1;
     ctx.totalPaginas = paginas();
 
-    for (int i = m_inicioPagina[indice]; i < m_inicioPagina[indice + 1]; ++i) {
-        const Colocacao &c = m_colocacoes[i];
+    const PaginaGuardada &guardada = m_paginas[indice];
+    const QByteArray bytes = m_deposito->ler(guardada.posicao, qint64(guardada.colocacoes) * qint64(sizeof(Colocacao)));
+    std::vector<Colocacao> colocacoes(guardada.colocacoes);
+    std::memcpy(colocacoes.data(), bytes.constData(), colocacoes.size() * sizeof(Colocacao));
+    for (const Colocacao &c : colocacoes) {
         const Banda &b = r.bandas[c.banda];
         ctx.linha = c.linha;
         ctx.inicio = c.inicio;
@@ -595,7 +825,7 @@ Pagina Documento::pagina(int indice) const
                 e.alinhamento = item.alinhamento;
                 e.multilinha = item.multilinha;
                 std::optional<Decimal> numero;
-                QString texto = textoDoItem(item, ctx, &numero);
+                QString texto = textoDoItem(item, ctx, &numero, &m_somas);
                 if (item.multilinha) {
                     e.caixa.setHeight(std::max(item.caixa.height(), double(c.altura) - item.caixa.top()));
                 } else {
