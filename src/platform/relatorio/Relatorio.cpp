@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QTemporaryFile>
 #include <QTextLayout>
 
@@ -391,6 +392,8 @@ struct MedidasFonte {
     Fonte fonte;
     QFontMetricsF metricas;
     std::array<double, 256> avancos{};
+    QRawFont bruta;                       // the same face, for drawing glyphs without shaping
+    std::array<quint32, 256> glifos{};    // 0: the font lacks the character (another font would draw it)
 };
 
 const MedidasFonte &medidas(const Fonte &fonte)
@@ -401,9 +404,14 @@ const MedidasFonte &medidas(const Fonte &fonte)
             return e;
     if (cache.size() > 64)
         cache.clear();
-    MedidasFonte &e = cache.emplace_back(MedidasFonte{fonte, QFontMetricsF(fonteQt(fonte)), {}});
-    for (int c = 0; c < 256; ++c)
-        e.avancos[c] = e.metricas.horizontalAdvance(QString(QChar(c)));
+    const QFont qfont = fonteQt(fonte);
+    MedidasFonte &e = cache.emplace_back(MedidasFonte{fonte, QFontMetricsF(qfont), {}, QRawFont::fromFont(qfont), {}});
+    for (int c = 0; c < 256; ++c) {
+        const QString letra = QString(QChar(c));
+        e.avancos[c] = e.metricas.horizontalAdvance(letra);
+        const QList<quint32> g = e.bruta.isValid() ? e.bruta.glyphIndexesForString(letra) : QList<quint32>();
+        e.glifos[c] = g.size() == 1 ? g.front() : 0;
+    }
     return e;
 }
 
@@ -549,6 +557,30 @@ double alturaTexto(const QString &texto, const Fonte &fonte, double largura)
 double larguraTexto(const QString &texto, const Fonte &fonte)
 {
     return metricas(fonte).horizontalAdvance(texto) / PixelsPorMm;
+}
+
+std::optional<QGlyphRun> glifosDaLinha(const Elemento &e)
+{
+    if (e.multilinha || e.avanco < 0 || e.texto.isEmpty())
+        return std::nullopt;
+    const MedidasFonte &f = medidas(e.fonte);
+    QList<quint32> indices;
+    QList<QPointF> posicoes;
+    indices.reserve(e.texto.size());
+    posicoes.reserve(e.texto.size());
+    double x = 0;
+    for (const QChar c : e.texto) {
+        if (!latinSimples(c) || f.glifos[c.unicode()] == 0)
+            return std::nullopt;
+        indices.append(f.glifos[c.unicode()]);
+        posicoes.append(QPointF(x, 0));
+        x += f.avancos[c.unicode()];
+    }
+    QGlyphRun run;
+    run.setRawFont(f.bruta);
+    run.setGlyphIndexes(indices);
+    run.setPositions(posicoes);
+    return run;
 }
 
 QPointF origemDaLinha(const Elemento &e)

@@ -8,6 +8,7 @@
 #include "platform/relatorio/Pagina.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QStringList>
 #include <QVariant>
 
@@ -263,5 +264,9 @@ double larguraTexto(const QString &texto, const Fonte &fonte);
 // Where a single-line text element starts, on the 1200 dpi grid: the left end of its baseline,
 // vertically centred and aligned in its box by the width measured when the page was laid out.
 QPointF origemDaLinha(const Elemento &e);
+// A single-line text element as its font's glyphs, placed from the origin by the advances it was
+// measured with: drawn without being shaped again. None when the text needs shaping (characters
+// beyond Latin-1, ligatures, a character the font lacks).
+std::optional<QGlyphRun> glifosDaLinha(const Elemento &e);
 
 } // namespace rel
