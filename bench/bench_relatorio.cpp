@@ -168,7 +168,7 @@ void PdfCompleto(benchmark::State &state)
     });
     state.counters["pdf_MB"] = QFile(arquivo).size() / 1048576.0;
     state.counters["por_100k_linhas_s"] =
-        benchmark::Counter(double(state.iterations()) * 100000.0 / linhas, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(state.iterations()) * linhas / 100000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["consulta_MB"] = mbConsulta;
     state.counters["relatorio_MB"] = mbRelatorio;
 }
