@@ -1,15 +1,21 @@
-// Reading 100,000 rows through our access layer against a bare loop over the client API's own
-// fetch, both decoding the same four values into the same C++ types; and counter draws per second.
+// Reading 100,000 rows through our access layer against two baselines measured in the same run: a
+// bare loop over the client API's own fetch and Qt's QIBASE driver (forward-only QSqlQuery), all
+// three decoding the same four values into the same C++ types; and counter draws per second.
 
 #include "platform/Firebird.h"
 #include "shell/untDados.h"
 #include "ApoioBench.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -95,6 +101,43 @@ void lerPelaApi(fb::Conexao &c, std::vector<Linha> &linhas)
     benchmark::DoNotOptimize(linhas.data());
 }
 
+// The same read through Qt's QIBASE driver, forward only, in one read transaction. It hands NUMERIC
+// over as a double, which is how its users get it.
+QSqlDatabase bancoQibase()
+{
+    const QString nome = QStringLiteral("qibase");
+    if (QSqlDatabase::contains(nome))
+        return QSqlDatabase::database(nome);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    db.setDatabaseName(g_banco);
+    db.setUserName(fb::Credenciais().usuario);
+    db.setPassword(fb::Credenciais().senha);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) {
+        std::fprintf(stderr, "QIBASE: %s\n", qPrintable(db.lastError().text()));
+        std::abort();
+    }
+    return db;
+}
+
+void lerPeloQibase(fb::Conexao &, std::vector<Linha> &linhas)
+{
+    QSqlDatabase db = bancoQibase();
+    linhas.clear();
+    linhas.reserve(Linhas);
+    db.transaction();
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QString::fromLatin1(Sql));
+        while (q.next())
+            linhas.push_back({q.value(0).toString(), q.value(1).toString(), Decimal::deDouble(q.value(2).toDouble()),
+                              q.value(3).toDate()});
+    }
+    db.commit();
+    benchmark::DoNotOptimize(linhas.data());
+}
+
 template <void (*ler)(fb::Conexao &, std::vector<Linha> &)>
 void Leitura(benchmark::State &state)
 {
@@ -105,26 +148,40 @@ void Leitura(benchmark::State &state)
     state.counters["linhas/s"] = benchmark::Counter(double(Linhas) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// Both reads in turn in each iteration: rows per second of each and the layer's cost as a ratio
-// (the aim is at most 1.3).
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The three reads in turn in each iteration, their order rotating, so a busy machine weighs on all
+// alike. Median milliseconds of each and the ratios the layer is held to: at most 1.08 times the
+// bare loop, and QIBASE at least 1.2 times slower than the layer.
 void CamadaContraApi(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
+    bancoQibase();
     std::vector<Linha> linhas;
-    double segCamada = 0, segApi = 0;
+    using Leitor = void (*)(fb::Conexao &, std::vector<Linha> &);
+    const Leitor leitores[3] = {lerPelaCamada, lerPelaApi, lerPeloQibase};
+    std::vector<double> tempos[3];
+    int rodada = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        lerPelaCamada(c, linhas);
-        const auto t1 = std::chrono::steady_clock::now();
-        lerPelaApi(c, linhas);
-        const auto t2 = std::chrono::steady_clock::now();
-        segCamada += std::chrono::duration<double>(t1 - t0).count();
-        segApi += std::chrono::duration<double>(t2 - t1).count();
+        for (int k = 0; k < 3; ++k) {
+            const int qual = (rodada + k) % 3;
+            const auto t0 = std::chrono::steady_clock::now();
+            leitores[qual](c, linhas);
+            tempos[qual].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        ++rodada;
     }
-    const double n = double(Linhas) * double(state.iterations());
-    state.counters["camada_linhas/s"] = n / segCamada;
-    state.counters["api_linhas/s"] = n / segApi;
-    state.counters["razao"] = segCamada / segApi;
+    const double camada = mediana(tempos[0]), api = mediana(tempos[1]), qibase = mediana(tempos[2]);
+    state.counters["camada_ms"] = camada;
+    state.counters["api_ms"] = api;
+    state.counters["qibase_ms"] = qibase;
+    state.counters["camada/api"] = camada / api;
+    state.counters["qibase/camada"] = qibase / camada;
 }
 
 // Numbers per second from one and from two attachments drawing the same counter at once. The
@@ -152,7 +209,8 @@ void Contador(benchmark::State &state)
 
 BENCHMARK(Leitura<lerPelaCamada>)->Name("Camada")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Leitura<lerPelaApi>)->Name("ApiDireta")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(CamadaContraApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Leitura<lerPeloQibase>)->Name("Qibase")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(CamadaContraApi)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(Contador)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -7,6 +7,7 @@ PACOTES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libcurl4-openssl-dev pxlib-dev libshp-dev
   libgtest-dev googletest libbenchmark-dev libpugixml-dev
+  libqt6sql6-ibase  # benchmark-only: Qt's QIBASE driver, a baseline for the row fetch
   xvfb xauth poppler-utils openssl python3
 )
 faltam=()

@@ -787,21 +787,25 @@ std::int64_t inteiroBruto(const XSQLVAR &v)
     }
 }
 
-QByteArray bytesTexto(const XSQLVAR &v)
+// Where a text value lies in the fetch buffer: VARCHAR as stored, CHAR without its padding (octets
+// keep theirs).
+struct Trecho {
+    const char *dados;
+    qsizetype tamanho;
+};
+
+Trecho trechoTexto(const XSQLVAR &v)
 {
     if (tipoBase(v) == SQL_VARYING) {
         std::uint16_t tam;
         std::memcpy(&tam, v.sqldata, 2);
-        return QByteArray(v.sqldata + 2, tam);
+        return {v.sqldata + 2, tam};
     }
-    QByteArray b(v.sqldata, v.sqllen);
-    if (v.sqlsubtype != CharsetOctets) {
-        qsizetype fim = b.size();
-        while (fim > 0 && b[fim - 1] == ' ')
+    qsizetype fim = v.sqllen;
+    if (v.sqlsubtype != CharsetOctets)
+        while (fim > 0 && v.sqldata[fim - 1] == ' ')
             --fim;
-        b.truncate(fim);
-    }
-    return b;
+    return {v.sqldata, fim};
 }
 
 QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + DiaJulianoBase); }
@@ -809,34 +813,32 @@ QTime horaIsc(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<i
 
 } // namespace
 
-bool Campo::nulo() const
-{
-    const XSQLVAR &v = m_comando.var(m_indice);
-    return (v.sqltype & 1) && *v.sqlind == -1;
-}
+Campo::Campo(Comando &comando, int indice) : m_comando(comando), m_var(&comando.var(indice)), m_indice(indice) {}
 
-QString Campo::texto() const
+QString Campo::texto() const { return nulo() ? QString() : textoNaoNulo(); }
+
+QString Campo::textoNaoNulo() const
 {
-    if (nulo())
-        return {};
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_TEXT:
-    case SQL_VARYING:
-        return QString::fromUtf8(bytesTexto(v));
+    case SQL_VARYING: {
+        const Trecho t = trechoTexto(v);
+        return QString::fromUtf8(t.dados, t.tamanho);
+    }
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
         if (v.sqlscale < 0)
-            return decimal().texto(-v.sqlscale);
+            return decimalNaoNulo().texto(-v.sqlscale);
         return QString::number(inteiroBruto(v));
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        return QString::number(real());
+        return QString::number(realNaoNulo());
     case SQL_TYPE_DATE:
-        return data().toString(QStringLiteral("dd/MM/yyyy"));
+        return dataNaoNula().toString(QStringLiteral("dd/MM/yyyy"));
     case SQL_TYPE_TIME:
-        return hora().toString(QStringLiteral("hh:mm:ss"));
+        return horaNaoNula().toString(QStringLiteral("hh:mm:ss"));
     case SQL_TIMESTAMP:
         return dataHora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case SQL_BLOB:
@@ -852,7 +854,7 @@ std::int64_t Campo::inteiro() const
 {
     if (nulo())
         return 0;
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -860,22 +862,23 @@ std::int64_t Campo::inteiro() const
         return inteiroBruto(v) / potencia10(-v.sqlscale);
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        return static_cast<std::int64_t>(real());
+        return static_cast<std::int64_t>(realNaoNulo());
     default: {
+        const QString s = textoNaoNulo();
         bool ok = false;
-        const std::int64_t n = texto().trimmed().toLongLong(&ok);
+        const std::int64_t n = s.trimmed().toLongLong(&ok);
         if (!ok)
-            throw Erro(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(texto(), m_comando.nomeColuna(m_indice)));
+            throw Erro(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(s, m_comando.nomeColuna(m_indice)));
         return n;
     }
     }
 }
 
-Decimal Campo::decimal() const
+Decimal Campo::decimal() const { return nulo() ? Decimal() : decimalNaoNulo(); }
+
+Decimal Campo::decimalNaoNulo() const
 {
-    if (nulo())
-        return {};
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -883,21 +886,22 @@ Decimal Campo::decimal() const
         return Decimal::deEscalado(inteiroBruto(v), -v.sqlscale);
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        return Decimal::deDouble(real());
+        return Decimal::deDouble(realNaoNulo());
     default: {
-        const auto d = Decimal::deTexto(texto());
+        const QString s = textoNaoNulo();
+        const auto d = Decimal::deTexto(s);
         if (!d)
-            throw Erro(QStringLiteral("'%1' não é um valor numérico válido (%2)").arg(texto(), m_comando.nomeColuna(m_indice)));
+            throw Erro(QStringLiteral("'%1' não é um valor numérico válido (%2)").arg(s, m_comando.nomeColuna(m_indice)));
         return *d;
     }
     }
 }
 
-double Campo::real() const
+double Campo::real() const { return nulo() ? 0.0 : realNaoNulo(); }
+
+double Campo::realNaoNulo() const
 {
-    if (nulo())
-        return 0.0;
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_FLOAT: {
         float f;
@@ -914,15 +918,15 @@ double Campo::real() const
     case SQL_INT64:
         return static_cast<double>(inteiroBruto(v)) / static_cast<double>(potencia10(-v.sqlscale));
     default:
-        return texto().toDouble();
+        return textoNaoNulo().toDouble();
     }
 }
 
-QDate Campo::data() const
+QDate Campo::data() const { return nulo() ? QDate() : dataNaoNula(); }
+
+QDate Campo::dataNaoNula() const
 {
-    if (nulo())
-        return {};
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_TYPE_DATE: {
         ISC_DATE d;
@@ -935,18 +939,18 @@ QDate Campo::data() const
         return dataIsc(t.timestamp_date);
     }
     default: {
-        const QString s = texto().trimmed();
+        const QString s = textoNaoNulo().trimmed();
         QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
         return d.isValid() ? d : QDate::fromString(s, Qt::ISODate);
     }
     }
 }
 
-QTime Campo::hora() const
+QTime Campo::hora() const { return nulo() ? QTime() : horaNaoNula(); }
+
+QTime Campo::horaNaoNula() const
 {
-    if (nulo())
-        return {};
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_TYPE_TIME: {
         ISC_TIME t;
@@ -959,7 +963,7 @@ QTime Campo::hora() const
         return horaIsc(t.timestamp_time);
     }
     default:
-        return QTime::fromString(texto().trimmed(), QStringLiteral("hh:mm:ss"));
+        return QTime::fromString(textoNaoNulo().trimmed(), QStringLiteral("hh:mm:ss"));
     }
 }
 
@@ -967,22 +971,22 @@ QDateTime Campo::dataHora() const
 {
     if (nulo())
         return {};
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     if (tipoBase(v) == SQL_TIMESTAMP) {
         ISC_TIMESTAMP t;
         std::memcpy(&t, v.sqldata, sizeof t);
         return QDateTime(dataIsc(t.timestamp_date), horaIsc(t.timestamp_time));
     }
     if (tipoBase(v) == SQL_TYPE_DATE)
-        return QDateTime(data(), QTime(0, 0));
-    return QDateTime::fromString(texto().trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return QDateTime(dataNaoNula(), QTime(0, 0));
+    return QDateTime::fromString(textoNaoNulo().trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
 QByteArray Campo::bytes() const
 {
     if (nulo())
         return {};
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_BLOB: {
         ISC_QUAD id;
@@ -990,10 +994,12 @@ QByteArray Campo::bytes() const
         return m_comando.lerBlob(id);
     }
     case SQL_TEXT:
-    case SQL_VARYING:
-        return bytesTexto(v);
+    case SQL_VARYING: {
+        const Trecho t = trechoTexto(v);
+        return QByteArray(t.dados, t.tamanho);
+    }
     default:
-        return texto().toUtf8();
+        return textoNaoNulo().toUtf8();
     }
 }
 
@@ -1001,29 +1007,29 @@ QVariant Campo::variante() const
 {
     if (nulo())
         return {};
-    const XSQLVAR &v = m_comando.var(m_indice);
+    const XSQLVAR &v = *m_var;
     switch (tipoBase(v)) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
         if (v.sqlscale < 0)
-            return QVariant::fromValue(decimal());
+            return QVariant::fromValue(decimalNaoNulo());
         return QVariant::fromValue<qlonglong>(inteiroBruto(v));
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        return real();
+        return realNaoNulo();
     case SQL_TYPE_DATE:
-        return data();
+        return dataNaoNula();
     case SQL_TYPE_TIME:
-        return hora();
+        return horaNaoNula();
     case SQL_TIMESTAMP:
         return dataHora();
     case SQL_BLOB:
-        return v.sqlsubtype == 1 ? QVariant(texto()) : QVariant(bytes());
+        return v.sqlsubtype == 1 ? QVariant(textoNaoNulo()) : QVariant(bytes());
     case SQL_BOOLEAN:
         return bool(*v.sqldata);
     default:
-        return texto();
+        return textoNaoNulo();
     }
 }
 

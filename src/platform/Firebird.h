@@ -129,11 +129,12 @@ private:
 
 class Comando;
 
-// One column of the current row. Null reads as the empty value of the asked type.
+// One column of the current row. Null reads as the empty value of the asked type. The column is
+// looked up once, when the Campo is made; every read decodes straight from the fetch buffer.
 class Campo {
 public:
-    Campo(Comando &comando, int indice) : m_comando(comando), m_indice(indice) {}
-    bool nulo() const;
+    Campo(Comando &comando, int indice);
+    bool nulo() const { return (m_var->sqltype & 1) && *m_var->sqlind == -1; }
     QString texto() const;           // CHAR trimmed on the right; numbers and dates as text
     std::int64_t inteiro() const;    // NUMERIC/DECIMAL cut to the unit; text converted
     Decimal decimal() const;         // exact for NUMERIC/DECIMAL and integers
@@ -149,7 +150,14 @@ public:
     std::optional<QDate> dataOpt() const { return nulo() ? std::nullopt : std::optional(data()); }
 
 private:
+    QString textoNaoNulo() const;
+    Decimal decimalNaoNulo() const;
+    double realNaoNulo() const;
+    QDate dataNaoNula() const;
+    QTime horaNaoNula() const;
+
     Comando &m_comando;
+    const XSQLVAR *m_var;
     int m_indice;
 };
 

@@ -35,6 +35,31 @@ std::optional<QString> primeiro(const ModeloChaveado &lista, const QString &cond
     return lista.localizar(sql, {{QStringLiteral("VALOR__"), valor.left(LarguraResposta)}}, depoisDe);
 }
 
+// Whether the customers whose names start with `valor` exactly come before every other spelling of
+// it (lower case, mixed case) in the list's order, so the list's own index finds the first of them:
+// an upper-case answer within Latin-1, where each lower-case letter sorts after its capital.
+bool prefixoNaOrdemDaLista(const QString &valor)
+{
+    if (valor.isEmpty() || valor.toUpper() != valor)
+        return false;
+    for (const QChar c : valor)
+        if (c.unicode() < 0x20 || c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+// The first customer in the list whose upper-cased name starts with `valor`. Names stored as typed
+// (in upper case) are found by walking the list's ordering index from the answer on; only when there
+// is none is every spelling of the name looked at.
+std::optional<QString> primeiroPorNome(const ModeloChaveado &lista, const QString &valor,
+                                       const std::optional<QString> &depoisDe = std::nullopt)
+{
+    if (prefixoNaOrdemDaLista(valor))
+        if (auto k = primeiro(lista, ChaveClientes + QStringLiteral(" STARTING WITH :VALOR__"), valor, depoisDe))
+            return k;
+    return primeiro(lista, QStringLiteral("UPPER(NOME) STARTING WITH :VALOR__"), valor, depoisDe);
+}
+
 } // namespace
 
 ConsultaChaveada consultaClientes(FiltroClientes filtro, const QString &som)
@@ -67,7 +92,7 @@ QString somFonetico(const QString &resposta)
 
 std::optional<QString> localizarCliente(const ModeloChaveado &lista, const QString &resposta)
 {
-    if (auto k = primeiro(lista, QStringLiteral("UPPER(NOME) STARTING WITH :VALOR__"), resposta))
+    if (auto k = primeiroPorNome(lista, resposta))
         return k;
     if (auto k = primeiro(lista, QStringLiteral("CPF STARTING WITH :VALOR__"), resposta))
         return k;
@@ -78,7 +103,7 @@ std::optional<QString> localizarCliente(const ModeloChaveado &lista, const QStri
 
 std::optional<QString> localizarProximoCliente(const ModeloChaveado &lista, const QString &texto, const QString &atual)
 {
-    if (auto k = primeiro(lista, QStringLiteral("UPPER(NOME) STARTING WITH :VALOR__"), texto, atual))
+    if (auto k = primeiroPorNome(lista, texto, atual))
         return k;
     return primeiro(lista, QStringLiteral("UPPER(APELIDO) STARTING WITH :VALOR__"), texto, atual);
 }

@@ -33,7 +33,9 @@ QString sqlListaProdutos(int pesos)
     if (!(pesos & PesoImobilizado))
         condicoes << QStringLiteral("IMOBILIZADO <> 'S'");
     condicoes << QStringLiteral("ESTOQUE >= :EST");
-    return QStringLiteral("SELECT * FROM PC_LISTA_PRODUTOS(:DSC) WHERE %1 ORDER BY DESCRICAO")
+    // The procedure gives its rows in description order; sorting them again here would read every
+    // match before the first row shows.
+    return QStringLiteral("SELECT * FROM PC_LISTA_PRODUTOS(:DSC) WHERE %1")
         .arg(condicoes.join(QStringLiteral(" AND ")));
 }
 

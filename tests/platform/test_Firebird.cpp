@@ -79,6 +79,28 @@ TEST_F(Firebird, NulosEParametroRepetido)
     EXPECT_FALSE(sel.campo(2).data().isValid());
 }
 
+// Text is read straight from the fetch buffer: CHAR loses only its padding, VARCHAR keeps its own
+// spaces, octets keep every byte, and a null reads as empty; a column that is not there is an error.
+TEST_F(Firebird, TextoLidoDoBufferDaLinha)
+{
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT CAST('ÁÇÃ  ' AS CHAR(6)), CAST(' x  ' AS VARCHAR(10)), CAST('' AS CHAR(3)), "
+                                    "CAST('ab' AS CHAR(4) CHARACTER SET OCTETS), CAST(NULL AS CHAR(5)), "
+                                    "CAST(NULL AS VARCHAR(5)) FROM RDB$DATABASE"));
+    ASSERT_TRUE(c.executarUmaLinha());
+    EXPECT_EQ(c.campo(0).texto(), QStringLiteral("ÁÇÃ"));
+    EXPECT_EQ(c.campo(1).texto(), QStringLiteral(" x  "));
+    EXPECT_EQ(c.campo(2).texto(), QString());
+    EXPECT_EQ(c.campo(3).bytes(), QByteArray("ab\0\0", 4));
+    for (int i : {4, 5}) {
+        EXPECT_TRUE(c.campo(i).nulo());
+        EXPECT_TRUE(c.campo(i).texto().isEmpty());
+        EXPECT_FALSE(c.campo(i).textoOpt());
+    }
+    EXPECT_THROW(c.campo(6), fb::Erro);
+    EXPECT_THROW(c.campo(-1), fb::Erro);
+}
+
 TEST_F(Firebird, TextoComAspasContinuaDado)
 {
     const QString malicioso = QStringLiteral("x'; DROP TABLE T; --\"%_");

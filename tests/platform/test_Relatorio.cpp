@@ -250,6 +250,194 @@ TEST(LayoutRelatorio, CampoLargoDemaisECortadoNaSuaCaixa)
     EXPECT_LE(larguraTexto(linha.front()->texto, linha.front()->fonte), 20.0);
 }
 
+namespace {
+
+// Sales of three customers over several pages: group headers and footers with sums, shaded rows,
+// a name too wide for its box, centred and right-aligned texts, a wrapped note, "DE n".
+std::shared_ptr<Relatorio> relatorioAgrupado(int linhas)
+{
+    auto r = relatorioVendas(0, 120);
+    auto t = std::make_shared<Tabela>(QStringList{QStringLiteral("COD"), QStringLiteral("NOME"), QStringLiteral("VALOR"),
+                                                  QStringLiteral("CLI"), QStringLiteral("DATA")});
+    for (int i = 1; i <= linhas; ++i)
+        t->adicionar({QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')),
+                      i % 7 == 0 ? QStringLiteral("NOME MUITO COMPRIDO DE UM CLIENTE QUE NÃO CABE NA SUA CAIXA %1").arg(i)
+                                 : QStringLiteral("CLIENTE Ç %1").arg(i),
+                      i % 11 == 0 ? QVariant() : QVariant::fromValue(Decimal::deInteiro(i) + dec("0.25")),
+                      QStringLiteral("GRUPO %1").arg((i - 1) / 9 + 1), QDate(2026, 1, 1).addDays(i)});
+    r->dados = t;
+    r->grupos.push_back({QStringLiteral("CLI"), {}});
+    Banda &cg = r->adicionarBanda(TipoBanda::CabecalhoGrupo, 6);
+    cg.grupo = 0;
+    cg.adicionar(Item::campo({0, 0, 190, 6}, QStringLiteral("CLI"), {}, Fonte::negritoDe(9), Alinhamento::Centro));
+    Banda &det = *r->banda(TipoBanda::Detalhe);
+    det.adicionar(Item::campo({125, 0, 22, 5}, QStringLiteral("DATA"), QStringLiteral("dd/mm/yyyy"), {}, Alinhamento::Centro));
+    Banda &rg = r->adicionarBanda(TipoBanda::RodapeGrupo, 5);
+    rg.grupo = 0;
+    rg.adicionar(Item::soma({100, 0, 90, 5}, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), QStringLiteral("SUBTOTAL ")));
+    Item nota = Item::calculado({0, 0, 60, 5}, [](const Contexto &c) {
+        return QStringLiteral("Linhas de %1 a %2 do grupo, conferidas uma a uma pelo caixa").arg(c.inicio + 1).arg(c.fim);
+    });
+    nota.multilinha = true;
+    rg.adicionar(nota);
+    return r;
+}
+
+// Every element of every page as one line of text, and the PDF's text.
+QString descricaoDoDocumento(const Documento &d)
+{
+    QString s;
+    for (int i = 0; i < d.paginas(); ++i) {
+        const Pagina p = d.pagina(i);
+        for (const Elemento &e : p.elementos)
+            s += QStringLiteral("%1|%2|%3 %4 %5 %6|%7|%8 %9 %10|%11|%12\n")
+                     .arg(p.numero).arg(int(e.tipo))
+                     .arg(e.caixa.left(), 0, 'f', 2).arg(e.caixa.top(), 0, 'f', 2)
+                     .arg(e.caixa.width(), 0, 'f', 2).arg(e.caixa.height(), 0, 'f', 2)
+                     .arg(e.texto).arg(e.fonte.pontos).arg(e.fonte.negrito).arg(int(e.alinhamento))
+                     .arg(e.multilinha).arg(e.numero ? e.numero->texto(2) : QStringLiteral("-"));
+    }
+    return s;
+}
+
+} // namespace
+
+// Rows and pages kept in a temporary file from the first byte on, for the length of a test.
+struct TudoEmArquivo {
+    TudoEmArquivo() { Deposito::definirLimiteMemoria(0); }
+    ~TudoEmArquivo() { Deposito::definirLimiteMemoria(4 << 20); }
+};
+
+// The page model and the PDF's text of a report across page and group breaks are the ones this
+// program has always printed, whether its rows and pages are kept in memory or in a file.
+class ModeloDePagina : public testing::TestWithParam<bool> {};
+
+TEST_P(ModeloDePagina, EPdfComoSempre)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext ausente";
+    std::optional<TudoEmArquivo> arquivo;
+    if (GetParam())
+        arquivo.emplace();
+    const Documento d(relatorioAgrupado(60));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("agrupado.pdf"));
+    exportarPdf(d, pdf);
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString obtido = descricaoDoDocumento(d) + QStringLiteral("--- PDF ---\n") + QString::fromUtf8(p.readAllStandardOutput());
+    QFile ref(QStringLiteral(CORVANTEL_FONTES_DIR "/tests/platform/dados/relatorio_agrupado.txt"));
+    if (!ref.open(QIODevice::ReadOnly)) {
+        QFile novo(dir.filePath(QStringLiteral("obtido.txt")));
+        ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
+        novo.write(obtido.toUtf8());
+        novo.close();
+        QFile::copy(novo.fileName(), QStringLiteral("/tmp/relatorio_agrupado.txt"));
+        FAIL() << qPrintable(ref.fileName());
+    }
+    const QStringList esperado = QString::fromUtf8(ref.readAll()).split(u'\n');
+    const QStringList linhas = obtido.split(u'\n');
+    for (qsizetype i = 0; i < std::max(esperado.size(), linhas.size()); ++i)
+        ASSERT_EQ(linhas.value(i).toStdString(), esperado.value(i).toStdString()) << "linha " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutRelatorio, ModeloDePagina, testing::Values(false, true));
+
+// Every kind of value a query or a report gives comes back from the compact rows as it went in,
+// read in any order, from memory or from the temporary file; and a long report lays out the same
+// pages from either.
+TEST(LayoutRelatorio, LinhasGuardadasVoltamIguais)
+{
+    const auto linha = [](int i) -> std::vector<QVariant> {
+        return {QStringLiteral("Ação %1 ✓").arg(i), QString(), QVariant(), QVariant::fromValue<qlonglong>(-5000000000LL * i),
+                i, QVariant::fromValue(Decimal::deEscalado(-i * 12345, 3)), 0.1 * i, QDate(1900, 1, 1).addDays(i * 37),
+                QDate(), QTime(23, 59, 59, 999).addSecs(-i), QDateTime(QDate(2026, 12, 12), QTime(8, i % 60)),
+                QDateTime(), bool(i % 2), QByteArray("\\0\\xff", 2).repeated(i % 5), QVariant::fromValue(QSizeF(i, 2))};
+    };
+    for (bool emArquivo : {false, true}) {
+        std::optional<TudoEmArquivo> arquivo;
+        if (emArquivo)
+            arquivo.emplace();
+        Tabela t(QStringList{"TEXTO", "NULO", "NADA", "GRANDE", "INT", "DEC", "REAL", "DATA", "SEMDATA", "HORA",
+                             "MOMENTO", "SEMMOMENTO", "LOGICO", "BYTES", "OUTRO"});
+        const int n = 700;
+        for (int i = 0; i < n; ++i)
+            t.adicionar(linha(i));
+        ASSERT_EQ(t.linhas(), n);
+        for (int i : {0, 699, 255, 256, 1, 600, 257, 511, 512, 0, 699}) {
+            const std::vector<QVariant> esperado = linha(i);
+            for (int c = 0; c < int(esperado.size()); ++c) {
+                const QVariant v = t.valor(i, c);
+                EXPECT_EQ(v.metaType(), esperado[c].metaType()) << i << " " << c;
+                EXPECT_EQ(v, esperado[c]) << i << " " << c;
+            }
+        }
+        EXPECT_EQ(t.valor(n, 0), QVariant());
+        EXPECT_EQ(t.valor(0, 99), QVariant());
+    }
+    QString naMemoria, noArquivo;
+    naMemoria = descricaoDoDocumento(Documento(relatorioAgrupado(1000)));
+    {
+        TudoEmArquivo arquivo;
+        noArquivo = descricaoDoDocumento(Documento(relatorioAgrupado(1000)));
+    }
+    EXPECT_GT(naMemoria.count(u'\n'), 5000);
+    EXPECT_TRUE(naMemoria == noArquivo);
+}
+
+// A temporary folder that cannot be written stops the report with a message before anything is drawn.
+TEST(LayoutRelatorio, ArquivoTemporarioQueNaoPodeSerGravado)
+{
+    TudoEmArquivo arquivo;
+    const QByteArray antes = qgetenv("TMPDIR");
+    QTemporaryDir dir;
+    QFile naoEPasta(dir.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(naoEPasta.open(QIODevice::WriteOnly));
+    naoEPasta.close();
+    for (const QString &pasta : {QStringLiteral("/nao/existe/esta/pasta"), naoEPasta.fileName()}) {
+        qputenv("TMPDIR", pasta.toLocal8Bit());
+        try {
+            relatorioAgrupado(300);
+            ADD_FAILURE() << "sem erro " << qPrintable(pasta);
+        } catch (const ErroRelatorio &e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo temporário do relatório em %1: ")
+                                                    .arg(pasta)))
+                << qPrintable(e.mensagem());
+        }
+    }
+    if (antes.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", antes);
+}
+
+// A line's width is measured once when the page is laid out, and is the width the text is shaped to.
+TEST(LayoutRelatorio, LarguraMedidaUmaVezEAMesmaDoTextoDesenhado)
+{
+    auto r = std::make_shared<Relatorio>();
+    Banda &b = r->adicionarBanda(TipoBanda::Sumario, 5);
+    const QStringList textos = {QStringLiteral("fi fl ffi office affluent"), QStringLiteral("ÁÉÍÓÚ çãõ ÿ ß ªº°"),
+                                QStringLiteral("R$ 1.234.567,89"), QStringLiteral("MARIA DA CONCEIÇÃO"),
+                                QStringLiteral("€ 10 — “aspas”"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")};
+    double y = 0;
+    for (const QString &t : textos)
+        for (Fonte f : {Fonte::de(8), Fonte::negritoDe(11)}) {
+            b.adicionar(Item::rotulo({0, y, 60, 5}, t, f));
+            y += 5;
+        }
+    const Pagina p = Documento(r).pagina(0);
+    int medidos = 0;
+    for (const Elemento &e : p.elementos) {
+        ASSERT_GE(e.avanco, 0) << qPrintable(e.texto);
+        EXPECT_NEAR(e.avanco, larguraTexto(e.texto, e.fonte), 1e-9) << qPrintable(e.texto);
+        EXPECT_LE(e.avanco, 60.0 + 1e-3);
+        ++medidos;
+    }
+    EXPECT_EQ(medidos, 12);
+}
+
 TEST(ExportacaoRelatorio, FiltrosComAsLegendasDoPrograma)
 {
     QStringList nomes;

@@ -155,6 +155,59 @@ TEST_F(Pesquisas, ClienteLocalizaPorNomeCpfApelidoCodigo)
     EXPECT_TRUE(localizarCliente(m, QStringLiteral("123"))->endsWith(QStringLiteral("00000123")));
 }
 
+// Names and descriptions in every spelling give the same rows, in the same order, as the plain
+// test of the upper-cased text would: "%" and "_" are text, accents and letter case count as typed.
+TEST_F(Pesquisas, PrefixoEncontraOMesmoQueOTesteSimples)
+{
+    const QStringList textos = {QStringLiteral("MARTELO"), QStringLiteral("Martelo leve"), QStringLiteral("martelo pequeno"),
+                                QStringLiteral("MAR"), QStringLiteral("MARÇO"), QStringLiteral("março fim"),
+                                QStringLiteral("MÁRIO"), QStringLiteral("mário"), QStringLiteral("ÁGUA SANITÁRIA"),
+                                QStringLiteral("água de coco"), QStringLiteral("50% OFF"), QStringLiteral("50 PEÇAS"),
+                                QStringLiteral("A_B"), QStringLiteral("AXB"), QStringLiteral("ÿOGA"), QStringLiteral("ŸOGA"),
+                                QStringLiteral("ZEBRA"), QStringLiteral("MARTELO DE BORRACHA")};
+    for (int i = 0; i < textos.size(); ++i) {
+        const QString cod = QString::number(i + 1).rightJustified(8, u'0');
+        cliente(cod, textos[i]);
+        produto(cod, textos[i]);
+    }
+    const QStringList prefixos = {QStringLiteral("MAR"), QStringLiteral("MART"), QStringLiteral("Mar"), QStringLiteral("MARÇ"),
+                                  QStringLiteral("MÁR"), QStringLiteral("ÁGU"), QStringLiteral("50%"), QStringLiteral("A_B"),
+                                  QStringLiteral("A"), QStringLiteral("ŸO"), QStringLiteral("ZZZ"), QString()};
+    auto consulta = [this](const QString &sql, const QString &valor) {
+        QStringList r;
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, sql);
+        c.definir(QStringLiteral("V"), valor);
+        c.executar();
+        while (c.proximo())
+            r << c.campo(0).texto();
+        return r;
+    };
+    ModeloChaveado clientes;
+    clientes.abrir(*db, consultaClientes(FiltroClientes::Todos));
+    for (const QString &p : prefixos) {
+        // Customers: the first match and each next one (F3), in the list's order.
+        const QStringList esperado = consulta(QStringLiteral("SELECT COALESCE(NOME, '') || ASCII_CHAR(1) || COD FROM TBCLIENTES "
+                                                             "WHERE UPPER(NOME) STARTING WITH :V ORDER BY 1"), p);
+        QStringList achados;
+        for (auto k = localizarCliente(clientes, p); k && achados.size() <= textos.size();
+             k = localizarProximoCliente(clientes, p, *k))
+            achados << *k;
+        EXPECT_EQ(achados, esperado) << qPrintable(p);
+
+        // Products, "Começa com".
+        ModeloConsulta m;
+        m.abrir(*db, sqlListaProdutos(PesoMateriaPrima | PesoConsumo | PesoImobilizado),
+                {{QStringLiteral("DSC"), padraoPesquisa(p, ModoPesquisa::ComecaCom)},
+                 {QStringLiteral("EST"), QVariant::fromValue(estoqueMinimo(true))}});
+        m.buscarTudo();
+        EXPECT_EQ(coluna(m, m.coluna(QStringLiteral("COD"))),
+                  consulta(QStringLiteral("SELECT COD FROM TBPRODUTOS WHERE UPPER(DESCRICAO) LIKE :V ORDER BY DESCRICAO"),
+                           padraoPesquisa(p, ModoPesquisa::ComecaCom)))
+            << qPrintable(p);
+    }
+}
+
 TEST_F(Pesquisas, JanelaClientesAbrePerguntandoEProcura)
 {
     cliente(QStringLiteral("00000001"), QStringLiteral("ANA"));

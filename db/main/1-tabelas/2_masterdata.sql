@@ -197,9 +197,10 @@ CREATE TABLE TBPRODUTOS (
     CONSTRAINT PK_TBPRODUTOS PRIMARY KEY (COD)
 );
 
--- The product list searches the upper-cased description by its start; barcode and reference
--- position it.
+-- The product list searches the upper-cased description by its start and reads descriptions typed
+-- in upper case in order off the plain one; barcode and reference position it.
 CREATE INDEX IX_TBPRODUTOS_DESCRICAO_UP ON TBPRODUTOS COMPUTED BY (UPPER(DESCRICAO));
+CREATE INDEX IX_TBPRODUTOS_DESCRICAO ON TBPRODUTOS (DESCRICAO);
 CREATE INDEX IX_TBPRODUTOS_BARRAS ON TBPRODUTOS (BARRAS);
 CREATE INDEX IX_TBPRODUTOS_REFERENCIA ON TBPRODUTOS (REFERENCIA);
 -- The product register finds a product also by its manufacturer's number and its scale code,

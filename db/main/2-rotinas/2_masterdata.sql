@@ -83,9 +83,9 @@ BEGIN
     NEW.FONEMA = F;
 END^
 
--- The product pick list: products whose upper-cased description matches DSC (a LIKE pattern).
--- A pattern that is a plain prefix followed by "%" is searched by the description index. Flags
--- that were never set count as "N", and a product without movements has stock 0.
+-- The product pick list: products whose upper-cased description matches DSC (a LIKE pattern), in
+-- description order. A pattern that is a plain prefix followed by "%" is searched by the description
+-- indexes. Flags that were never set count as "N", and a product without movements has stock 0.
 CREATE PROCEDURE PC_LISTA_PRODUTOS (DSC VARCHAR(250))
 RETURNS (
     COD          CHAR(8),
@@ -106,6 +106,8 @@ RETURNS (
     IMOBILIZADO  CHAR(1))
 AS
 DECLARE VARIABLE PREFIXO VARCHAR(250);
+DECLARE VARIABLE EXATO SMALLINT;
+DECLARE VARIABLE LATINO VARCHAR(250) CHARACTER SET ISO8859_1;
 BEGIN
     IF (DSC IS NULL) THEN
         EXIT;
@@ -117,22 +119,52 @@ BEGIN
             PREFIXO = NULL;
     END
     IF (PREFIXO IS NOT NULL) THEN
+    BEGIN
+        -- Descriptions typed in upper case start with the prefix itself and, within Latin-1, sort
+        -- before every other spelling of it (a lower-case letter sorts after its capital): they are
+        -- read first, in order, off the description index. The other spellings follow, sorted.
+        EXATO = 0;
+        IF (PREFIXO = UPPER(PREFIXO)) THEN
+        BEGIN
+            EXATO = 1;
+            BEGIN
+                LATINO = PREFIXO;
+                WHEN ANY DO
+                    EXATO = 0;
+            END
+        END
+        IF (EXATO = 1) THEN
+            FOR SELECT P.COD, P.BARRAS, P.REFERENCIA, P.MARCA, P.CURVA, P.UND, P.DESCRICAO, P.PRECO,
+                   P.CUSTO_C, P.APLICACAO, P.LOCAL, COALESCE(P.ESTUSO, 0), P.CODGRADE,
+                   COALESCE(P.MATPRIMA, 'N'), COALESCE(P.ITEMCONSUMO, 'N'), COALESCE(P.IMOBILIZADO, 'N')
+                FROM TBPRODUTOS P
+                WHERE P.DESCRICAO STARTING WITH :PREFIXO
+                ORDER BY P.DESCRICAO
+                INTO :COD, :BARRAS, :REFERENCIA, :MARCA, :CURVA, :UND, :DESCRICAO, :PRECO,
+                 :CUSTO_C, :APLICACAO, :LOCAL, :ESTOQUE, :CODGRADE,
+                 :MATPRIMA, :ITEMCONSUMO, :IMOBILIZADO
+            DO
+                SUSPEND;
         FOR SELECT P.COD, P.BARRAS, P.REFERENCIA, P.MARCA, P.CURVA, P.UND, P.DESCRICAO, P.PRECO,
                    P.CUSTO_C, P.APLICACAO, P.LOCAL, COALESCE(P.ESTUSO, 0), P.CODGRADE,
                    COALESCE(P.MATPRIMA, 'N'), COALESCE(P.ITEMCONSUMO, 'N'), COALESCE(P.IMOBILIZADO, 'N')
             FROM TBPRODUTOS P
             WHERE UPPER(P.DESCRICAO) STARTING WITH :PREFIXO
+              AND (:EXATO = 0 OR P.DESCRICAO NOT STARTING WITH :PREFIXO)
+            ORDER BY P.DESCRICAO || ''
             INTO :COD, :BARRAS, :REFERENCIA, :MARCA, :CURVA, :UND, :DESCRICAO, :PRECO,
                  :CUSTO_C, :APLICACAO, :LOCAL, :ESTOQUE, :CODGRADE,
                  :MATPRIMA, :ITEMCONSUMO, :IMOBILIZADO
         DO
             SUSPEND;
+    END
     ELSE
         FOR SELECT P.COD, P.BARRAS, P.REFERENCIA, P.MARCA, P.CURVA, P.UND, P.DESCRICAO, P.PRECO,
                    P.CUSTO_C, P.APLICACAO, P.LOCAL, COALESCE(P.ESTUSO, 0), P.CODGRADE,
                    COALESCE(P.MATPRIMA, 'N'), COALESCE(P.ITEMCONSUMO, 'N'), COALESCE(P.IMOBILIZADO, 'N')
             FROM TBPRODUTOS P
             WHERE UPPER(P.DESCRICAO) LIKE :DSC
+            ORDER BY P.DESCRICAO
             INTO :COD, :BARRAS, :REFERENCIA, :MARCA, :CURVA, :UND, :DESCRICAO, :PRECO,
                  :CUSTO_C, :APLICACAO, :LOCAL, :ESTOQUE, :CODGRADE,
                  :MATPRIMA, :ITEMCONSUMO, :IMOBILIZADO

@@ -51,6 +51,7 @@ struct Elemento {
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     bool multilinha = false;        // wraps inside its box (justified when asked)
+    double avanco = -1;             // a single line's width as measured when laid out, mm (-1: not measured)
     QColor cor = Qt::black;         // text, rule or border colour
     QColor fundo;                   // invalid: nothing painted behind
     double espessura = 0.2;         // rule width, mm

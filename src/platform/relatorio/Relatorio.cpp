@@ -3,11 +3,17 @@
 #include "platform/Firebird.h"
 #include "platform/relatorio/Formato.h"
 
+#include <QDir>
 #include <QFontMetricsF>
+#include <QRawFont>
+#include <QTemporaryFile>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include <malloc.h>
 
@@ -17,9 +23,95 @@ namespace {
 void ajustarAlocador();
 }
 
+// ---- store -------------------------------------------------------------------------------------
+
+namespace {
+qint64 g_limiteMemoria = 4 << 20;
+
+QString textoTemporario() { return QStringLiteral("Não foi possível gravar o arquivo temporário do relatório"); }
+} // namespace
+
+void Deposito::definirLimiteMemoria(qint64 bytes) { g_limiteMemoria = bytes; }
+
+Deposito::Deposito() = default;
+Deposito::~Deposito() = default;
+
+qint64 Deposito::gravar(const QByteArray &bytes)
+{
+    const qint64 posicao = m_tamanho;
+    if (!m_arquivo && m_memoria.size() + bytes.size() > g_limiteMemoria) {
+        // The system's temporary folder; one named that does not exist is an error, not the root.
+        const QString pasta = QDir::tempPath();
+        if (pasta.isEmpty())
+            throw ErroRelatorio(QStringLiteral("%1 em %2: a pasta não existe.").arg(textoTemporario(), qEnvironmentVariable("TMPDIR")));
+        auto arquivo = std::make_unique<QTemporaryFile>(pasta + QStringLiteral("/corvantel-relatorio-XXXXXX"));
+        if (!arquivo->open())
+            throw ErroRelatorio(QStringLiteral("%1 em %2: %3").arg(textoTemporario(), pasta, arquivo->errorString()));
+        if (arquivo->write(m_memoria) != m_memoria.size())
+            throw ErroRelatorio(QStringLiteral("%1: %2").arg(textoTemporario(), arquivo->errorString()));
+        m_memoria = QByteArray();
+        m_arquivo = std::move(arquivo);
+    }
+    if (m_arquivo) {
+        if (!m_arquivo->seek(m_tamanho) || m_arquivo->write(bytes) != bytes.size())
+            throw ErroRelatorio(QStringLiteral("%1: %2").arg(textoTemporario(), m_arquivo->errorString()));
+    } else {
+        m_memoria.append(bytes);
+    }
+    m_tamanho += bytes.size();
+    return posicao;
+}
+
+QByteArray Deposito::ler(qint64 posicao, qint64 tamanho) const
+{
+    if (!m_arquivo)
+        return m_memoria.mid(posicao, tamanho);
+    QByteArray dados;
+    if (m_arquivo->seek(posicao))
+        dados = m_arquivo->read(tamanho);
+    if (dados.size() != tamanho)
+        throw ErroRelatorio(QStringLiteral("Não foi possível ler o arquivo temporário do relatório: %1").arg(m_arquivo->errorString()));
+    return dados;
+}
+
 // ---- table -------------------------------------------------------------------------------------
 
-Tabela::Tabela(QStringList colunas) : m_colunas(std::move(colunas))
+namespace {
+
+// A row is each value as a tag and its raw bytes; values of other kinds stay in memory.
+enum Marca : char {
+    Nulo, Texto, TextoNulo, Inteiro, Int, Dec, Real, Data, DataInvalida, Hora, HoraInvalida, DataHora,
+    DataHoraInvalida, Logico, Bytes, Outro
+};
+constexpr int LinhasPorBloco = 256;
+
+template<typename T>
+void poer(QByteArray &b, T v)
+{
+    b.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+
+template<typename T>
+T tirar(const char *&p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+void poerBytes(QByteArray &b, Marca marca, const QByteArray &bytes)
+{
+    b.append(char(marca));
+    poer<quint32>(b, quint32(bytes.size()));
+    b.append(bytes);
+}
+
+} // namespace
+
+Tabela::Tabela() : m_deposito(std::make_shared<Deposito>()) {}
+
+Tabela::Tabela(QStringList colunas) : m_colunas(std::move(colunas)), m_deposito(std::make_shared<Deposito>())
 {
     for (QString &c : m_colunas)
         c = c.toUpper();
@@ -47,20 +139,139 @@ int Tabela::coluna(const QString &nome) const
     return int(m_colunas.indexOf(nome.toUpper()));
 }
 
-const QVariant &Tabela::valor(int linha, int coluna) const
+QVariant Tabela::valor(int linha, int coluna) const
 {
-    static const QVariant nulo;
     if (linha < 0 || coluna < 0 || linha >= linhas() || coluna >= m_colunas.size())
-        return nulo;
-    return m_valores[size_t(linha) * m_colunas.size() + coluna];
+        return {};
+    return bloco(linha / LinhasPorBloco)[std::size_t(linha % LinhasPorBloco) * m_colunas.size() + coluna];
 }
 
 QVariant Tabela::valor(int linha, const QString &nome) const { return valor(linha, coluna(nome)); }
 
 void Tabela::adicionar(const std::vector<QVariant> &linha)
 {
-    for (int i = 0; i < m_colunas.size(); ++i)
-        m_valores.push_back(i < int(linha.size()) ? linha[i] : QVariant());
+    if (m_colunas.isEmpty())
+        return;
+    if (m_blocoLido == int(m_blocos.size()))
+        m_blocoLido = -1; // the block being filled changes
+    QByteArray &b = m_atual;
+    for (int i = 0; i < m_colunas.size(); ++i) {
+        const QVariant &v = i < int(linha.size()) ? linha[i] : QVariant();
+        const QMetaType tipo = v.metaType();
+        if (!v.isValid()) {
+            b.append(char(Nulo));
+        } else if (tipo == QMetaType::fromType<QString>()) {
+            const QString *s = static_cast<const QString *>(v.constData());
+            if (s->isNull())
+                b.append(char(TextoNulo));
+            else
+                poerBytes(b, Texto, s->toUtf8());
+        } else if (tipo == QMetaType::fromType<Decimal>()) {
+            b.append(char(Dec));
+            poer<qint64>(b, static_cast<const Decimal *>(v.constData())->bruto());
+        } else if (tipo == QMetaType::fromType<qlonglong>()) {
+            b.append(char(Inteiro));
+            poer<qint64>(b, v.toLongLong());
+        } else if (tipo == QMetaType::fromType<int>()) {
+            b.append(char(Int));
+            poer<qint32>(b, v.toInt());
+        } else if (tipo == QMetaType::fromType<double>()) {
+            b.append(char(Real));
+            poer<double>(b, v.toDouble());
+        } else if (tipo == QMetaType::fromType<QDate>()) {
+            const QDate d = v.toDate();
+            if (d.isValid()) {
+                b.append(char(Data));
+                poer<qint64>(b, d.toJulianDay());
+            } else {
+                b.append(char(DataInvalida));
+            }
+        } else if (tipo == QMetaType::fromType<QTime>()) {
+            const QTime h = v.toTime();
+            if (h.isValid()) {
+                b.append(char(Hora));
+                poer<qint32>(b, h.msecsSinceStartOfDay());
+            } else {
+                b.append(char(HoraInvalida));
+            }
+        } else if (tipo == QMetaType::fromType<QDateTime>() && v.toDateTime().timeSpec() == Qt::LocalTime) {
+            const QDateTime dh = v.toDateTime();
+            if (dh.isValid()) {
+                b.append(char(DataHora));
+                poer<qint64>(b, dh.date().toJulianDay());
+                poer<qint32>(b, dh.time().msecsSinceStartOfDay());
+            } else {
+                b.append(char(DataHoraInvalida));
+            }
+        } else if (tipo == QMetaType::fromType<bool>()) {
+            b.append(char(Logico));
+            b.append(char(v.toBool()));
+        } else if (tipo == QMetaType::fromType<QByteArray>()) {
+            poerBytes(b, Bytes, v.toByteArray());
+        } else {
+            b.append(char(Outro));
+            poer<quint32>(b, quint32(m_outros.size()));
+            m_outros.push_back(v);
+        }
+    }
+    if (++m_linhas % LinhasPorBloco == 0)
+        fecharBloco();
+}
+
+void Tabela::fecharBloco()
+{
+    const qint64 posicao = m_deposito->gravar(m_atual);
+    m_blocos.push_back({posicao, m_atual.size()});
+    m_atual.clear();
+}
+
+const std::vector<QVariant> &Tabela::bloco(int indice) const
+{
+    if (m_blocoLido == indice)
+        return m_lidos;
+    m_blocoLido = -1;
+    const QByteArray dados = indice < int(m_blocos.size())
+                                 ? m_deposito->ler(m_blocos[indice].posicao, m_blocos[indice].tamanho)
+                                 : m_atual;
+    const int linhas = std::min(LinhasPorBloco, m_linhas - indice * LinhasPorBloco);
+    m_lidos.resize(std::size_t(linhas) * m_colunas.size());
+    const char *p = dados.constData();
+    for (QVariant &v : m_lidos) {
+        switch (Marca(*p++)) {
+        case Nulo: v = QVariant(); break;
+        case Texto: {
+            const quint32 n = tirar<quint32>(p);
+            v = QString::fromUtf8(p, n);
+            p += n;
+            break;
+        }
+        case TextoNulo: v = QString(); break;
+        case Inteiro: v = QVariant::fromValue<qlonglong>(tirar<qint64>(p)); break;
+        case Int: v = QVariant::fromValue<int>(tirar<qint32>(p)); break;
+        case Dec: v = QVariant::fromValue(Decimal::deBruto(tirar<qint64>(p))); break;
+        case Real: v = QVariant::fromValue<double>(tirar<double>(p)); break;
+        case Data: v = QDate::fromJulianDay(tirar<qint64>(p)); break;
+        case DataInvalida: v = QDate(); break;
+        case Hora: v = QTime::fromMSecsSinceStartOfDay(tirar<qint32>(p)); break;
+        case HoraInvalida: v = QTime(); break;
+        case DataHora: {
+            const QDate d = QDate::fromJulianDay(tirar<qint64>(p));
+            v = QDateTime(d, QTime::fromMSecsSinceStartOfDay(tirar<qint32>(p)));
+            break;
+        }
+        case DataHoraInvalida: v = QDateTime(); break;
+        case Logico: v = bool(*p++); break;
+        case Bytes: {
+            const quint32 n = tirar<quint32>(p);
+            v = QByteArray(p, n);
+            p += n;
+            break;
+        }
+        case Outro: v = m_outros[tirar<quint32>(p)]; break;
+        }
+    }
+    m_blocoLido = indice;
+    return m_lidos;
 }
 
 QVariant Contexto::valor(const QString &coluna) const
@@ -174,41 +385,84 @@ QFont fonteQt(const Fonte &fonte)
 
 namespace {
 
-// The few fonts of a report, measured again and again while a document is drawn.
-const QFontMetricsF &metricas(const Fonte &fonte)
+// The few fonts of a report, measured again and again while a document is drawn. A line of plain
+// Latin-1 text (kerning is off) measures the sum of its characters' advances, which are looked up
+// once per font: the text is shaped only when it is drawn.
+struct MedidasFonte {
+    Fonte fonte;
+    QFontMetricsF metricas;
+    std::array<double, 256> avancos{};
+    QRawFont bruta;                       // the same face, for drawing glyphs without shaping
+    std::array<quint32, 256> glifos{};    // 0: the font lacks the character (another font would draw it)
+};
+
+const MedidasFonte &medidas(const Fonte &fonte)
 {
-    struct Entrada {
-        Fonte fonte;
-        QFontMetricsF metricas;
-    };
-    static std::vector<Entrada> cache;
-    for (const Entrada &e : cache)
+    static std::deque<MedidasFonte> cache;
+    for (const MedidasFonte &e : cache)
         if (e.fonte == fonte)
-            return e.metricas;
+            return e;
     if (cache.size() > 64)
         cache.clear();
-    cache.push_back({fonte, QFontMetricsF(fonteQt(fonte))});
-    return cache.back().metricas;
+    const QFont qfont = fonteQt(fonte);
+    MedidasFonte &e = cache.emplace_back(MedidasFonte{fonte, QFontMetricsF(qfont), {}, QRawFont::fromFont(qfont), {}});
+    for (int c = 0; c < 256; ++c) {
+        const QString letra = QString(QChar(c));
+        e.avancos[c] = e.metricas.horizontalAdvance(letra);
+        const QList<quint32> g = e.bruta.isValid() ? e.bruta.glyphIndexesForString(letra) : QList<quint32>();
+        e.glifos[c] = g.size() == 1 ? g.front() : 0;
+    }
+    return e;
 }
 
-// One line of text cut at the end to fit its box, as a field of fixed width prints it.
-QString cortar(const QString &texto, const Fonte &fonte, double largura)
+const QFontMetricsF &metricas(const Fonte &fonte) { return medidas(fonte).metricas; }
+
+// Characters whose advance alone is their width in a line: Latin-1 without the control characters,
+// and without "f", which starts the fonts' ligatures (fi, fl, ff...).
+bool latinSimples(QChar c)
 {
+    const char16_t u = c.unicode();
+    return ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF)) && u != u'f';
+}
+
+// Width of the first `n` characters of a line, px of the 1200 dpi grid.
+double avanco(const MedidasFonte &f, const QString &texto, qsizetype n)
+{
+    double total = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (!latinSimples(c))
+            return f.metricas.horizontalAdvance(texto.left(n));
+        total += f.avancos[c.unicode()];
+    }
+    return total;
+}
+
+struct LinhaCortada {
+    QString texto;
+    double avanco; // px of the 1200 dpi grid
+};
+
+// One line of text cut at the end to fit its box, as a field of fixed width prints it, and the
+// width of what is left.
+LinhaCortada cortar(const QString &texto, const Fonte &fonte, double largura)
+{
+    const MedidasFonte &f = medidas(fonte);
+    const double inteiro = avanco(f, texto, texto.size());
     if (texto.isEmpty() || largura <= 0)
-        return texto;
-    const QFontMetricsF &m = metricas(fonte);
+        return {texto, inteiro};
     const double limite = largura * PixelsPorMm + 0.01;
-    if (m.horizontalAdvance(texto) <= limite)
-        return texto;
+    if (inteiro <= limite)
+        return {texto, inteiro};
     int lo = 0, hi = int(texto.size());
     while (lo < hi) {
         const int meio = (lo + hi + 1) / 2;
-        if (m.horizontalAdvance(texto.left(meio)) <= limite)
+        if (avanco(f, texto, meio) <= limite)
             lo = meio;
         else
             hi = meio - 1;
     }
-    return texto.left(lo);
+    return {texto.left(lo), avanco(f, texto, lo)};
 }
 
 bool ehNumerico(const QVariant &v)
@@ -220,11 +474,17 @@ bool ehNumerico(const QVariant &v)
            id == QMetaType::LongLong || id == QMetaType::Double;
 }
 
-Decimal somar(const Item &item, const Contexto &ctx)
+using Somas = std::map<std::tuple<const Item *, int, int>, Decimal>;
+
+Decimal somar(const Item &item, const Contexto &ctx, Somas *somas)
 {
     Decimal total;
     if (!ctx.tabela)
         return total;
+    const bool guardar = somas && ctx.fim - ctx.inicio > 1000;
+    if (guardar)
+        if (auto it = somas->find({&item, ctx.inicio, ctx.fim}); it != somas->end())
+            return it->second;
     const int col = ctx.tabela->coluna(item.coluna);
     Contexto c = ctx;
     for (int l = ctx.inicio; l < ctx.fim; ++l) {
@@ -238,10 +498,12 @@ Decimal somar(const Item &item, const Contexto &ctx)
         if (v)
             total += *v;
     }
+    if (guardar)
+        somas->emplace(std::tuple{&item, ctx.inicio, ctx.fim}, total);
     return total;
 }
 
-QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal> *numero)
+QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal> *numero, Somas *somas = nullptr)
 {
     switch (item.tipo) {
     case Item::Tipo::Texto:
@@ -257,7 +519,7 @@ QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal
             *numero = item.valorCalculado(ctx);
         return item.calculo ? item.calculo(ctx) : QString();
     case Item::Tipo::Soma: {
-        const Decimal total = somar(item, ctx);
+        const Decimal total = somar(item, ctx, somas);
         if (numero)
             *numero = total;
         return item.texto + formatarNumero(total, item.formato);
@@ -297,6 +559,44 @@ double larguraTexto(const QString &texto, const Fonte &fonte)
     return metricas(fonte).horizontalAdvance(texto) / PixelsPorMm;
 }
 
+std::optional<QGlyphRun> glifosDaLinha(const Elemento &e)
+{
+    if (e.multilinha || e.avanco < 0 || e.texto.isEmpty())
+        return std::nullopt;
+    const MedidasFonte &f = medidas(e.fonte);
+    QList<quint32> indices;
+    QList<QPointF> posicoes;
+    indices.reserve(e.texto.size());
+    posicoes.reserve(e.texto.size());
+    double x = 0;
+    for (const QChar c : e.texto) {
+        if (!latinSimples(c) || f.glifos[c.unicode()] == 0)
+            return std::nullopt;
+        indices.append(f.glifos[c.unicode()]);
+        posicoes.append(QPointF(x, 0));
+        x += f.avancos[c.unicode()];
+    }
+    QGlyphRun run;
+    run.setRawFont(f.bruta);
+    run.setGlyphIndexes(indices);
+    run.setPositions(posicoes);
+    return run;
+}
+
+QPointF origemDaLinha(const Elemento &e)
+{
+    const QFontMetricsF &m = metricas(e.fonte);
+    const double largura = e.caixa.width() * PixelsPorMm;
+    const double w = e.avanco * PixelsPorMm;
+    double x = e.caixa.left() * PixelsPorMm;
+    if (e.alinhamento == Alinhamento::Direita)
+        x += largura - w;
+    else if (e.alinhamento == Alinhamento::Centro)
+        x += (largura - w) / 2;
+    const double y = e.caixa.top() * PixelsPorMm + (e.caixa.height() * PixelsPorMm - (m.ascent() + m.descent())) / 2 + m.ascent();
+    return QPointF(x, y);
+}
+
 // ---- layout ------------------------------------------------------------------------------------
 
 namespace {
@@ -328,7 +628,8 @@ double Documento::medir(const Banda &banda, const Contexto &ctx) const
     return altura;
 }
 
-Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(std::move(relatorio))
+Documento::Documento(std::shared_ptr<const Relatorio> relatorio)
+    : m_relatorio(std::move(relatorio)), m_deposito(std::make_shared<Deposito>())
 {
     ajustarAlocador();
     const Relatorio &r = *m_relatorio;
@@ -377,8 +678,9 @@ Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(s
     double y = topo;
     bool temConteudo = false;
 
+    std::vector<Colocacao> atual; // the placements of the page being laid out
     auto adicionar = [&](int banda, int linha, int inicio, int fim, double yb, double h, bool escura) {
-        m_colocacoes.push_back({banda, linha, inicio, fim, float(yb), float(h), escura});
+        atual.push_back({banda, linha, inicio, fim, float(yb), float(h), escura});
     };
     auto fechar = [&] {
         if (r.rodapeFlutuante)
@@ -391,8 +693,9 @@ Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(s
         }
     };
     auto abrir = [&] {
+        if (pagina >= 0)
+            guardarPagina(atual);
         ++pagina;
-        m_inicioPagina.push_back(int(m_colocacoes.size()));
         y = topo;
         for (int b : cabecalhos) {
             if (r.bandas[b].somentePrimeiraPagina && pagina > 0)
@@ -484,7 +787,14 @@ Documento::Documento(std::shared_ptr<const Relatorio> relatorio) : m_relatorio(s
         for (int b : rodapes)
             colocar(b, n - 1, 0, n, false);
     fechar();
-    m_inicioPagina.push_back(int(m_colocacoes.size()));
+    guardarPagina(atual);
+}
+
+void Documento::guardarPagina(std::vector<Colocacao> &colocacoes)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(colocacoes.data()), qsizetype(colocacoes.size() * sizeof(Colocacao)));
+    m_paginas.push_back({m_deposito->gravar(bytes), int(colocacoes.size())});
+    colocacoes.clear();
 }
 
 Pagina Documento::pagina(int indice) const
@@ -503,8 +813,11 @@ Pagina Documento::pagina(int indice) const
     ctx.pagina = indice + 1;
     ctx.totalPaginas = paginas();
 
-    for (int i = m_inicioPagina[indice]; i < m_inicioPagina[indice + 1]; ++i) {
-        const Colocacao &c = m_colocacoes[i];
+    const PaginaGuardada &guardada = m_paginas[indice];
+    const QByteArray bytes = m_deposito->ler(guardada.posicao, qint64(guardada.colocacoes) * qint64(sizeof(Colocacao)));
+    std::vector<Colocacao> colocacoes(guardada.colocacoes);
+    std::memcpy(colocacoes.data(), bytes.constData(), colocacoes.size() * sizeof(Colocacao));
+    for (const Colocacao &c : colocacoes) {
         const Banda &b = r.bandas[c.banda];
         ctx.linha = c.linha;
         ctx.inicio = c.inicio;
@@ -544,11 +857,14 @@ Pagina Documento::pagina(int indice) const
                 e.alinhamento = item.alinhamento;
                 e.multilinha = item.multilinha;
                 std::optional<Decimal> numero;
-                QString texto = textoDoItem(item, ctx, &numero);
-                if (item.multilinha)
+                QString texto = textoDoItem(item, ctx, &numero, &m_somas);
+                if (item.multilinha) {
                     e.caixa.setHeight(std::max(item.caixa.height(), double(c.altura) - item.caixa.top()));
-                else
-                    texto = cortar(texto, item.fonte, item.caixa.width());
+                } else {
+                    LinhaCortada linha = cortar(texto, item.fonte, item.caixa.width());
+                    texto = std::move(linha.texto);
+                    e.avanco = linha.avanco / PixelsPorMm;
+                }
                 if (texto.isEmpty())
                     continue;
                 e.texto = std::move(texto);

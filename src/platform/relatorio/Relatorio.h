@@ -8,14 +8,18 @@
 #include "platform/relatorio/Pagina.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QStringList>
 #include <QVariant>
 
-#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
+
+class QFile;
 
 namespace fb {
 class Comando;
@@ -35,26 +39,66 @@ private:
     QString m_mensagem;
 };
 
-// The rows a report prints: column names (upper case) and one value per column.
+// Bytes written once and read back by their position: kept in memory up to a limit, then in a
+// temporary file of the system's temporary folder, removed with the last owner. Reports keep their
+// rows and their page plan here, so a long report holds only a few megabytes in memory.
+class Deposito {
+public:
+    Deposito();
+    ~Deposito();
+    Deposito(const Deposito &) = delete;
+    Deposito &operator=(const Deposito &) = delete;
+
+    // Appends `bytes`; returns where they start. Throws ErroRelatorio when the file cannot be written.
+    qint64 gravar(const QByteArray &bytes);
+    // Throws ErroRelatorio when the file cannot be read back.
+    QByteArray ler(qint64 posicao, qint64 tamanho) const;
+    bool emArquivo() const { return m_arquivo != nullptr; }
+
+    // How much a store keeps in memory before it moves to a file (tests set it to 0).
+    static void definirLimiteMemoria(qint64 bytes);
+
+private:
+    QByteArray m_memoria;
+    std::unique_ptr<QFile> m_arquivo;
+    qint64 m_tamanho = 0;
+};
+
+// The rows a report prints: column names (upper case) and one value per column. The rows are kept
+// compact (a tag and the raw value) in blocks in a Deposito, and decoded a block at a time when read.
 class Tabela {
 public:
-    Tabela() = default;
+    Tabela();
     explicit Tabela(QStringList colunas);
     // Reads every row the statement returns (NUMERIC as Decimal, CHAR trimmed).
     static Tabela deComando(fb::Comando &comando);
 
     const QStringList &colunas() const { return m_colunas; }
     int coluna(const QString &nome) const; // -1 when absent; case-insensitive
-    int linhas() const { return m_colunas.isEmpty() ? 0 : int(m_valores.size() / m_colunas.size()); }
-    const QVariant &valor(int linha, int coluna) const;
+    int linhas() const { return m_linhas; }
+    // Throws ErroRelatorio when the rows cannot be read back from their temporary file.
+    QVariant valor(int linha, int coluna) const;
     QVariant valor(int linha, const QString &nome) const;
+    // Throws ErroRelatorio when the temporary file cannot be written.
     void adicionar(const std::vector<QVariant> &linha);
 
 private:
-    QStringList m_colunas;
-    std::deque<QVariant> m_valores; // row after row; grows without moving what was read
-};
+    struct Bloco {
+        qint64 posicao;
+        qint64 tamanho;
+    };
+    void fecharBloco();
+    const std::vector<QVariant> &bloco(int indice) const;
 
+    QStringList m_colunas;
+    int m_linhas = 0;
+    std::shared_ptr<Deposito> m_deposito;
+    std::vector<Bloco> m_blocos;          // complete blocks in the store
+    QByteArray m_atual;                   // the rows of the block being filled
+    std::vector<QVariant> m_outros;       // values of kinds not encoded (kept as they are)
+    mutable int m_blocoLido = -1;         // the block decoded last, and its values
+    mutable std::vector<QVariant> m_lidos;
+};
 // What a band's item sees while it prints: the row, the page and the rows a sum covers.
 struct Contexto {
     const Tabela *tabela = nullptr;
@@ -179,8 +223,9 @@ class Documento {
 public:
     explicit Documento(std::shared_ptr<const Relatorio> relatorio);
 
-    int paginas() const { return int(m_inicioPagina.size()) - 1; }
-    // The page model of page `indice` (from 0).
+    int paginas() const { return int(m_paginas.size()); }
+    // The page model of page `indice` (from 0). Throws ErroRelatorio when the report's rows cannot
+    // be read back from their temporary file.
     Pagina pagina(int indice) const;
     QSizeF tamanhoPagina() const { return m_relatorio->papel.pagina(); }
     const Relatorio &relatorio() const { return *m_relatorio; }
@@ -194,11 +239,18 @@ private:
         float y, altura;
         bool escura;
     };
+    struct PaginaGuardada {
+        qint64 posicao;
+        int colocacoes;
+    };
     double medir(const Banda &banda, const Contexto &ctx) const;
+    void guardarPagina(std::vector<Colocacao> &colocacoes);
 
     std::shared_ptr<const Relatorio> m_relatorio;
-    std::vector<Colocacao> m_colocacoes;
-    std::vector<int> m_inicioPagina; // first placement of each page, and the end
+    std::shared_ptr<Deposito> m_deposito;  // the placements of every page
+    std::vector<PaginaGuardada> m_paginas;
+    // Sums over many rows, kept once drawn: the summary of a long report reads every row.
+    mutable std::map<std::tuple<const Item *, int, int>, Decimal> m_somas;
 };
 
 // Every text is laid out and drawn with fonts sized in pixels of a 1200 dpi grid, whatever the
@@ -210,5 +262,12 @@ QFont fonteQt(const Fonte &fonte);
 double alturaTexto(const QString &texto, const Fonte &fonte, double largura);
 // Width of one line of text, mm.
 double larguraTexto(const QString &texto, const Fonte &fonte);
+// Where a single-line text element starts, on the 1200 dpi grid: the left end of its baseline,
+// vertically centred and aligned in its box by the width measured when the page was laid out.
+QPointF origemDaLinha(const Elemento &e);
+// A single-line text element as its font's glyphs, placed from the origin by the advances it was
+// measured with: drawn without being shaped again. None when the text needs shaping (characters
+// beyond Latin-1, ligatures, a character the font lacks).
+std::optional<QGlyphRun> glifosDaLinha(const Elemento &e);
 
 } // namespace rel

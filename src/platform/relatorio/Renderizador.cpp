@@ -88,6 +88,12 @@ void desenharPagina(QPainter &p, const Pagina &pagina, double pixelsPorMm)
             p.setPen(e.cor.isValid() ? e.cor : QColor(Qt::black));
             if (e.multilinha) {
                 desenharMultilinha(p, e, caixa);
+            } else if (e.avanco >= 0) {
+                // Measured once already: drawn as glyphs when it can be, else shaped only here.
+                if (const auto glifos = glifosDaLinha(e))
+                    p.drawGlyphRun(origemDaLinha(e), *glifos);
+                else
+                    p.drawText(origemDaLinha(e), e.texto);
             } else {
                 int flags = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignVCenter;
                 flags |= e.alinhamento == Alinhamento::Direita  ? Qt::AlignRight

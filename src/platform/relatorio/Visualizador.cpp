@@ -40,14 +40,23 @@ public:
         m_doc = d;
         m_pagina = pagina;
         m_pxmm = pixelsPorMm;
-        const Pagina p = d->pagina(pagina);
-        const qreal dpr = devicePixelRatioF();
-        m_imagem = imagemDaPagina(p, pixelsPorMm * 25.4 * dpr);
-        m_imagem.setDevicePixelRatio(dpr);
-        setFixedSize(QSize(int(std::lround(p.tamanho.width() * pixelsPorMm)) + 2 * Borda,
-                           int(std::lround(p.tamanho.height() * pixelsPorMm)) + 2 * Borda));
+        m_erro.clear();
+        try {
+            const Pagina p = d->pagina(pagina);
+            const qreal dpr = devicePixelRatioF();
+            m_imagem = imagemDaPagina(p, pixelsPorMm * 25.4 * dpr);
+            m_imagem.setDevicePixelRatio(dpr);
+        } catch (const ErroRelatorio &e) {
+            // The rows could not be read back: the message takes the page's place, nothing half-drawn.
+            m_imagem = QImage();
+            m_erro = e.mensagem();
+        }
+        const QSizeF tamanho = d->tamanhoPagina();
+        setFixedSize(QSize(int(std::lround(tamanho.width() * pixelsPorMm)) + 2 * Borda,
+                           int(std::lround(tamanho.height() * pixelsPorMm)) + 2 * Borda));
         update();
     }
+    const QString &erro() const { return m_erro; }
     const QImage &imagem() const { return m_imagem; }
 
 protected:
@@ -55,8 +64,11 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(128, 128, 128));
-        if (m_imagem.isNull())
+        if (m_imagem.isNull()) {
+            p.setPen(Qt::white);
+            p.drawText(rect().adjusted(Borda, Borda, -Borda, -Borda), Qt::AlignCenter | Qt::TextWordWrap, m_erro);
             return;
+        }
         const QSizeF tam = QSizeF(m_imagem.size()) / m_imagem.devicePixelRatio();
         p.fillRect(QRectF(Borda + 3, Borda + 3, tam.width(), tam.height()), QColor(70, 70, 70));
         p.drawImage(QPointF(Borda, Borda), m_imagem);
@@ -68,6 +80,7 @@ private:
     int m_pagina = -1;
     double m_pxmm = 0;
     QImage m_imagem;
+    QString m_erro;
 };
 
 TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget *pai)
