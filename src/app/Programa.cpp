@@ -10,6 +10,8 @@
 #include "finance/untContasAPagar.h"
 #include "finance/untContasPagas.h"
 #include "finance/untLancaDespesas.h"
+#include "finance/untRelCadastros.h"
+#include "finance/untSeletoresRelatorio.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -122,6 +124,20 @@ void registrarJanelasDoMenu()
     registrarJanelaLancada(QStringLiteral("TfrmConsPedidos"), [] {
         return std::make_unique<TfrmConsPedidos>(dmDados->BDCorvantel, janelaPrincipal());
     });
+
+    registrarNoBanco<TFrmAniversario>("TFrmAniversario");
+    registrarNoBanco<TfrmSelGrupoCST>("TfrmSelGrupoCST");
+    registrarSelecaoLancada(QStringLiteral("TfrmBairros"), &escolherBairro);
+    registrarJanelaLancada(QStringLiteral("TfrmRelClientes"), [] { return std::make_unique<TfrmRelClientes>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdSql"), [] { return std::make_unique<TfrmRelProdSql>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdutos"), [] { return std::make_unique<TfrmRelProdutos>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdutosMarca"), [] { return std::make_unique<TfrmRelProdutosMarca>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelInventario"), [] { return std::make_unique<TfrmRelInventario>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelEstoquepreco"), [] { return std::make_unique<TfrmRelEstoquepreco>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelEstoqueData"), [] { return std::make_unique<TfrmRelEstoqueData>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelMargens"), [] { return std::make_unique<TfrmRelMargens>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelBarras"), [] { return std::make_unique<TfrmRelBarras>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdutosPercet"), [] { return std::make_unique<TfrmRelProdutosPercet>(); });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());
