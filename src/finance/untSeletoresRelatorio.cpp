@@ -36,16 +36,29 @@ QTableView *novaGrade(QWidget *pai, ModeloConsulta *modelo)
     return g;
 }
 
-// Only the columns listed show, under their captions.
-void mostrarSomente(QTableView *grade, ModeloConsulta *modelo, const QList<std::pair<QString, QString>> &colunas)
+struct ColunaGrade {
+    QString campo, titulo;
+    int largura;
+};
+
+// Only the columns listed show, in their order, under their captions.
+void mostrarSomente(QTableView *grade, ModeloConsulta *modelo, const QList<ColunaGrade> &colunas)
 {
     QStringList nomes;
-    for (const auto &[campo, titulo] : colunas) {
-        modelo->definirTitulo(campo, titulo);
-        nomes << campo;
+    for (const ColunaGrade &c : colunas) {
+        modelo->definirTitulo(c.campo, c.titulo);
+        nomes << c.campo;
     }
     for (int i = 0; i < modelo->colunas().size(); ++i)
         grade->setColumnHidden(i, !nomes.contains(modelo->colunas().at(i)));
+    QHeaderView *titulos = grade->horizontalHeader();
+    for (int k = 0; k < colunas.size(); ++k) {
+        const int logica = modelo->coluna(colunas[k].campo);
+        if (logica < 0)
+            continue;
+        titulos->moveSection(titulos->visualIndex(logica), k);
+        grade->setColumnWidth(logica, colunas[k].largura);
+    }
 }
 
 } // namespace
@@ -208,10 +221,10 @@ void TFrmAniversario::atualizar()
                     {{QStringLiteral("Mes"), mes()}, {QStringLiteral("DiaI"), diaInicial()},
                      {QStringLiteral("DiaF"), diaFinal()}});
     mostrarSomente(grade, qrPadrao,
-                   {{QStringLiteral("NOME"), QStringLiteral("NOME")},
-                    {QStringLiteral("ENDERECO"), QStringLiteral("ENDEREÇO")},
-                    {QStringLiteral("NASCIMENTO"), QStringLiteral("NASC.")},
-                    {QStringLiteral("FONE"), QStringLiteral("FONE")}});
+                   {{QStringLiteral("NOME"), QStringLiteral("NOME"), 230},
+                    {QStringLiteral("ENDERECO"), QStringLiteral("ENDEREÇO"), 250},
+                    {QStringLiteral("NASCIMENTO"), QStringLiteral("NASC."), 90},
+                    {QStringLiteral("FONE"), QStringLiteral("FONE"), 100}});
 }
 
 void TFrmAniversario::imprimir()
@@ -238,7 +251,7 @@ TfrmBairros::TfrmBairros(fb::Conexao &conexao, QWidget *parent) : QDialog(parent
         qrPadrao->definirTitulo(qrPadrao->colunas().at(1), QStringLiteral("CLIENTES NO BAIRRO"));
     grade = novaGrade(this, qrPadrao);
     grade->setColumnWidth(0, 220);
-    grade->setColumnWidth(1, 130);
+    grade->setColumnWidth(1, 160);
     sombrearLinhas(grade, QColor(233, 231, 191));
     layout->addWidget(grade, 1);
     if (qrPadrao->rowCount() > 0)

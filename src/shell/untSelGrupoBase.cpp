@@ -13,6 +13,7 @@
 TfrmSelGrupoBase::TfrmSelGrupoBase(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
 {
     setWindowTitle(QStringLiteral("Selecionar o Grupo"));
+    setMinimumWidth(400);
     auto *layout = new QVBoxLayout(this);
     GradientGauge1 = criarTitulo(this, QString(), QColor(0, 0, 255), QColor(0, 0, 128));
     layout->addWidget(GradientGauge1);
