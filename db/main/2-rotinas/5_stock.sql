@@ -85,8 +85,9 @@ END^
 SET TERM ; ^
 
 -- The stock listings of the reports. A product's stock is ESTOQUE of its newest movement (sale
--- units, as PC_PEGA_ESTOQUE reads it), 0 without movements; CUSTO_C is the cost of one sale unit
--- (CUSTO), so that stock times cost is the stock's value.
+-- units, as PC_PEGA_ESTOQUE reads it), 0 without movements, read here by the one index look-up
+-- alone (PC_PEGA_ESTOQUE also reads the product again, a third more time over every product);
+-- CUSTO_C is the cost of one sale unit (CUSTO), so that stock times cost is the stock's value.
 SET TERM ^ ;
 
 CREATE PROCEDURE PC_ESTOQUES_LISTA (SITUACAO CHAR(1))
