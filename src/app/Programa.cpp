@@ -24,6 +24,7 @@
 #include "masterdata/untPesSimples.h"
 #include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
+#include "stock/ImprimirEstoqueBaixo.h"
 #include "stock/untBarras.h"
 #include "stock/untConsPedidos.h"
 #include "stock/untPedidos.h"
@@ -128,6 +129,7 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TFrmAniversario>("TFrmAniversario");
     registrarNoBanco<TfrmSelGrupoCST>("TfrmSelGrupoCST");
     registrarSelecaoLancada(QStringLiteral("TfrmBairros"), &escolherBairro);
+    imprimirEstoqueBaixo = &imprimirRelEstoqueBaixo;
     registrarJanelaLancada(QStringLiteral("TfrmRelClientes"), [] { return std::make_unique<TfrmRelClientes>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelProdSql"), [] { return std::make_unique<TfrmRelProdSql>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelProdutos"), [] { return std::make_unique<TfrmRelProdutos>(); });

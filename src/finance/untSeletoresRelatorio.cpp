@@ -289,6 +289,24 @@ std::optional<QVariantHash> escolherBairro()
     return janela.escolha();
 }
 
+// ---- low stock ---------------------------------------------------------------------------------
+
+void imprimirRelEstoqueBaixo(const std::optional<GrupoEscolhido> &grupo)
+{
+    TfrmRelProdutos relatorio;
+    const QString padrao = QStringLiteral("qrPadrao");
+    if (grupo) {
+        relatorio.usarAlternativa(SlotSql::DeleteSQL);
+        relatorio.definirParametro(padrao, QStringLiteral("GRP"), grupo->cod);
+        relatorio.titulo = QStringLiteral("PRODUTOS COM ESTOQUE BAIXO - GRUPO: ") + grupo->descricao;
+    } else {
+        relatorio.usarAlternativa(SlotSql::ModifySQL);
+        relatorio.titulo = QStringLiteral("RELATÓRIO GERAL DE PRODUTOS COM ESTOQUE BAIXO");
+    }
+    relatorio.abrir(padrao);
+    relatorio.visualizar();
+}
+
 // ---- tax situation -----------------------------------------------------------------------------
 
 TfrmSelGrupoCST::TfrmSelGrupoCST(fb::Conexao &conexao, QWidget *parent) : TfrmSelGrupoBase(conexao, parent)

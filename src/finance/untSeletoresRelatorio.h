@@ -92,6 +92,9 @@ public:
 // Shows the neighbourhood picker on the main connection; its choice on "OK".
 std::optional<QVariantHash> escolherBairro();
 
+// The low-stock product list of all groups (none) or of one group, previewed.
+void imprimirRelEstoqueBaixo(const std::optional<GrupoEscolhido> &grupo);
+
 // The group picker of the tax-situation report.
 class TfrmSelGrupoCST : public TfrmSelGrupoBase {
     Q_OBJECT

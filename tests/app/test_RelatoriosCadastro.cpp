@@ -12,6 +12,7 @@
 #include "shell/untMenu.h"
 #include "shell/untPesGrupo.h"
 #include "shell/untRotinas.h"
+#include "stock/ImprimirEstoqueBaixo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -469,4 +470,30 @@ TEST_F(RelatoriosCadastro, GroupMarginBarcodeAndCostLists)
     ASSERT_TRUE(d);
     EXPECT_EQ(coluna(*d, "COD"), (QStringList{"00000002", "00000003"}));
     EXPECT_TRUE(textos(*d).contains(QString::fromUtf8("RELAÇÃO DE PRODUTOS SEM PREÇO DE CUSTO")));
+}
+
+// The low-stock list of the stock reports' group picker: at or under the minimum, all groups or
+// one group.
+TEST_F(RelatoriosCadastro, LowStockOfAllGroupsOrOne)
+{
+    produto("00000001", "ARROZ", "GRUPO, ESTOQUEMIN", "'00000001', 5", {5});
+    produto("00000002", "FEIJAO", "GRUPO, ESTOQUEMIN", "'00000002', 5", {2});
+    produto("00000003", "SAL", "GRUPO, ESTOQUEMIN", "'00000001', 5", {9});
+
+    std::vector<std::shared_ptr<const rel::Documento>> vistos;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.semprePadrao(0);
+    for (int i = 0; i < 2; ++i)
+        preview.responderCom([&](const auto &c) {
+            vistos.push_back(std::get<0>(c));
+            return 0;
+        });
+    ASSERT_TRUE(imprimirEstoqueBaixo);
+    imprimirEstoqueBaixo(std::nullopt);
+    imprimirEstoqueBaixo(GrupoEscolhido{"00000001", "GRAOS"});
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(coluna(*vistos[0], "COD"), (QStringList{"00000001", "00000002"}));
+    EXPECT_TRUE(textos(*vistos[0]).contains(QString::fromUtf8("RELATÓRIO GERAL DE PRODUTOS COM ESTOQUE BAIXO")));
+    EXPECT_EQ(coluna(*vistos[1], "COD"), QStringList{"00000001"});
+    EXPECT_TRUE(textos(*vistos[1]).contains("PRODUTOS COM ESTOQUE BAIXO - GRUPO: GRAOS"));
 }
