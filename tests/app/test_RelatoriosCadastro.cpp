@@ -278,6 +278,15 @@ TEST_F(RelatoriosCadastro, InventoryTotalsAndThePriceList)
     EXPECT_TRUE(t.contains(QString::fromUtf8("RELATÓRIO GERAL DE PRODUTOS COM PREÇO DE CUSTO")));
     EXPECT_FALSE(t.join('|').contains("total: "));
 
+    // Both need a level below 2.
+    NivelAcesso = 2;
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    EXPECT_FALSE(rodar("RelPosicaoEstoque1"));
+    EXPECT_FALSE(rodar("RelPrecos1"));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), "Requer senha ADM");
+    NivelAcesso = 0;
+
     d = rodar("RelInventarioFisico1");
     ASSERT_TRUE(d);
     t = textos(*d);
