@@ -20,6 +20,8 @@
 #include "masterdata/untCPF.h"
 #include "masterdata/untCadAlicotas.h"
 #include "credit/untResumoCC.h"
+#include "finance/untRelCadastros.h"
+#include "finance/untSeletoresRelatorio.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
@@ -33,6 +35,7 @@
 #include "masterdata/untPesSimples.h"
 #include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
+#include "stock/ImprimirEstoqueBaixo.h"
 #include "stock/untBarras.h"
 #include "stock/untConsPedidos.h"
 #include "stock/untPedidos.h"
@@ -143,6 +146,21 @@ void registrarJanelasDoMenu()
     registrarJanelaLancada(QStringLiteral("TfrmConsPedidos"), [] {
         return std::make_unique<TfrmConsPedidos>(dmDados->BDCorvantel, janelaPrincipal());
     });
+
+    registrarNoBanco<TFrmAniversario>("TFrmAniversario");
+    registrarNoBanco<TfrmSelGrupoCST>("TfrmSelGrupoCST");
+    registrarSelecaoLancada(QStringLiteral("TfrmBairros"), &escolherBairro);
+    imprimirEstoqueBaixo = &imprimirRelEstoqueBaixo;
+    registrarJanelaLancada(QStringLiteral("TfrmRelClientes"), [] { return std::make_unique<TfrmRelClientes>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdSql"), [] { return std::make_unique<TfrmRelProdSql>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdutos"), [] { return std::make_unique<TfrmRelProdutos>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdutosMarca"), [] { return std::make_unique<TfrmRelProdutosMarca>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelInventario"), [] { return std::make_unique<TfrmRelInventario>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelEstoquepreco"), [] { return std::make_unique<TfrmRelEstoquepreco>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelEstoqueData"), [] { return std::make_unique<TfrmRelEstoqueData>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelMargens"), [] { return std::make_unique<TfrmRelMargens>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelBarras"), [] { return std::make_unique<TfrmRelBarras>(); });
+    registrarJanelaLancada(QStringLiteral("TfrmRelProdutosPercet"), [] { return std::make_unique<TfrmRelProdutosPercet>(); });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());

@@ -35,6 +35,8 @@ CREATE TABLE TBESTOQUESDET (
 CREATE INDEX IX_TBESTOQUESDET_PRODUTO ON TBESTOQUESDET (PRODUTO, ID);
 CREATE DESCENDING INDEX IX_TBESTOQUESDET_PRODUTO_D ON TBESTOQUESDET (PRODUTO, ID);
 CREATE INDEX IX_TBESTOQUESDET_DATA ON TBESTOQUESDET (DATA);
+-- A product's stock at a date: its newest movement dated on or before it, one look-up.
+CREATE DESCENDING INDEX IX_TBESTOQUESDET_PRODUTO_DATA ON TBESTOQUESDET (PRODUTO, DATA, ID);
 
 -- One row per stock item that has movements: the movement trigger locks it, so the movements
 -- of one item are numbered and balanced one at a time, by every workstation and the tills.

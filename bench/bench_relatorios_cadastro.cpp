@@ -1,0 +1,158 @@
+// The customer and product reports on a shop's volume: 100,000 products with 1,000,000 stock
+// movements (ten each, over a year), 50,000 customers in 200 neighbourhoods. The baseline is
+// the bare client reading the products by description without their stock.
+
+#include "finance/untRelCadastros.h"
+#include "finance/untSeletoresRelatorio.h"
+#include "platform/ModeloConsulta.h"
+#include "platform/relatorio/Exportacao.h"
+#include "platform/relatorio/Relatorio.h"
+#include "ApoioBench.h"
+
+#include <QComboBox>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Produtos = 100000;
+constexpr int MovimentosPorProduto = 10;
+constexpr int Clientes = 50000;
+
+QString g_banco;
+
+void preparar()
+{
+    g_banco = bench::copiaDoBanco(QStringLiteral("relatorios.fdb"));
+    fb::Conexao c(g_banco);
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+            "WHILE (I <= %1) DO BEGIN "
+            "  INSERT INTO TBPRODUTOS (COD, DESCRICAO, REFERENCIA, UND, PRECO, CUSTO, ESTOQUEMIN, GRUPO, MARCA, ATIVO) "
+            "  VALUES (LPAD(:I, 8, '0'), 'PRODUTO ' || MOD(:I * 7919, %1) || ' DESCRICAO', 'REF' || :I, 'UN', 10, 6, 20, "
+            "    LPAD(MOD(:I, 50), 8, '0'), 'MARCA ' || MOD(:I, 300), IIF(MOD(:I, 20) = 0, 'N', 'S')); "
+            "  I = I + 1; END END").arg(Produtos));
+        // The movements as the balance trigger would leave them (loaded with it off, for speed).
+        t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO INACTIVE"));
+        t.commit();
+    }
+    {
+        fb::Transacao t(c);
+        t.executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; DECLARE M INTEGER; BEGIN "
+            "WHILE (I < %1) DO BEGIN "
+            "  P = MOD(I, %2) + 1; M = I / %2; "
+            "  INSERT INTO TBESTOQUESDET (ID, PRODUTO, DATA, ENTRADA, SAIDA, SALDOANTES, SALDO, ESTOQUE) "
+            "  VALUES (:I + 1, LPAD(:P, 8, '0'), DATE '2025-01-01' + :M * 36, 5, 2, :M * 3, :M * 3 + 3, :M * 3 + 3); "
+            "  I = I + 1; END END").arg(Produtos * MovimentosPorProduto).arg(Produtos));
+        t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO ACTIVE"));
+        t.executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+            "WHILE (I <= %1) DO BEGIN "
+            "  INSERT INTO TBCLIENTES (COD, NOME, ENDERECO, BAIRRO, CPF, NASCIMENTO) "
+            "  VALUES (LPAD(:I, 8, '0'), 'CLIENTE ' || :I, 'RUA ' || :I, IIF(MOD(:I, 97) = 0, NULL, 'BAIRRO ' || MOD(:I, 200)), "
+            "    LPAD(:I * 7919, 11, '0'), DATE '1950-01-01' + MOD(:I * 37, 20000)); "
+            "  I = I + 1; END END").arg(Clientes));
+        t.commit();
+    }
+    fb::Transacao t(c);
+    t.executar(QStringLiteral("SET STATISTICS INDEX IX_TBESTOQUESDET_PRODUTO_D"));
+    t.executar(QStringLiteral("SET STATISTICS INDEX IX_TBESTOQUESDET_PRODUTO_DATA"));
+    t.commit();
+}
+
+fb::Conexao &conexao()
+{
+    static fb::Conexao c(g_banco);
+    return c;
+}
+
+int contar(const QString &sql)
+{
+    fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, sql);
+    const rel::Tabela tabela = rel::Tabela::deComando(q);
+    t.commit();
+    return tabela.linhas();
+}
+
+// Baseline: every product by description, without its stock, read whole by the bare client.
+void Base_ProdutosSemEstoque(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(contar(QStringLiteral(
+            "select COD, DESCRICAO, REFERENCIA, UND, PRECO FROM TBPRODUTOS WHERE ATIVO = 'S' ORDER BY DESCRICAO")));
+}
+
+// "Lista geral de produtos": the query and the first page laid out.
+void ListaGeral_PrimeiraPagina(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TfrmRelProdSql r(conexao(), QStringLiteral("001"));
+        const auto d = r.documento();
+        benchmark::DoNotOptimize(d->pagina(0));
+        if (r.dados()->linhas() != Produtos - Produtos / 20)
+            state.SkipWithError("linhas erradas");
+    }
+}
+
+// "Posição de estoque - Totalizado": the query and the first page laid out.
+void Inventario_PrimeiraPagina(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TfrmRelInventario r(conexao(), QStringLiteral("001"));
+        benchmark::DoNotOptimize(r.documento()->pagina(0));
+    }
+}
+
+// The whole list to PDF.
+void ListaGeral_Pdf(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TfrmRelProdSql r(conexao(), QStringLiteral("001"));
+        rel::exportar(*r.documento(), rel::FormatoExportacao::Pdf, bench::pasta().filePath(QStringLiteral("lista.pdf")));
+    }
+}
+
+// The stock of every product at a date (the report's query, read whole).
+void EstoqueNaData(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(contar(QStringLiteral(
+            "select * FROM PC_ESTOQUES_DATA('2025-06-15') where estoque > 0 ORDER BY DESCRICAO")));
+}
+
+void SeletorBairros(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TfrmBairros j(conexao());
+        if (j.qrPadrao->rowCount() == 0)
+            state.SkipWithError("sem bairros");
+    }
+}
+
+// A month chosen: the grid re-read and its first rows shown (range(0) = 1: every row read).
+void AniversariantesDoMes(benchmark::State &state)
+{
+    TFrmAniversario j(conexao());
+    int mes = 0;
+    for (auto _ : state) {
+        j.cbMes->setCurrentIndex(++mes % 12); // re-reads the grid
+        if (state.range(0))
+            j.qrPadrao->buscarTudo();
+    }
+}
+
+BENCHMARK(Base_ProdutosSemEstoque)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListaGeral_PrimeiraPagina)->Unit(benchmark::kMillisecond);
+BENCHMARK(Inventario_PrimeiraPagina)->Unit(benchmark::kMillisecond);
+BENCHMARK(EstoqueNaData)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListaGeral_Pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SeletorBairros)->Unit(benchmark::kMillisecond);
+BENCHMARK(AniversariantesDoMes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+CORVANTEL_BENCHMARK_MAIN(preparar)

@@ -1,0 +1,242 @@
+#include "finance/untRelCadastros.h"
+
+#include "platform/Ambiente.h"
+#include "platform/relatorio/Formato.h"
+#include "shell/untDados.h"
+
+using rel::Alinhamento;
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+// SQL texts as the layouts keep them, one line each.
+QString linhas(std::initializer_list<const char *> l)
+{
+    QStringList t;
+    for (const char *s : l)
+        t << QString::fromUtf8(s);
+    return t.join(QLatin1Char('\n'));
+}
+
+void slot(std::array<QString, 4> &sql, SlotSql s, std::initializer_list<const char *> l) { sql[size_t(s)] = linhas(l); }
+
+ColunaRelatorio colTexto(const char *titulo, const char *campo, double largura)
+{
+    return {u(titulo), u(campo), largura};
+}
+ColunaRelatorio numero(const char *titulo, const char *campo, double largura, const char *formato)
+{
+    return {u(titulo), u(campo), largura, u(formato), Alinhamento::Direita};
+}
+
+// COD, DESCRICAO, "REF.", ESTOQUE, UND, "PREÇO": the stock lists.
+std::vector<ColunaRelatorio> colunasEstoque()
+{
+    return {colTexto("COD", "COD", 18),        colTexto("DESCRICAO", "DESCRICAO", 85),
+            colTexto("REF.", "REFERENCIA", 22), numero("ESTOQUE", "ESTOQUE", 20, "0.00"),
+            colTexto("UND", "UND", 10),         numero("PREÇO", "PRECO", 20, "R$ 0.00")};
+}
+
+// COD, "COD. BARRAS", DESCRICAO, CUSTO, ESTOQUE, UND, TOTAL: the valued count lists.
+std::vector<ColunaRelatorio> colunasContagem()
+{
+    return {colTexto("COD", "COD", 16),           colTexto("COD. BARRAS", "BARRAS", 26),
+            colTexto("DESCRICAO", "DESCRICAO", 64), numero("CUSTO", "CUSTO_C", 20, "R$ 0.00"),
+            numero("ESTOQUE", "ESTOQUE", 18, "0.00"), colTexto("UND", "UND", 8),
+            numero("TOTAL", "TOTAL", 22, "#,##0.00")};
+}
+
+} // namespace
+
+QString mascararCpf(const QString &cpf)
+{
+    QString digitos;
+    for (const QChar c : cpf)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.size() != 11)
+        return cpf.trimmed();
+    return digitos.left(3) + u'.' + digitos.mid(3, 3) + u'.' + digitos.mid(6, 3) + u'-' + digitos.mid(9, 2);
+}
+
+// ---- customers ---------------------------------------------------------------------------------
+
+TfrmRelClientes::TfrmRelClientes() : TfrmRelClientes(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelClientes::TfrmRelClientes(fb::Conexao &conexao, QString caixa)
+    : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELATÓRIO GERAL DE CLIENTES");
+    qrPadrao = linhas({"select * from TBCLIENTES", "Order By NOME"});
+    slot(SQL, SlotSql::InsertSQL, {"select * from TBCLIENTES", "where bairro is null", "Order By NOME"});
+    slot(SQL, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where bairro = :Br", "Order By NOME"});
+    ColunaRelatorio cpf{u("CPF"), u("CPF"), 30};
+    cpf.calculo = [](const rel::Contexto &c) { return mascararCpf(c.texto(u("CPF"))); };
+    colunas = {colTexto("COD", "COD", 18), colTexto("NOME", "NOME", 70), colTexto("ENDEREÇO", "ENDERECO", 68), cpf};
+}
+
+TfrmRelAniversario::TfrmRelAniversario() : TfrmRelAniversario(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelAniversario::TfrmRelAniversario(fb::Conexao &conexao, QString caixa)
+    : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("Relação de Aniversariantes");
+    linhasExtras << Ambiente::hoje().toString(u("dd/MM/yyyy"));
+    legendaPagina = u("Pag.: ");
+    legendaTotalPaginas = u("de ");
+    rodapeImpresso = false;
+    qrPadrao = linhas({"select * from TBCLIENTES", "WHERE EXTRACT(MONTH FROM NASCIMENTO) = :Mes AND EXTRACT(DAY FROM "
+                       "NASCIMENTO) >= :DiaI AND EXTRACT(DAY FROM NASCIMENTO) <= :DiaF",
+                       "ORDER BY NOME"});
+    colunas = {colTexto("Nome", "NOME", 100), numero("Nascimento", "NASCIMENTO", 28, "dd/mm/yyyy"),
+               colTexto("Fone", "FONE", 30)};
+    colunas[1].alinhamento = Alinhamento::Esquerda;
+}
+
+// ---- products ----------------------------------------------------------------------------------
+
+TfrmRelProdSql::TfrmRelProdSql() : TfrmRelProdSql(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelProdSql::TfrmRelProdSql(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELATÓRIO GERAL DE PRODUTOS");
+    qrPadrao = linhas({"select * from PC_ESTOQUES_GERAL", "ORDER BY DESCRICAO"});
+    colunas = colunasEstoque();
+}
+
+TfrmRelProdutos::TfrmRelProdutos() : TfrmRelProdutos(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelProdutos::TfrmRelProdutos(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELATÓRIO GERAL DE PRODUTOS");
+    qrPadrao = linhas({"select * from PC_ESTOQUES_GERAL", "Order By DESCRICAO"});
+    slot(SQL, SlotSql::RefreshSQL, {"select * from PC_ESTOQUES_GERAL", "where (grupo = :GRP)", "Order By DESCRICAO"});
+    slot(SQL, SlotSql::ModifySQL,
+         {"select * from PC_ESTOQUES_GERAL", "WHERE ESTOQUE <= ESTOQUEMIN", "Order By DESCRICAO"});
+    slot(SQL, SlotSql::DeleteSQL, {"select * from PC_ESTOQUES_GERAL", "where (grupo = :GRP) AND (ESTOQUE <= ESTOQUEMIN)",
+                                   "Order By DESCRICAO"});
+    colunas = colunasEstoque();
+}
+
+TfrmRelProdutosMarca::TfrmRelProdutosMarca() : TfrmRelProdutosMarca(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelProdutosMarca::TfrmRelProdutosMarca(fb::Conexao &conexao, QString caixa)
+    : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELATÓRIO GERAL DE PRODUTOS POR MARCA");
+    qrPadrao = linhas({"select * from PC_ESTOQUES_GERAL", "Order By DESCRICAO"});
+    slot(SQL, SlotSql::ModifySQL, {"select * from PC_ESTOQUES_GERAL", "where marca like :marca", "Order By DESCRICAO"});
+    colunas = {colTexto("COD", "COD", 18),          colTexto("DESCRICAO", "DESCRICAO", 72),
+               colTexto("REF.", "REFERENCIA", 20),   numero("ESTOQUE", "ESTOQUE", 18, "0.00"),
+               numero("IDEAL", "ESTOQUEIDEAL", 16, "0.00"), colTexto("UND", "UND", 9),
+               numero("CUSTO", "CUSTO_C", 20, "R$ 0.00")};
+}
+
+TfrmRelProdutosCST::TfrmRelProdutosCST() : TfrmRelProdutosCST(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelProdutosCST::TfrmRelProdutosCST(fb::Conexao &conexao, QString caixa)
+    : RelatorioLancado(conexao, std::move(caixa))
+{
+    qrPadrao = linhas({"select * from TBPRODUTOS", "Order By DESCRICAO"});
+    colunas = {colTexto("COD", "COD", 18),           colTexto("DESCRICAO", "DESCRICAO", 92),
+               colTexto("C.S.T", "SIT_TRIBUTARIA", 14), colTexto("CSOSN", "CSON", 14),
+               numero("ICMS", "ICMS", 18, "0.00"),   numero("Redução", "ICMS_RED", 20, "0.00")};
+}
+
+TfrmRelInventario::TfrmRelInventario() : TfrmRelInventario(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelInventario::TfrmRelInventario(fb::Conexao &conexao, QString caixa)
+    : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELATÓRIO GERAL DE PRODUTOS COM PREÇO DE CUSTO");
+    qrPadrao = linhas({"select * FROM PC_EST_GERAL_INVENT", "where estoque >=0", "ORDER BY DESCRICAO"});
+    colunas = {colTexto("COD", "COD", 16),          colTexto("DESCRICAO", "DESCRICAO", 60),
+               numero("CUSTO", "CUSTO_C", 17, "0.00"), numero("MARGEM", "MARGEM", 15, "0.00"),
+               numero("PRECO", "PRECO", 17, "0.00"),   numero("ESTQ", "ESTOQUE", 15, "0.00"),
+               numero("TOT. CUSTO", "TOTAL", 21, "#,##0.00"), numero("TOTAL", "C_TOTAL", 22, "#,##0.00")};
+    totais = {{u("Valor total: "), u("C_TOTAL"), u("R$ #,##0.00")}, {u("Custo total: "), u("TOTAL"), u("R$ #,##0.00")}};
+}
+
+void TfrmRelInventario::montarBandas(rel::Relatorio &r)
+{
+    if (!ocultos.contains(u("RLBand6"))) {
+        RelatorioLancado::montarBandas(r);
+        return;
+    }
+    const auto guardados = std::move(totais);
+    totais.clear();
+    RelatorioLancado::montarBandas(r);
+    totais = guardados;
+}
+
+TfrmRelEstoquepreco::TfrmRelEstoquepreco() : TfrmRelEstoquepreco(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelEstoquepreco::TfrmRelEstoquepreco(fb::Conexao &conexao, QString caixa)
+    : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELAÇÃO DE PRODUTOS - PREÇO DE CUSTO");
+    qrPadrao = linhas({"select * FROM PC_EST_GERAL_INVENT", "where estoque >=0", "ORDER BY DESCRICAO"});
+    colunas = colunasContagem();
+    totais = {{u("TOTAL: "), u("TOTAL"), u("R$ #,##0.00")}};
+}
+
+void TfrmRelEstoquepreco::montarBandas(rel::Relatorio &r)
+{
+    // The footer in its own band right after the summary.
+    r.rodapeFlutuante = true;
+    RelatorioLancado::montarBandas(r);
+}
+
+TfrmRelEstoqueData::TfrmRelEstoqueData() : TfrmRelEstoqueData(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelEstoqueData::TfrmRelEstoqueData(fb::Conexao &conexao, QString caixa)
+    : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELATÓRIO DE ESTOQUE EM  ");
+    qrPadrao = linhas({"select * FROM PC_ESTOQUES_DATA(:dt)", "where estoque > 0", "ORDER BY DESCRICAO"});
+    colunas = colunasContagem();
+    totais = {{u("TOTAL: "), u("TOTAL"), u("#,##0.00")}};
+}
+
+TfrmRelMargens::TfrmRelMargens() : TfrmRelMargens(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelMargens::TfrmRelMargens(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELATÓRIO GERAL DE PRODUTOS SEM MARGEM DE LUCRO");
+    qrPadrao = u("select * from VW_MARGENS");
+    colunas = {colTexto("COD", "COD", 20), colTexto("DESCRICAO", "DESCRICAO", 110), numero("MARGEM", "MARGEM", 20, "0.00"),
+               numero("PREÇO", "VALOR", 25, "R$ 0.00")};
+}
+
+TfrmRelBarras::TfrmRelBarras() : TfrmRelBarras(dmDados->BDCorvantel, dmDados->caixa()) {}
+
+TfrmRelBarras::TfrmRelBarras(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
+{
+    titulo = u("RELAÇÃO DE PRODUTOS SEM  COD DE BARRAS");
+    qrPadrao = linhas({"select * from VW_SEMBARRAS", "order by descricao"});
+    slot(SQL, SlotSql::ModifySQL, {"select * from tbprodutos", "where custo = 0 or custo is null", "order by descricao"});
+    colunas = {colTexto("COD", "COD", 22), colTexto("DESCRICAO", "DESCRICAO", 150)};
+}
+
+// ---- suggested price ---------------------------------------------------------------------------
+
+namespace {
+
+Decimal &percentualDaExecucao()
+{
+    static Decimal p;
+    return p;
+}
+
+} // namespace
+
+Decimal TfrmRelProdutosPercet::percentual() { return percentualDaExecucao(); }
+void TfrmRelProdutosPercet::definirPercentual(Decimal p) { percentualDaExecucao() = p; }
+
+std::optional<Decimal> TfrmRelProdutosPercet::precoSugerido(const std::optional<Decimal> &custo, Decimal p)
+{
+    if (!custo)
+        return std::nullopt;
+    return *custo + *custo * p / Decimal::deInteiro(100);
+}

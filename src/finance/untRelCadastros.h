@@ -1,0 +1,112 @@
+#pragma once
+
+// The customer, product and stock listings of the "Relatórios" menu on the report frame. Each
+// report window carries its default query, its alternative SELECT texts (SQL), its title and its
+// columns; the launchers and pickers put in the query, parameters and title of each use.
+
+#include "shell/LancadorRelatorio.h"
+
+#include <QDate>
+
+// The CPF as the customer lists print it: 11 digits masked 999.999.999-99, anything else as typed.
+QString mascararCpf(const QString &cpf);
+
+// Customers: "Geral" and "Por Bairro" (slots I and D).
+class TfrmRelClientes : public RelatorioLancado {
+public:
+    TfrmRelClientes();
+    TfrmRelClientes(fb::Conexao &conexao, QString caixa);
+};
+
+// The birthday list, printed from the birthday window with its month and day range.
+class TfrmRelAniversario : public RelatorioLancado {
+public:
+    TfrmRelAniversario();
+    TfrmRelAniversario(fb::Conexao &conexao, QString caixa);
+};
+
+// The five product lists over PC_ESTOQUES_GERAL.
+class TfrmRelProdSql : public RelatorioLancado {
+public:
+    TfrmRelProdSql();
+    TfrmRelProdSql(fb::Conexao &conexao, QString caixa);
+};
+
+// The product list of a group and the low-stock lists (slots R, M and D).
+class TfrmRelProdutos : public RelatorioLancado {
+public:
+    TfrmRelProdutos();
+    TfrmRelProdutos(fb::Conexao &conexao, QString caixa);
+};
+
+// Products of a brand (slot M, :marca).
+class TfrmRelProdutosMarca : public RelatorioLancado {
+public:
+    TfrmRelProdutosMarca();
+    TfrmRelProdutosMarca(fb::Conexao &conexao, QString caixa);
+};
+
+// Products with their tax situation; query and title come from the group picker.
+class TfrmRelProdutosCST : public RelatorioLancado {
+public:
+    TfrmRelProdutosCST();
+    TfrmRelProdutosCST(fb::Conexao &conexao, QString caixa);
+};
+
+// Stock position with cost and sale value; the summary band ("RLBand6") can be left out.
+class TfrmRelInventario : public RelatorioLancado {
+public:
+    TfrmRelInventario();
+    TfrmRelInventario(fb::Conexao &conexao, QString caixa);
+
+protected:
+    void montarBandas(rel::Relatorio &relatorio) override;
+};
+
+// The physical count sheet valued at cost; the footer follows the summary.
+class TfrmRelEstoquepreco : public RelatorioLancado {
+public:
+    TfrmRelEstoquepreco();
+    TfrmRelEstoquepreco(fb::Conexao &conexao, QString caixa);
+
+protected:
+    void montarBandas(rel::Relatorio &relatorio) override;
+};
+
+// The stock at a date.
+class TfrmRelEstoqueData : public RelatorioLancado {
+public:
+    TfrmRelEstoqueData();
+    TfrmRelEstoqueData(fb::Conexao &conexao, QString caixa);
+};
+
+// Products without a margin.
+class TfrmRelMargens : public RelatorioLancado {
+public:
+    TfrmRelMargens();
+    TfrmRelMargens(fb::Conexao &conexao, QString caixa);
+};
+
+// Products without a barcode, or without a cost (slot M).
+class TfrmRelBarras : public RelatorioLancado {
+public:
+    TfrmRelBarras();
+    TfrmRelBarras(fb::Conexao &conexao, QString caixa);
+};
+
+// The suggested price: cost plus the percentage asked when the window is made.
+class TfrmRelProdutosPercet : public RelatorioLancado {
+public:
+    TfrmRelProdutosPercet();
+    TfrmRelProdutosPercet(fb::Conexao &conexao, QString caixa);
+
+    // The percentage of this run's suggested-price reports (0 until one is applied).
+    static Decimal percentual();
+    static void definirPercentual(Decimal p);
+
+    // CUSTO + CUSTO x p / 100; none for a null cost.
+    static std::optional<Decimal> precoSugerido(const std::optional<Decimal> &custo, Decimal p);
+
+private:
+    Decimal m_percentual;
+};

@@ -1,0 +1,508 @@
+#include "support/DadosTeste.h"
+
+#include "app/Programa.h"
+#include "finance/untRelCadastros.h"
+#include "finance/untSeletoresRelatorio.h"
+#include "platform/Ambiente.h"
+#include "platform/relatorio/Formato.h"
+#include "platform/relatorio/Relatorio.h"
+#include "shell/Usuarios.h"
+#include "shell/untGradientGauge.h"
+#include "shell/untInfData.h"
+#include "shell/untMenu.h"
+#include "shell/untPesGrupo.h"
+#include "shell/untRotinas.h"
+#include "stock/ImprimirEstoqueBaixo.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The customer, product and stock report entries of the menu on a real database, each report
+// seen as the preview receives it.
+namespace {
+
+class RelatoriosCadastro : public DadosTeste {
+protected:
+    void SetUp() override
+    {
+        DadosTeste::SetUp();
+        m_nivel = NivelAcesso;
+        NivelAcesso = 0;
+        Ambiente::definirAgora(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        registrarJanelasDoMenu();
+        TfrmRelProdutosPercet::definirPercentual(Decimal());
+        criarPromptsDeData();
+        FrmInfData->titulo->setText(kTituloInformeData);
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        NivelAcesso = m_nivel;
+        DadosTeste::TearDown();
+    }
+
+    // A product with its stock movements (quantities in, negative out), dated 01/03/2026.
+    void produto(const QString &cod, const QString &descricao, const QString &colunas, const QString &valores,
+                 std::initializer_list<int> movimentos = {})
+    {
+        executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, ATIVO, UND%1) VALUES ('%2', '%3', 'S', 'UN'%4)")
+                     .arg(colunas.isEmpty() ? QString() : ", " + colunas, cod, descricao,
+                          valores.isEmpty() ? QString() : ", " + valores));
+        for (int m : movimentos)
+            movimento(cod, QDate(2026, 3, 1), m);
+    }
+    void movimento(const QString &cod, const QDate &data, int quantidade)
+    {
+        executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('%1', '%2', %3, %4)")
+                     .arg(cod, data.toString(Qt::ISODate), QString::number(qMax(quantidade, 0)),
+                          QString::number(qMax(-quantidade, 0))));
+    }
+
+    // Runs an entry; the document previewed (none when nothing opened).
+    std::shared_ptr<const rel::Documento> rodar(const char *entrada)
+    {
+        std::shared_ptr<const rel::Documento> visto;
+        RoteiroModal preview(pontoVisualizarRelatorio);
+        preview.semprePadrao(0);
+        preview.responderCom([&](const auto &c) {
+            visto = std::get<0>(c);
+            return 0;
+        });
+        executarEntrada(QString::fromLatin1(entrada));
+        return visto;
+    }
+
+    static QStringList textos(const rel::Documento &d)
+    {
+        QStringList t;
+        for (int i = 0; i < d.paginas(); ++i)
+            t << d.pagina(i).textos();
+        return t;
+    }
+    static QStringList coluna(const rel::Documento &d, const char *campo)
+    {
+        QStringList v;
+        const rel::Tabela &t = *d.relatorio().dados;
+        for (int i = 0; i < t.linhas(); ++i)
+        {
+            const QVariant x = t.valor(i, QString::fromLatin1(campo));
+            v << (x.typeId() == qMetaTypeId<Decimal>() ? x.value<Decimal>().texto(2) : x.toString().trimmed());
+        }
+        return v;
+    }
+
+    int m_nivel = 0;
+};
+
+} // namespace
+
+// A product's stock is its newest movement's; the lists pick their rows by it and by ATIVO.
+TEST_F(RelatoriosCadastro, StockListsFollowTheNewestMovement)
+{
+    produto("00000001", "ARROZ", "ESTOQUEMIN, PRECO", "10, 4.5", {5});
+    produto("00000002", "BATATA", "ESTOQUEMIN", "10", {3, -3});
+    produto("00000003", "CAFE", "ESTOQUEMIN", "10", {-2});
+    produto("00000004", "DOCE", "ESTOQUEMIN", "10", {20});
+    produto("00000005", "ERVA", "ESTOQUEMIN", "10");
+    executar("UPDATE TBPRODUTOS SET ATIVO = 'N' WHERE COD = '00000005'");
+    executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO, ESTOQUEMIN) VALUES ('00000006', 'FARINHA', 10)"); // no ATIVO
+
+    struct Caso {
+        const char *entrada;
+        int resposta; // to "Mostrar itens com estoque zerado?" (0: not asked)
+        const char *titulo;
+        QStringList codigos;
+    };
+    const Caso casos[] = {
+        {"RelProdLista1", 0, "RELATÓRIO GERAL DE PRODUTOS", {"00000001", "00000002", "00000003", "00000004"}},
+        {"RelProdEmEstoque1", 0, "RELAÇÃO DE PRODTOS EM ESTOQUE", {"00000001", "00000004"}},
+        {"RelProdEstoqueBaixo1", mrSim, "RELAÇÃO DE PRODTOS COM ESTOQUE BAIXO", {"00000001", "00000002", "00000003"}},
+        {"RelProdEstoqueBaixo1", mrNao, "RELAÇÃO DE PRODTOS COM ESTOQUE BAIXO", {"00000001"}},
+        {"RelProdEmFalta1", 0, "RELAÇÃO DE PRODTOS EM FALTA", {"00000002", "00000003"}},
+        {"RelProdInativos1", 0, "RELAÇÃO DE PRODTOS INATIVOS", {"00000005", "00000006"}},
+    };
+    for (const Caso &c : casos) {
+        RoteiroModal pergunta(pontoMostrarMensagem);
+        if (c.resposta)
+            pergunta.responder(c.resposta);
+        const auto d = rodar(c.entrada);
+        ASSERT_TRUE(d) << c.entrada;
+        EXPECT_EQ(coluna(*d, "COD"), c.codigos) << c.entrada;
+        EXPECT_TRUE(textos(*d).contains(QString::fromUtf8(c.titulo))) << c.entrada;
+        EXPECT_EQ(pergunta.chamadas().size(), c.resposta ? 1u : 0u) << c.entrada;
+    }
+
+    // Stock, unit and price as printed.
+    const auto d = rodar("RelProdLista1");
+    const QStringList t = textos(*d);
+    for (const char *s : {"ARROZ", "5,00", "UN", "R$ 4,50", "-2,00", "REF.", "PREÇO"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+}
+
+// The stock at a date is the newest movement dated on or before it; nothing stock-less is listed.
+TEST_F(RelatoriosCadastro, StockAtADate)
+{
+    produto("00000001", "ARROZ", "CUSTO", "2.5");
+    movimento("00000001", QDate(2026, 3, 1), 10);
+    movimento("00000001", QDate(2026, 3, 10), -4);
+
+    struct Caso {
+        const char *data;
+        QStringList estoque;
+    };
+    for (const Caso &c : {Caso{"28/02/2026", {}}, Caso{"05/03/2026", {"10.00"}}, Caso{"31/03/2026", {"6.00"}}}) {
+        RoteiroModal data(pontoInfData);
+        data.responder(QString::fromLatin1(c.data));
+        const auto d = rodar("RelEstoqueData1");
+        ASSERT_TRUE(d) << c.data;
+        EXPECT_EQ(coluna(*d, "ESTOQUE"), c.estoque) << c.data;
+        const QStringList t = textos(*d);
+        EXPECT_TRUE(t.contains(QStringLiteral("RELATÓRIO DE ESTOQUE EM  ") + c.data)) << c.data;
+        if (!c.estoque.isEmpty())
+            EXPECT_TRUE(t.contains(c.estoque[0] == "10.00" ? "TOTAL: 25,00" : "TOTAL: 15,00")) << t.join('|').toStdString();
+    }
+
+    // An impossible date opens nothing.
+    RoteiroModal data(pontoInfData);
+    data.responder(QStringLiteral("31/02/2026"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    EXPECT_FALSE(rodar("RelEstoqueData1"));
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), "A data digitada não é válida");
+}
+
+// The brand is upper-cased and matched at the start; a quote is plain text.
+TEST_F(RelatoriosCadastro, BrandStartsWithTheAnswer)
+{
+    produto("00000001", "A", "MARCA, ESTOQUEIDEAL, CUSTO", "'ABC', 7, 3.25");
+    produto("00000002", "B", "MARCA", "'ABCD'");
+    produto("00000003", "C", "MARCA", "'XABC'");
+    produto("00000004", "D", "MARCA", "'D''AGUA'");
+    RoteiroModal texto(pontoPedirTexto);
+    texto.responder("abc").responder("d'a").responder("");
+    auto d = rodar("RelProdMarca1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD"), (QStringList{"00000001", "00000002"}));
+    const QStringList t = textos(*d);
+    for (const char *s : {"RELATÓRIO GERAL DE PRODUTOS POR MARCA", "IDEAL", "7,00", "R$ 3,25"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(std::get<0>(texto.ultima()), "Busca Padrao");
+    EXPECT_EQ(std::get<3>(texto.ultima()), "Corvantel - Pesquisa");
+
+    d = rodar("RelProdMarca1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD"), QStringList{"00000004"});
+    EXPECT_FALSE(rodar("RelProdMarca1")); // an empty answer stops
+}
+
+// The neighbourhood picker lists the most populous first, the customers without one together;
+// each choice prints its own list, and a quote in a name is plain text.
+TEST_F(RelatoriosCadastro, NeighbourhoodPickerAndItsLists)
+{
+    executar("INSERT INTO TBCLIENTES (COD, NOME, CPF) VALUES ('00000001', 'ANA', '12345678901')");
+    executar("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000002', 'BIA')");
+    for (const char *c : {"00000003", "00000004", "00000005"})
+        executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, BAIRRO) VALUES ('%1', 'C%1', 'CENTRO')").arg(c));
+    executar("INSERT INTO TBCLIENTES (COD, NOME, BAIRRO) VALUES ('00000006', 'DAVI', 'OLHO D''AGUA')");
+
+    struct Caso {
+        int linha;
+        const char *titulo;
+        QStringList codigos;
+    };
+    const Caso casos[] = {
+        {0, "RELATÓRIO CLIENTES - BAIRRO: CENTRO", {"00000003", "00000004", "00000005"}},
+        {1, "RELATÓRIO CLIENTES: BAIRRO NÃO INFORMADO", {"00000001", "00000002"}},
+        {2, "RELATÓRIO CLIENTES - BAIRRO: OLHO D'AGUA", {"00000006"}},
+    };
+    for (const Caso &c : casos) {
+        QStringList bairros;
+        RoteiroModal exibir(pontoExibirModal);
+        exibir.responderCom([&](const auto &ch) {
+            auto *j = qobject_cast<TfrmBairros *>(std::get<0>(ch));
+            EXPECT_TRUE(j);
+            if (!j)
+                return 2;
+            EXPECT_EQ(j->windowTitle(), "Corvantel - Informe o bairro desejado");
+            for (int i = 0; i < j->qrPadrao->rowCount(); ++i)
+                bairros << j->qrPadrao->valor(i, 0).toString() + "=" + j->qrPadrao->valor(i, 1).toString();
+            j->grade->setCurrentIndex(j->qrPadrao->index(c.linha, 0));
+            return 1;
+        });
+        const auto d = rodar("RelCliBairro1");
+        ASSERT_TRUE(d) << c.titulo;
+        EXPECT_EQ(bairros, (QStringList{"CENTRO=3", "=2", "OLHO D'AGUA=1"}));
+        EXPECT_EQ(coluna(*d, "COD"), c.codigos) << c.titulo;
+        EXPECT_TRUE(textos(*d).contains(QString::fromUtf8(c.titulo))) << c.titulo;
+    }
+
+    RoteiroModal exibir(pontoExibirModal);
+    exibir.responder(2);
+    EXPECT_FALSE(rodar("RelCliBairro1")); // Cancelar prints nothing
+
+    // "Geral": everyone by name, the CPF masked.
+    const auto d = rodar("RelCliGeral1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD").size(), 6);
+    const QStringList t = textos(*d);
+    EXPECT_TRUE(t.contains(QString::fromUtf8("RELATÓRIO GERAL DE CLIENTES")));
+    EXPECT_TRUE(t.contains("123.456.789-01"));
+}
+
+// "Posição de estoque - Totalizado" sums cost and sale value; "Relatório de preços" prints no
+// summary; the count sheet prints its footer right after its total.
+TEST_F(RelatoriosCadastro, InventoryTotalsAndThePriceList)
+{
+    produto("00000001", "ARROZ", "CUSTO, PRECO, MARGEM, BARRAS", "10, 15, 50, '789'", {5});
+    produto("00000002", "FEIJAO", "CUSTO, PRECO", "3.5, 5", {2});
+    produto("00000003", "SAL", "CUSTO, PRECO", "1, 2", {-1}); // negative stock is left out
+
+    auto d = rodar("RelPosicaoEstoque1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD"), (QStringList{"00000001", "00000002"}));
+    QStringList t = textos(*d);
+    EXPECT_TRUE(t.contains(QString::fromUtf8("RELATÓRIO GERAL DE PRODUTOS COM PREÇO DE CUSTO")));
+    EXPECT_TRUE(t.contains("Valor total: R$ 85,00")) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains("Custo total: R$ 57,00")) << t.join('|').toStdString();
+
+    d = rodar("RelPrecos1");
+    ASSERT_TRUE(d);
+    t = textos(*d);
+    EXPECT_TRUE(t.contains(QString::fromUtf8("RELATÓRIO GERAL DE PRODUTOS COM PREÇO DE CUSTO")));
+    EXPECT_FALSE(t.join('|').contains("total: "));
+
+    // Both need a level below 2.
+    NivelAcesso = 2;
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    EXPECT_FALSE(rodar("RelPosicaoEstoque1"));
+    EXPECT_FALSE(rodar("RelPrecos1"));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), "Requer senha ADM");
+    NivelAcesso = 0;
+
+    d = rodar("RelInventarioFisico1");
+    ASSERT_TRUE(d);
+    t = textos(*d);
+    EXPECT_TRUE(t.contains(QString::fromUtf8("RELAÇÃO DE PRODUTOS - PREÇO DE CUSTO")));
+    EXPECT_TRUE(t.contains("789"));
+    const qsizetype total = t.indexOf("TOTAL: R$ 57,00");
+    ASSERT_GE(total, 0) << t.join('|').toStdString();
+    ASSERT_FALSE(t.filter("Impresso ").isEmpty());
+    EXPECT_GT(t.indexOf(t.filter("Impresso ").first()), total);
+}
+
+// The suggested price: cost plus the percentage applied; a null cost prints none; a cancelled
+// dialog keeps the run's percentage, 0 at first; the amount takes no minus sign.
+TEST_F(RelatoriosCadastro, SuggestedPriceUsesTheRunsPercentage)
+{
+    produto("00000001", "ARROZ", "CUSTO", "10");
+    produto("00000002", "FEIJAO", "", "");
+
+    auto precos = [&](int resposta, const QString &digitar) {
+        RoteiroModal exibir(pontoExibirModal);
+        exibir.responderCom([&](const auto &ch) {
+            auto *j = qobject_cast<TfrmDesconto *>(std::get<0>(ch));
+            EXPECT_TRUE(j);
+            if (!j)
+                return 2;
+            EXPECT_EQ(j->windowTitle(), "Percentual...");
+            EXPECT_EQ(j->GradientGauge1->Text(), "Percentual...");
+            EXPECT_EQ(j->lbPrompt->text(), "Percentual a ser aplicado no produto");
+            if (!digitar.isNull()) {
+                j->edValor->selectAll();
+                QTest::keyClick(j->edValor, Qt::Key_Delete);
+                QTest::keyClicks(j->edValor, digitar);
+            }
+            if (resposta == 6)
+                j->btAplicar->click();
+            else
+                j->btCancelar->click();
+            return j->result();
+        });
+        const auto d = rodar("RelPrecoSugerido1");
+        QStringList v;
+        if (!d)
+            return v;
+        const rel::Pagina p = d->pagina(0);
+        for (const char *desc : {"ARROZ", "FEIJAO"}) {
+            const rel::Elemento *e = p.encontrar(QString::fromLatin1(desc));
+            QString preco;
+            if (e)
+                for (const rel::Elemento *x : p.linhaEm(e->caixa.top()))
+                    if (x->texto.startsWith("R$") || x->texto.isEmpty())
+                        preco = x->texto;
+            v << preco;
+        }
+        return v;
+    };
+    EXPECT_EQ(precos(2, QString()), (QStringList{"R$ 10,00", ""})); // first dialog cancelled
+    EXPECT_EQ(precos(6, "-30"), (QStringList{"R$ 13,00", ""}));     // the minus is refused
+    EXPECT_EQ(TfrmRelProdutosPercet::percentual(), Decimal::deInteiro(30));
+    EXPECT_EQ(precos(2, "50"), (QStringList{"R$ 13,00", ""}));      // cancelled: 30 stays
+    EXPECT_EQ(precos(6, "12,5"), (QStringList{"R$ 11,25", ""}));
+}
+
+// The birthday window: January 1 to 31 on show, re-read on every change, never the customers
+// without a birth date; "&Imprimir" prints what it shows.
+TEST_F(RelatoriosCadastro, BirthdayWindow)
+{
+    executar("INSERT INTO TBCLIENTES (COD, NOME, NASCIMENTO, FONE) VALUES ('00000001', 'ANA', '1990-01-31', '3232')");
+    executar("INSERT INTO TBCLIENTES (COD, NOME, NASCIMENTO) VALUES ('00000002', 'BIA', '1985-02-05')");
+    executar("INSERT INTO TBCLIENTES (COD, NOME, NASCIMENTO) VALUES ('00000003', 'CAIO', '1970-02-10')");
+    executar("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000004', 'DANI')");
+
+    std::shared_ptr<const rel::Documento> impresso;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.responderCom([&](const auto &c) {
+        impresso = std::get<0>(c);
+        return 0;
+    });
+    RoteiroModal exibir(pontoExibirModal);
+    exibir.responderCom([&](const auto &ch) {
+        auto *j = qobject_cast<TFrmAniversario *>(std::get<0>(ch));
+        EXPECT_TRUE(j);
+        if (!j)
+            return 0;
+        auto nomes = [j] {
+            QStringList n;
+            for (int i = 0; i < j->qrPadrao->rowCount(); ++i)
+                n << j->qrPadrao->valor(i, "NOME").toString();
+            return n;
+        };
+        j->show();
+        EXPECT_EQ(j->windowTitle(), "Relação de Aniversáriantes");
+        EXPECT_EQ(j->cbMes->currentText(), "JANEIRO");
+        EXPECT_EQ(j->cbDiaF->currentText(), "31");
+        EXPECT_EQ(nomes(), QStringList{"ANA"});
+        j->cbMes->setCurrentText("FEVEREIRO");
+        EXPECT_EQ(nomes(), (QStringList{"BIA", "CAIO"}));
+        j->cbDiaI->setCurrentText("10");
+        j->cbDiaF->setCurrentText("05");
+        EXPECT_EQ(nomes(), QStringList{});
+        j->cbDiaI->setCurrentText("01");
+        EXPECT_EQ(nomes(), QStringList{"BIA"});
+        j->btImprimir->click();
+        j->hide();
+        return 0;
+    });
+    executarEntrada("RelAniversariantes1");
+    ASSERT_TRUE(impresso);
+    EXPECT_EQ(coluna(*impresso, "NOME"), QStringList{"BIA"});
+    const QStringList t = textos(*impresso);
+    for (const char *s : {"Relação de Aniversariantes", "15/03/2026", "05/02/1985", "Pag.: 1"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << t.join('|').toStdString();
+    EXPECT_TRUE(t.filter("Impresso").isEmpty());
+}
+
+// The tax-situation picker prints all groups or one, nothing with no group chosen, and stays
+// open for another print.
+TEST_F(RelatoriosCadastro, TaxSituationGroupPicker)
+{
+    executar("INSERT INTO TBGRUPO (COD, DESCRICAO) VALUES ('00000001', 'BEBIDAS')");
+    executar("INSERT INTO TBGRUPO (COD, DESCRICAO) VALUES ('00000002', 'A''GUA')");
+    produto("00000001", "CERVEJA", "GRUPO, SIT_TRIBUTARIA, CSON, ICMS", "'00000001', '060', '500', 18");
+    produto("00000002", "PAO", "GRUPO", "'00000002'");
+
+    std::vector<std::shared_ptr<const rel::Documento>> impressos;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.semprePadrao(0);
+    for (int i = 0; i < 3; ++i)
+        preview.responderCom([&](const auto &c) {
+            impressos.push_back(std::get<0>(c));
+            return 0;
+        });
+    RoteiroModal exibir(pontoExibirModal);
+    exibir.responderCom([&](const auto &ch) {
+        auto *j = qobject_cast<TfrmSelGrupoCST *>(std::get<0>(ch));
+        EXPECT_TRUE(j);
+        if (!j)
+            return 0;
+        EXPECT_EQ(j->windowTitle(), "Selecionar o Grupo");
+        EXPECT_EQ(j->GradientGauge1->Text(), "Produtos com Cod. de Sit. Tributária");
+        EXPECT_TRUE(j->rbTodos->isChecked());
+        EXPECT_FALSE(j->cbGrupo->isEnabled());
+        j->btImprimir->click();
+        j->rbSelecionar->setChecked(true);
+        EXPECT_TRUE(j->cbGrupo->isEnabled());
+        j->btImprimir->click(); // no group chosen: nothing
+        j->cbGrupo->setCurrentText("BEBIDAS");
+        j->btImprimir->click();
+        j->cbGrupo->setCurrentText("A'GUA");
+        j->btImprimir->click();
+        return 0;
+    });
+    executarEntrada("RelSituacaoTributaria1");
+    ASSERT_EQ(impressos.size(), 3u);
+    EXPECT_EQ(coluna(*impressos[0], "COD"), (QStringList{"00000001", "00000002"}));
+    EXPECT_TRUE(textos(*impressos[0]).contains(QString::fromUtf8("RELAÇÃO DE PRODUTOS - C.S.T - GRUPO: TODOS")));
+    EXPECT_EQ(coluna(*impressos[1], "COD"), QStringList{"00000001"});
+    const QStringList t = textos(*impressos[1]);
+    for (const char *s : {"RELAÇÃO DE PRODUTOS - C.S.T - GRUPO: BEBIDAS", "060", "500", "18,00", "C.S.T", "Redução"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(coluna(*impressos[2], "COD"), QStringList{"00000002"});
+}
+
+// The product lists of a group, without margin, without barcode and without cost.
+TEST_F(RelatoriosCadastro, GroupMarginBarcodeAndCostLists)
+{
+    executar("INSERT INTO TBGRUPO (COD, DESCRICAO) VALUES ('00000001', 'BEBIDAS')");
+    produto("00000001", "CERVEJA", "GRUPO, MARGEM, BARRAS, CUSTO", "'00000001', 30, '7891', 2");
+    produto("00000002", "PAO", "MARGEM, BARRAS, CUSTO, PRECO", "0, ' ', 0, 1.5");
+    produto("00000003", "SAL", "", "");
+
+    RoteiroModal grupo(pontoPesquisarGrupo);
+    grupo.responder(QVariantHash{{"COD", "00000001"}, {"DESCRICAO", "BEBIDAS"}});
+    auto d = rodar("RelSelecionarGrupo1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD"), QStringList{"00000001"});
+    EXPECT_TRUE(textos(*d).contains(QString::fromUtf8("RELATÓRIO DE PRODUTOS - GRUPO BEBIDAS")));
+
+    d = rodar("RelSemMargem1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD"), (QStringList{"00000002", "00000003"}));
+    EXPECT_TRUE(textos(*d).contains(QString::fromUtf8("RELATÓRIO GERAL DE PRODUTOS SEM MARGEM DE LUCRO")));
+    EXPECT_TRUE(textos(*d).contains("R$ 1,50"));
+
+    d = rodar("RelSemBarras1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD"), (QStringList{"00000002", "00000003"}));
+    EXPECT_TRUE(textos(*d).contains(QString::fromUtf8("RELAÇÃO DE PRODUTOS SEM  COD DE BARRAS")));
+
+    d = rodar("RelSemCusto1");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(coluna(*d, "COD"), (QStringList{"00000002", "00000003"}));
+    EXPECT_TRUE(textos(*d).contains(QString::fromUtf8("RELAÇÃO DE PRODUTOS SEM PREÇO DE CUSTO")));
+}
+
+// The low-stock list of the stock reports' group picker: at or under the minimum, all groups or
+// one group.
+TEST_F(RelatoriosCadastro, LowStockOfAllGroupsOrOne)
+{
+    produto("00000001", "ARROZ", "GRUPO, ESTOQUEMIN", "'00000001', 5", {5});
+    produto("00000002", "FEIJAO", "GRUPO, ESTOQUEMIN", "'00000002', 5", {2});
+    produto("00000003", "SAL", "GRUPO, ESTOQUEMIN", "'00000001', 5", {9});
+
+    std::vector<std::shared_ptr<const rel::Documento>> vistos;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.semprePadrao(0);
+    for (int i = 0; i < 2; ++i)
+        preview.responderCom([&](const auto &c) {
+            vistos.push_back(std::get<0>(c));
+            return 0;
+        });
+    ASSERT_TRUE(imprimirEstoqueBaixo);
+    imprimirEstoqueBaixo(std::nullopt);
+    imprimirEstoqueBaixo(GrupoEscolhido{"00000001", "GRAOS"});
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(coluna(*vistos[0], "COD"), (QStringList{"00000001", "00000002"}));
+    EXPECT_TRUE(textos(*vistos[0]).contains(QString::fromUtf8("RELATÓRIO GERAL DE PRODUTOS COM ESTOQUE BAIXO")));
+    EXPECT_EQ(coluna(*vistos[1], "COD"), QStringList{"00000001"});
+    EXPECT_TRUE(textos(*vistos[1]).contains("PRODUTOS COM ESTOQUE BAIXO - GRUPO: GRAOS"));
+}
