@@ -190,3 +190,24 @@ CREATE TABLE TBCCOPERACAO (
     FORMA      VARCHAR(15),
     CONSTRAINT PK_TBCCOPERACAO PRIMARY KEY (COD)
 );
+
+-- A customer's payments by date (the maintenance list); the open instalments by due date (the
+-- overdue lists).
+CREATE INDEX IX_TBCREDIARIO_CLIENTE_PAG ON TBCREDIARIO (CLIENTE, DATAPAGAMENTO);
+CREATE INDEX IX_TBCREDIARIO_PAGO_VENC ON TBCREDIARIO (PAGO, VENCIMENTO);
+
+-- Collection-letter templates; TEXTO is printed as typed.
+CREATE TABLE TBCARTAS (
+    COD    CHAR(8) NOT NULL,
+    NOME   VARCHAR(15),
+    TEXTO  BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_TBCARTAS PRIMARY KEY (COD)
+);
+
+-- The collection list: customers to be charged, each at most once.
+CREATE TABLE TBCOBRANCA (
+    COD      CHAR(8) NOT NULL,
+    CLIENTE  CHAR(8),
+    CONSTRAINT PK_TBCOBRANCA PRIMARY KEY (COD),
+    CONSTRAINT UQ_TBCOBRANCA_CLIENTE UNIQUE (CLIENTE)
+);
