@@ -3,6 +3,12 @@
 #include "app/LancadoresRelatorio.h"
 
 #include "credit/untCadCCOperacoes.h"
+#include "credit/untCadCartas.h"
+#include "credit/untContCobranca.h"
+#include "credit/untEmCobranca.h"
+#include "credit/untEstornaCred.h"
+#include "credit/untManutencaoCred.h"
+#include "credit/untRelTelCobranca.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
 #include "masterdata/untCadClientes.h"
@@ -96,6 +102,14 @@ void registrarJanelasDoMenu()
                       return j;
                   }));
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
+    registrarNoBanco<TfrmCadCartas>("TfrmCadCartas");
+    registrarJanela<TfrmEmCobranca>(QStringLiteral("TfrmEmCobranca"));
+    registrarJanela<TfrmContCobranca>(QStringLiteral("TfrmContCobranca"));
+    registrarJanela<TfrmEstornaCred>(QStringLiteral("TfrmEstornaCred"));
+    registrarJanela<TfrmManutencaoCred>(QStringLiteral("TfrmManutencaoCred"));
+    registrarJanelaLancada("TfrmRelTelCobranca", [] { return std::make_unique<TfrmRelTelCobranca>(); });
+    registrarJanelaLancada("TfrmRelTelCobrancaEnd", [] { return std::make_unique<TfrmRelTelCobrancaEnd>(); });
+    registrarJanelaLancada("TfrmRelCobrancaPeriodo", [] { return std::make_unique<TfrmRelCobrancaPeriodo>(); });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());
