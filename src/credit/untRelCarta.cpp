@@ -92,12 +92,13 @@ void RelatorioCarta::montarBandas(rel::Relatorio &r)
     b.adicionar(Item::campo({x, dobra2 + 12, w - x, 6}, QStringLiteral("NOME"), {}, Fonte::negritoDe(11)));
     b.adicionar(Item::campo({x, dobra2 + 18, w - x, 5}, QStringLiteral("ENDERECO"), {}, Fonte::de(10)));
     b.adicionar(Item::calculado({x, dobra2 + 23, w - x, 5}, [](const Contexto &ctx) {
-        return ctx.texto(QStringLiteral("BAIRRO")) + QStringLiteral(" - ") + ctx.texto(QStringLiteral("CIDADE"))
-               + QStringLiteral(" - ") + ctx.texto(QStringLiteral("UF"));
+        QStringList partes;
+        for (const char *c : {"BAIRRO", "CIDADE", "UF"})
+            if (const QString t = ctx.texto(QString::fromLatin1(c)).trimmed(); !t.isEmpty())
+                partes << t;
+        return partes.join(QStringLiteral(" - "));
     }, Fonte::de(10)));
-    b.adicionar(Item::calculado({x, dobra2 + 28, w - x, 5}, [](const Contexto &ctx) {
-        return QStringLiteral("CEP: ") + ctx.texto(QStringLiteral("CEP"));
-    }, Fonte::de(10)));
+    b.adicionar(Item::campo({x, dobra2 + 28, w - x, 5}, QStringLiteral("CEP"), {}, Fonte::de(10)));
     b.adicionar(Item::rotulo({0, h - 6, 40, 4}, QStringLiteral("Impresso"), Fonte::de(7)));
 }
 
