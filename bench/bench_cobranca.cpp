@@ -55,11 +55,6 @@ void preparar()
         "  I = I + 1; END END").arg(NaLista));
     t.executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = %1 WHERE TABELA = 'COBRANCA'").arg(NaLista));
     t.commit();
-    fb::Transacao s(c);
-    for (const char *ix : {"IX_TBCREDIARIO_CLIENTE", "IX_TBCREDIARIO_VENCIMENTO", "IX_TBCREDIARIO_PAGAMENTO",
-                           "IX_TBCREDIARIO_CLIENTE_PAG", "IX_TBCREDIARIO_PAGO_VENC", "IX_TBCREDIARIO_NEGATIVADO"})
-        s.executar(QStringLiteral("SET STATISTICS INDEX %1").arg(QString::fromLatin1(ix)));
-    s.commit();
 }
 
 // Baseline: one instalment by its key through the bare client.

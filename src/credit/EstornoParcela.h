@@ -44,11 +44,14 @@ QString mensagemEstorno(ResultadoEstorno r);
 ResultadoEstorno estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida, const QString &caixaConfig,
                                    const QString &usuario);
 
-// A customer's instalments paid or partly paid with a payment date in the period.
+// A customer's instalments paid or partly paid with a payment date in the period. The plan keeps
+// to the customer's payments whatever the index statistics say (walking the due-date index for
+// the order reads every instalment of the shop); the last line is the order a title click sets.
 inline constexpr const char *kSqlManutencao =
     "select * from  TBCREDIARIO\n"
     "where (CLIENTE = :COD and datapagamento between :DI and :DF)\n"
     "AND (PAGO = 'S' OR PARCIAL = 'S')\n"
+    "PLAN (TBCREDIARIO INDEX (IX_TBCREDIARIO_CLIENTE_PAG))\n"
     "order by vencimento";
 
 // The maintenance reversal of the instalment as read: a whole payment (PARCIAL not "S") goes

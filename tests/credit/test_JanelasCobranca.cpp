@@ -270,6 +270,10 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Confirma o estorno da conta?"));
     EXPECT_EQ(valor(QStringLiteral("select list(COD) from TBCREDIARIO where PAGO = 'N'")), QStringLiteral("00000011"));
     EXPECT_EQ(coluna(*j.qrContas, "COD"), (QStringList{QStringLiteral("00000012"), QStringLiteral("00000013")}));
+    // A title click sorts by its field, the plan line kept.
+    j.ordenacao->clicar(j.qrContas->coluna(QStringLiteral("DATAPAGAMENTO")));
+    EXPECT_EQ(coluna(*j.qrContas, "COD"), (QStringList{QStringLiteral("00000013"), QStringLiteral("00000012")}));
+    EXPECT_TRUE(j.qrContas->sql().endsWith(QLatin1String("PLAN (TBCREDIARIO INDEX (IX_TBCREDIARIO_CLIENTE_PAG))\nORDER BY DATAPAGAMENTO")));
 
     // A period that is no date.
     mensagens.responder(mrOk);
