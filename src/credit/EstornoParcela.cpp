@@ -8,32 +8,7 @@ const QString SqlParcela = QStringLiteral("select * from  TBCREDIARIO where COD 
 
 ParcelaPaga lerLinha(fb::Comando &c)
 {
-    auto inteiro = [&](const char *col) -> std::optional<int> {
-        fb::Campo f = c[QString::fromLatin1(col)];
-        return f.nulo() ? std::nullopt : std::optional<int>(int(f.inteiro()));
-    };
-    auto dec = [&](const char *col) { return c[QString::fromLatin1(col)].decimalOpt(); };
-    auto txt = [&](const char *col) { return c[QString::fromLatin1(col)].texto(); };
-    ParcelaPaga p;
-    p.cod = txt("COD");
-    p.cliente = txt("CLIENTE");
-    p.documento = txt("DOCUMENTO");
-    p.historico = txt("HISTORICO");
-    p.pago = txt("PAGO");
-    p.parcial = txt("PARCIAL");
-    p.data = c[QStringLiteral("DATA")].dataOpt();
-    p.vencimento = c[QStringLiteral("VENCIMENTO")].dataOpt();
-    p.dataPagamento = c[QStringLiteral("DATAPAGAMENTO")].dataOpt();
-    p.atrazo = inteiro("ATRAZO");
-    p.baixas = inteiro("BAIXAS");
-    p.juros = dec("JUROS");
-    p.valor = dec("VALOR");
-    p.valJuros = dec("VALJUROS");
-    p.valorPago = dec("VALORPAGO");
-    p.valorPrincipal = dec("VALORPRINCIPAL");
-    p.desconto = dec("DESCONTO");
-    p.valorAntes = dec("VALOR_ANTES");
-    return p;
+    return parcelaDaLinha([&c](const QString &coluna) { return c.campo(coluna).variante(); });
 }
 
 void definirOpt(fb::Comando &c, const QString &nome, const std::optional<Decimal> &v)
@@ -53,6 +28,45 @@ void definirOpt(fb::Comando &c, const QString &nome, const std::optional<int> &v
 }
 
 } // namespace
+
+ParcelaPaga parcelaDaLinha(const std::function<QVariant(const QString &)> &campo)
+{
+    auto txt = [&](const char *c) { return campo(QString::fromLatin1(c)).toString().trimmed(); };
+    auto dec = [&](const char *c) -> std::optional<Decimal> {
+        const QVariant v = campo(QString::fromLatin1(c));
+        if (v.isNull())
+            return std::nullopt;
+        return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>() : Decimal::deInteiro(v.toLongLong());
+    };
+    auto inteiro = [&](const char *c) -> std::optional<int> {
+        const QVariant v = campo(QString::fromLatin1(c));
+        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+    };
+    auto data = [&](const char *c) -> std::optional<QDate> {
+        const QVariant v = campo(QString::fromLatin1(c));
+        return v.isNull() ? std::nullopt : std::optional<QDate>(v.toDate());
+    };
+    ParcelaPaga p;
+    p.cod = txt("COD");
+    p.cliente = txt("CLIENTE");
+    p.documento = txt("DOCUMENTO");
+    p.historico = txt("HISTORICO");
+    p.pago = txt("PAGO");
+    p.parcial = txt("PARCIAL");
+    p.data = data("DATA");
+    p.vencimento = data("VENCIMENTO");
+    p.dataPagamento = data("DATAPAGAMENTO");
+    p.atrazo = inteiro("ATRAZO");
+    p.baixas = inteiro("BAIXAS");
+    p.juros = dec("JUROS");
+    p.valor = dec("VALOR");
+    p.valJuros = dec("VALJUROS");
+    p.valorPago = dec("VALORPAGO");
+    p.valorPrincipal = dec("VALORPRINCIPAL");
+    p.desconto = dec("DESCONTO");
+    p.valorAntes = dec("VALOR_ANTES");
+    return p;
+}
 
 QString codigoEstorno(const QString &digitado)
 {

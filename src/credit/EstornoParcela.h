@@ -10,6 +10,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 #include <optional>
 
@@ -22,6 +25,9 @@ struct ParcelaPaga {
     std::optional<int> atrazo, baixas;
     std::optional<Decimal> juros, valor, valJuros, valorPago, valorPrincipal, desconto, valorAntes;
 };
+
+// The instalment from a row's columns by name (a query's or a list's; Decimal, QDate, text).
+ParcelaPaga parcelaDaLinha(const std::function<QVariant(const QString &)> &campo);
 
 // The typed code left-padded with '0' to 8 characters.
 QString codigoEstorno(const QString &digitado);

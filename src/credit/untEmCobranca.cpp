@@ -1,35 +1,28 @@
 #include "credit/untEmCobranca.h"
 
-#include "credit/GradeCobranca.h"
-#include "credit/untEmCobrancaCred.h"
 #include "credit/untRelCarta.h"
 #include "platform/Ambiente.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 TfrmEmCobranca::TfrmEmCobranca(QWidget *parent) : TfrmEmCobranca(dmDados->BDCorvantel, dmDados->caixa(), parent) {}
 
 TfrmEmCobranca::TfrmEmCobranca(fb::Conexao &conexao, QString caixa, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_conexao(conexao),
-      m_caixa(std::move(caixa))
+    : JanelaEmissaoCartas(conexao, std::move(caixa), QStringLiteral("frmEmCobranca"),
+                          {{QStringLiteral("NOME"), QStringLiteral("NOME"), 260, {}},
+                           {QStringLiteral("ENDERECO"), QStringLiteral("ENDEREÇO"), 260, {}},
+                           {QStringLiteral("ULTMOV"), QStringLiteral("ULT. MOV"), 90, {}},
+                           {QStringLiteral("ULTMOVCRED"), QStringLiteral("ULT. CREDITO"), 90, {}},
+                           {QStringLiteral("SALDOCC"), QStringLiteral("DÉBITO"), 90, QStringLiteral("0.00")}},
+                          parent)
 {
-    setObjectName(QStringLiteral("frmEmCobranca"));
-    setWindowTitle(QStringLiteral("Corvantel - Emissão de Cobrança"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(12);
-    setFont(f);
-    auto *v = new QVBoxLayout(this);
-    auto *g = new QGridLayout;
     auto data = [this](const char *nome) {
         auto *d = new QDateEdit(this);
         d->setObjectName(QString::fromLatin1(nome));
@@ -39,51 +32,18 @@ TfrmEmCobranca::TfrmEmCobranca(fb::Conexao &conexao, QString caixa, QWidget *par
     };
     dtInicial = data("dtInicial");
     dtFinal = data("dtFinal");
-    cbCartas = criarEscolhaCarta(this, conexao);
     btAplicar = new QPushButton(QStringLiteral("Aplicar"), this);
-    g->addWidget(new QLabel(QStringLiteral("Data Inicial"), this), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Data Final"), this), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Selecione a carta desejada"), this), 0, 3);
-    g->addWidget(dtInicial, 1, 0);
-    g->addWidget(dtFinal, 1, 1);
-    g->addWidget(btAplicar, 1, 2);
-    g->addWidget(cbCartas, 1, 3);
-    g->setColumnStretch(4, 1);
-    v->addLayout(g);
-    qrPadrao = new ModeloColunas({{QStringLiteral("NOME"), QStringLiteral("NOME"), 260, {}},
-                                  {QStringLiteral("ENDERECO"), QStringLiteral("ENDEREÇO"), 260, {}},
-                                  {QStringLiteral("ULTMOV"), QStringLiteral("ULT. MOV"), 90, {}},
-                                  {QStringLiteral("ULTMOVCRED"), QStringLiteral("ULT. CREDITO"), 90, {}},
-                                  {QStringLiteral("SALDOCC"), QStringLiteral("DÉBITO"), 90, QStringLiteral("0.00")}},
-                                 this);
-    DBGrid1 = criarGradeColunas(this, qrPadrao);
-    v->addWidget(DBGrid1, 1);
-    auto *hb = new QHBoxLayout;
-    btEmitir = new QPushButton(QStringLiteral("Emitir Cobranças"), this);
-    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    hb->addStretch(1);
-    hb->addWidget(btEmitir);
-    hb->addWidget(btFechar);
-    v->addLayout(hb);
+    m_opcoes->addWidget(new QLabel(QStringLiteral("Data Inicial"), this), 0, 0);
+    m_opcoes->addWidget(new QLabel(QStringLiteral("Data Final"), this), 0, 1);
+    m_opcoes->addWidget(dtInicial, 1, 0);
+    m_opcoes->addWidget(dtFinal, 1, 1);
+    m_opcoes->addWidget(btAplicar, 1, 2);
     auto *barra = new QStatusBar(this);
     barra->setSizeGripEnabled(false);
     barra->showMessage(QStringLiteral(
         "Emite carta de cobrança ao cliente devedor cujo último pagamento ocorreu no período informado acima..."));
-    v->addWidget(barra);
-
+    m_layout->addWidget(barra);
     connect(btAplicar, &QPushButton::clicked, this, &TfrmEmCobranca::btAplicarClick);
-    connect(btEmitir, &QPushButton::clicked, this, &TfrmEmCobranca::btEmitirClick);
-    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
-    resize(900, 520);
-}
-
-void TfrmEmCobranca::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!m_mostrada) {
-        m_mostrada = true;
-        FormShow();
-    }
 }
 
 void TfrmEmCobranca::FormShow()
@@ -115,7 +75,7 @@ void TfrmEmCobranca::btEmitirClick()
     try {
         TfrmRelCarta carta(m_conexao, m_caixa);
         carta.definirPeriodo(m_data, m_df);
-        carta.escolherCarta(cartaEscolhida(cbCartas));
+        carta.escolherCarta(cartaEscolhida());
         carta.visualizar();
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível emitir as cobranças"), e);

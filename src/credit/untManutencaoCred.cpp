@@ -47,33 +47,6 @@ std::optional<QDate> lerData(const QLineEdit *e)
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
-// The row as the list read it: the reversal writes only when the database still holds it.
-ParcelaPaga parcelaDaLinha(const ModeloConsulta &m, int linha)
-{
-    auto txt = [&](const char *c) { return m.valor(linha, QString::fromLatin1(c)).toString().trimmed(); };
-    auto dec = [&](const char *c) -> std::optional<Decimal> {
-        const QVariant v = m.valor(linha, QString::fromLatin1(c));
-        if (v.isNull())
-            return std::nullopt;
-        return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>() : Decimal::deInteiro(v.toLongLong());
-    };
-    auto inteiro = [&](const char *c) -> std::optional<int> {
-        const QVariant v = m.valor(linha, QString::fromLatin1(c));
-        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
-    };
-    ParcelaPaga p;
-    p.cod = txt("COD");
-    p.cliente = txt("CLIENTE");
-    p.pago = txt("PAGO");
-    p.parcial = txt("PARCIAL");
-    p.valor = dec("VALOR");
-    p.valorPago = dec("VALORPAGO");
-    p.valorAntes = dec("VALOR_ANTES");
-    p.valorPrincipal = dec("VALORPRINCIPAL");
-    p.baixas = inteiro("BAIXAS");
-    return p;
-}
-
 } // namespace
 
 TfrmManutencaoCred::TfrmManutencaoCred(QWidget *parent) : TfrmManutencaoCred(dmDados->BDCorvantel, parent) {}
@@ -257,7 +230,8 @@ void TfrmManutencaoCred::btRecebeClick()
     if (MostrarMensagem(QStringLiteral("Confirma o estorno da conta?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim)
         != mrSim)
         return;
-    const ParcelaPaga lida = parcelaDaLinha(*qrContas, linha);
+    // The row as the list read it: the reversal writes only when the database still holds it.
+    const ParcelaPaga lida = parcelaDaLinha([this, linha](const QString &c) { return qrContas->valor(linha, c); });
     ResultadoEstorno r;
     try {
         r = estornarManutencao(m_conexao, lida);
