@@ -5,6 +5,12 @@
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untCadMovimentoCC.h"
 #include "credit/untCcToCrediario.h"
+#include "credit/untCadCartas.h"
+#include "credit/untContCobranca.h"
+#include "credit/untEmCobranca.h"
+#include "credit/untEstornaCred.h"
+#include "credit/untManutencaoCred.h"
+#include "credit/untRelTelCobranca.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untConsultaHistorico.h"
 #include "credit/untExtratoCC.h"
@@ -161,6 +167,14 @@ void registrarJanelasDoMenu()
     registrarJanelaLancada(QStringLiteral("TfrmRelMargens"), [] { return std::make_unique<TfrmRelMargens>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelBarras"), [] { return std::make_unique<TfrmRelBarras>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelProdutosPercet"), [] { return std::make_unique<TfrmRelProdutosPercet>(); });
+    registrarNoBanco<TfrmCadCartas>("TfrmCadCartas");
+    registrarJanela<TfrmEmCobranca>(QStringLiteral("TfrmEmCobranca"));
+    registrarJanela<TfrmContCobranca>(QStringLiteral("TfrmContCobranca"));
+    registrarJanela<TfrmEstornaCred>(QStringLiteral("TfrmEstornaCred"));
+    registrarJanela<TfrmManutencaoCred>(QStringLiteral("TfrmManutencaoCred"));
+    registrarJanelaLancada("TfrmRelTelCobranca", [] { return std::make_unique<TfrmRelTelCobranca>(); });
+    registrarJanelaLancada("TfrmRelTelCobrancaEnd", [] { return std::make_unique<TfrmRelTelCobrancaEnd>(); });
+    registrarJanelaLancada("TfrmRelCobrancaPeriodo", [] { return std::make_unique<TfrmRelCobrancaPeriodo>(); });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());

@@ -218,3 +218,24 @@ CREATE INDEX IX_TBCCHISTORICO_OPERACAO ON TBCCHISTORICO (OPERACAO, DATA);
 -- The balance before a statement's period: the customer's last movement before it, found
 -- without reading his older ones.
 CREATE DESCENDING INDEX IX_TBCCHISTORICO_ULTIMO ON TBCCHISTORICO (CLIENTE, DATA, COD);
+
+-- A customer's payments by date (the maintenance list); the open instalments by due date (the
+-- overdue lists).
+CREATE INDEX IX_TBCREDIARIO_CLIENTE_PAG ON TBCREDIARIO (CLIENTE, DATAPAGAMENTO);
+CREATE INDEX IX_TBCREDIARIO_PAGO_VENC ON TBCREDIARIO (PAGO, VENCIMENTO);
+
+-- Collection-letter templates; TEXTO is printed as typed.
+CREATE TABLE TBCARTAS (
+    COD    CHAR(8) NOT NULL,
+    NOME   VARCHAR(15),
+    TEXTO  BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_TBCARTAS PRIMARY KEY (COD)
+);
+
+-- The collection list: customers to be charged, each at most once.
+CREATE TABLE TBCOBRANCA (
+    COD      CHAR(8) NOT NULL,
+    CLIENTE  CHAR(8),
+    CONSTRAINT PK_TBCOBRANCA PRIMARY KEY (COD),
+    CONSTRAINT UQ_TBCOBRANCA_CLIENTE UNIQUE (CLIENTE)
+);

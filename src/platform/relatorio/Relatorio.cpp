@@ -535,12 +535,20 @@ QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal
 
 } // namespace
 
+QString comQuebrasDeLinha(QString texto)
+{
+    texto.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    texto.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return texto;
+}
+
 double alturaTexto(const QString &texto, const Fonte &fonte, double largura)
 {
     const QFontMetricsF &m = metricas(fonte);
     if (texto.isEmpty())
         return m.height() / PixelsPorMm;
-    QTextLayout layout(texto, fonteQt(fonte));
+    QTextLayout layout(comQuebrasDeLinha(texto), fonteQt(fonte));
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(opcao);

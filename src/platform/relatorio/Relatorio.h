@@ -258,6 +258,8 @@ private:
 inline constexpr double PixelsPorMm = 1200.0 / 25.4;
 QFont fonteQt(const Fonte &fonte);
 
+// A multi-line text as laid out: its line breaks (CR LF, LF, CR) are kept as forced breaks.
+QString comQuebrasDeLinha(QString texto);
 // Text box measure in the page model's units (mm): height of `texto` wrapped in `largura`.
 double alturaTexto(const QString &texto, const Fonte &fonte, double largura);
 // Width of one line of text, mm.

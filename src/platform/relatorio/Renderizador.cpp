@@ -25,7 +25,7 @@ QRectF emPixels(const QRectF &mm) // page-model mm to the 1200 dpi grid
 
 void desenharMultilinha(QPainter &p, const Elemento &e, const QRectF &caixa)
 {
-    QTextLayout layout(e.texto, fonteQt(e.fonte));
+    QTextLayout layout(comQuebrasDeLinha(e.texto), fonteQt(e.fonte));
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     switch (e.alinhamento) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "credit/EstornoParcela.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+// "Corvantel - Estorno de Conta": a fully paid instalment found by its code goes back to open,
+// and what had been received leaves the cash box as a debit, both in one transaction.
+class TfrmEstornaCred : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEstornaCred(QWidget *parent = nullptr);
+    TfrmEstornaCred(fb::Conexao &conexao, QString caixa, QString usuario, QWidget *parent = nullptr);
+
+    QLineEdit *Edit4; // the instalment's code; Enter searches
+    QLineEdit *edDocumento, *edHistorico, *edVencimento, *edAtrazo, *edJuros, *edValor, *edValJuros, *edValorPago;
+    QPushButton *btRecebe, *btCancela;
+
+    // The instalment found and shown (none after a failed search).
+    const std::optional<ParcelaPaga> &parcela() const { return m_parcela; }
+
+    void SpeedButton1Click();
+    void btRecebeClick();
+    void btCancelaClick();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override;
+
+private:
+    void mostrar();
+
+    fb::Conexao &m_conexao;
+    QString m_caixa, m_usuario;
+    std::optional<ParcelaPaga> m_parcela;
+    bool m_podeFechar = false;
+};
