@@ -1,14 +1,20 @@
 // The product register on a shop's years of data: 100,000 products and 1,000,000 stock movements
 // (ten per product, interleaved as days of sales would leave them). Each search of the register,
 // previous/next, a product load with its current stock (the window's own path: the row, the
-// stock procedure, the fields), and a save of one changed column.
+// stock procedure, the fields), and a save of one changed column; the composition and grid
+// windows opening, the older register's load and the grid generator's 60 variants.
 
 #include "masterdata/Produtos.h"
+#include "masterdata/Grades.h"
+#include "masterdata/untCadGrade.h"
+#include "masterdata/untCadProds.h"
 #include "masterdata/untCadProdutos.h"
+#include "masterdata/untComposicao.h"
 #include "ApoioBench.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
 
@@ -165,6 +171,71 @@ void GravarNovoComEstoque(benchmark::State &state)
     }
 }
 
+// Baseline for the windows below: the bare client reading one product row and its stock.
+void BaseLinhaEEstoque(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    for (auto _ : state) {
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, QStringLiteral("SELECT * FROM TBPRODUTOS WHERE COD = :C"));
+        q.definir(QStringLiteral("C"), codigo(sorteado()));
+        benchmark::DoNotOptimize(q.executarUmaLinha());
+        fb::Comando e(t, QStringLiteral("SELECT VAREJO FROM PC_PEGA_ESTOQUE(:C)"));
+        e.definir(QStringLiteral("C"), codigo(sorteado()));
+        benchmark::DoNotOptimize(e.executarUmaLinha());
+        t.commit();
+    }
+}
+
+// The composition window and the grid register open on one product, by its code.
+void AbrirComposicao(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    for (auto _ : state) {
+        TfrmComposicao j(c, codigo(sorteado()));
+        benchmark::DoNotOptimize(j.qrDetalhes->rowCount());
+    }
+}
+
+void AbrirCadastroDaGrade(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    for (auto _ : state) {
+        TfrmCadGrade j(c, codigo(sorteado()));
+        benchmark::DoNotOptimize(j.qrDetalhes->rowCount());
+    }
+}
+
+// The older register loading a product with its stock in both units and its price history.
+void CarregarNoCadastroAntigo(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    TfrmCadProds janela(c);
+    janela.caixa = QStringLiteral("001");
+    janela.show();
+    for (auto _ : state)
+        janela.carregar(codigo(sorteado()));
+    if (janela.edEstoqueVarejo->text().isEmpty())
+        state.SkipWithError("sem estoque");
+}
+
+// "Cadastrar Itens" of 60 variants of one model, committed.
+void CadastrarItens60(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    const Tb006 modelo = lerTb006(c, codigo(4242));
+    static int lote = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QStringList linhas;
+        ++lote;
+        for (int i = 0; i < 60; ++i)
+            linhas << QStringLiteral("CAMISA COR %1 TAM %2 |99%3").arg(i / 6).arg(i % 6).arg(lote * 100 + i, 8, 10, QLatin1Char('0'));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cadastrarVariantes(c, modelo, linhas, QStringLiteral("00000001")));
+    }
+}
+
 } // namespace
 
 BENCHMARK(PorBarras)->Unit(benchmark::kMillisecond);
@@ -174,5 +245,10 @@ BENCHMARK(AnteriorEProximo)->Unit(benchmark::kMillisecond);
 BENCHMARK(CarregarNaJanelaComEstoque)->Unit(benchmark::kMillisecond);
 BENCHMARK(GravarAlteracao)->Unit(benchmark::kMillisecond);
 BENCHMARK(GravarNovoComEstoque)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaseLinhaEEstoque)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbrirComposicao)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbrirCadastroDaGrade)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarregarNoCadastroAntigo)->Unit(benchmark::kMillisecond);
+BENCHMARK(CadastrarItens60)->Unit(benchmark::kMillisecond);
 
 CORVANTEL_BENCHMARK_MAIN(preparar)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Ninja, ccache).
+# Configures and builds into build/ (Ninja, ccache). CORVANTEL_ALVOS names the targets to build
+# (all of them when empty).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
@@ -9,9 +10,11 @@ export CCACHE_BASEDIR="$raiz"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 jobs="${JOBS:-$(nproc)}"
+alvos=()
+for a in ${CORVANTEL_ALVOS:-}; do alvos+=(--target "$a"); done
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${TIPO_BUILD:-Release}" "$@"
 log="$(mktemp)"
-if ! cmake --build build -j "$jobs" 2>&1 | tee "$log"; then
+if ! cmake --build build -j "$jobs" "${alvos[@]}" 2>&1 | tee "$log"; then
   # Qt's automoc can keep a stale list after new Q_OBJECT headers arrive (a rebase, a pull):
   # clear its caches and build once more.
   if grep -q "undefined reference to .vtable for" "$log"; then
@@ -20,7 +23,7 @@ if ! cmake --build build -j "$jobs" 2>&1 | tee "$log"; then
     find build -name ParseCache.txt -delete
     rm -f "$log"
     cmake -S . -B build >/dev/null
-    cmake --build build -j "$jobs"
+    cmake --build build -j "$jobs" "${alvos[@]}"
     exit $?
   fi
   rm -f "$log"

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACOTES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libcurl4-openssl-dev pxlib-dev libshp-dev
   libgtest-dev googletest libbenchmark-dev libpugixml-dev

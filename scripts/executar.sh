@@ -5,7 +5,8 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
 bash scripts/dependencias.sh
-bash scripts/compilar.sh
+# Only the program and the database-creation command: the test command builds the rest.
+CORVANTEL_ALVOS="corvantel corvantel-criarbanco" bash scripts/compilar.sh
 programa="$raiz/build/src/app"
 trabalho="${CORVANTEL_PASTA:-$HOME/Corvantel}"
 caixa="${CORVANTEL_CAIXA:-001}"

@@ -1,18 +1,31 @@
 #include "app/Programa.h"
 
+#include "app/LancadoresRelatorio.h"
+
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untLancaConta.h"
+#include "finance/untCadChequesR.h"
+#include "finance/untConsCheques.h"
+#include "finance/untContasAPagar.h"
+#include "finance/untContasPagas.h"
+#include "finance/untLancaDespesas.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
 #include "masterdata/untCadFornecedores.h"
 #include "masterdata/untCadGrupos.h"
+#include "masterdata/untCadProds.h"
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
 #include "masterdata/untPesSimples.h"
+#include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
+#include "stock/untBarras.h"
+#include "stock/untConsPedidos.h"
+#include "stock/untPedidos.h"
+#include "stock/untPrecos.h"
 #include "shell/untAutoriza.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -92,15 +105,35 @@ void registrarJanelasDoMenu()
                       j->acrescentarPaginasLaterais(dmDados->BDax);
                       return j;
                   }));
+    registrarNoBanco<TfrmCadProds>("TfrmCadProds");
     registrarAcao(QStringLiteral("TfrmConsultaCrediario"), &TfrmConsultaCrediario::executar);
+    registrarNoBanco<TfrmLancaDespesas>("TfrmLancaDespesas");
+    registrarNoBanco<TfrmContasAPagar>("TfrmContasAPagar");
+    registrarNoBanco<TfrmContasPagas>("TfrmContasPagas");
+    registrarNoBanco<TfrmCadChequesR>("TfrmCadChequesR");
+    registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
+
+    registrarNoBanco<TfrmPedidos>("TfrmPedidos");
+    registrarNoBanco<TfrmReajuste>("TfrmReajuste");
+    registrarNoBanco<TfrmCadPrecos>("TfrmCadPrecos");
+    registrarNoBanco<TfrmArredonda>("TfrmArredonda");
+    registrarNoBanco<TfrmImprimirBarras>("TfrmImprimirBarras");
+    registrarNoBanco<TfrmCadBarras>("TfrmCadBarras");
+    registrarJanelaLancada(QStringLiteral("TfrmConsPedidos"), [] {
+        return std::make_unique<TfrmConsPedidos>(dmDados->BDCorvantel, janelaPrincipal());
+    });
+
+    // The report launchers of "Relatórios": each row opens once its report window is registered.
+    registrarLancadores(linhasLancadores());
 }
 
 void iniciarPrograma()
 {
     registrarJanelasDoMenu();
 
+    // No display name: the platform would append it to every window's own caption.
     QApplication::setApplicationName(QStringLiteral("Corvantel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvantel"));
+    instalarTraducaoQt();
 
     // The order is fixed: each window takes its place in this list.
     frmPrincipal = new TfrmPrincipal;   // finds the data folder; touches no database

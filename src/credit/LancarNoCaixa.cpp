@@ -26,10 +26,8 @@ std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoC
                                      const QString &caixaConfig, const QString &usuario)
 {
     const QString caixa = caixaDaEstacao(transacao, caixaConfig);
-    if (conferir == ConferirCaixa::Sim && caixa.size() < 3) {
-        MostrarMensagem(QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado"));
+    if (conferir == ConferirCaixa::Sim && caixa.size() < 3)
         return std::nullopt;
-    }
 
     const QString cod = gerarCodigo(transacao.conexao(), QStringLiteral("CAIXA"), 8);
     const QDateTime agora = Ambiente::agora();
@@ -48,6 +46,19 @@ std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoC
     c.definir(QStringLiteral("CODVENDA"), l.codVenda);
     c.executar();
     return cod;
+}
+
+bool caixaDaEstacaoValido(fb::Conexao &conexao, const QString &caixaConfig)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    const bool valido = caixaDaEstacao(t, caixaConfig).size() >= 3;
+    t.commit();
+    return valido;
+}
+
+void avisarCaixaInvalido()
+{
+    MostrarMensagem(QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado"));
 }
 
 std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,

@@ -24,9 +24,10 @@ enum class ConferirCaixa { Sim, Nao };
 // Appends exactly one TBCAIXA row inside the caller's transaction (the caller commits or rolls
 // back): COD from the counter "CAIXA" at width 8, CAIXA of this workstation's option row
 // (TBOPCOES where CAIXA is the cash box of Config.dat), today, now and the logged-in user.
-// With ConferirCaixa::Sim a cash-box code under 3 characters shows "Erro ao lancar no caixa" /
-// "o recebimento será cancelado", writes nothing and returns no code; the caller then cancels.
-// A failed insert raises the database's error. Returns the entry's COD.
+// With ConferirCaixa::Sim a cash-box code under 3 characters writes nothing and returns no code;
+// the caller then rolls back and only then calls avisarCaixaInvalido (no message is ever shown
+// while a write transaction holds rows). A failed insert raises the database's error. Returns the
+// entry's COD.
 std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
                                      ConferirCaixa conferir);
 
@@ -37,3 +38,9 @@ std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoC
 
 // CAIXA of the option row of the cash box named in Config.dat ("" when there is no such row).
 QString caixaDaEstacao(fb::Transacao &transacao, const QString &caixaConfig);
+
+// Whether the workstation's cash box passes the receiving windows' check (a code of 3 characters
+// or more), read in a short read-only transaction: checked before a receipt's transaction starts.
+bool caixaDaEstacaoValido(fb::Conexao &conexao, const QString &caixaConfig);
+// "Erro ao lancar no caixa" / "o recebimento será cancelado".
+void avisarCaixaInvalido();

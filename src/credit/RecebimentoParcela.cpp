@@ -178,7 +178,17 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
 {
     ResultadoRecebimento r;
     const ParcelaAReceber &p = d.parcela;
+    // Every message below is shown with no transaction open: a message left on screen never
+    // keeps the instalment locked against the till or another workstation.
+    auto cancelarPeloCaixa = [] {
+        avisarCaixaInvalido();
+        MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"));
+    };
     try {
+        if (!caixaDaEstacaoValido(conexao, caixaConfig)) {
+            cancelarPeloCaixa();
+            return r;
+        }
         const QDateTime agora = Ambiente::agora();
         const QString recibo = gerarCodigo(conexao, QStringLiteral("RECIBOS"), 8);
         const QString pdf = nomePdfRecibo(agora, p.COD);
@@ -208,8 +218,10 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
         l.valor = p.VALORPAGO;
         const std::optional<QString> caixa = LancarNoCaixa(t, l, ConferirCaixa::Sim, caixaConfig, usuario);
         if (!caixa) {
-            MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"));
-            return r; // the transaction rolls back as it ends
+            // The option row changed since the check above.
+            t.rollback();
+            cancelarPeloCaixa();
+            return r;
         }
 
         fb::Comando c(t, SqlRecibo);

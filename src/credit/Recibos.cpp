@@ -1,5 +1,7 @@
 #include "credit/Recibos.h"
 
+#include "shell/untRelatorioBase.h"
+
 #include "platform/FormatoBR.h"
 #include "shell/untAguarde.h"
 #include "shell/untPrincipal.h"
@@ -193,8 +195,15 @@ QString gravarReciboTexto(const QString &caminho, const QStringList &linhas)
                 continue;
             throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2").arg(nome, f.errorString()));
         }
-        if (f.write(bytes) != bytes.size() || !f.flush())
-            throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2").arg(nome, f.errorString()));
+        const bool gravou = f.write(bytes) == bytes.size() && f.flush();
+        const QString motivo = f.errorString();
+        f.close();
+        if (!gravou || f.error() != QFileDevice::NoError) {
+            // An empty or cut receipt would be printed as if it were the whole one.
+            f.remove();
+            throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1: %2")
+                                         .arg(nome, gravou ? f.errorString() : motivo));
+        }
         return nome;
     }
     throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1").arg(caminho));
@@ -218,24 +227,10 @@ QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &clien
 
 void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &o)
 {
-    const bool folha140 = o.folha && *o.folha == Decimal::deInteiro(140);
-    if (!o.opcoesLidas || (folha140 && o.portaNaoFiscal == QLatin1String("SIMX"))) {
-        papel.margemInferior = 167;
-    } else if (folha140) {
-        papel.margemInferior = 10;
-        papel.tamanho.setHeight(140);
-    } else {
-        papel.margemInferior = 10;
-    }
+    ::aplicarRegraA(papel, o.opcoesLidas, o.folha, o.portaNaoFiscal);
 }
 
-void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &o)
-{
-    double altura = 140;
-    if (o.opcoesLidas && o.folha && o.folha->paraDouble() > 0)
-        altura = o.folha->paraDouble();
-    papel.tamanho.setHeight(altura);
-}
+void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &o) { ::aplicarRegraB(papel, o.opcoesLidas, o.folha); }
 
 bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &o, const QString &cliente,
                           const QString &arquivoPdf)

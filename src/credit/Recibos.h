@@ -103,10 +103,8 @@ QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &clien
 QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
                           const QDateTime &agora);
 
-// Page rule A (graphic layouts): FOLHA not 140: bottom margin 10 mm; 140 without "SIMX": bottom
-// margin 10 mm and a 140 mm page; 140 with "SIMX", or options not read: bottom margin 167 mm.
+// The report frame's page rules A and B over the receipt options.
 void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &opcoes);
-// Page rule B (dot-matrix, one instalment): the page is FOLHA mm high, 140 when it cannot be read.
 void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &opcoes);
 
 // Mails the PDF to the customer (TBCLIENTES.EMAIL) with the receipt options, behind the wait

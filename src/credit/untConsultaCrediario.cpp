@@ -1,5 +1,6 @@
 #include "credit/untConsultaCrediario.h"
 
+#include "credit/untPagParcial.h"
 #include "credit/untRecebeCred.h"
 #include "masterdata/untCadClientes.h"
 #include "platform/Ambiente.h"
@@ -284,7 +285,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
 
     connect(btPesquisar, &QPushButton::clicked, this, &TfrmConsultaCrediario::pesquisarCliente);
     connect(btReceber, &QPushButton::clicked, this, &TfrmConsultaCrediario::receberParcela);
-    connect(btMultiplo, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
+    connect(btMultiplo, &QPushButton::clicked, this, &TfrmConsultaCrediario::receberMultiplo);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btClientes, &QPushButton::clicked, this, &TfrmConsultaCrediario::cadastroCliente);
     connect(btDetalhes, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
@@ -442,16 +443,24 @@ void TfrmConsultaCrediario::sairCodigo()
     m_conferindoCodigo = false;
 }
 
+bool TfrmConsultaCrediario::clienteListado()
+{
+    // A customer still waiting to be listed is listed first.
+    if (Timer1->isActive())
+        Timer1Timer();
+    // A code typed and not yet left: that customer is listed and nothing is received.
+    if (codigoOitoDigitos(Edit1->text().trimmed()) != m_cliente) {
+        sairCodigo();
+        return false;
+    }
+    return true;
+}
+
 void TfrmConsultaCrediario::receberParcela()
 {
     protegido(QStringLiteral("Erro ao receber a conta"), [this] {
-        // A customer still waiting to be listed is listed first.
-        if (Timer1->isActive())
-            Timer1Timer();
-        if (codigoOitoDigitos(Edit1->text().trimmed()) != m_cliente) {
-            sairCodigo();
+        if (!clienteListado())
             return;
-        }
         if (qrPadrao->rowCount() == 0) {
             MostrarMensagem(QStringLiteral("Não existe conta a ser recebida deste cliente"));
             return;
@@ -482,6 +491,21 @@ void TfrmConsultaCrediario::receberParcela()
             return;
         }
         ExibirModal(recebimento);
+        atualizar();
+    });
+}
+
+void TfrmConsultaCrediario::receberMultiplo()
+{
+    protegido(QStringLiteral("Erro ao receber as contas"), [this] {
+        if (!clienteListado())
+            return;
+        if (m_consulta.conferirTotal(m_cliente) != m_totais.comJuros)
+            atualizar();
+        TfrmPagParcial pagamento(m_conexao, m_caixa, m_usuario, this);
+        pagamento.abrir(m_cliente, Edit2->text(), Edit3->text(), m_totais.comJuros.value_or(Decimal()),
+                        m_totais.principal.value_or(Decimal()));
+        ExibirModal(pagamento);
         atualizar();
     });
 }
@@ -522,6 +546,8 @@ void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
         receberParcela();
         return;
     case Qt::Key_F6:
+        receberMultiplo();
+        return;
     case Qt::Key_F8:
     case Qt::Key_F10:
     case Qt::Key_F11:

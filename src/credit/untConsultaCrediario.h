@@ -59,6 +59,7 @@ public:
     void pesquisarCliente();          // F3
     void Timer1Timer();
     void receberParcela();            // F5, Enter in the grid
+    void receberMultiplo();           // F6
     void cadastroCliente();           // F9
     void imprimir();                  // "&Imprimir "
     // Leaving the code field: a typed code loads that customer; an unknown code opens the look-up.
@@ -79,6 +80,8 @@ private:
     void reabrir();
     void lerTotais();
     void selecionarParcela(const QString &cd);
+    // Before receiving: the shown customer is the listed one (false: it was listed now instead).
+    bool clienteListado();
     void emConstrucao();
     void protegido(const QString &titulo, const std::function<void()> &acao);
 

@@ -87,15 +87,6 @@ public:
     }
 };
 
-QLineEdit *novoCampo(QWidget *pai, const char *nome, int largura = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (largura > 0)
-        e->setMaxLength(largura);
-    return e;
-}
-
 } // namespace
 
 // The instalments of the posting as the grid shows them: code and due date read-only, the value
@@ -199,28 +190,28 @@ void TfrmLancaConta::montarJanela()
     g->setVerticalSpacing(2);
     v->addLayout(g);
 
-    DBEdit1 = novoCampo(this, "DBEdit1", 8);
+    DBEdit1 = campoNomeado(this, "DBEdit1", 8);
     DBEdit1->setMaximumWidth(90);
-    DBEdit2 = novoCampo(this, "DBEdit2");
+    DBEdit2 = campoNomeado(this, "DBEdit2");
     DBEdit2->setReadOnly(true);
     DBEdit2->setFocusPolicy(Qt::NoFocus);
-    DBEdit4 = novoCampo(this, "DBEdit4", 40);
+    DBEdit4 = campoNomeado(this, "DBEdit4", 40);
     digitarMaiusculas(DBEdit4);
-    EdData = novoCampo(this, "EdData");
+    EdData = campoNomeado(this, "EdData");
     EdData->setInputMask(QStringLiteral("99/99/9999"));
     EdData->setMaximumWidth(100);
     DBComboBox2 = new ComboSomenteLeitura(this);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
     DBComboBox2->addItems({QStringLiteral("CARNE"), QStringLiteral("CREDIARIO"), QStringLiteral("PROMISSORIA"), QString()});
     DBComboBox2->setCurrentIndex(3);
-    DBEdit3 = novoCampo(this, "DBEdit3", 18);
+    DBEdit3 = campoNomeado(this, "DBEdit3", 18);
     DBEdit3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBEdit3->setMaximumWidth(120);
     const auto *inteiro = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d{0,4}$")), this);
-    DBEdit6 = novoCampo(this, "DBEdit6");
+    DBEdit6 = campoNomeado(this, "DBEdit6");
     DBEdit6->setValidator(inteiro);
     DBEdit6->setMaximumWidth(70);
-    DBEdit8 = novoCampo(this, "DBEdit8");
+    DBEdit8 = campoNomeado(this, "DBEdit8");
     DBEdit8->setValidator(inteiro);
     DBEdit8->setMaximumWidth(70);
 
@@ -550,9 +541,22 @@ bool TfrmLancaConta::alterarValorParcela(int linha, const QString &texto)
     const auto valor = valorDigitado(texto);
     if (valor && m_lancamento.alterarValor(linha, *valor))
         return true;
-    MostrarMensagem(QStringLiteral("Valor da parcela inválido"),
-                    QStringLiteral("informe um valor maior que zero que deixe ao menos"),
-                    QStringLiteral("R$ 0,01 para cada uma das outras parcelas"));
+    // The refusal comes from inside the editor's commit: a message there would run its own event
+    // loop while the grid still uses the editor. It is shown once the editor has closed, then the
+    // grid waits on the refused row for another value.
+    if (!m_avisoValorPendente) {
+        m_avisoValorPendente = true;
+        QTimer::singleShot(0, this, [this, linha] {
+            m_avisoValorPendente = false;
+            MostrarMensagem(QStringLiteral("Valor da parcela inválido"),
+                            QStringLiteral("informe um valor maior que zero que deixe ao menos"),
+                            QStringLiteral("R$ 0,01 para cada uma das outras parcelas"));
+            if (linha < m_modelo->rowCount()) {
+                DBGrid1->setFocus(Qt::OtherFocusReason);
+                DBGrid1->setCurrentIndex(m_modelo->index(linha, ColunaValor));
+            }
+        });
+    }
     return false;
 }
 
@@ -585,9 +589,12 @@ bool TfrmLancaConta::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         if (objeto == DBGrid1) {
-            // Enter in the grid outside an edit (an open editor takes its own keys) goes on to Gravar.
+            // Enter in the grid outside an edit goes on to Gravar. An open editor's Enter reaches
+            // the grid too: its commit is already on the way, and moving the focus now would
+            // commit it a second time on an editor about to close.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                btGravar->setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() == DBGrid1)
+                    btGravar->setFocus(Qt::TabFocusReason);
                 return true;
             }
             return false;
@@ -596,13 +603,8 @@ bool TfrmLancaConta::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         return false;
     }
-    if (evento->type() == QEvent::FocusOut && !m_ignorarSaidas && lancando()) {
-        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason || razao == Qt::MenuBarFocusReason)
-            return false;
-        // Leaving for Cancelar abandons the posting: no field is checked on the way out.
-        if (QApplication::focusWidget() == btCancelar)
-            return false;
+    // Leaving for Cancelar abandons the posting: no field is checked on the way out.
+    if (!m_ignorarSaidas && lancando() && saiuDoCampo(evento, btCancelar)) {
         if (objeto == DBEdit1)
             DBEdit1Exit();
         else if (objeto == EdData)

@@ -67,6 +67,7 @@ public:
     bool FormKeyDown(int tecla);
 
     // A value typed in the grid for row `linha`; false (the row keeps its value) when refused.
+    // The refusal's message is shown after the grid's editor has closed (from the event loop).
     bool alterarValorParcela(int linha, const QString &texto);
 
 protected:
@@ -97,4 +98,5 @@ private:
     bool m_alterado = false;
     bool m_previsaoTeclas = true;   // off while the grid has the focus
     bool m_ignorarSaidas = false;   // focus moved by the window itself
+    bool m_avisoValorPendente = false; // a refused grid value's message waits for the editor to close
 };

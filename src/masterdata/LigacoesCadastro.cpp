@@ -9,7 +9,9 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 QString textoDe(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
@@ -154,3 +156,39 @@ QVariant LigacaoInteiroZeros::valor() const
 }
 
 void LigacaoInteiroZeros::definirSomenteLeitura(bool s) { m_edit->setReadOnly(s); }
+
+void encherGruposSubgrupos(fb::Conexao &conexao, QComboBox *grupos, QComboBox *subgrupos)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    const auto encher = [&t](QComboBox *c, const QString &tabela) {
+        fb::Comando q(t, QStringLiteral("SELECT COD, DESCRICAO FROM %1 ORDER BY DESCRICAO").arg(tabela));
+        q.executar();
+        c->clear();
+        while (q.proximo())
+            c->addItem(q.campo(1).texto(), q.campo(0).texto().trimmed());
+        c->setCurrentIndex(-1);
+    };
+    encher(grupos, QStringLiteral("TBGRUPO"));
+    encher(subgrupos, QStringLiteral("TBSUBGRUPO"));
+    t.commit();
+}
+
+QToolButton *botaoPesquisa(QWidget *pai, const char *nome)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setText(QStringLiteral("?"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QWidget *comBotao(QWidget *pai, QWidget *campo, QWidget *botao)
+{
+    auto *w = new QWidget(pai);
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(campo, 1);
+    h->addWidget(botao);
+    return w;
+}

@@ -153,16 +153,31 @@ std::optional<ConfiguracaoProdutos> lerConfiguracaoProdutos(fb::Conexao &conexao
         if (c.executarUmaLinha())
             cfg.simplesNacional = c.campo(0).texto().trimmed() == QLatin1String("crtSimplesNacional");
     }
-    {
-        fb::Comando c(t, QStringLiteral("SELECT LEITORFIXO, PORTALIETOR FROM TBOPCOES WHERE CAIXA = :CAIXA"));
-        c.definir(QStringLiteral("CAIXA"), caixa);
-        if (c.executarUmaLinha()) {
-            cfg.leitorFixo = c.campo(0).texto().trimmed() == QLatin1String("S");
-            cfg.portaLeitor = c.campo(1).texto().trimmed();
-        }
-    }
+    const LeitorCaixa leitor = lerLeitorCaixa(t, caixa);
+    cfg.leitorFixo = leitor.fixo;
+    cfg.portaLeitor = leitor.porta;
     t.commit();
     return cfg;
+}
+
+LeitorCaixa lerLeitorCaixa(fb::Transacao &t, const QString &caixa)
+{
+    LeitorCaixa l;
+    fb::Comando c(t, QStringLiteral("SELECT LEITORFIXO, PORTALIETOR FROM TBOPCOES WHERE CAIXA = :CAIXA"));
+    c.definir(QStringLiteral("CAIXA"), caixa);
+    if (c.executarUmaLinha()) {
+        l.fixo = c.campo(0).texto().trimmed() == QLatin1String("S");
+        l.porta = c.campo(1).texto().trimmed();
+    }
+    return l;
+}
+
+LeitorCaixa lerLeitorCaixa(fb::Conexao &conexao, const QString &caixa)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    const LeitorCaixa l = lerLeitorCaixa(t, caixa);
+    t.commit();
+    return l;
 }
 
 bool recodificarNovos(fb::Conexao &conexao)
@@ -232,6 +247,57 @@ const QStringList &colunasProduto()
     return colunas;
 }
 
+const QStringList &colunasCadProds()
+{
+    static const QStringList c = colunasProduto().mid(0, colunasProduto().indexOf(QStringLiteral("PESAVEL")) + 1);
+    return c;
+}
+
+std::optional<FalhaProduto> criticarCadProds(const QVariantHash &l)
+{
+    const auto vazio = [&l](const char *c) {
+        const QVariant v = l.value(QString::fromLatin1(c));
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            return false;
+        return v.toString().trimmed().isEmpty();
+    };
+    const QString abreviada = QStringLiteral("Informe a  unidade de compra abreviada");
+    if (vazio("UNDC"))
+        return FalhaProduto{QStringLiteral("UNDC"), abreviada, {}};
+    if (vazio("UND"))
+        return FalhaProduto{QStringLiteral("UND"), abreviada, {}};
+    if (vazio("UNIDADE_C"))
+        return FalhaProduto{QStringLiteral("UNIDADE_C"), QStringLiteral("Informe a unidade de compra do produto"), {}};
+    if (vazio("UNIDADE"))
+        return FalhaProduto{QStringLiteral("UNIDADE"), QStringLiteral("Informe a unidade de venda do produto"), {}};
+    if (vazio("CUSTO_C"))
+        return FalhaProduto{QStringLiteral("CUSTO_C"),
+                            QStringLiteral("Informe o preço de custo unitário de uso deste produto"), {}};
+    if (vazio("DESCRICAO"))
+        return FalhaProduto{QStringLiteral("DESCRICAO"), QStringLiteral("Informe a descrição do produto"), {}};
+    return std::nullopt;
+}
+
+CustosCalculados calcularcustos(double margemC, double precoC, double margem, double preco, double relacao)
+{
+    CustosCalculados r;
+    if (relacao == 1 && margem == 0 && margemC != 0) {
+        margem = margemC;
+        r.margem = Decimal::deDouble(margem, 3);
+    }
+    if (margemC + 100 == 0)
+        r.erros << QStringLiteral("Erro ao tenta calcular preço de custo");
+    else
+        r.custoC = Decimal::deDouble(precoC * 100 / (margemC + 100), 3);
+    if (relacao == 1 && margemC == 0 && margem != 0)
+        r.margemC = Decimal::deDouble(margem, 3);
+    if (margem + 100 == 0)
+        r.erros << QStringLiteral("Erro ao tenta calcular preço de custo untario");
+    else
+        r.custo = Decimal::deDouble(preco * 100 / (margem + 100), 3);
+    return r;
+}
+
 QVariantHash padroesNovoProduto(const ConfiguracaoProdutos &cfg)
 {
     const QVariant zero = QVariant::fromValue(Decimal());
@@ -256,14 +322,19 @@ QVariantHash padroesNovoProduto(const ConfiguracaoProdutos &cfg)
     l.insert(QStringLiteral("UND"), QStringLiteral("UN"));
     l.insert(QStringLiteral("QEMBALAGEM"), um);
     l.insert(QStringLiteral("TR"), 1);
-    // CadastrarZeros
+    CadastrarZeros(l);
+    return l;
+}
+
+void CadastrarZeros(QVariantHash &l)
+{
+    const QVariant zero = QVariant::fromValue(Decimal());
     for (const char *c : {"CUSTO", "CUSTOMEDIO", "PRECO", "ESTOQUE", "ESTOQUEMIN", "ESTOQUEIDEAL", "COMISSAO",
                           "QUANTPROMO", "DESCONTO", "PRECOPOM", "ICMS", "IPI", "ESTUSO", "CUSTO_C", "CUSCOMEDIO_C",
                           "PRECO_C", "MARGEM_C", "MARGEM", "ESTOQUEMIN_C", "ESTOQUEIDEAL_C", "ICMS_RED"})
         l.insert(QString::fromLatin1(c), zero);
     l.insert(QStringLiteral("PROMOCAO"), QStringLiteral("N"));
     l.insert(QStringLiteral("SIT_TRIBUTARIA"), QStringLiteral("000"));
-    return l;
 }
 
 namespace Produtos {
@@ -345,18 +416,17 @@ std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm
     return r;
 }
 
-void inserir(fb::Conexao &conexao, const QVariantHash &linha)
+void inserir(fb::Transacao &t, const QVariantHash &linha)
 {
     const QStringList &colunas = colunasProduto();
     QStringList params;
     for (const QString &c : colunas)
         params << QLatin1Char(':') + c;
-    fb::Transacao t(conexao);
     fb::Comando cmd(t, QStringLiteral("INSERT INTO TBPRODUTOS (%1) VALUES (%2)")
                            .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
     for (const QString &c : colunas) {
         const QVariant v = linha.value(c);
-        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        if (!v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
             cmd.definirNulo(c);
         else
             cmd.definir(c, v);
@@ -366,25 +436,49 @@ void inserir(fb::Conexao &conexao, const QVariantHash &linha)
     // The opening stock is the product's first movement; the movement trigger balances it and
     // keeps ESTUSO and ESTOQUE of the product.
     const Decimal inicial = decimal(linha.value(QStringLiteral("ESTUSO")));
-    if (!inicial.zero()) {
-        fb::Comando mov(t, QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, "
-                                          "SAIDA, HISTORICO, MD5) VALUES ('00000000', :PRODUTO, '00000000', :DATA, "
-                                          ":HORA, :ENTRADA, :SAIDA, :HISTORICO, 0)"));
-        const QDateTime agora = Ambiente::agora();
-        mov.definir(QStringLiteral("PRODUTO"), linha.value(QStringLiteral("COD")).toString())
-            .definir(QStringLiteral("DATA"), agora.date())
-            .definir(QStringLiteral("HORA"), agora.time())
-            .definir(QStringLiteral("ENTRADA"), inicial.negativo() ? Decimal() : inicial)
-            .definir(QStringLiteral("SAIDA"), inicial.negativo() ? -inicial : Decimal())
-            .definir(QStringLiteral("HISTORICO"), HistoricoEstoqueInicial);
-        mov.executar();
-    }
+    if (!inicial.zero())
+        lancarMovimento(t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
+}
+
+void inserir(fb::Conexao &conexao, const QVariantHash &linha)
+{
+    fb::Transacao t(conexao);
+    inserir(t, linha);
     t.commit();
+}
+
+void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidade, const QString &historico)
+{
+    fb::Comando mov(t, QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, "
+                                      "SAIDA, HISTORICO, MD5) VALUES ('00000000', :PRODUTO, '00000000', :DATA, "
+                                      ":HORA, :ENTRADA, :SAIDA, :HISTORICO, 0)"));
+    const QDateTime agora = Ambiente::agora();
+    mov.definir(QStringLiteral("PRODUTO"), produto)
+        .definir(QStringLiteral("DATA"), agora.date())
+        .definir(QStringLiteral("HORA"), agora.time())
+        .definir(QStringLiteral("ENTRADA"), quantidade.negativo() ? Decimal() : quantidade)
+        .definir(QStringLiteral("SAIDA"), quantidade.negativo() ? -quantidade : Decimal())
+        .definir(QStringLiteral("HISTORICO"), historico);
+    mov.executar();
 }
 
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova)
 {
     return alterarMudadas(conexao, QStringLiteral("TBPRODUTOS"), QStringLiteral("COD"), colunasProduto(), antiga, nova);
+}
+
+QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod)
+{
+    QList<HistoricoPreco> r;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT DATA, ANTERIOR, ATUAL FROM TBHISTPRECO WHERE PRODUTO = :COD AND "
+                                    "ANTERIOR <> ATUAL ORDER BY DATA DESC"));
+    c.definir(QStringLiteral("COD"), cod);
+    c.executar();
+    while (c.proximo())
+        r.push_back({c.campo(0).data(), c.campo(1).decimal(), c.campo(2).decimal()});
+    t.commit();
+    return r;
 }
 
 void excluir(fb::Conexao &conexao, const QString &cod)

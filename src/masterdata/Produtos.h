@@ -7,6 +7,8 @@
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -54,6 +56,13 @@ struct ConfiguracaoProdutos {
 };
 // None when the default sale taxation (CFOP, CSOSN, CST PIS, CST COFINS) is not set.
 std::optional<ConfiguracaoProdutos> lerConfiguracaoProdutos(fb::Conexao &conexao, const QString &caixa);
+// This cash box's serial reader: LEITORFIXO "S" and its port PORTALIETOR.
+struct LeitorCaixa {
+    bool fixo = false;
+    QString porta;
+};
+LeitorCaixa lerLeitorCaixa(fb::Transacao &t, const QString &caixa);
+LeitorCaixa lerLeitorCaixa(fb::Conexao &conexao, const QString &caixa);
 // TBOPCOESGERAIS.USA_DV is "N" (a new product whose code is taken gets a fresh one).
 bool recodificarNovos(fb::Conexao &conexao);
 
@@ -75,6 +84,30 @@ const QStringList &colunasProduto();
 
 // The defaults of a new product (COD set apart) with the default sale taxation.
 QVariantHash padroesNovoProduto(const ConfiguracaoProdutos &cfg);
+// The zeros of a new product in both registers: prices, costs, margins, stocks and rates 0, no
+// promotion, tax situation "000".
+void CadastrarZeros(QVariantHash &linha);
+
+// The older register ----------------------------------------------------------------------------
+
+// The 59 columns the older register knows, COD to PESAVEL, in the table's order; it writes no other.
+const QStringList &colunasCadProds();
+// Its save checks in their order (abbreviations, units, wholesale cost, description).
+std::optional<FalhaProduto> criticarCadProds(const QVariantHash &linha);
+
+// F12 while editing in the older register: the costs worked back from prices and margins, in
+// floating point as the shop's old register did it. Only what changed is set; a division by zero
+// leaves its cost as it was and gives its message.
+struct CustosCalculados {
+    std::optional<Decimal> margem, custoC, margemC, custo;
+    QStringList erros;
+};
+CustosCalculados calcularcustos(double margemC, double precoC, double margem, double preco, double relacao);
+
+struct HistoricoPreco {
+    QDate data;
+    Decimal anterior, atual;
+};
 
 struct EstoqueProduto {
     Decimal varejo;  // sale units
@@ -103,14 +136,24 @@ EstoqueProduto estoque(fb::Conexao &conexao, const QString &cod);
 std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm);
 
 // Inserts the new product and, when its opening stock ESTUSO is not 0, its first stock movement
-// (an entry, or an exit of the absolute value), in one transaction committed at once.
+// (an entry, or an exit of the absolute value), on the caller's transaction: the caller commits
+// (a product and its opening stock go in together, or neither). Columns absent from `linha`, and
+// empty texts, are written NULL.
+void inserir(fb::Transacao &t, const QVariantHash &linha);
+// The same in a transaction of its own, committed at once.
 void inserir(fb::Conexao &conexao, const QVariantHash &linha);
+// One stock movement of a product or grid item on the caller's transaction: a positive quantity
+// enters, a negative one leaves by its absolute value; the movement trigger balances it and
+// keeps the product's ESTUSO and ESTOQUE.
+void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidade, const QString &historico);
 // Writes only the columns whose value in `nova` differs from `antiga` and commits; the others
 // keep what other workstations wrote meanwhile. Returns the columns written.
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova);
+// The price changes of a product (TBHISTPRECO rows whose price changed), newest first.
+QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod);
 void excluir(fb::Conexao &conexao, const QString &cod);
 
 } // namespace Produtos
 
-// The history of the opening stock movement of a new product.
+// The history of a new product's opening stock movement and of the grid's stock adjustments.
 inline const QString HistoricoEstoqueInicial = QStringLiteral("LANCAMENTO ESTOQUE - GRADE");

@@ -5,6 +5,7 @@
 
 #include "platform/Firebird.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -83,6 +84,9 @@ struct TabelaCadastro {
     void alterar(fb::Conexao &conexao, const QVariant &chave, const QVariantHash &linha) const;
     // Deletes the row and commits.
     void excluir(fb::Conexao &conexao, const QVariant &chave) const;
+    // The width in characters of each CHAR and VARCHAR column of the table (upper-case names), as
+    // the database declares it.
+    QHash<QString, int> largurasDeTexto(fb::Conexao &conexao) const;
 };
 
 // A text is empty when nothing is left after removing blanks at both ends.

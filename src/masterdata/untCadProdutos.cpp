@@ -1,7 +1,11 @@
 #include "masterdata/untCadProdutos.h"
 
+#include "masterdata/BuscasProduto.h"
 #include "masterdata/LigacoesCadastro.h"
 #include "masterdata/PaginasProduto.h"
+#include "masterdata/untCadGrade.h"
+#include "masterdata/untComposicao.h"
+#include "masterdata/untTributos.h"
 #include "platform/ExecutarShell.h"
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
@@ -33,8 +37,6 @@
 
 namespace {
 
-const QString Pesquisa = QStringLiteral("Corvantel - Pesquisa");
-const QString NaoEncontrado = QStringLiteral("Produto não encontrado");
 const QString JaCadastrado = QStringLiteral("Produto ja cadastrado");
 const QStringList SituacoesICMS = {"000", "010", "020", "030", "040", "041", "050", "051", "060", "070", "090"};
 const QStringList SituacoesCSOSN = {"0101", "0102", "0103", "0201", "0400", "0500"};
@@ -55,97 +57,6 @@ Decimal comoDecimal(const QVariant &v)
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
     return decimalDoTexto(textoDe(v)).value_or(Decimal());
-}
-
-// A pick-only list: the text of the item, or its data (a group's code). A stored value that no
-// item holds is kept as it was until another item is picked.
-class LigacaoLista : public LigacaoCampo {
-public:
-    LigacaoLista(const QString &coluna, QComboBox *c, bool porDado) : LigacaoCampo(coluna, c), m_c(c), m_porDado(porDado) {}
-    void mostrar(const QVariant &v) override
-    {
-        const QString t = textoDe(v).trimmed();
-        const int i = m_porDado ? m_c->findData(t) : m_c->findText(t);
-        m_c->setCurrentIndex(t.isEmpty() ? -1 : i);
-        m_original = v;
-        m_indice = m_c->currentIndex();
-    }
-    QVariant valor() const override
-    {
-        if (m_c->currentIndex() == m_indice)
-            return m_original;
-        if (m_c->currentIndex() < 0)
-            return QString();
-        return m_porDado ? m_c->currentData().toString() : m_c->currentText();
-    }
-    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
-
-private:
-    QComboBox *m_c;
-    bool m_porDado;
-    QVariant m_original;
-    int m_indice = -1;
-};
-
-// A list that also takes typing (the tax situation).
-class LigacaoEditavel : public LigacaoCampo {
-public:
-    LigacaoEditavel(const QString &coluna, QComboBox *c) : LigacaoCampo(coluna, c), m_c(c) {}
-    void mostrar(const QVariant &v) override { m_c->setEditText(textoDe(v).trimmed()); }
-    QVariant valor() const override { return m_c->currentText().trimmed(); }
-    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
-
-private:
-    QComboBox *m_c;
-};
-
-// A flag: ticked is `sim`, else `nao`. A flag left as it was shown keeps its stored value (an
-// imported product's empty flag stays empty).
-class LigacaoFlag : public LigacaoCampo {
-public:
-    LigacaoFlag(const QString &coluna, QCheckBox *c, QString sim, QString nao)
-        : LigacaoCampo(coluna, c), m_c(c), m_sim(std::move(sim)), m_nao(std::move(nao))
-    {
-    }
-    void mostrar(const QVariant &v) override
-    {
-        m_original = v;
-        m_c->setChecked(textoDe(v).trimmed() == m_sim);
-        m_mostrado = m_c->isChecked();
-    }
-    QVariant valor() const override
-    {
-        if (m_c->isChecked() == m_mostrado)
-            return m_original;
-        return m_c->isChecked() ? m_sim : m_nao;
-    }
-    void definirSomenteLeitura(bool s) override { m_c->setEnabled(!s); }
-
-private:
-    QCheckBox *m_c;
-    QString m_sim, m_nao;
-    QVariant m_original;
-    bool m_mostrado = false;
-};
-
-QToolButton *botaoPesquisa(QWidget *pai, const char *nome)
-{
-    auto *b = new QToolButton(pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setText(QStringLiteral("?"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QWidget *comBotao(QWidget *pai, QWidget *campo, QWidget *botao)
-{
-    auto *w = new QWidget(pai);
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(2);
-    h->addWidget(campo, 1);
-    h->addWidget(botao);
-    return w;
 }
 
 TabelaCadastro tabelaProdutos()
@@ -451,13 +362,9 @@ TfrmCadProdutos::TfrmCadProdutos(fb::Conexao &conexao, QWidget *parent)
     connect(btCST, &QToolButton::clicked, this, &TfrmCadProdutos::btCSTClick);
     connect(btCSTcof, &QToolButton::clicked, this, &TfrmCadProdutos::btCSTcofClick);
     connect(btNCM, &QPushButton::clicked, this, &TfrmCadProdutos::btNCMClick);
-    const auto emConstrucao = [] { MostrarMensagem(QStringLiteral("Em construção")); };
-    connect(SpeedButton5, &QToolButton::clicked, this, emConstrucao);
-    connect(SpeedButton7, &QPushButton::clicked, this, emConstrucao);
-    connect(btGrade, &QPushButton::clicked, this, [this, emConstrucao] {
-        if (!edCod->text().trimmed().isEmpty())
-            emConstrucao();
-    });
+    connect(SpeedButton5, &QToolButton::clicked, this, &TfrmCadProdutos::SpeedButton5Click);
+    connect(SpeedButton7, &QPushButton::clicked, this, &TfrmCadProdutos::SpeedButton7Click);
+    connect(btGrade, &QPushButton::clicked, this, &TfrmCadProdutos::btGradeClick);
     connect(m_leitor, &LeitorSerial::codigoLido, this, &TfrmCadProdutos::LeitorLeCodigo);
 
     definirTecla(Qt::Key_F1, [] { ExecutarPrograma(QStringLiteral("Entradas.exe"), QStringLiteral("0")); });
@@ -545,21 +452,7 @@ bool TfrmCadProdutos::FormShow()
     return true;
 }
 
-void TfrmCadProdutos::carregarListas()
-{
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-    const auto encher = [&t](QComboBox *c, const QString &tabela) {
-        fb::Comando q(t, QStringLiteral("SELECT COD, DESCRICAO FROM %1 ORDER BY DESCRICAO").arg(tabela));
-        q.executar();
-        c->clear();
-        while (q.proximo())
-            c->addItem(q.campo(1).texto(), q.campo(0).texto().trimmed());
-        c->setCurrentIndex(-1);
-    };
-    encher(cbGrupo, QStringLiteral("TBGRUPO"));
-    encher(cbSubgrupo, QStringLiteral("TBSUBGRUPO"));
-    t.commit();
-}
+void TfrmCadProdutos::carregarListas() { encherGruposSubgrupos(m_conexao, cbGrupo, cbSubgrupo); }
 
 void TfrmCadProdutos::ativarLeitor(bool ativar)
 {
@@ -787,16 +680,7 @@ QVariant TfrmCadProdutos::gravarLinha(const std::optional<QVariantHash> &antiga,
 
 void TfrmCadProdutos::falhaAoGravar(const std::exception &e)
 {
-    const QString mensagem = mensagemDaExcecao(e);
-    if (frmPrincipal) {
-        TAppException &log = frmPrincipal->TratarErros;
-        const bool mostrar = log.ShowExcep;
-        log.ShowExcep = false;
-        log.FormAtual = QStringLiteral("CAD. PRODUTOS");
-        log.TratarExcecao(mensagem);
-        log.ShowExcep = mostrar;
-    }
-    MostrarMensagem(QStringLiteral("Erro ao gravar produto"), QString(), mensagem);
+    avisarFalhaProduto(e);
     edDescricao->setFocus(Qt::OtherFocusReason);
 }
 
@@ -930,88 +814,43 @@ void TfrmCadProdutos::btPesquisarClick()
 
 void TfrmCadProdutos::SpeedButton1Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Código do Produto"), QStringLiteral("Código do Produto"), QString(), Pesquisa)
-                          .trimmed();
-    if (!r.isEmpty())
-        carregar(completarZeros(r, 8));
+    const QString cod = pedirCodigoProduto();
+    if (!cod.isEmpty())
+        carregar(cod);
 }
 
 void TfrmCadProdutos::SpeedButton2Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Código de Barras do Produto"), QStringLiteral("Código de Barras"), QString(),
-                                 Pesquisa);
-    QString cod;
-    try {
-        cod = Produtos::porBarras(m_conexao, r);
-    } catch (const std::exception &) {
-    }
-    if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
-    else
+    if (const QString cod = buscarProdutoPorBarras(m_conexao); !cod.isEmpty())
         carregar(cod);
 }
 
 void TfrmCadProdutos::SpeedButton3Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Referência do Produto"), QStringLiteral("Referência do produto"), QString(),
-                                 Pesquisa);
-    try {
-        const QString cod = Produtos::porReferencia(m_conexao, r);
-        if (cod.isEmpty())
-            MostrarMensagem(NaoEncontrado);
-        else
-            carregar(cod);
-    } catch (const std::exception &) {
-        MostrarMensagem(QStringLiteral("Erro: Produto não encontrado"));
-    }
+    if (const QString cod = buscarProdutoPorReferencia(m_conexao, true, true); !cod.isEmpty())
+        carregar(cod);
 }
 
 void TfrmCadProdutos::SpeedButton4Click()
 {
-    const QString r = PedirTexto(QStringLiteral("Código da balança"), QStringLiteral("Código da balança"), QString(), Pesquisa);
-    QString cod;
-    try {
-        cod = Produtos::porBalanca(m_conexao, r);
-    } catch (const std::exception &) {
-    }
-    if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
-    else
+    if (const QString cod = buscarProdutoPorBalanca(m_conexao); !cod.isEmpty())
         carregar(cod);
 }
 
 void TfrmCadProdutos::LeitorLeCodigo(const QString &lido)
 {
-    const QString codigo = somenteDigitos(lido);
     if (!editando()) {
-        QString cod;
-        try {
-            cod = Produtos::porBarras(m_conexao, codigo);
-        } catch (const std::exception &) {
-        }
-        if (cod.isEmpty())
-            MostrarMensagem(NaoEncontrado);
-        else
+        if (const QString cod = buscarProdutoLido(m_conexao, lido); !cod.isEmpty())
             carregar(cod);
         return;
     }
-    edBarras->setText(codigo.left(14));
-    try {
-        if (!Produtos::porBarras(m_conexao, codigo, codigoAtual()).isEmpty()) {
-            MostrarMensagem(JaCadastrado + u'!');
-            edBarras->clear();
-            edBarras->setFocus(Qt::OtherFocusReason);
-        }
-    } catch (const std::exception &e) {
-        avisarErro(QStringLiteral("Não foi possível conferir o código de barras"), e);
-    }
+    barrasLidoNaEdicao(m_conexao, lido, edBarras, 14, codigoAtual(), true);
 }
 
 void TfrmCadProdutos::btAntClick() { navegar(Produtos::anterior, btAnt, btProx); }
 
 void TfrmCadProdutos::btProxClick() { navegar(Produtos::proximo, btProx, btAnt); }
 
-// Pressing one enables the other; with nothing on that side it disables itself.
 void TfrmCadProdutos::navegar(QString (*buscar)(fb::Conexao &, const QString &), QPushButton *este,
                               QPushButton *outro)
 {
@@ -1019,11 +858,7 @@ void TfrmCadProdutos::navegar(QString (*buscar)(fb::Conexao &, const QString &),
         return;
     const QString atual = codigoAtual().isEmpty() ? tabela().parametros.value(QStringLiteral("PROD")).toString()
                                                   : codigoAtual();
-    const QString cod = buscar(m_conexao, atual);
-    outro->setEnabled(true);
-    if (cod.isEmpty())
-        este->setEnabled(false);
-    else
+    if (const QString cod = navegarProduto(m_conexao, buscar, atual, este, outro); !cod.isEmpty())
         carregar(cod);
 }
 
@@ -1067,6 +902,37 @@ void TfrmCadProdutos::btNCMClick()
         avisarErro(QStringLiteral("Não foi possível ler a tabela de tributos"), e);
     }
 }
+
+// "Grade" and "Composição" open their windows on the product shown, with the reader off meanwhile.
+void TfrmCadProdutos::exibirSemLeitor(QDialog &janela)
+{
+    const bool leitor = m_cfg.leitorFixo;
+    if (leitor)
+        ativarLeitor(false);
+    ExibirModal(janela);
+    if (leitor)
+        ativarLeitor(true);
+}
+
+void TfrmCadProdutos::btGradeClick()
+{
+    const QString cod = edCod->text().trimmed();
+    if (cod.isEmpty() || editando())
+        return;
+    TfrmCadGrade grade(m_conexao, cod, this);
+    exibirSemLeitor(grade);
+}
+
+void TfrmCadProdutos::SpeedButton7Click()
+{
+    const QString cod = codigoAtual();
+    if (cod.isEmpty() || editando())
+        return;
+    TfrmComposicao composicao(m_conexao, cod, this);
+    exibirSemLeitor(composicao);
+}
+
+void TfrmCadProdutos::SpeedButton5Click() { mostrarTributos(this, m_cfg.simplesNacional); }
 
 void TfrmCadProdutos::gerarcodbarrasinterno()
 {

@@ -88,6 +88,9 @@ public:
     void btCSTClick();
     void btCSTcofClick();
     void btNCMClick();         // "Atualizar"
+    void btGradeClick();       // "Grade": the grid register
+    void SpeedButton7Click();  // "Composição"
+    void SpeedButton5Click();  // "?" of the tax situation: the tax-table picture
     void gerarcodbarrasinterno();
     void ImprimirEtiquetas();
     static void ExecutarPrograma(const QString &programa, const QString &parametros);
@@ -118,6 +121,7 @@ private:
     bool criticar();
     void carregarListas();
     void ativarLeitor(bool ativar);
+    void exibirSemLeitor(QDialog &janela);
     void navegar(QString (*buscar)(fb::Conexao &, const QString &), QPushButton *este, QPushButton *outro);
     Decimal decimalDe(const char *coluna) const;
     bool editando() const { return estado() != EstadoCadastro::Navegando; }

@@ -24,8 +24,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +45,11 @@ public:
         return t;
     }
     void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
+    void limitarLargura(int n) override
+    {
+        if (m_e->inputMask().isEmpty() && n > 0 && n < m_e->maxLength())
+            m_e->setMaxLength(n);
+    }
 
 private:
     QLineEdit *m_e;
@@ -63,15 +72,62 @@ private:
     QLineEdit *m_e;
 };
 
+// Keeps a memo within its width. The excess is cut from the end of what the last change put in
+// (typed or pasted), so the text that was there stays whole; it lives with the editor it watches.
+class LimiteMemo : public QObject {
+public:
+    LimiteMemo(QPlainTextEdit *e, int limite) : QObject(e), m_e(e), m_limite(limite)
+    {
+        connect(e->document(), &QTextDocument::contentsChange, this,
+                [this](int posicao, int, int incluidos) { m_fimDaMudanca = posicao + incluidos; });
+        connect(e, &QPlainTextEdit::textChanged, this, &LimiteMemo::cortarExcesso);
+    }
+    void limitar(int n)
+    {
+        if (n > 0 && (m_limite <= 0 || n < m_limite))
+            m_limite = n;
+        m_fimDaMudanca = -1;
+        cortarExcesso();
+    }
+
+private:
+    void cortarExcesso()
+    {
+        if (m_limite <= 0)
+            return;
+        const QString texto = m_e->toPlainText();
+        const qsizetype excesso = texto.size() - m_limite;
+        if (excesso <= 0)
+            return;
+        const qsizetype fim = m_fimDaMudanca < 0 ? texto.size() : std::clamp<qsizetype>(m_fimDaMudanca, excesso, texto.size());
+        qsizetype inicio = fim - excesso;
+        if (inicio > 0 && texto[inicio].isLowSurrogate())
+            --inicio; // a character outside the BMP goes whole
+        QTextCursor c(m_e->document());
+        c.setPosition(int(inicio));
+        c.setPosition(int(fim), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+
+    QPlainTextEdit *m_e;
+    int m_limite;
+    int m_fimDaMudanca = -1;
+};
+
 class LigacaoMemo : public LigacaoCampo {
 public:
-    LigacaoMemo(const QString &coluna, QPlainTextEdit *e) : LigacaoCampo(coluna, e), m_e(e) {}
+    LigacaoMemo(const QString &coluna, QPlainTextEdit *e, int largura)
+        : LigacaoCampo(coluna, e), m_e(e), m_limite(new LimiteMemo(e, largura))
+    {
+    }
     void mostrar(const QVariant &v) override { m_e->setPlainText(textoDe(v)); }
     QVariant valor() const override { return m_e->toPlainText(); }
     void definirSomenteLeitura(bool s) override { m_e->setReadOnly(s); }
+    void limitarLargura(int n) override { m_limite->limitar(n); }
 
 private:
     QPlainTextEdit *m_e;
+    LimiteMemo *m_limite; // owned by the editor
 };
 
 class LigacaoCombo : public LigacaoCampo {
@@ -325,11 +381,10 @@ QLineEdit *TfrmCadastroBase::ligarChave()
 
 QPlainTextEdit *TfrmCadastroBase::ligarMemo(const QString &coluna, int largura)
 {
-    Q_UNUSED(largura);
     auto *e = new QPlainTextEdit(pnCampos);
     e->setObjectName(QStringLiteral("ed") + coluna);
     e->setTabChangesFocus(true);
-    ligar(std::make_unique<LigacaoMemo>(coluna.toUpper(), e));
+    ligar(std::make_unique<LigacaoMemo>(coluna.toUpper(), e, largura));
     return e;
 }
 
@@ -384,6 +439,14 @@ void TfrmCadastroBase::abrir()
 {
     if (!m_teclasMontadas)
         montarTeclas();
+    if (!m_largurasAplicadas) {
+        // Whatever width a register gave its fields, none takes more than its column holds.
+        const QHash<QString, int> larguras = m_tabela.largurasDeTexto(m_conexao);
+        for (const auto &l : m_ligacoes)
+            if (const auto it = larguras.constFind(l->coluna()); it != larguras.constEnd())
+                l->limitarLargura(*it);
+        m_largurasAplicadas = true;
+    }
     recarregar({});
 }
 
@@ -756,6 +819,11 @@ void TfrmCadastroBase::montarTeclas()
 void TfrmCadastroBase::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    if (!m_ordemDosCampos) {
+        // Enter and Tab follow the eye once the fields have their places.
+        m_ordemDosCampos = true;
+        ordenarFocoPelaPosicao(this);
+    }
     if (!m_aberto) {
         try {
             abrir();

@@ -35,6 +35,9 @@ public:
     virtual void mostrar(const QVariant &valor) = 0;
     virtual QVariant valor() const = 0;
     virtual void definirSomenteLeitura(bool somenteLeitura) = 0;
+    // The column takes at most `caracteres`: a field whose text is the stored value takes no more
+    // (a paste is cut to it, visibly). Fields that store something else than their text ignore it.
+    virtual void limitarLargura(int caracteres) { Q_UNUSED(caracteres); }
     // Fields outside the toggle (the key, derived labels) stay as they are.
     bool participa = true;
 
@@ -152,6 +155,8 @@ protected:
                           const QString &mascara = {});
     QLineEdit *ligarInteiro(const QString &coluna);
     QLineEdit *ligarChave();  // read-only for good
+    // A memo that takes at most `largura` characters (and never more than its column): the excess
+    // of a paste or of typing is refused, the rest stays as the user sees it.
     QPlainTextEdit *ligarMemo(const QString &coluna, int largura);
     QComboBox *ligarCombo(const QString &coluna, const QStringList &valores);
     QCheckBox *ligarMarca(const QString &coluna, const QString &texto, const QString &sim = QStringLiteral("S"),
@@ -196,6 +201,8 @@ private:
     QVariantHash m_edicao;  // new-row defaults and values set by code while editing
     bool m_aberto = false;
     bool m_teclasMontadas = false;
+    bool m_ordemDosCampos = false;
+    bool m_largurasAplicadas = false; // every text field limited to its column
     QWidget *m_primeiro = nullptr;
     AposGravar m_aposGravar = AposGravar::PrimeiraLinha;
     QVBoxLayout *m_layout;

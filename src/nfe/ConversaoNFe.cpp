@@ -43,12 +43,13 @@ constexpr const char *tOrig[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
 constexpr std::uint8_t oOrig[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 
 // Empty text first, so an item without CST (simplified regime) reads as cstNenhum.
-constexpr const char *tCSTICMSLeitura[] = {"", "00", "10", "20", "30", "40", "41", "45", "50", "51", "60",
-                                           "70", "80", "81", "90", "91", "SN", "10part", "90part", "41rep",
-                                           "60rep"};
-constexpr const char *tCSTICMSEscrita[] = {"", "00", "10", "20", "30", "40", "41", "45", "50", "51", "60",
-                                           "70", "80", "81", "90", "90", "SN", "10", "90", "41", "60"};
-constexpr std::uint8_t oCSTICMS[] = {17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 14, 15, 16, 20};
+constexpr const char *tCSTICMSLeitura[] = {"", "00", "02", "10", "15", "20", "30", "40", "41", "45", "50", "51",
+                                           "53", "60", "61", "70", "80", "81", "90", "91", "SN", "10part",
+                                           "90part", "41rep", "60rep"};
+constexpr const char *tCSTICMSEscrita[] = {"", "00", "02", "10", "15", "20", "30", "40", "41", "45", "50", "51",
+                                           "53", "60", "61", "70", "80", "81", "90", "90", "SN", "10", "90",
+                                           "41", "60"};
+constexpr std::uint8_t oCSTICMS[] = {17, 0, 21, 1, 22, 2, 3, 4, 5, 6, 7, 8, 23, 9, 24, 10, 11, 12, 13, 18, 19, 14, 15, 16, 20};
 
 constexpr const char *tCSOSNLeitura[] = {"", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
 constexpr const char *tCSOSNEscrita[] = {"0", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};

@@ -28,7 +28,12 @@ QString OrdinalParaTexto(int ordinal, const TabelaCodigos &tabela);
 enum TnfOrig : std::uint8_t { org0, org1, org2, org3, org4, org5, org6, org7, org8 };
 enum TnfCSTICMS : std::uint8_t {
     cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80, cst81, cst90,
-    cst10Part, cst90Part, cst41Rep, cstNenhum, cst91, cstSN, cst60Rep
+    cst10Part, cst90Part, cst41Rep, cstNenhum, cst91, cstSN, cst60Rep,
+    // Single-phase ICMS on fuels (2023 revision of the layout).
+    cst02, // "02": tributação monofásica própria sobre combustíveis
+    cst15, // "15": tributação monofásica própria e com responsabilidade pela retenção sobre combustíveis
+    cst53, // "53": tributação monofásica sobre combustíveis com recolhimento diferido
+    cst61  // "61": tributação monofásica sobre combustíveis cobrada anteriormente
 };
 enum TnfCSOSN : std::uint8_t {
     csosnNenhum, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400,

@@ -143,6 +143,15 @@ constexpr Linha layout400[] = {
     {"ZD07", "idCSRT, hashCSRT"},
 };
 
+// Further forms that a record of layout 4.00 may take, each read by its own line when the record
+// carries its number of fields: B of the 2020 revision, with indIntermed after indPres; I and I05c
+// as the national TXT layout writes them, indEscala and CNPJFab in I05c and no cBenef.
+constexpr Linha formas400[] = {
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"I05c", "CEST, indEscala, CNPJFab"},
+};
+
 // Each older layout: the lines that differ from 4.00 (full lists; new ids are appended), and the
 // ids that it lacks.
 constexpr Linha difere310[] = {
@@ -276,6 +285,8 @@ constexpr const char *falta110[] = {"BA02", "BA03", "BA10", "BA13", "BA14", "BA2
                                     "X25b", "YA",   "YA01", "YA04", "YA09", "Z07",  "ZC",   "ZC04", "ZC10", "ZD01",
                                     "ZD07"};
 
+} // namespace
+
 QString maiusculasAscii(QStringView s)
 {
     QString r = s.toString();
@@ -285,8 +296,6 @@ QString maiusculasAscii(QStringView s)
     return r;
 }
 
-} // namespace
-
 struct ConstrutorLayout {
     template <std::size_t N1, std::size_t N2>
     static LayoutTXT construir(const char *versao, const Linha (&difere)[N1], const char *const (&falta)[N2])
@@ -295,7 +304,8 @@ struct ConstrutorLayout {
                          std::vector<const char *>(std::begin(falta), std::end(falta)));
     }
 
-    static LayoutTXT construir(const char *versao, const std::vector<Linha> &difere, const std::vector<const char *> &falta)
+    static LayoutTXT construir(const char *versao, const std::vector<Linha> &difere, const std::vector<const char *> &falta,
+                               const std::vector<Linha> &formas = {})
     {
         std::vector<Linha> tabela;
         for (const Linha &l : layout400) {
@@ -309,6 +319,9 @@ struct ConstrutorLayout {
                 if (QLatin1StringView(d.registro) == QLatin1StringView(l.registro))
                     usada = d;
             tabela.push_back(usada);
+            for (const Linha &r : formas)
+                if (QLatin1StringView(r.registro) == QLatin1StringView(l.registro))
+                    tabela.push_back(r);
         }
         // Ids that only the older layouts have.
         for (const Linha &d : difere) {
@@ -334,9 +347,13 @@ struct ConstrutorLayout {
                     posicoes.insert(nome, pos);
                 texto += u'|' + nome + u'\u00A8';
             }
-            // The first line of an id wins.
-            if (!r.m_posicoes.contains(id))
-                r.m_posicoes.insert(id, posicoes);
+            // The first line of an id wins; later ones serve records of their own field count.
+            auto &formas = r.m_posicoes[id];
+            bool repetida = false;
+            for (const auto &f : formas)
+                repetida = repetida || f.quantidade == int(nomes.size());
+            if (!repetida)
+                formas.push_back({int(nomes.size()), posicoes});
             r.m_linhas << texto;
         }
         return r;
@@ -345,7 +362,9 @@ struct ConstrutorLayout {
 
 const LayoutTXT *LayoutTXT::daVersao(QStringView versao)
 {
-    static const LayoutTXT v400 = ConstrutorLayout::construir("4.00", std::vector<Linha>{}, std::vector<const char *>{});
+    static const LayoutTXT v400 = ConstrutorLayout::construir(
+        "4.00", std::vector<Linha>{}, std::vector<const char *>{},
+        std::vector<Linha>(std::begin(formas400), std::end(formas400)));
     static const LayoutTXT v310 = ConstrutorLayout::construir("3.10", difere310, falta310);
     static const LayoutTXT v200 = ConstrutorLayout::construir("2.00", difere200, falta200);
     static const LayoutTXT v110 = ConstrutorLayout::construir("1.10", difere110, falta110);
@@ -360,12 +379,63 @@ const LayoutTXT *LayoutTXT::daVersao(QStringView versao)
     return nullptr;
 }
 
-int LayoutTXT::posicao(QStringView registro, QStringView campo) const
+const LayoutTXT::Forma *LayoutTXT::forma(QStringView registro, int quantidade) const
 {
     const auto l = m_posicoes.constFind(maiusculasAscii(registro));
-    if (l == m_posicoes.constEnd())
-        return 0;
-    return l->value(maiusculasAscii(campo.trimmed()), 0);
+    if (l == m_posicoes.constEnd() || l->empty())
+        return nullptr;
+    for (const Forma &f : *l)
+        if (f.quantidade == quantidade)
+            return &f;
+    return &l->front();
+}
+
+int LayoutTXT::posicao(QStringView registro, QStringView campo, int quantidade) const
+{
+    const Forma *f = forma(registro, quantidade);
+    return f ? f->posicoes.value(maiusculasAscii(campo.trimmed()), 0) : 0;
+}
+
+bool LayoutTXT::aceitaQuantidade(QStringView registro, int quantidade) const
+{
+    const auto l = m_posicoes.constFind(maiusculasAscii(registro));
+    // A record whose line lists no field has nothing to be read at a wrong place.
+    if (l == m_posicoes.constEnd() || l->empty() || l->front().quantidade == 0)
+        return true;
+    for (const Forma &f : *l)
+        if (f.quantidade == quantidade)
+            return true;
+    return false;
+}
+
+const LayoutTXT *LayoutTXT::daNumeroDeVersao(QStringView texto, QString *versao)
+{
+    // Digits, then at most one "." and digits: "4", "4.0", "4.00", "3.1".
+    const QStringView t = texto.trimmed();
+    const qsizetype ponto = t.indexOf(u'.');
+    const QStringView inteira = ponto < 0 ? t : t.left(ponto);
+    const QStringView fracao = ponto < 0 ? QStringView() : t.mid(ponto + 1);
+    auto digitos = [](QStringView s) {
+        for (QChar c : s)
+            if (c < u'0' || c > u'9')
+                return false;
+        return true;
+    };
+    if (inteira.isEmpty() || inteira.size() > 3 || !digitos(inteira) || !digitos(fracao) || (ponto >= 0 && fracao.isEmpty()))
+        return nullptr;
+    QString centesimos = fracao.toString().leftJustified(2, u'0');
+    // More than two decimals only as zeros ("4.000").
+    if (centesimos.size() > 2) {
+        for (QChar c : QStringView(centesimos).mid(2))
+            if (c != u'0')
+                return nullptr;
+        centesimos.truncate(2);
+    }
+    const QString normal = QString::number(inteira.toInt()) + u'.' + centesimos;
+    const LayoutTXT *l = daVersao(normal);
+    if (l && versao)
+        *versao = normal;
+    return l;
 }
 
 QString LayoutTXTDaVersao(QStringView versao)

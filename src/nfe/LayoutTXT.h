@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 namespace nfe {
 
 class LayoutTXT {
@@ -16,19 +18,38 @@ public:
     // The layout of "1.10", "2.00", "3.10" or "4.00"; null for any other text. Built once.
     static const LayoutTXT *daVersao(QStringView versao);
 
+    // The layout of a version written as a number ("4" and "4.0" are "4.00", "3.1" is "3.10");
+    // null when no table has it. `versao` gets the table's own text.
+    static const LayoutTXT *daNumeroDeVersao(QStringView texto, QString *versao = nullptr);
+
     // 1-based position of `campo` in the line of `registro`; 0 when the version has no line for
-    // the id or the line does not list the name. Both are compared without regard to case.
-    int posicao(QStringView registro, QStringView campo) const;
+    // the id or the line does not list the name. Both are compared without regard to case. Where
+    // the version knows more than one form of the record, `quantidade` (the record's field count)
+    // picks the line of that length; otherwise the first line of the id serves.
+    int posicao(QStringView registro, QStringView campo, int quantidade = -1) const;
+
+    // Whether a record of that id may carry that many fields: true when one of its lines lists as
+    // many names, or when the version has no line for the id or one that lists no name.
+    bool aceitaQuantidade(QStringView registro, int quantidade) const;
 
     // The table as text lines: id, then each name followed by "¨", separated by "|", upper-cased.
     QStringList linhas() const { return m_linhas; }
 
 private:
-    QHash<QString, QHash<QString, int>> m_posicoes; // upper-cased id -> upper-cased name -> position
+    struct Forma {
+        int quantidade; // number of names in the line
+        QHash<QString, int> posicoes; // upper-cased name -> position
+    };
+    const Forma *forma(QStringView registro, int quantidade) const;
+
+    QHash<QString, std::vector<Forma>> m_posicoes; // upper-cased id -> its lines, first line first
     QStringList m_linhas;
 
     friend struct ConstrutorLayout;
 };
+
+// Upper-cases the ASCII letters only, as record ids and field names are compared.
+QString maiusculasAscii(QStringView s);
 
 // The layout lines of a version as text ("" for an unknown version).
 QString LayoutTXTDaVersao(QStringView versao);

@@ -77,17 +77,6 @@ qsizetype abertura(const QString &texto, const QString &nome, qsizetype de)
     return -1;
 }
 
-// Record id of a TXT line: the text before the first "|", upper-cased.
-QString idDaLinha(const QString &linha)
-{
-    const qsizetype p = linha.indexOf(u'|');
-    QString id = p < 0 ? linha : linha.left(p);
-    for (QChar &c : id)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(char16_t(c.unicode() - 32));
-    return id;
-}
-
 } // namespace
 
 QString DecodificarXML(const QByteArray &bytes)
@@ -178,7 +167,30 @@ NotaFiscal *TNotasFiscais::GetItem(int indice) const
     return m_notas[std::size_t(indice)].get();
 }
 
+template <class F>
+bool TNotasFiscais::carregar(F &&f)
+{
+    const int antes = Count();
+    m_motivo.clear();
+    bool r = false;
+    try {
+        r = f();
+    } catch (const ErroNFe &e) {
+        m_motivo = e.mensagem();
+        throw;
+    }
+    if (Count() == antes)
+        m_motivo = QStringLiteral("Arquivo NFe Inválido");
+    return r;
+}
+
 bool TNotasFiscais::CarregarDeArquivo(const QString &arquivo, bool gerar)
+{
+    Q_UNUSED(gerar);
+    return carregar([&] { return carregarDeArquivo(arquivo); });
+}
+
+bool TNotasFiscais::carregarDeArquivo(const QString &arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -195,17 +207,23 @@ bool TNotasFiscais::CarregarDeArquivo(const QString &arquivo, bool gerar)
                 notas[i].ArquivoDeOrigem = arquivo;
         }
     } origem{*this, antes, arquivo};
-    return CarregarDeTexto(bytes, gerar);
+    return carregarDeTexto(DecodificarXML(bytes));
 }
 
 bool TNotasFiscais::CarregarDeTexto(const QByteArray &bytes, bool gerar)
 {
-    return CarregarDeTexto(DecodificarXML(bytes), gerar);
+    Q_UNUSED(gerar);
+    return carregar([&] { return carregarDeTexto(DecodificarXML(bytes)); });
 }
 
 bool TNotasFiscais::CarregarDeTexto(const QString &texto, bool gerar)
 {
     Q_UNUSED(gerar);
+    return carregar([&] { return carregarDeTexto(texto); });
+}
+
+bool TNotasFiscais::carregarDeTexto(const QString &texto)
+{
     // Each document ends at the closing of its own outer element: a bare NFe at "</NFe>", an
     // nfeProc at "</nfeProc>", a procNFe at "</procNFe>".
     struct Forma {
@@ -258,6 +276,11 @@ bool TNotasFiscais::CarregarDeTexto(const QString &texto, bool gerar)
 
 bool TNotasFiscais::CarregarTXTDeArquivo(const QString &arquivo)
 {
+    return carregar([&] { return carregarTXTDeArquivo(arquivo); });
+}
+
+bool TNotasFiscais::carregarTXTDeArquivo(const QString &arquivo)
+{
     if (!QFileInfo(arquivo).isFile())
         return false;
     QFile f(arquivo);
@@ -266,7 +289,7 @@ bool TNotasFiscais::CarregarTXTDeArquivo(const QString &arquivo)
     const int antes = Count();
     bool lida = false;
     try {
-        lida = CarregarTXTDeTexto(TNFeRTXT::DecodificarBytes(f.readAll()));
+        lida = carregarTXTDeTexto(TNFeRTXT::DecodificarBytes(f.readAll()));
     } catch (...) {
         for (int i = antes; i < Count(); ++i)
             (*this)[i].ArquivoDeOrigem = arquivo;
@@ -279,16 +302,21 @@ bool TNotasFiscais::CarregarTXTDeArquivo(const QString &arquivo)
 
 bool TNotasFiscais::CarregarTXTDeTexto(const QString &texto)
 {
+    return carregar([&] { return carregarTXTDeTexto(texto); });
+}
+
+bool TNotasFiscais::carregarTXTDeTexto(const QString &texto)
+{
     const QStringList linhas = TNFeRTXT::Linhas(texto);
     if (linhas.isEmpty() || !TNFeRTXT::EhCabecalhoTXT(linhas.first()))
         return false;
     // One piece per A record: the header, the A line and the records up to the next A.
     std::vector<QStringList> pecas;
-    if (linhas.size() < 2 || idDaLinha(linhas[1]) != u"A") {
+    if (linhas.size() < 2 || TNFeRTXT::IdDaLinha(linhas[1]) != u"A") {
         pecas.push_back(linhas);
     } else {
         for (qsizetype i = 1; i < linhas.size(); ++i) {
-            if (idDaLinha(linhas[i]) == u"A")
+            if (TNFeRTXT::IdDaLinha(linhas[i]) == u"A")
                 pecas.push_back(QStringList{linhas.first()});
             pecas.back() << linhas[i];
         }
@@ -297,7 +325,15 @@ bool TNotasFiscais::CarregarTXTDeTexto(const QString &texto)
         NotaFiscal *nota = Add();
         TNFeRTXT leitor(nota->NFe);
         leitor.ConteudoArquivo = pecas[k];
-        if (!leitor.LerNotaTXT()) {
+        bool lida = false;
+        try {
+            lida = leitor.LerNotaTXT();
+        } catch (...) {
+            // A refused note is not kept half read.
+            m_notas.pop_back();
+            throw;
+        }
+        if (!lida) {
             m_notas.pop_back();
             if (k == 0)
                 return false;

@@ -79,12 +79,25 @@ public:
     bool CarregarDeTexto(const QString &texto, bool gerar = false);
 
     // TXT: false when the file is missing or not a TXT note (nothing added); else one note per A
-    // record, each read by its own TNFeRTXT over a new note. A field that does not convert raises
-    // ErroNFe ("Erro ao ler o campo ..."); the notes read before stay.
+    // record, each read by its own TNFeRTXT over a new note. A note the reader refuses raises
+    // ErroNFe ("Erro ao ler o campo ...") and is not kept; the notes read before it stay.
     bool CarregarTXTDeArquivo(const QString &arquivo);
     bool CarregarTXTDeTexto(const QString &texto);
 
+    // Why the last load added no note, for the windows to show: the reader's message when it
+    // refused the file (the error is still raised), or "Arquivo NFe Inválido" when the text held
+    // no note. Empty after a load that added notes.
+    const QString &MotivoDaFalha() const { return m_motivo; }
+
 private:
+    template <class F>
+    bool carregar(F &&f);
+    bool carregarDeArquivo(const QString &arquivo);
+    bool carregarDeTexto(const QString &texto);
+    bool carregarTXTDeArquivo(const QString &arquivo);
+    bool carregarTXTDeTexto(const QString &texto);
+
+    QString m_motivo;
     TNFeComponente &m_dono;
     std::vector<std::unique_ptr<NotaFiscal>> m_notas;
 };

@@ -84,24 +84,53 @@ void TNFeRTXT::CarregarTexto(QStringView texto)
     ConteudoArquivo = Linhas(texto);
 }
 
+QString TNFeRTXT::IdDaLinha(QStringView linha)
+{
+    const qsizetype fim = linha.indexOf(u'|');
+    return maiusculasAscii(fim < 0 ? linha : linha.left(fim));
+}
+
+int TNFeRTXT::QuantidadeDeCampos(QStringView linha)
+{
+    // The fields follow the id, each after a "|"; a closing "|" after the last one is optional.
+    const qsizetype separadores = linha.count(u'|');
+    return int(separadores - (linha.endsWith(u'|') ? 1 : 0));
+}
+
 bool TNFeRTXT::LerNotaTXT()
 {
     if (ConteudoArquivo.isEmpty())
         return false;
     if (!EhCabecalhoTXT(ConteudoArquivo.first()))
         return false;
+    const QString semLinhaA = QStringLiteral("O arquivo TXT da nota não tem a linha A depois do cabeçalho.");
     if (ConteudoArquivo.size() < 2)
-        throw ErroNFe(QStringLiteral("O arquivo TXT da nota não tem a linha A depois do cabeçalho."));
+        throw ErroNFe(semLinhaA);
     const QString &linhaA = ConteudoArquivo[1];
-    const QString versao = linhaA.mid(2, 4);
-    m_layout = LayoutTXT::daVersao(versao);
+    const qsizetype fimId = linhaA.indexOf(u'|');
+    if (fimId < 0 || IdDaLinha(linhaA) != u"A")
+        throw ErroNFe(semLinhaA);
+    // The version is a number: "4" and "4.0" are 4.00, "3.1" is 3.10.
+    const qsizetype fimVersao = linhaA.indexOf(u'|', fimId + 1);
+    const QString versao = linhaA.mid(fimId + 1, fimVersao < 0 ? -1 : fimVersao - fimId - 1);
+    m_layout = LayoutTXT::daNumeroDeVersao(versao, &m_versao);
     if (!m_layout)
-        return false;
-    m_versao = versao;
-    NFe.infNFe.Id = linhaA.mid(7);
+        throw ErroNFe(QStringLiteral("Versão do leiaute TXT não suportada: ") + versao);
+    // A record whose field count fits no line of its id follows another layout: its fields would
+    // be read at the wrong places, so the note is refused before anything of it is kept.
+    for (qsizetype i = 2; i < ConteudoArquivo.size(); ++i) {
+        const QString &l = ConteudoArquivo[i];
+        const QString id = IdDaLinha(l);
+        if (id.isEmpty())
+            continue;
+        const int quantidade = QuantidadeDeCampos(l);
+        if (!m_layout->aceitaQuantidade(id, quantidade))
+            throw ErroNFe(QStringLiteral("Erro ao ler o registro %1. Quantidade de campos inválida = %2").arg(id).arg(quantidade));
+    }
+    NFe.infNFe.Id = fimVersao < 0 ? QString() : linhaA.mid(fimVersao + 1);
     for (QString &l : ConteudoArquivo)
         l = QChar(marcaInicio) + l + u'|';
-    NFe.infNFe.setVersao(lerNumeroDouble(versao).value_or(0));
+    NFe.infNFe.setVersao(lerNumeroDouble(m_versao).value_or(0));
     for (qsizetype i = 1; i < ConteudoArquivo.size(); ++i)
         LerLinhaRegistro(ConteudoArquivo[i]);
     return true;
@@ -145,10 +174,12 @@ void TNFeRTXT::LerLinhaRegistro(const QString &linha)
             m_separadores.push_back(i);
     const qsizetype inicio = (!Registro.isEmpty() && Registro[0] == QChar(marcaInicio)) ? 1 : 0;
     const qsizetype fim = m_separadores.empty() ? Registro.size() : m_separadores.front();
-    ID = Registro.mid(inicio, fim - inicio);
-    for (QChar &c : ID)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(char16_t(c.unicode() - 32));
+    ID = maiusculasAscii(QStringView(Registro).mid(inicio, fim - inicio));
+    // The line as the file had it: a prepared line carries "§" in front and one "|" appended.
+    QStringView original(Registro);
+    if (inicio == 1 && original.endsWith(u'|'))
+        original = original.mid(1, original.size() - 2);
+    m_quantidade = QuantidadeDeCampos(original);
     if (ID.isEmpty())
         return;
     const auto t = tratadores.constFind(ID);
@@ -160,7 +191,7 @@ QStringView TNFeRTXT::valor(QStringView campo) const
 {
     if (!m_layout)
         return {};
-    const int pos = m_layout->posicao(ID, campo);
+    const int pos = m_layout->posicao(ID, campo, m_quantidade);
     if (pos <= 0 || std::size_t(pos) >= m_separadores.size())
         return {};
     const qsizetype a = m_separadores[std::size_t(pos) - 1] + 1;

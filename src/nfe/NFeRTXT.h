@@ -26,7 +26,10 @@ public:
     void CarregarTexto(QStringView texto);
 
     // True when the lines held a TXT note and every record was read; false when they are not a TXT
-    // note (the document untouched). The lines are read as one note: a file of several notes is cut
+    // note (the document untouched). A header without an A line, a version that no layout has
+    // ("Versão do leiaute TXT não suportada: 5.00") or a record whose field count fits no line of
+    // its id ("Erro ao ler o registro W02. Quantidade de campos inválida = 15") raises ErroNFe with
+    // the document untouched. The lines are read as one note: a file of several notes is cut
     // at its A records first (TNotasFiscais::CarregarTXTDeArquivo). A field that does not convert raises ErroNFe
     // ("Erro ao ler o campo qCom. Conteúdo inválido = CX"), keeping what was read before it.
     bool LerNotaTXT();
@@ -50,6 +53,10 @@ public:
     static QString DecodificarBytes(QByteArrayView bytes);
     // Splits a text into lines at CR LF, CR or LF.
     static QStringList Linhas(QStringView texto);
+    // The record id of a line as the file has it: the text before the first "|", upper-cased.
+    static QString IdDaLinha(QStringView linha);
+    // Number of fields of a record line as the file has it: "W02|1|2|" and "W02|1|2" carry two.
+    static int QuantidadeDeCampos(QStringView linha);
 
 private:
     QStringView valor(QStringView campo) const;
@@ -83,6 +90,7 @@ private:
 
     const LayoutTXT *m_layout = nullptr;
     QString m_versao;
+    int m_quantidade = -1; // field count of the current record
     std::vector<qsizetype> m_separadores; // positions of "|" in Registro
 };
 

@@ -30,13 +30,20 @@ __int128 dividir(__int128 numerador, __int128 divisor, Arredondamento modo)
     return q;
 }
 
+std::int64_t paraInt64(__int128 v)
+{
+    if (v > INT64_MAX || v < INT64_MIN)
+        throw ErroForaDoLimite();
+    return static_cast<std::int64_t>(v);
+}
+
 } // namespace
 
 Decimal Decimal::deEscalado(std::int64_t valor, int casas, Arredondamento modo)
 {
     if (casas <= Casas)
-        return deBruto(valor * potencia10(Casas - casas));
-    return deBruto(static_cast<std::int64_t>(dividir(valor, potencia10(casas - Casas), modo)));
+        return deBruto(paraInt64(static_cast<__int128>(valor) * potencia10(Casas - casas)));
+    return deBruto(paraInt64(dividir(valor, potencia10(casas - Casas), modo)));
 }
 
 std::optional<Decimal> Decimal::deTexto(QStringView texto, QChar separador)
@@ -83,7 +90,9 @@ std::optional<Decimal> Decimal::deTexto(QStringView texto, QChar separador)
     if (!digitos)
         return std::nullopt;
     fracao *= potencia10(Casas - std::min(casasLidas, Casas));
-    __int128 bruto = inteiro * Escala + fracao + (arredonda >= 5 ? 1 : 0);
+    const __int128 bruto = inteiro * Escala + fracao + (arredonda >= 5 ? 1 : 0);
+    if (bruto > INT64_MAX)
+        return std::nullopt;
     return deBruto(static_cast<std::int64_t>(negativo ? -bruto : bruto));
 }
 
@@ -91,14 +100,17 @@ Decimal Decimal::deDouble(double valor, int casas)
 {
     const double p = static_cast<double>(potencia10(casas));
     const double arredondado = std::round(valor * p);
+    // 2^63 is exact in double; anything at or past it (or NaN) has no 64-bit value.
+    if (!(arredondado > -9223372036854775808.0 && arredondado < 9223372036854775808.0))
+        throw ErroForaDoLimite();
     return deEscalado(static_cast<std::int64_t>(arredondado), casas);
 }
 
 std::int64_t Decimal::escalado(int casas, Arredondamento modo) const
 {
     if (casas >= Casas)
-        return m_bruto * potencia10(casas - Casas);
-    return static_cast<std::int64_t>(dividir(m_bruto, potencia10(Casas - casas), modo));
+        return paraInt64(static_cast<__int128>(m_bruto) * potencia10(casas - Casas));
+    return paraInt64(dividir(m_bruto, potencia10(Casas - casas), modo));
 }
 
 Decimal Decimal::arredondado(int casas, Arredondamento modo) const
@@ -129,7 +141,7 @@ QString Decimal::texto(int casas, QChar separador) const
 Decimal Decimal::operator*(Decimal o) const
 {
     const __int128 p = static_cast<__int128>(m_bruto) * o.m_bruto;
-    return deBruto(static_cast<std::int64_t>(dividir(p, Escala, Arredondamento::MeioParaCima)));
+    return deBruto(paraInt64(dividir(p, Escala, Arredondamento::MeioParaCima)));
 }
 
 Decimal Decimal::operator/(Decimal o) const
@@ -137,5 +149,5 @@ Decimal Decimal::operator/(Decimal o) const
     if (o.m_bruto == 0)
         throw std::domain_error("divisão por zero");
     const __int128 n = static_cast<__int128>(m_bruto) * Escala;
-    return deBruto(static_cast<std::int64_t>(dividir(n, o.m_bruto, Arredondamento::MeioParaCima)));
+    return deBruto(paraInt64(dividir(n, o.m_bruto, Arredondamento::MeioParaCima)));
 }

@@ -10,6 +10,7 @@ namespace {
 constexpr unsigned short Dialeto = SQL_DIALECT_V6;
 constexpr short CharsetUtf8 = 4;
 constexpr short CharsetOctets = 1;
+constexpr qsizetype TextoMaximo = 32765; // bytes of the widest VARCHAR
 constexpr int DiaJulianoBase = 2400001; // ISC_DATE counts days from 17/11/1858
 
 using Status = ISC_STATUS_ARRAY;
@@ -45,6 +46,21 @@ bool contemCodigo(const ISC_STATUS *status, std::initializer_list<ISC_STATUS> co
     return false;
 }
 
+// The server says by how much a text missed its column ("expected length 60, actual 61").
+QString textoMaiorQueColuna(const ISC_STATUS *status)
+{
+    for (int i = 0; status[i] != isc_arg_end && i < ISC_STATUS_LENGTH - 5;) {
+        const ISC_STATUS tipo = status[i];
+        if (tipo == isc_arg_gds && status[i + 1] == isc_trunc_limits && status[i + 2] == isc_arg_number
+            && status[i + 4] == isc_arg_number)
+            return QStringLiteral("Texto maior do que o campo do banco de dados permite (limite %1, informado %2).")
+                .arg(status[i + 3])
+                .arg(status[i + 5]);
+        i += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    return QStringLiteral("Texto maior do que o campo do banco de dados permite.");
+}
+
 [[noreturn]] void lancar(const ISC_STATUS *status, const QString &contexto = {})
 {
     QString mensagem = textoDoStatus(status);
@@ -56,6 +72,8 @@ bool contemCodigo(const ISC_STATUS *status, std::initializer_list<ISC_STATUS> co
         throw ErroBloqueio(mensagem, codigo, sqlcode);
     if (contemCodigo(status, {isc_unique_key_violation, isc_no_dup}))
         throw ErroChaveDuplicada(mensagem, codigo, sqlcode);
+    if (contemCodigo(status, {isc_string_truncation}))
+        throw ErroTextoLongo(textoMaiorQueColuna(status) + QLatin1Char('\n') + mensagem, codigo, sqlcode);
     if (contemCodigo(status, {isc_foreign_key}))
         throw ErroChaveEstrangeira(mensagem, codigo, sqlcode);
     throw Erro(mensagem, codigo, sqlcode);
@@ -353,16 +371,27 @@ Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transac
     SqlPosicional p = converterParametros(sql);
     m_nomesParametros = std::move(p.nomes);
     const QByteArray u = p.sql.toUtf8();
+    if (u.size() > 65535) // its length travels in 16 bits
+        throw Erro(QStringLiteral("Comando SQL longo demais (%1 bytes):\n%2").arg(u.size()).arg(sql.left(200)));
     Status st;
     if (isc_dsql_allocate_statement(st, transacao.conexao().handle(), &m_stmt))
         lancar(st);
+    // Until it is ready, a refused statement is freed on the way out, with a status of its own:
+    // the server's reason for the refusal is kept.
+    struct Liberar {
+        isc_stmt_handle &stmt;
+        bool pronto = false;
+        ~Liberar()
+        {
+            Status s;
+            if (!pronto && stmt && !isc_dsql_free_statement(s, &stmt, DSQL_drop))
+                stmt = 0;
+        }
+    } liberar{m_stmt};
     m_saida.reset(novoSqlda(20));
     if (isc_dsql_prepare(st, transacao.handle(), &m_stmt, static_cast<unsigned short>(u.size()), u.constData(),
-                         Dialeto, m_saida.get())) {
-        const QString contexto = QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed());
-        isc_dsql_free_statement(st + 0, &m_stmt, DSQL_drop);
-        lancar(st, contexto);
-    }
+                         Dialeto, m_saida.get()))
+        lancar(st, QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed()));
     if (m_saida->sqld > m_saida->sqln) {
         m_saida.reset(novoSqlda(m_saida->sqld));
         if (isc_dsql_describe(st, &m_stmt, Dialeto, m_saida.get()))
@@ -387,6 +416,7 @@ Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transac
     if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
         throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
     prepararSaida();
+    liberar.pronto = true;
 }
 
 Comando::~Comando()
@@ -493,6 +523,12 @@ void Comando::ligarParametros()
                 v.sqllen = sizeof(ISC_QUAD);
                 return;
             }
+            // The length travels in 16 bits: a longer text would be cut or crash the client library.
+            if (bytes.size() > TextoMaximo)
+                throw ErroTextoLongo(QStringLiteral("O texto do parâmetro %1 tem %2 bytes; o limite é de %3 bytes.")
+                                         .arg(nome)
+                                         .arg(bytes.size())
+                                         .arg(TextoMaximo));
             buf.resize(2 + static_cast<std::size_t>(bytes.size()));
             const short tam = static_cast<short>(bytes.size());
             std::memcpy(buf.data(), &tam, 2);

@@ -43,6 +43,8 @@ class ErroBloqueio : public Erro { using Erro::Erro; };
 class ErroChaveDuplicada : public Erro { using Erro::Erro; };
 // A foreign key refuses the change.
 class ErroChaveEstrangeira : public Erro { using Erro::Erro; };
+// A text longer than its column, or longer than any non-BLOB parameter can carry; never cut.
+class ErroTextoLongo : public Erro { using Erro::Erro; };
 // The database could not be opened or created.
 class ErroConexao : public Erro { using Erro::Erro; };
 

@@ -13,6 +13,15 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QToolTip>
+#include <QLayout>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -161,6 +170,104 @@ void enterAvanca(QWidget *janela)
             w->installEventFilter(filtro);
 }
 
+namespace {
+
+bool ehCampo(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || w->inherits("QAbstractSpinBox") || w->inherits("QComboBox")
+           || qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w)
+           || w->inherits("QTextEdit") || w->inherits("QPlainTextEdit");
+}
+
+// The field's own parts (the edit inside an editable list or a spin box) are not fields.
+bool parteDeOutroCampo(const QWidget *w, const QWidget *janela)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (ehCampo(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+PosicaoLeitura posicaoLeitura(const QWidget *janela, const QWidget *campo)
+{
+    PosicaoLeitura pos;
+    for (const QWidget *w = campo; w && w != janela; w = w->parentWidget()) {
+        const QWidget *pai = w->parentWidget();
+        if (const auto *pilha = pai ? qobject_cast<const QStackedWidget *>(pai) : nullptr;
+            pilha && qobject_cast<const QTabWidget *>(pilha->parentWidget()))
+            pos.paginas.prepend(pilha->indexOf(const_cast<QWidget *>(w)));
+    }
+    const QPoint p = campo->mapTo(janela, QPoint(0, 0));
+    pos.altura = campo->height();
+    pos.centroY = p.y() + campo->height() / 2;
+    pos.x = p.x();
+    return pos;
+}
+
+bool vemDepoisNaLeitura(const PosicaoLeitura &antes, const PosicaoLeitura &depois)
+{
+    if (antes.paginas != depois.paginas) {
+        for (int i = 0; i < std::min(antes.paginas.size(), depois.paginas.size()); ++i)
+            if (antes.paginas[i] != depois.paginas[i])
+                return depois.paginas[i] > antes.paginas[i];
+        return depois.paginas.size() > antes.paginas.size();
+    }
+    const int tolerancia = std::max(1, std::min(antes.altura, depois.altura) / 2);
+    if (std::abs(depois.centroY - antes.centroY) < tolerancia)
+        return depois.x > antes.x;
+    return depois.centroY > antes.centroY;
+}
+
+void ordenarFocoPelaPosicao(QWidget *janela)
+{
+    // Lay every page out, the hidden ones at the size of the page shown, so positions are real.
+    for (QTabWidget *abas : janela->findChildren<QTabWidget *>()) {
+        const QRect area = abas->currentWidget() ? abas->currentWidget()->geometry() : QRect();
+        for (int i = 0; i < abas->count(); ++i) {
+            QWidget *pagina = abas->widget(i);
+            if (pagina != abas->currentWidget() && area.isValid())
+                pagina->setGeometry(area);
+            if (pagina->layout())
+                pagina->layout()->activate();
+        }
+    }
+    if (janela->layout())
+        janela->layout()->activate();
+
+    struct Campo {
+        QWidget *w;
+        PosicaoLeitura pos;
+    };
+    std::vector<Campo> campos;
+    for (QWidget *w : janela->findChildren<QWidget *>())
+        if (ehCampo(w) && (w->focusPolicy() & Qt::TabFocus) && !parteDeOutroCampo(w, janela))
+            campos.push_back({w, posicaoLeitura(janela, w)});
+    if (campos.size() < 2)
+        return;
+    // Pages, then lines (by centre), then left to right within a line.
+    std::stable_sort(campos.begin(), campos.end(), [](const Campo &a, const Campo &b) {
+        if (a.pos.paginas != b.pos.paginas)
+            return vemDepoisNaLeitura(b.pos, a.pos);
+        return a.pos.centroY < b.pos.centroY;
+    });
+    std::vector<Campo> ordenados;
+    for (size_t i = 0; i < campos.size();) {
+        size_t j = i + 1;
+        while (j < campos.size() && campos[j].pos.paginas == campos[i].pos.paginas
+               && std::abs(campos[j].pos.centroY - campos[i].pos.centroY)
+                      < std::max(1, std::min(campos[i].pos.altura, campos[j].pos.altura) / 2))
+            ++j;
+        std::stable_sort(campos.begin() + long(i), campos.begin() + long(j),
+                         [](const Campo &a, const Campo &b) { return a.pos.x < b.pos.x; });
+        ordenados.insert(ordenados.end(), campos.begin() + long(i), campos.begin() + long(j));
+        i = j;
+    }
+    for (size_t i = 1; i < ordenados.size(); ++i)
+        QWidget::setTabOrder(ordenados[i - 1].w, ordenados[i].w);
+}
+
 QColor corDeWindows(qint64 valor)
 {
     const quint32 v = static_cast<quint32>(valor);
@@ -194,6 +301,25 @@ qint64 corParaWindows(const QColor &cor)
 }
 
 QColor Cores::infoTip() { return QToolTip::palette().color(QPalette::ToolTipBase); }
+
+QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (largura > 0)
+        e->setMaxLength(largura);
+    return e;
+}
+
+bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar)
+{
+    if (evento->type() != QEvent::FocusOut)
+        return false;
+    const auto razao = static_cast<const QFocusEvent *>(evento)->reason();
+    if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason || razao == Qt::MenuBarFocusReason)
+        return false;
+    return !abandonar || QApplication::focusWidget() != abandonar;
+}
 
 QLineEdit *campoDeFormulario(QWidget *pai, bool editavel)
 {

@@ -5,8 +5,10 @@
 // integers kept in the option tables.
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
+class QEvent;
 class QLineEdit;
 class QWidget;
 class TGradientGauge;
@@ -27,12 +29,34 @@ void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
 // A line edit of a window's form. One that is not typed in is read-only, skipped by the focus and
 // painted in the info-tip colour.
 QLineEdit *campoDeFormulario(QWidget *pai, bool editavel);
+// A line edit named `nome`, holding at most `largura` characters when one is given.
+QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura = 0);
+
+// A focus loss that is the user leaving the field: not the window giving the focus to a popup, a
+// menu or another window, and not a move to `abandonar` (a Cancel that forgets what was typed).
+bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar = nullptr);
 
 // Enter in any edit of the window moves to the next field; on a focused button it clicks it.
 void enterAvanca(QWidget *janela);
 // The focus to the next control that takes it from the keyboard (hidden and disabled ones
 // skipped; from a radio choice, past the other choices of its group).
 void focarProximo(QWidget *campo);
+
+// Orders the focus chain of a window's fields as a person reads them: page by page (the pages of
+// its tab controls in order), then top to bottom, then left to right. Fields on one line (their
+// centres within half a field's height) go left to right. Buttons and lists keep their places.
+void ordenarFocoPelaPosicao(QWidget *janela);
+// Where a field stands in that reading order: the page indexes from the outermost tab control, then
+// its top and left edge in the window's coordinates.
+struct PosicaoLeitura {
+    QList<int> paginas;
+    int centroY = 0;
+    int altura = 0;
+    int x = 0;
+};
+PosicaoLeitura posicaoLeitura(const QWidget *janela, const QWidget *campo);
+// Whether `depois` comes after `antes` in the reading order.
+bool vemDepoisNaLeitura(const PosicaoLeitura &antes, const PosicaoLeitura &depois);
 
 // Windows colour integers: 0x00BBGGRR, and the system colours 0xFF000000 + index ($FF00000F is the
 // button face; 0x80000000 + index is read the same way).

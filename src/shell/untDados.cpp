@@ -162,7 +162,8 @@ void TdmDados::conectarPrincipal()
 void TdmDados::conectarAuxiliar()
 {
     BDaxBeforeConnect();
-    conectarVerificando(BDax, m_config.CAMINHOIMG, {QStringLiteral("TBRECIBOS")});
+    // The main database has a TBRECIBOS too; only the archive's has the column RECIBO.
+    conectarVerificando(BDax, m_config.CAMINHOIMG, {QStringLiteral("TBRECIBOS.RECIBO")});
 }
 
 void TdmDados::BDServidorBeforeConnect()
@@ -236,12 +237,23 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas)
 {
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
     fb::Comando c(t, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T"));
-    for (const QString &tabela : tabelas) {
+    fb::Comando col(t, QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
+                                      "WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = :C"));
+    for (const QString &nome : tabelas) {
+        const QString tabela = nome.section(u'.', 0, 0);
+        const QString coluna = nome.section(u'.', 1);
         c.definir(QStringLiteral("T"), tabela);
         if (!c.executarUmaLinha())
             throw ErroConfiguracao(QStringLiteral("O banco de dados %1 não tem a tabela %2.")
                                        .arg(conexao.caminho(), tabela));
         c.fecharCursor();
+        if (coluna.isEmpty())
+            continue;
+        col.definir(QStringLiteral("T"), tabela).definir(QStringLiteral("C"), coluna);
+        if (!col.executarUmaLinha())
+            throw ErroConfiguracao(QStringLiteral("O banco de dados %1 não tem a coluna %2 da tabela %3.")
+                                       .arg(conexao.caminho(), coluna, tabela));
+        col.fecharCursor();
     }
 }
 

@@ -86,7 +86,8 @@ private:
 // The one instance, created right after the main window.
 extern TdmDados *dmDados;
 
-// Raises ErroConfiguracao naming the database and the first table it lacks.
+// Raises ErroConfiguracao naming the database and the first table it lacks; an entry
+// "TABELA.COLUNA" also asks for that column.
 void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas);
 
 // Counter logic on any connection (the data module and tests share it). A counter locked by

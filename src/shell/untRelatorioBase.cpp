@@ -166,6 +166,28 @@ std::optional<std::pair<QDate, QDate>> ConverterPeriodoRelatorio(const QString &
     return std::pair{*di, *df};
 }
 
+void aplicarRegraA(rel::Papel &papel, bool opcoesLidas, const std::optional<Decimal> &folha,
+                   const QString &portaNaoFiscal)
+{
+    const bool folha140 = folha && *folha == Decimal::deInteiro(140);
+    if (!opcoesLidas || (folha140 && portaNaoFiscal == QLatin1String("SIMX"))) {
+        papel.margemInferior = 167;
+    } else if (folha140) {
+        papel.margemInferior = 10;
+        papel.tamanho.setHeight(140);
+    } else {
+        papel.margemInferior = 10;
+    }
+}
+
+void aplicarRegraB(rel::Papel &papel, bool opcoesLidas, const std::optional<Decimal> &folha)
+{
+    double altura = 140;
+    if (opcoesLidas && folha && folha->paraDouble() > 0)
+        altura = folha->paraDouble();
+    papel.tamanho.setHeight(altura);
+}
+
 bool PermitirRelatorioRestrito(int nivelAcesso)
 {
     if (nivelAcesso < 2)

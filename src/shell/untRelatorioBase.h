@@ -90,6 +90,14 @@ struct TotalRelatorio {
     std::function<std::optional<Decimal>(const rel::Contexto &)> valor{};
 };
 
+// The page rules of the small layouts (receipts, checking notes) from this cash box's option row:
+// A (graphic layouts): FOLHA not 140: bottom margin 10 mm; 140 without PORTANAOFISCAL "SIMX":
+// bottom margin 10 mm and a 140 mm page; 140 with "SIMX", or options not read: bottom margin 167 mm.
+void aplicarRegraA(rel::Papel &papel, bool opcoesLidas, const std::optional<Decimal> &folha,
+                   const QString &portaNaoFiscal);
+// B (dot-matrix and checking notes): the page is FOLHA mm high, 140 when it cannot be read.
+void aplicarRegraB(rel::Papel &papel, bool opcoesLidas, const std::optional<Decimal> &folha);
+
 // The shared preview: production shows the report's preview window; tests answer with a script.
 int visualizarRelatorioJanela(std::shared_ptr<const rel::Documento> documento);
 extern PontoModal<int(std::shared_ptr<const rel::Documento>)> pontoVisualizarRelatorio;

@@ -6,6 +6,7 @@
 #include "masterdata/untCadEmpresa.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
+#include "shell/untPrincipal.h"
 #include "shell/Usuarios.h"
 #include "shell/untRotinas.h"
 
@@ -67,4 +68,29 @@ TEST_F(MenuJanelas, CustomerAccountsEntryOpensThePostingWindow)
     EXPECT_EQ(abertas.size(), 1);
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Acesso não permitido"));
+}
+
+// "Cad. Produtos" opens the older register when the options ask for it, outside PAF mode only.
+TEST_F(MenuJanelas, ProductEntryOpensTheOlderRegisterWhenAsked)
+{
+    const bool paf = ModoPAF, antigo = UsarCadProdAnt;
+    const int nivel = NivelAcesso;
+    NivelAcesso = 1;
+    QStringList abertas;
+    RoteiroModal exibir(pontoExibirModal);
+    exibir.semprePadrao(0);
+    for (int i = 0; i < 2; ++i)
+        exibir.responderCom([&](const auto &c) {
+            abertas << QString::fromLatin1(std::get<0>(c)->metaObject()->className());
+            return 0;
+        });
+    UsarCadProdAnt = true;
+    ModoPAF = false;
+    executarEntrada(QStringLiteral("CadProdutos1"));
+    ModoPAF = true;
+    executarEntrada(QStringLiteral("CadProdutos1"));
+    ModoPAF = paf;
+    UsarCadProdAnt = antigo;
+    NivelAcesso = nivel;
+    EXPECT_EQ(abertas, (QStringList{"TfrmCadProds", "TfrmCadProdutos"}));
 }

@@ -1,5 +1,8 @@
 #include "ApoioRecebimento.h"
 
+#include <QPixmap>
+#include <QWidget>
+
 namespace apoio {
 
 namespace {
@@ -10,6 +13,12 @@ void executar(fb::Conexao &conexao, const QString &sql)
     t.commit();
 }
 } // namespace
+
+void capturar(QWidget &janela, const QString &nome)
+{
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        janela.grab().save(pasta + QLatin1Char('/') + nome);
+}
 
 void prepararBase(fb::Conexao &conexao)
 {

@@ -11,7 +11,12 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace apoio {
+
+// A look at the window (a PNG named `nome`) when CORVANTEL_CAPTURA_DIR names a folder.
+void capturar(QWidget &janela, const QString &nome);
 
 // TBOPCOES '001' with the store block, JUROSDIARIO 0.33, customers 00000001 (ANA MARIA) and
 // 00000002 (BRUNO).

@@ -41,13 +41,6 @@ QStringList mensagensDe(const RoteiroModal<int(QString, QString, QString, TipoMe
     return l;
 }
 
-// A look at the window when CORVANTEL_CAPTURA_DIR names a folder.
-void capturar(QWidget &w, const QString &nome)
-{
-    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
-        w.grab().save(pasta + QLatin1Char('/') + nome);
-}
-
 } // namespace
 
 // Ana: 11 (100.00, 10 days late, negative-listed), 13 (80.00, 3 days late), 12 (150.00, due in 20
@@ -136,7 +129,7 @@ TEST_F(ConsoleCrediario, ListaFormatosETotais)
     EXPECT_EQ(j->lbTJ->text(), QStringLiteral("R$ 334,09"));
     EXPECT_EQ(j->parcelaSelecionada(), QStringLiteral("00000011"));
     j->show();
-    capturar(*j, QStringLiteral("consultacrediario.png"));
+    apoio::capturar(*j, QStringLiteral("consultacrediario.png"));
 
     // Without ADIANTAMENTO the cash advance is not offered: F2 does nothing.
     EXPECT_TRUE(j->btLancarConta->isHidden());
@@ -360,9 +353,9 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     EXPECT_FALSE(j->btLancarConta->isHidden());
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    for (int tecla : {Qt::Key_F2, Qt::Key_F6, Qt::Key_F8, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
+    for (int tecla : {Qt::Key_F2, Qt::Key_F8, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
         QTest::keyClick(j.get(), Qt::Key(tecla));
-    EXPECT_EQ(mensagensDe(mensagens), QStringList(6, QStringLiteral("Em construção")));
+    EXPECT_EQ(mensagensDe(mensagens), QStringList(5, QStringLiteral("Em construção")));
 
     // F9 opens the customer register on the console's customer.
     QString mostrado;
@@ -391,7 +384,7 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     ASSERT_EQ(texto.chamadas().size(), 2u);
     EXPECT_EQ(texto.ultima(), std::make_tuple(QStringLiteral("Tipo de relatório"), QStringLiteral("1 - Simples       2 - Detalhado"),
                                               QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa")));
-    EXPECT_EQ(mensagensDe(mensagens).mid(6), (QStringList{"Informe uma opção válida", "Em construção"}));
+    EXPECT_EQ(mensagensDe(mensagens).mid(5), (QStringList{"Informe uma opção válida", "Em construção"}));
 
     // Esc closes.
     j->show();

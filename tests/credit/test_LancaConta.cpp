@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
 
 namespace {
 
@@ -364,6 +366,7 @@ TEST_F(LancaConta, ValorMudadoNaGradeRepartidoNasOutras)
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.responder(mrCancelar);
     EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("100")));
+    QApplication::processEvents(); // the message waits for the editor to close
     EXPECT_EQ(linha1(mensagens, 0), QStringLiteral("Valor da parcela inválido"));
     EXPECT_EQ(grade(2), (QStringList{"30,00", "40,00", "30,00"}));
 
@@ -454,6 +457,7 @@ TEST_F(LancaConta, GradeDaJanelaEditadaComTeclado)
     ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget())); // the value's editor
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents(); // the editor commits and closes from the event loop
     EXPECT_EQ(grade(2), (QStringList{"16,68", "16,66", "16,66", "50,00"}));
     EXPECT_EQ(janela->DBGrid1->currentIndex().row(), 3);
     QTest::keyClick(janela->DBGrid1, Qt::Key_Return); // not editing: on to Gravar
@@ -462,6 +466,63 @@ TEST_F(LancaConta, GradeDaJanelaEditadaComTeclado)
     const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA");
     if (!captura.isEmpty())
         janela->grab().save(captura);
+}
+
+// Double-click a value, type 150 (more than 100,00 allows), Enter, OK on the message: the value is
+// refused and restored, and the window lives on. The message answers as a real one does: with its
+// own event loop running while it is open.
+TEST_F(LancaConta, ValorRecusadoNaGradeNaoDerrubaAJanela)
+{
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    novaConta();
+    janela->DBEdit8Exit();
+    ASSERT_EQ(grade(2), (QStringList{"33,34", "33,33", "33,33"}));
+
+    Mensagens mensagens(pontoMostrarMensagem);
+    std::vector<bool> editorAbertoNaMensagem;
+    mensagens.semprePadrao(mrOk);
+    for (int i = 0; i < 4; ++i)
+        mensagens.responderCom([&](const auto &) {
+            editorAbertoNaMensagem.push_back(janela->DBGrid1->indexWidget(janela->DBGrid1->model()->index(0, 2)));
+            QEventLoop laco; // what a modal box runs while it waits for OK
+            QTimer::singleShot(0, &laco, &QEventLoop::quit);
+            laco.exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return int(mrOk);
+        });
+
+    QTableView *g = janela->DBGrid1;
+    const QModelIndex primeira = g->model()->index(0, 2);
+    const QPoint ponto = g->visualRect(primeira).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor); // the value's editor
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("150"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(linha1(mensagens, 0), QStringLiteral("Valor da parcela inválido"));
+    EXPECT_EQ(editorAbertoNaMensagem, std::vector<bool>{false}); // shown once the editor had closed
+    EXPECT_EQ(grade(2), (QStringList{"33,34", "33,33", "33,33"}));
+    EXPECT_FALSE(g->indexWidget(primeira)); // no editor left open
+    // The refused row waits for another value, and the grid still edits.
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->currentIndex(), primeira);
+    QTest::keyClick(g, Qt::Key_4);
+    ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grade(2), (QStringList{"40,00", "30,00", "30,00"}));
+    EXPECT_EQ(mensagens.chamadas().size(), 1u);
 }
 
 TEST_F(LancaConta, FalhaAoGravarMostraEMantemOLancamento)

@@ -93,15 +93,29 @@ TEST_F(Caixa, ConferenciaDoCodigoDoCaixa)
             EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAIXA, '') FROM TBCAIXA")), QString::fromUtf8(caso.caixaGravado))
                 << caso.nome;
         } else {
-            ASSERT_EQ(mensagens.chamadas().size(), 1u) << caso.nome;
-            EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao lancar no caixa")) << caso.nome;
-            EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("o recebimento será cancelado")) << caso.nome;
-            EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Informacao) << caso.nome;
+            // No message inside the caller's transaction: the caller rolls back, then tells.
+            EXPECT_TRUE(mensagens.chamadas().empty()) << caso.nome;
+            EXPECT_FALSE(caixaDaEstacaoValido(*db, QString::fromUtf8(caso.caixaConfig))) << caso.nome;
             EXPECT_EQ(linhasCaixa(), 0) << caso.nome;
             // Nothing written: not even a code spent.
             EXPECT_EQ(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'CAIXA'")), contadorAntes) << caso.nome;
         }
     }
+}
+
+TEST_F(Caixa, CaixaConferidoAntesDaTransacao)
+{
+    EXPECT_TRUE(caixaDaEstacaoValido(*db, QStringLiteral("001")));
+    EXPECT_TRUE(caixaDaEstacaoValido(*db, QStringLiteral(" 002 ")));
+    EXPECT_FALSE(caixaDaEstacaoValido(*db, QStringLiteral("01")));
+    EXPECT_FALSE(caixaDaEstacaoValido(*db, QStringLiteral("009")));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    avisarCaixaInvalido();
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao lancar no caixa"));
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("o recebimento será cancelado"));
+    EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Informacao);
 }
 
 TEST_F(Caixa, DoisCaixasTiramCodigosDistintosDoMesmoContador)

@@ -157,6 +157,56 @@ TEST_F(RecebimentoParcela, ParcelaPresaEmOutraEstacao)
     esperarNadaGravado("presa");
 }
 
+// While any message of a cancelled receipt is on screen, the till or another workstation can
+// change the instalment: no write transaction of the receipt is left holding its row.
+TEST_F(RecebimentoParcela, MensagemNaoPrendeAParcela)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void()> preparar;
+        QString caixa;
+    };
+    const Caso casos[] = {
+        {"caixa de duas letras", [this] { executar(QStringLiteral("UPDATE OR INSERT INTO TBOPCOES (CAIXA) VALUES ('01') MATCHING (CAIXA)")); },
+         QStringLiteral("01")},
+        {"caixa sem linha de opções", [] {}, QStringLiteral("009")},
+        {"recibo recusado pelo banco",
+         [this] {
+             executar(QStringLiteral("CREATE EXCEPTION EX_TESTE_TRAVA 'recibo recusado'"));
+             executar(QStringLiteral("CREATE TRIGGER TG_TESTE_TRAVA FOR TBRECIBOS BEFORE INSERT AS BEGIN "
+                                     "EXCEPTION EX_TESTE_TRAVA; END"));
+         },
+         QStringLiteral("001")},
+    };
+    auto outra = novaConexao();
+    for (const Caso &caso : casos) {
+        caso.preparar();
+        DadosRecebimento d = dados();
+        std::vector<QString> bloqueios;
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        const auto outraEstacaoAltera = [&](const auto &chamada) {
+            try {
+                fb::Transacao t(*outra); // nowait, as the till works
+                fb::Comando c(t, QStringLiteral("UPDATE TBCREDIARIO SET HISTORICO = 'CAIXA DA LOJA' WHERE COD = '00000011'"));
+                c.executar();
+                t.commit();
+            } catch (const fb::ErroBloqueio &) {
+                bloqueios.push_back(std::get<0>(chamada));
+            }
+            return int(mrOk);
+        };
+        for (int i = 0; i < 3; ++i)
+            mensagens.responderCom(outraEstacaoAltera);
+        mensagens.semprePadrao(mrOk);
+        EXPECT_FALSE(receberParcela(*db, d, caso.caixa, QStringLiteral("00000007")).recebido) << caso.nome;
+        EXPECT_FALSE(mensagens.chamadas().empty()) << caso.nome;
+        EXPECT_TRUE(bloqueios.empty()) << caso.nome << ": parcela presa enquanto \"" << qPrintable(bloqueios.front())
+                                       << "\" estava na tela";
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao receber a conta")) << caso.nome;
+        esperarNadaGravado(caso.nome);
+    }
+}
+
 TEST_F(RecebimentoParcela, NoDoubleReceiptFromTwoWorkstations)
 {
     auto outra = novaConexao();

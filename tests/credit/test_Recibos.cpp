@@ -10,12 +10,17 @@
 #include "platform/Email.h"
 #include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
+#include "shell/untAppException.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "support/DiscoCheio.h"
 #include "support/ServidorSmtp.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
 #include <QFile>
 
 namespace {
@@ -152,6 +157,25 @@ TEST_F(Recibos, DoisRecibosNoMesmoSegundoNaoSeSobrepoem)
     EXPECT_TRUE(b.endsWith(QLatin1String("rec10203015032024-2.prt")));
     EXPECT_TRUE(c.endsWith(QLatin1String("rec10203015032024-3.prt")));
     EXPECT_EQ(lerArquivo(a), lerArquivo(c));
+}
+
+// A disk that refuses the receipt's bytes leaves no empty ".prt" behind to be printed.
+TEST_F(Recibos, ReciboTextoNaoGravadoNaoDeixaArquivo)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("cupons/rec_cheio.prt"));
+    const QStringList linhas = linhasReciboTexto(opcoes(), cliente, casoTrabalhado(), QStringLiteral("cem reais"), Hoje);
+    const int codigo = rodarComArquivosLimitados(0, [&] {
+        try {
+            gravarReciboTexto(caminho, linhas);
+            return 1; // reported success
+        } catch (const rel::ErroRelatorio &e) {
+            if (!QString::fromUtf8(e.what()).contains(QStringLiteral("rec_cheio.prt")))
+                return 2;
+            return QFile::exists(caminho) ? 3 : 0;
+        }
+    });
+    EXPECT_EQ(codigo, 0) << "1: sucesso relatado, 2: mensagem sem o arquivo, 3: arquivo vazio ficou";
+    EXPECT_FALSE(QFile::exists(caminho));
 }
 
 TEST_F(Recibos, PastaDosCuponsVaziaUsaAPastaDoProduto)
@@ -413,4 +437,33 @@ TEST_F(SaidaDoRecibo, ServidorForaDoArMantemOPdf)
     EXPECT_FALSE(s.emailEnviado);
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não foi possível enviar o recibo por e-mail"));
+}
+
+// A receipt whose PDF could not be written (a full disk) is neither kept, nor archived, nor mailed:
+// the user reads why, and the log has it.
+TEST_F(SaidaDoRecibo, PdfNaoGravadoNaoEhArquivadoNemEnviado)
+{
+    const QString pdf = pasta.filePath(QStringLiteral("disco_cheio.pdf"));
+    if (!apontarParaDiscoCheio(pdf))
+        GTEST_SKIP() << "sem /dev/full";
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET SALVAR_RECIBO = 'S'"));
+    executar(QStringLiteral("UPDATE TBOPCOES SET IMPGRAFICA = 'S', EMAIL_RECIBO = 'S'"));
+    porta(1); // a mail attempt would fail and show a second message
+    RoteiroModal previa(pontoVisualizarRelatorio);
+    previa.semprePadrao(1);
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    TAppException log;
+    log.ErrorLog = pasta.filePath(QStringLiteral("Cvterros.log"));
+    TAplicacao::instalarTratador(&log);
+    const SaidaRecibo s = ImprimirRecibo(*db, QStringLiteral("001"), opcoes(), cliente, casoTrabalhado(), pdf);
+    TAplicacao::instalarTratador(nullptr);
+    EXPECT_FALSE(s.pdfSalvo);
+    EXPECT_FALSE(s.emailEnviado);
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não foi possível salvar o recibo em PDF"));
+    const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_TRUE(std::get<2>(mensagens.ultima()).contains(motivo)) << qPrintable(std::get<2>(mensagens.ultima()));
+    EXPECT_TRUE(QString::fromUtf8(lerArquivo(log.ErrorLog)).contains(motivo));
+    EXPECT_FALSE(QFileInfo(pdf).isSymLink() || QFile::exists(pdf));
 }

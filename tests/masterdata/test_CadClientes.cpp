@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -721,4 +722,68 @@ TEST_F(CadClientes, EnderecoNaTerceiraPagina)
     EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
     EXPECT_EQ(coluna(QStringLiteral("ENDERECO || '|' || BAIRRO")), QStringLiteral("RUA B, 22|ALDEOTA"));
     EXPECT_TRUE(endereco->isReadOnly());
+}
+
+// A paste far beyond "Observações" (VARCHAR(500)) is cut to the column in the field, where the user
+// sees it before saving; what was typed before stays whole and the save keeps exactly what is shown.
+// No bound line edit takes more than its column either.
+TEST_F(CadClientes, TextoColadoCabeNaColuna)
+{
+    struct Caso {
+        const char *nome;
+        QString colado;
+    };
+    const Caso casos[] = {
+        {"32768 letras", QString(32768, u'a')},
+        {"65536 letras", QString(65536, u'b')},
+        {"16384 cedilhas", QStringLiteral("ç").repeated(16384)},
+        {"uma a mais", QString(495, u'd')},
+    };
+    for (const Caso &caso : casos) {
+        auto j = janela();
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        j->btAlterarClick();
+        j->edOBS->setPlainText(QStringLiteral("ANTES "));
+        j->edOBS->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(caso.colado);
+        j->edOBS->paste();
+        const QString visto = j->edOBS->toPlainText();
+        EXPECT_EQ(visto.size(), 500) << caso.nome;
+        EXPECT_EQ(visto, QStringLiteral("ANTES ") + caso.colado.left(494)) << caso.nome;
+        mensagens.responder(mrSim);
+        j->btGravarClick();
+        EXPECT_EQ(j->estado(), EstadoCadastro::Navegando) << caso.nome;
+        EXPECT_EQ(coluna(QStringLiteral("OBS")), visto) << caso.nome;
+    }
+
+    auto j = janela();
+    {
+        // Pasted in the middle: the text around it stays, the paste gives up its excess.
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        j->btAlterarClick();
+        j->edOBS->setPlainText(QStringLiteral("INICIO FIM"));
+        QTextCursor c = j->edOBS->textCursor();
+        c.setPosition(7);
+        j->edOBS->setTextCursor(c);
+        QApplication::clipboard()->setText(QString(1000, u'x'));
+        j->edOBS->paste();
+        EXPECT_EQ(j->edOBS->toPlainText(), QStringLiteral("INICIO ") + QString(490, u'x') + QStringLiteral("FIM"));
+        j->abandonarEdicao();
+    }
+    const QHash<QString, int> larguras = j->tabela().largurasDeTexto(*db);
+    int conferidos = 0;
+    j->btAlterarClick();
+    for (auto it = larguras.begin(); it != larguras.end(); ++it) {
+        auto *e = qobject_cast<QLineEdit *>(j->campo(it.key()));
+        if (!e || !e->inputMask().isEmpty() || e->isReadOnly())
+            continue; // the city and state come from the search only
+        ++conferidos;
+        EXPECT_LE(e->maxLength(), it.value()) << qPrintable(it.key());
+        e->selectAll();
+        QApplication::clipboard()->setText(QString(40000, u'X'));
+        e->paste();
+        EXPECT_LE(e->text().size(), it.value()) << qPrintable(it.key());
+    }
+    j->abandonarEdicao();
+    EXPECT_GT(conferidos, 10); // the register's text fields were looked at
 }

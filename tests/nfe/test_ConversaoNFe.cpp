@@ -140,3 +140,24 @@ TEST(ConversaoNFe, UltimaEntradaIgualVence)
     EXPECT_EQ(OrdinalParaTexto(3, TabelaCodigos{escrita, repetidos}), QStringLiteral("y"));
     EXPECT_EQ(OrdinalParaTexto(4, TabelaCodigos{escrita, repetidos}), QString());
 }
+
+// The single-phase fuel codes read and write back as themselves; the older codes keep their ordinals.
+TEST(ConversaoNFe, CSTMonofasicoDosCombustiveisIdaEVolta)
+{
+    const struct {
+        const char *texto;
+        TnfCSTICMS valor;
+    } casos[] = {{"02", cst02}, {"15", cst15}, {"53", cst53}, {"61", cst61}};
+    for (const auto &c : casos) {
+        bool ok = false;
+        EXPECT_EQ(TextoParaCSTICMS(ok, QString::fromUtf8(c.texto)), c.valor) << c.texto;
+        EXPECT_TRUE(ok) << c.texto;
+        EXPECT_EQ(CSTICMSParaTexto(c.valor), QString::fromUtf8(c.texto));
+    }
+    EXPECT_EQ(int(cst60Rep), 20);
+    EXPECT_EQ(int(cst61), 24);
+    bool ok = false;
+    EXPECT_EQ(TextoParaCSTICMS(ok, u"60"), cst60);
+    EXPECT_EQ(TextoParaCSTICMS(ok, u"62"), cstNenhum);
+    EXPECT_FALSE(ok);
+}

@@ -250,16 +250,20 @@ TEST(NFeComponente, TxtReaisLidos)
 
 TEST(NFeComponente, TxtDaRevisaoPosteriorEMalformadoSaoRecusados)
 {
+    // Another program's dialect: B of the 2020 revision now reads, but I carries fields between
+    // NCM and CFOP.
     EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_4.00_local_01.txt")),
-              QStringLiteral("Erro ao ler o campo dhCont. Conteúdo inválido = 3.2.1.1"));
+              QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 23"));
     EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_4.00_local_v12_completa.txt")),
-              QStringLiteral("Erro ao ler o campo dhCont. Conteúdo inválido = 3.2.1.1"));
-    EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_errado.txt")), QStringLiteral("Erro ao ler o campo qCom. Conteúdo inválido = CX"));
+              QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 24"));
+    EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_errado.txt")),
+              QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 23"));
 }
 
 TEST(NFeComponente, TxtUtf8ComAcentosESemChave)
 {
-    const QByteArray utf8 = "NOTAFISCAL|1\r\nA|4.00|NFe|\r\nC|Padaria S\xC3\xA3o Jo\xC3\xA3o|\r\nH|1|\r\nI|1||P\xC3\xA3o|\r\n";
+    const QByteArray utf8 = "NOTAFISCAL|1\r\nA|4.00|NFe|\r\nC|Padaria S\xC3\xA3o Jo\xC3\xA3o|||||||\r\nH|1||\r\n"
+                            "I|1||P\xC3\xA3o||||||||||||||||||||\r\n";
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("nota.txt"));
     QFile f(arquivo);
@@ -425,4 +429,58 @@ TEST(NFeComponente, ValoresDecodificadosUmaVezPeloLeitor)
     EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(3));
     EXPECT_EQ(n.InfAdic.infCpl, QStringLiteral("<total>9,99</total> d'água"));
     EXPECT_EQ(ChaveDeAcesso(n), QStringLiteral("35180834128745000152550010000476861118934859"));
+}
+
+// A load that gives no note keeps why, for the import windows to show.
+TEST(NFeComponente, CargaSemNotaDizPorQue)
+{
+    TNFeComponente c;
+    const QString inteira = notaMinima(QStringLiteral("<emit><CNPJ>111</CNPJ></emit>"));
+    const struct {
+        const char *caso;
+        QString texto;
+    } semNota[] = {
+        {"XML truncado", inteira.left(inteira.size() / 2)},
+        {"evento", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\"><evento><infEvento>"
+                                  "<chNFe>35180834128745000152550010000476861118934859</chNFe><tpEvento>210200</tpEvento>"
+                                  "</infEvento></evento></procEventoNFe>")},
+        {"vazio", QString()},
+    };
+    for (const auto &s : semNota) {
+        c.NotasFiscais.Clear();
+        EXPECT_FALSE(c.NotasFiscais.CarregarDeTexto(s.texto)) << s.caso;
+        EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Arquivo NFe Inválido")) << s.caso;
+    }
+    ASSERT_TRUE(c.NotasFiscais.CarregarDeTexto(inteira));
+    EXPECT_TRUE(c.NotasFiscais.MotivoDaFalha().isEmpty());
+
+    // The XML reader's refusal: raised as before, and kept.
+    c.NotasFiscais.Clear();
+    EXPECT_THROW(c.NotasFiscais.CarregarDeTexto(QStringLiteral("<NFe><infNFe versao=\"4.00\"></infNFe></NFe>")), ErroNFe);
+    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Não encontrei o atributo: Id"));
+
+    // A refused TXT keeps no note of it, and its reason.
+    c.NotasFiscais.Clear();
+    EXPECT_THROW(c.NotasFiscais.CarregarTXTDeTexto(QStringLiteral("NOTAFISCAL|1\nA|5.00|NFe1|\n")), ErroNFe);
+    EXPECT_EQ(c.NotasFiscais.Count(), 0);
+    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Versão do leiaute TXT não suportada: 5.00"));
+    EXPECT_THROW(c.NotasFiscais.CarregarTXTDeArquivo(pastaNFeTxt() + QStringLiteral("/nfe_errado.txt")), ErroNFe);
+    EXPECT_EQ(c.NotasFiscais.Count(), 0);
+    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 23"));
+    // In a file of two notes, the first stays when the second is refused.
+    const QString duas = QStringLiteral("NOTAFISCAL|2\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|1|||\n");
+    EXPECT_THROW(c.NotasFiscais.CarregarTXTDeTexto(duas), ErroNFe);
+    ASSERT_EQ(c.NotasFiscais.Count(), 1);
+    EXPECT_EQ(c.NotasFiscais[0].NFe.infNFe.Id, QStringLiteral("NFe1|"));
+    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Erro ao ler o registro H. Quantidade de campos inválida = 3"));
+
+    // Not a TXT note: false, and the XML load that follows gives the reason the window shows.
+    c.NotasFiscais.Clear();
+    const QString evento = pastaNFeXml() + QStringLiteral("/../nao-existe.xml");
+    EXPECT_FALSE(c.NotasFiscais.CarregarTXTDeTexto(QStringLiteral("<procEventoNFe/>")));
+    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Arquivo NFe Inválido"));
+    EXPECT_THROW(c.NotasFiscais.CarregarDeArquivo(evento), ENFeException);
+    EXPECT_TRUE(c.NotasFiscais.MotivoDaFalha().startsWith(QStringLiteral("Não consegui abrir o arquivo ")));
+    ASSERT_TRUE(c.NotasFiscais.CarregarTXTDeArquivo(pastaNFeTxt() + QStringLiteral("/NFe.txt")));
+    EXPECT_TRUE(c.NotasFiscais.MotivoDaFalha().isEmpty());
 }

@@ -234,6 +234,14 @@ TEST(NFeR, VariantesDoCSTDoICMS)
         {"<ICMSST><CST>60</CST></ICMSST>", cst60Rep},
         {"<ICMSST><CST>41</CST></ICMSST>", cst41Rep},
         {"<ICMS60><CST>60</CST></ICMS60>", cst60},
+        {"<ICMS61><orig>0</orig><CST>61</CST><qBCMonoRet>100.0000</qBCMonoRet><adRemICMSRet>1.4700</adRemICMSRet>"
+         "<vICMSMonoRet>147.00</vICMSMonoRet></ICMS61>",
+         cst61},
+        {"<ICMS02><orig>0</orig><CST>02</CST><qBCMono>10.0000</qBCMono><adRemICMS>1.2200</adRemICMS>"
+         "<vICMSMono>12.20</vICMSMono></ICMS02>",
+         cst02},
+        {"<ICMS15><orig>0</orig><CST>15</CST></ICMS15>", cst15},
+        {"<ICMS53><orig>0</orig><CST>53</CST></ICMS53>", cst53},
         {"<ICMSSN102><CSOSN>102</CSOSN></ICMSSN102>", cstNenhum},
     };
     for (const auto &c : casos) {

@@ -30,6 +30,13 @@ QString mensagemTxt(const QString &texto)
     return {};
 }
 
+// A record line (without its closing "|") padded with empty fields up to `n` fields, closed.
+QString completo(const char *registro, int n)
+{
+    const QString r = QString::fromUtf8(registro);
+    return r + QString(n - int(r.count(u'|')) + 1, u'|');
+}
+
 QString nota(const QString &versao, const QString &registros)
 {
     return QStringLiteral("NOTAFISCAL|1\nA|%1|NFe35180834128745000152550010000476861118934859|\n%2").arg(versao, registros);
@@ -70,9 +77,6 @@ TEST(NFeRTXT, CabecalhoEVersao)
         {"notafiscal|1\nA|4.00|NFe1|", false},
         {" NOTA FISCAL|1\nA|4.00|NFe1|", false},
         {"<?xml version=\"1.0\"?>\n<NFe/>", false},
-        {"NOTAFISCAL|1\nA|3.00|NFe1|", false},
-        {"NOTAFISCAL|1\nA|4,00|NFe1|", false},
-        {"NOTAFISCAL|1\nA|4.0|NFe1|", false},
         {"", false},
     };
     for (const auto &c : casos) {
@@ -83,6 +87,7 @@ TEST(NFeRTXT, CabecalhoEVersao)
         }
     }
     EXPECT_EQ(mensagemTxt(QStringLiteral("NOTAFISCAL|1")), QStringLiteral("O arquivo TXT da nota não tem a linha A depois do cabeçalho."));
+    EXPECT_EQ(mensagemTxt(QStringLiteral("NOTAFISCAL|1\nB|35|")), QStringLiteral("O arquivo TXT da nota não tem a linha A depois do cabeçalho."));
     TNFe n;
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"), {})));
     EXPECT_EQ(n.infNFe.Id, QStringLiteral("NFe35180834128745000152550010000476861118934859|"));
@@ -90,28 +95,159 @@ TEST(NFeRTXT, CabecalhoEVersao)
     EXPECT_TRUE(n.procNFe.chNFe.isEmpty());
 }
 
+// The version is read as a number; one that no layout has is refused, never taken for "not TXT".
+TEST(NFeRTXT, VersaoLidaComoNumero)
+{
+    const struct {
+        const char *versao;
+        double lida;     // 0: refused
+    } casos[] = {
+        {"4", 4.0}, {"4.0", 4.0}, {"4.00", 4.0}, {" 4.00 ", 4.0}, {"3.1", 3.1}, {"3.10", 3.1}, {"2", 2.0}, {"1.1", 1.1},
+        {"3.00", 0}, {"4,00", 0}, {"5.00", 0}, {"4.01", 0}, {"", 0}, {"v4", 0}, {"4.", 0}, {"99999999999", 0},
+    };
+    for (const auto &c : casos) {
+        const QString texto = QStringLiteral("NOTAFISCAL|1\nA|%1|NFe35180834128745000152550010000476861118934859|\nH|1||\n")
+                                  .arg(QString::fromUtf8(c.versao));
+        TNFe n;
+        if (c.lida > 0) {
+            ASSERT_TRUE(lerTxt(n, texto)) << c.versao;
+            EXPECT_DOUBLE_EQ(n.infNFe.versao(), c.lida) << c.versao;
+            EXPECT_EQ(n.infNFe.Id, QStringLiteral("NFe35180834128745000152550010000476861118934859|")) << c.versao;
+            EXPECT_EQ(n.Det.Count(), 1) << c.versao;
+        } else {
+            EXPECT_EQ(mensagemTxt(texto), QStringLiteral("Versão do leiaute TXT não suportada: ") + QString::fromUtf8(c.versao))
+                << c.versao;
+        }
+    }
+    // "4" reads by the 4.00 layout: no indPag in B.
+    TNFe n;
+    ASSERT_TRUE(lerTxt(n, QStringLiteral("NOTAFISCAL|1\nA|4|NFe1|\n") +
+                              completo("B|35|1|Venda|55|1|7|2019-02-10T10:11:12-03:00||0", 22)));
+    EXPECT_EQ(n.Ide.mod, 55);
+    EXPECT_EQ(n.Ide.nNF, 7);
+    EXPECT_EQ(n.Ide.tpNF, tnf0);
+}
+
+// A record whose field count fits no line of its id for the note's version is refused, with the
+// document untouched: read by the positions of another layout it would give wrong values.
+TEST(NFeRTXT, RegistroComQuantidadeDeCamposErradaRecusaANota)
+{
+    const struct {
+        const char *versao;
+        const char *registro; // without its closing "|"
+        int campos;           // fields to pad it to
+        int certos;           // the layout's count for it
+    } casos[] = {
+        {"1.10", "W02|1.00", 15, 15}, {"1.10", "W02|1.00", 14, 15}, {"1.10", "W02|1.00", 16, 15},
+        {"2.00", "I|P1|||", 22, 22},  {"2.00", "I|P1|||", 21, 22},  {"2.00", "I|P1|||", 23, 22},
+        {"3.10", "W02|1.00", 16, 16}, {"3.10", "W02|1.00", 15, 16}, {"3.10", "W02|1.00", 17, 16},
+        {"4.00", "W02|1.00", 20, 20}, {"4.00", "W02|1.00", 19, 20}, {"4.00", "W02|1.00", 21, 20},
+        {"4.00", "X26|1", 6, 6},      {"4.00", "X26|1", 5, 6},      {"4.00", "X26|1", 7, 6},
+        {"4.00", "B|35", 22, 22},     {"4.00", "B|35", 23, 23},     {"4.00", "B|35", 21, 22},
+        {"4.00", "B|35", 24, 22},     {"3.10", "B|35", 24, 23},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.versao) + " " + c.registro + " " + std::to_string(c.campos));
+        const QString registro = completo(c.registro, c.campos);
+        const QString id = QString::fromUtf8(c.registro).section(u'|', 0, 0);
+        const QString texto = nota(QString::fromUtf8(c.versao), QStringLiteral("H|1||\n") + registro + u'\n');
+        TNFe n;
+        if (c.campos == c.certos) {
+            EXPECT_TRUE(lerTxt(n, texto));
+            continue;
+        }
+        EXPECT_EQ(mensagemTxt(texto), QStringLiteral("Erro ao ler o registro %1. Quantidade de campos inválida = %2").arg(id).arg(c.campos));
+        // Nothing of the note was read.
+        EXPECT_THROW(lerTxt(n, texto), ErroNFe);
+        EXPECT_TRUE(n.infNFe.Id.isEmpty());
+        EXPECT_EQ(n.Det.Count(), 0);
+    }
+    // Without the closing "|" the count is the same; records that list no field, lines of no
+    // layout and empty lines are not counted.
+    TNFe n;
+    EXPECT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"), QStringLiteral("H|1|adic\nN|x|y|\nQQ|1|2|3|\n\nBA|\nX|9"))));
+    EXPECT_EQ(n.Transp.modFrete, mf9);
+    EXPECT_EQ(n.Det[0].infAdProd, QStringLiteral("adic"));
+    EXPECT_EQ(mensagemTxt(nota(QStringLiteral("4.00"), QStringLiteral("x|1|2|"))),
+              QStringLiteral("Erro ao ler o registro X. Quantidade de campos inválida = 2"));
+}
+
+// A 3.10 note whose W02 carries the 2.00 list (no vICMSDeson) would read vTotTrib as its total.
+TEST(NFeRTXT, TotalDeOutroLayoutNaoViraValorDaNota)
+{
+    const QString w02 = QStringLiteral("W02|100.00|18.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n");
+    EXPECT_EQ(mensagemTxt(nota(QStringLiteral("3.10"), w02)),
+              QStringLiteral("Erro ao ler o registro W02. Quantidade de campos inválida = 15"));
+    TNFe n;
+    ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("2.00"), w02)));
+    EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(100));
+    EXPECT_EQ(n.Total.ICMSTot.vTotTrib, Decimal::deBruto(13400));
+}
+
+// B of layout 4.00 with and without indIntermed (after indPres) reads to the same document.
+TEST(NFeRTXT, IdentificacaoDa400ComESemIndIntermed)
+{
+    const QString semIntermed = QStringLiteral(
+        "B|35|00000123|Venda|55|1|123|2019-01-02T10:20:30-03:00|2019-01-03T08:00:00-03:00|1|2|3550308|1|9|4|1|3|1|2|3|"
+        "1.0|2019-01-02T11:00:00-03:00|Sem rede|\n");
+    const QString comIntermed = QStringLiteral(
+        "B|35|00000123|Venda|55|1|123|2019-01-02T10:20:30-03:00|2019-01-03T08:00:00-03:00|1|2|3550308|1|9|4|1|3|1|2|1|3|"
+        "1.0|2019-01-02T11:00:00-03:00|Sem rede|\n");
+    TNFe a, b;
+    ASSERT_TRUE(lerTxt(a, nota(QStringLiteral("4.00"), semIntermed)));
+    ASSERT_TRUE(lerTxt(b, nota(QStringLiteral("4.00"), comIntermed)));
+    for (const TNFe *n : {&a, &b}) {
+        const auto &i = n->Ide;
+        EXPECT_EQ(i.cUF, 35);
+        EXPECT_EQ(i.nNF, 123);
+        EXPECT_EQ(i.dEmi, dataHoraSemFuso(QDate(2019, 1, 2), QTime(10, 20, 30)));
+        EXPECT_EQ(i.idDest, idd2);
+        EXPECT_EQ(i.tpEmis, teOffLine);
+        EXPECT_EQ(i.cDV, 4);
+        EXPECT_EQ(i.finNFe, fin3);
+        EXPECT_EQ(i.indFinal, ifn1);
+        EXPECT_EQ(i.indPres, ipr2);
+        EXPECT_EQ(i.procEmi, pe3);
+        EXPECT_EQ(i.verProc, QStringLiteral("1.0"));
+        EXPECT_EQ(i.dhCont, dataHoraSemFuso(QDate(2019, 1, 2), QTime(11, 0)));
+        EXPECT_EQ(i.xJust, QStringLiteral("Sem rede"));
+    }
+    // The national layout's I and I05c: CEST from I05c, the three fields the table puts at the
+    // end of I left empty.
+    TNFe c;
+    ASSERT_TRUE(lerTxt(c, nota(QStringLiteral("4.00"),
+                               QStringLiteral("H|1||\nI|P1||Cafe|09012100||5102|UN|2.0000|3.50|7.00||UN|2.0000|3.50|||||1||||\n"
+                                              "I05c|1709600|S|11222333000181|\n"))));
+    EXPECT_EQ(c.Det[0].Prod.CFOP, QStringLiteral("5102"));
+    EXPECT_EQ(c.Det[0].Prod.vProd, Decimal::deInteiro(7));
+    EXPECT_EQ(c.Det[0].Prod.CEST, QStringLiteral("1709600"));
+    EXPECT_TRUE(c.Det[0].Prod.cBenef.isEmpty());
+}
+
 TEST(NFeRTXT, ConversaoDosCampos)
 {
     const struct {
         const char *registro;
+        int campos;
         const char *mensagem; // empty: reads
     } casos[] = {
-        {"I|1|||||5102|UN|1.234,56|", "Erro ao ler o campo qCom. Conteúdo inválido = 1.234,56"},
-        {"I|1|||||5102|UN|-1|", "Erro ao ler o campo qCom. Conteúdo inválido = -1"},
-        {"I|1|||||5102|UN|CX|", "Erro ao ler o campo qCom. Conteúdo inválido = CX"},
-        {"B|35|99999999999|", "Erro ao ler o campo cNF. Conteúdo inválido = 99999999999"},
-        {"B|35|1|x|55|1|1|2019-02-30T10:00:00-03:00|", "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-02-30T10:00:00-03:00"},
-        {"B|35|1|x|55|1|1|2019-02-10|", "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-02-10"},
-        {"B|35|1|x|55|1|1|2019-02-10T10:11:12-03:00|", ""},
+        {"I|1|||||5102|UN|1.234,56", 25, "Erro ao ler o campo qCom. Conteúdo inválido = 1.234,56"},
+        {"I|1|||||5102|UN|-1", 25, "Erro ao ler o campo qCom. Conteúdo inválido = -1"},
+        {"I|1|||||5102|UN|CX", 22, "Erro ao ler o campo qCom. Conteúdo inválido = CX"},
+        {"B|35|99999999999", 22, "Erro ao ler o campo cNF. Conteúdo inválido = 99999999999"},
+        {"B|35|1|x|55|1|1|2019-02-30T10:00:00-03:00", 22, "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-02-30T10:00:00-03:00"},
+        {"B|35|1|x|55|1|1|2019-02-10", 22, "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-02-10"},
+        {"B|35|1|x|55|1|1|2019-02-10T10:11:12-03:00", 22, ""},
     };
     for (const auto &c : casos) {
-        const QString registros = QStringLiteral("H|1|\n") + QString::fromUtf8(c.registro);
+        const QString registros = QStringLiteral("H|1||\n") + completo(c.registro, c.campos);
         EXPECT_EQ(mensagemTxt(nota(QStringLiteral("4.00"), registros)), QString::fromUtf8(c.mensagem)) << c.registro;
     }
     TNFe n;
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"),
-                               QStringLiteral("B|35|-12.345||55|1|1|2019-02-10T10:11:12-03:00||1\nH|9|texto &amp; mais\n"
-                                              "I|1||  §nada|||5102|UN|1,5|10.1234567|1.234|\n"))));
+                               completo("B|35|-12.345||55|1|1|2019-02-10T10:11:12-03:00||1", 22) +
+                                   QStringLiteral("\nH|9|texto &amp; mais\n") +
+                                   completo("I|1||  §nada|||5102|UN|1,5|10.1234567|1.234", 25))));
     EXPECT_EQ(n.Ide.cNF, 12345);
     EXPECT_EQ(n.Ide.dEmi, dataHoraSemFuso(QDate(2019, 2, 10), QTime(10, 11, 12)));
     EXPECT_EQ(n.Ide.dSaiEnt, QDateTime());
@@ -131,9 +267,9 @@ TEST(NFeRTXT, EmitenteDestinatarioELocais)
     TNFe n;
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"),
                                QStringLiteral("C|Loja|Fant|IE1||||1|\nC02|11222333000181|\nC02a|12345678909|\n"
-                                              "C05|Rua|10||Centro|3549102|Cidade|SP|13877123|||\n"
-                                              "E02|11222333000181|\ne03|12345678909|\nE05|Rua D|||B|1|M|MG|1|0||\n"
-                                              "F|Rua F||||||||||\nF02|99|\nzz|ignorado|\n"))));
+                                              "C05|Rua|10||Centro|3549102|Cidade|SP|13877123||||\n"
+                                              "E02|11222333000181|\ne03|12345678909|\nE05|Rua D|||B|1|M|MG|1|0|||\n"
+                                              "F|Rua F|||||||||||||\nF02|99|\nzz|ignorado|\n"))));
     EXPECT_EQ(n.Emit.xNome, QStringLiteral("Loja"));
     EXPECT_EQ(n.Emit.CRT, crtSimplesNacional);
     EXPECT_EQ(n.Emit.CNPJCPF, QStringLiteral("11222333000181"));
@@ -160,9 +296,13 @@ TEST(NFeRTXT, VersaoAntigaEListasDoItem)
     TNFe n;
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("2.00"),
                                QStringLiteral("B|35|1|Venda|0|55|1|7|2010-05-17||14:30:00|0|3550308|1|1|1|2|1|0|x|||\n"
-                                              "H|5|\nI|A|B|C\nI18|D1|2020-01-02|||2020-01-03|X\nI25|1|1|F|1.5\nI25|2\n"
-                                              "I18|D2\nI25|3\nO07|50|10.00|\nO10|100.00|10.00|\nQ05|01|1.65|\nQ07|100.00|1.65|\n"
-                                              "H|6|\nN10a|0|10|\nH|7|\nN10b|0|41|\nH|8|\nN10c|0|101|\nW17|1|||||2019-01-01|\n"))));
+                                              "H|5||\n") +
+                                   completo("I|A|B|C", 22) +
+                                   QStringLiteral("\nI18|D1|2020-01-02|||2020-01-03|X\nI25|1|1|F|1.5\nI25|2||||\n"
+                                                  "I18|D2||||||\nI25|3||||\nO07|50|10.00|\nO10|100.00|10.00|\nQ05|01|1.65|\n"
+                                                  "Q07|100.00|1.65|\nH|6||\n") +
+                                   completo("N10a|0|10", 15) + QStringLiteral("\nH|7||\n") + completo("N10b|0|41", 6) +
+                                   QStringLiteral("\nH|8||\nN10c|0|101|||\nW17|1|||||\n"))));
     EXPECT_EQ(n.Ide.dEmi, dataHoraSemFuso(QDate(2010, 5, 17)));
     EXPECT_TRUE(n.Ide.dSaiEnt.isNull());
     EXPECT_EQ(n.Ide.hSaiEnt, QTime(14, 30));
@@ -188,6 +328,7 @@ TEST(NFeRTXT, VersaoAntigaEListasDoItem)
     EXPECT_EQ(n.Det[3].Imposto.ICMS.CST, cstNenhum);
     EXPECT_EQ(n.Det[3].Imposto.ICMS.CSOSN, csosn101);
     EXPECT_TRUE(n.Total.ISSQNtot.dCompet.isNull()); // not in the 2.00 layout
+    EXPECT_EQ(n.Total.ISSQNtot.vServ, Decimal::deInteiro(1));
 }
 
 TEST(NFeRTXT, PagamentosVolumesEErrosDeOrdem)
@@ -195,7 +336,7 @@ TEST(NFeRTXT, PagamentosVolumesEErrosDeOrdem)
     TNFe n;
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"),
                                QStringLiteral("YA01|0|03|10.00|\nYA04|11222333000181|01|A1|\nYA01||04|5.00|\nYA04||02|A2|\n"
-                                              "YA|99|1|\nYA09|2.50|\nX26|1|CX||||\nX33|L1|\nX33|L2|\nX26|2|\n"))));
+                                              "YA|99|1|\nYA09|2.50|\nX26|1|CX|||||\nX33|L1|\nX33|L2|\nX26|2||||||\n"))));
     ASSERT_EQ(n.pag.Count(), 2);
     EXPECT_EQ(n.pag[0].tpIntegra, tit1);
     EXPECT_EQ(n.pag[1].tBand, bnd02);
@@ -216,8 +357,8 @@ TEST(NFeRTXT, PagamentosVolumesEErrosDeOrdem)
     } erros[] = {
         {"YA04|1|01|A|", "O registro YA04 veio antes do primeiro pagamento (registro YA01)."},
         {"X33|L|", "O registro X33 veio antes do primeiro volume (registro X26)."},
-        {"I|1|", "O registro I veio antes do primeiro item (registro H) da nota."},
-        {"H|1|\nI25|1|", "O registro I25 veio antes da primeira declaração de importação (registro I18) do item."},
+        {"I|1|||||||||||||||||||||||||", "O registro I veio antes do primeiro item (registro H) da nota."},
+        {"H|1||\nI25|1|||||", "O registro I25 veio antes da primeira declaração de importação (registro I18) do item."},
         {"X11|1|1|1|1|5352|abc|", "Erro ao ler o campo cMunFG. Conteúdo inválido = abc"},
     };
     for (const auto &e : erros)
@@ -250,10 +391,10 @@ TEST(NFeRTXT, ImpostosDoItemPorVersao)
 {
     TNFe v4;
     ASSERT_TRUE(lerTxt(v4, nota(QStringLiteral("4.00"),
-                                QStringLiteral("H|1|\nN02|0|00|3|100.00|18.00|18.00|2.00|2.00|\n"
+                                QStringLiteral("H|1||\nN02|0|00|3|100.00|18.00|18.00|2.00|2.00|\n"
                                                "O|11222333000181|S1|2|999|\nO07|50|10.00|\nO10|100.00|10.00|12.50|\n"
                                                "L|0|00A123|C1|Pistola|\n"
-                                               "H|2|\nN10|0|10|3|100.00||18.00|18.00||||4|40.00||140.00|18.00|7.20|\n"
+                                               "H|2||\nN10|0|10|3|100.00||18.00|18.00||||4|40.00||140.00|18.00|7.20||||||\n"
                                                "O07|50|10.00|\nO10|100.00|10.00||\n"))));
     ASSERT_EQ(v4.Det.Count(), 2);
     const auto &icms = v4.Det[0].Imposto.ICMS;
@@ -287,7 +428,7 @@ TEST(NFeRTXT, ImpostosDoItemPorVersao)
 
     TNFe v3;
     ASSERT_TRUE(lerTxt(v3, nota(QStringLiteral("3.10"),
-                                QStringLiteral("H|1|\nO|601|11222333000181|S1|2|999|\n"
+                                QStringLiteral("H|1||\nO|601|11222333000181|S1|2|999|\n"
                                                "U|100.00|5.00|5.00|3550308|01.01||||||1|||||2|\n"))));
     EXPECT_EQ(v3.Det[0].Imposto.IPI.clEnq, QStringLiteral("601"));
     EXPECT_EQ(v3.Det[0].Imposto.IPI.cEnq, QStringLiteral("999"));
@@ -305,8 +446,8 @@ TEST(NFeRTXT, RegistroRepetidoSubstituiCampoACampo)
 {
     TNFe n;
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"),
-                               QStringLiteral("B|35|123|Venda|55|1|7|2019-02-10T10:11:12-03:00||1|1|3550308|\n"
-                                              "B|41||||2|8||||2|\n"))));
+                               completo("B|35|123|Venda|55|1|7|2019-02-10T10:11:12-03:00||1|1|3550308", 22) + u'\n' +
+                                   completo("B|41||||2|8||||2", 22))));
     EXPECT_EQ(n.Ide.cUF, 41);
     EXPECT_EQ(n.Ide.cNF, 0);
     EXPECT_EQ(n.Ide.natOp, QString());

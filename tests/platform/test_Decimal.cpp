@@ -43,3 +43,30 @@ TEST(Decimal, ContasExatas)
     EXPECT_EQ(Decimal::deEscalado(1999, 2).texto(2), QStringLiteral("19.99"));
     EXPECT_EQ(Decimal::deEscalado(5, 3).escalado(3), 5);
 }
+
+// Past the range a value is refused, never wrapped into another (a negative one, say).
+TEST(Decimal, ForaDoLimiteNuncaViraOutroValor)
+{
+    EXPECT_EQ(Decimal::deTexto(QStringLiteral("922337203685477,58"), u',')->texto(2), QStringLiteral("922337203685477.58"));
+    EXPECT_EQ(Decimal::deTexto(QStringLiteral("-922337203685477,58"), u',')->texto(2), QStringLiteral("-922337203685477.58"));
+    for (const char *s : {"922337203685477,99", "922337203685477,5808", "-922337203685477,99", "922337203685478",
+                          "99999999999999999999"})
+        EXPECT_FALSE(Decimal::deTexto(QString::fromLatin1(s), u',')) << s;
+
+    const Decimal maximo = *Decimal::deTexto(QStringLiteral("922337203685477.58"));
+    const Decimal um = Decimal::deInteiro(1);
+    const Decimal milhao = Decimal::deInteiro(1000000);
+    EXPECT_THROW(maximo + um, ErroForaDoLimite);
+    EXPECT_THROW(-maximo - um, ErroForaDoLimite);
+    EXPECT_THROW(milhao * Decimal::deInteiro(1000000000), ErroForaDoLimite);
+    EXPECT_THROW(maximo * std::int64_t(2), ErroForaDoLimite);
+    EXPECT_THROW(maximo / *Decimal::deTexto(QStringLiteral("0.5")), ErroForaDoLimite);
+    EXPECT_THROW(Decimal::deInteiro(INT64_MAX / 1000), ErroForaDoLimite);
+    EXPECT_THROW(Decimal::deEscalado(INT64_MAX / 10, 2), ErroForaDoLimite);
+    EXPECT_THROW(maximo.escalado(6), ErroForaDoLimite);
+    EXPECT_THROW(Decimal::deDouble(1e300), ErroForaDoLimite);
+    // A product whose 64-bit intermediate would wrap but whose result fits comes out exact.
+    EXPECT_EQ((maximo * *Decimal::deTexto(QStringLiteral("0.0001"))).texto(4), QStringLiteral("92233720368.5478"));
+    EXPECT_EQ((milhao * milhao).texto(2), QStringLiteral("1000000000000.00"));
+    EXPECT_EQ((maximo / Decimal::deInteiro(2)).texto(2), QStringLiteral("461168601842738.79"));
+}

@@ -101,6 +101,108 @@ TEST_F(Firebird, ParametroSemValorEhErro)
     EXPECT_THROW(c.executar(), fb::Erro);
 }
 
+TEST_F(Firebird, ErroDePreparoGuardaAMotivoDoServidor)
+{
+    fb::Transacao t(*db);
+    try {
+        fb::Comando c(t, QStringLiteral("SELECT COLUNA_QUE_NAO_EXISTE FROM T"));
+        FAIL() << "esperava erro de preparo";
+    } catch (const fb::Erro &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("COLUNA_QUE_NAO_EXISTE"))) << qPrintable(e.mensagem());
+        EXPECT_FALSE(e.mensagem().contains(QStringLiteral("unknown ISC error"))) << qPrintable(e.mensagem());
+        EXPECT_EQ(e.codigo(), isc_dsql_error);
+        EXPECT_EQ(e.sqlcode(), -206);
+    }
+    // The transaction stays usable after the refusal.
+    fb::Comando ok(t, QStringLiteral("SELECT COUNT(*) FROM T"));
+    ASSERT_TRUE(ok.executarUmaLinha());
+}
+
+// A text parameter's length travels in 16 bits: past the widest VARCHAR it is refused by name,
+// never cut or crashed on; a text wider than its column gives the database's truncation as a typed
+// error. Nothing is stored in either case.
+TEST_F(Firebird, TextoLongoDemaisEhRecusadoSemCortar)
+{
+    executar(QStringLiteral("CREATE TABLE LONGO (ID INTEGER NOT NULL PRIMARY KEY, "
+                            "LARGO VARCHAR(32765) CHARACTER SET NONE, CURTO VARCHAR(60))"));
+    struct Caso {
+        const char *nome;
+        QString coluna;
+        QString texto;
+        bool aceito;
+        bool dizOParametro; // refused by the access layer, before the server
+    };
+    const QString c = QStringLiteral("ç");
+    const Caso casos[] = {
+        {"32765 bytes", QStringLiteral("LARGO"), QString(32765, u'a'), true, false},
+        {"32766 bytes", QStringLiteral("LARGO"), QString(32766, u'a'), false, true},
+        {"32768 bytes", QStringLiteral("LARGO"), QString(32768, u'a'), false, true},
+        {"65536 bytes", QStringLiteral("LARGO"), QString(65536, u'a'), false, true},
+        {"65537 bytes", QStringLiteral("LARGO"), QString(65537, u'a'), false, true},
+        {"16384 ç", QStringLiteral("LARGO"), c.repeated(16384), false, true},
+        {"coluna de 60", QStringLiteral("CURTO"), QString(60, u'a'), true, false},
+        {"60 ç em 60", QStringLiteral("CURTO"), c.repeated(60), true, false},
+        {"coluna de 60 + 1", QStringLiteral("CURTO"), QString(61, u'a'), false, false},
+    };
+    int id = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ++id;
+        fb::Transacao t(*db);
+        fb::Comando ins(t, QStringLiteral("INSERT INTO LONGO (ID, %1) VALUES (:ID, :TEXTO_LONGO)").arg(caso.coluna));
+        ins.definir(QStringLiteral("ID"), id).definir(QStringLiteral("TEXTO_LONGO"), caso.texto);
+        if (caso.aceito) {
+            ins.executar();
+            t.commit();
+            EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM LONGO WHERE ID = %2").arg(caso.coluna).arg(id)), caso.texto);
+            continue;
+        }
+        try {
+            ins.executar();
+            ADD_FAILURE() << "esperava texto recusado";
+        } catch (const fb::ErroTextoLongo &e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O texto do parâmetro TEXTO_LONGO"))
+                        || !caso.dizOParametro)
+                << qPrintable(e.mensagem());
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Texto maior do que o campo do banco de dados permite "
+                                                               "(limite 60, informado 61).")) || caso.dizOParametro)
+                << qPrintable(e.mensagem());
+        }
+        t.rollback();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LONGO WHERE ID = %1").arg(id)), QStringLiteral("0"));
+    }
+}
+
+// The widest money value the program carries goes into NUMERIC(18,2) and comes back exact; a stored
+// value beyond it is refused on reading instead of wrapping into another amount.
+TEST_F(Firebird, MaiorValorDeDinheiroVoltaExato)
+{
+    const Decimal maximo = *Decimal::deTexto(QStringLiteral("922337203685477.58"));
+    {
+        fb::Transacao t(*db);
+        fb::Comando c(t, QStringLiteral("INSERT INTO T (ID, V2, V3) VALUES (:ID, :V, :V)"));
+        c.definir(QStringLiteral("ID"), 1).definir(QStringLiteral("V"), maximo).executar();
+        c.definir(QStringLiteral("ID"), 2).definir(QStringLiteral("V"), -maximo).executar();
+        t.commit();
+    }
+    executar(QStringLiteral("INSERT INTO T (ID, V2) VALUES (3, 922337203685477.59)"));
+    executar(QStringLiteral("INSERT INTO T (ID, V2) VALUES (4, 9999999999999999.99)"));
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT V2, V3, CAST(V2 AS VARCHAR(30)) FROM T ORDER BY ID"));
+    c.executar();
+    ASSERT_TRUE(c.proximo());
+    EXPECT_EQ(c.campo(0).decimal(), maximo);
+    EXPECT_EQ(c.campo(1).decimal(), maximo);
+    EXPECT_EQ(c.campo(2).texto(), QStringLiteral("922337203685477.58"));
+    ASSERT_TRUE(c.proximo());
+    EXPECT_EQ(c.campo(0).decimal(), -maximo);
+    for (const char *alem : {"922337203685477.59", "9999999999999999.99"}) {
+        ASSERT_TRUE(c.proximo());
+        EXPECT_EQ(c.campo(2).texto(), QString::fromLatin1(alem));
+        EXPECT_THROW(c.campo(0).decimal(), ErroForaDoLimite) << alem;
+    }
+}
+
 TEST_F(Firebird, LinhaBloqueadaPorOutraEstacaoDaErroTipado)
 {
     inserir(1, QStringLiteral("A"));

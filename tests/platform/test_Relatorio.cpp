@@ -6,6 +6,7 @@
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
 #include "platform/relatorio/Visualizador.h"
+#include "support/DiscoCheio.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace rel;
 
@@ -273,6 +277,47 @@ TEST(ExportacaoRelatorio, PdfDevolveOTextoDasLinhas)
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL: R$ 127,50")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Impresso sábado, 12 de dezembro de 2026")));
     EXPECT_EQ(texto.count(QChar(u'\f')), 2); // two pages
+}
+
+// A full disk or a file-size limit makes the export fail with the system's reason, and what was
+// written in part does not stay behind as if it were the PDF.
+TEST(ExportacaoRelatorio, PdfNaoGravadoNaoPassaPorSalvo)
+{
+    QTemporaryDir dir;
+    const Documento documento(relatorioVendas(60));
+    const QString inteiro = dir.filePath(QStringLiteral("inteiro.pdf"));
+    exportarPdf(documento, inteiro);
+    ASSERT_GT(QFileInfo(inteiro).size(), 8192); // bigger than the limit below
+
+    // Every write fails: a disk with no room at all.
+    const QString semEspaco = dir.filePath(QStringLiteral("sem_espaco.pdf"));
+    if (apontarParaDiscoCheio(semEspaco)) {
+        try {
+            exportarPdf(documento, semEspaco);
+            ADD_FAILURE() << "um PDF que não foi gravado passou por salvo";
+        } catch (const ErroRelatorio &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+                << e.what();
+        }
+        EXPECT_FALSE(QFileInfo(semEspaco).isSymLink() || QFileInfo::exists(semEspaco));
+    }
+
+    // The first 8 KB go in, the rest is refused (a disk that fills up half way).
+    const QString parcial = dir.filePath(QStringLiteral("parcial.pdf"));
+    const int codigo = rodarComArquivosLimitados(8192, [&] {
+        try {
+            exportarPdf(documento, parcial);
+            return 1; // reported success
+        } catch (const ErroRelatorio &e) {
+            if (!QString::fromUtf8(e.what()).contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                return 2;
+            return QFileInfo::exists(parcial) ? 3 : 0;
+        }
+    });
+    EXPECT_EQ(codigo, 0) << "1: sucesso relatado, 2: sem o motivo, 3: arquivo parcial ficou";
+
+    // A folder that does not exist: the open fails.
+    EXPECT_THROW(exportarPdf(documento, dir.filePath(QStringLiteral("nao/existe.pdf"))), ErroRelatorio);
 }
 
 TEST(ExportacaoRelatorio, ModoTextoSemAcentosEm17Cpi)

@@ -238,6 +238,9 @@ TEST_F(DadosTeste, ConfiguracaoRuimDaMensagemClara)
         {"caminho que não abre", (inexistente + QStringLiteral(";001;") + caminhoAuxiliar).toUtf8(), inexistente},
         {"banco sem as tabelas", (caminhoAuxiliar + QStringLiteral(";001;") + caminhoAuxiliar).toUtf8(),
          QStringLiteral("TBCODIGOS2")},
+        // Both have a TBRECIBOS; only the archive's has the column RECIBO.
+        {"auxiliar que é o principal", (caminhoPrincipal + QStringLiteral(";001;") + caminhoPrincipal).toUtf8(),
+         QStringLiteral("O banco de dados %1 não tem a coluna RECIBO da tabela TBRECIBOS.").arg(caminhoPrincipal)},
     };
     for (const Caso &c : casos) {
         QFile f(pasta.filePath(QStringLiteral("Config.dat")));

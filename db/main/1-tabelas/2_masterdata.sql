@@ -387,3 +387,40 @@ CREATE TABLE TBPRODCUSTO (
 );
 -- A product's items in the order they were added, straight from the index.
 CREATE INDEX IX_TBPRODCUSTO_PRODUTO ON TBPRODCUSTO (PRODUTO, ID);
+
+-- Grid items of a product (sizes, colours): each has a code of its own drawn from the product
+-- counter, under which its stock movements go. QUANTIDADE is what is still to be posted to stock
+-- (negative: an outflow).
+CREATE TABLE TBGRADE (
+    ID          VARCHAR(8) NOT NULL,
+    PRODUTO     VARCHAR(8),
+    DESCRICAO   VARCHAR(20),
+    QUANTIDADE  NUMERIC(18,2),
+    CONSTRAINT PK_TBGRADE PRIMARY KEY (ID)
+);
+CREATE INDEX IX_TBGRADE_PRODUTO ON TBGRADE (PRODUTO);
+
+-- The component of a composed product (PRODCOMP) and how much of it (PRODUTO, QUANT). COD comes
+-- from the counter "PRODCOMP". The sales review reads it.
+CREATE TABLE TBPRODCOMP (
+    COD       VARCHAR(8) NOT NULL,
+    PRODCOMP  VARCHAR(8),
+    PRODUTO   VARCHAR(8),
+    QUANT     NUMERIC(18,3),
+    CONSTRAINT PK_TBPRODCOMP PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBPRODCOMP_PRODCOMP ON TBPRODCOMP (PRODCOMP);
+
+-- Price history of a product, read by the older product register; this program never writes it.
+CREATE TABLE TBHISTPRECO (
+    COD           VARCHAR(8) NOT NULL,
+    PRODUTO       VARCHAR(8),
+    DATA          DATE,
+    ANTERIOR      NUMERIC(18,3),
+    ATUAL         NUMERIC(18,3),
+    PRECODEVENDA  NUMERIC(18,3),
+    FORNECEDOR    VARCHAR(8),
+    CONSTRAINT PK_TBHISTPRECO PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBHISTPRECO_PRODUTO ON TBHISTPRECO (PRODUTO);
+CREATE INDEX IX_TBHISTPRECO_DATA ON TBHISTPRECO (DATA);

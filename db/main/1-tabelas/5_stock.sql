@@ -301,3 +301,39 @@ CREATE TABLE TBENTRADAS_TEMP_CAB (
     FORNECEDOR  CHAR(8),
     CONSTRAINT PK_TBENTRADAS_TEMP_CAB PRIMARY KEY (ID)
 );
+
+-- Purchase orders to suppliers: a header and its items. Orders never touch stock; the process
+-- that marks an order delivered (ENTREGUE "S") is outside the program.
+CREATE TABLE TBPEDIDOS (
+    COD         VARCHAR(8) NOT NULL,
+    FORNECEDOR  VARCHAR(8),
+    DATA        DATE,
+    PREVISAO    DATE,
+    VALOR       DECIMAL(18,2),
+    ENTREGUE    CHAR(1),
+    EMPRESA     CHAR(8),
+    CONSTRAINT PK_TBPEDIDOS PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBPEDIDOS_DATA ON TBPEDIDOS (DATA);
+
+CREATE TABLE TBPEDDETALHES (
+    COD         VARCHAR(8) NOT NULL,
+    PEDIDO      VARCHAR(8),
+    FORNECEOR   VARCHAR(8),
+    DATA        DATE,
+    PREVISAO    DATE,
+    PRODUTO     VARCHAR(8),
+    PRECO       DECIMAL(18,2),
+    QUANTIDADE  DECIMAL(18,2),
+    TOTAL       DECIMAL(18,2),
+    ENTREGUE    CHAR(1),
+    EMPRESA     VARCHAR(8),
+    CONSTRAINT PK_TBPEDDETALHES PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBPEDDETALHES_PEDIDO ON TBPEDDETALHES (PEDIDO);
+
+-- Products by group (price readjustment of one group), and the order pick list's reading order:
+-- description, then code, so the key is unique and the list can be read from any point.
+CREATE INDEX IX_TBPRODUTOS_GRUPO ON TBPRODUTOS (GRUPO);
+CREATE INDEX IX_TBPRODUTOS_ORDEM ON TBPRODUTOS COMPUTED BY (COALESCE(DESCRICAO, '') || ASCII_CHAR(1) || COD);
+CREATE DESCENDING INDEX IX_TBPRODUTOS_ORDEM_D ON TBPRODUTOS COMPUTED BY (COALESCE(DESCRICAO, '') || ASCII_CHAR(1) || COD);

@@ -77,3 +77,25 @@ CREATE TABLE TBCONTASPAGAR (
 );
 -- The open instalments by due date (the main window's notice of bills due, the payables list).
 CREATE INDEX IX_TBCONTASPAGAR_VENCIMENTO ON TBCONTASPAGAR (PAGO, VENCIMENTO);
+-- A supplier's bills, open or paid (the payables lists filtered by supplier).
+CREATE INDEX IX_TBCONTASPAGAR_FORNECEDOR ON TBCONTASPAGAR (FORNECEDOR, PAGO);
+
+-- Cheques received from customers, kept until they are cashed. DESCONTADO: "N" in hand, "S" cashed.
+CREATE TABLE TBCHEQUESR (
+    COD         CHAR(8) NOT NULL,
+    DATA        DATE,
+    CLIENTE     CHAR(8),
+    BOMPARA     DATE,
+    BANCO       CHAR(8),
+    AGENCIA     CHAR(10),
+    CONTA       CHAR(10),
+    CHEQUE      CHAR(10),
+    CONTROLE    CHAR(20),
+    VALOR       NUMERIC(18,2),
+    DESCONTADO  CHAR(1) DEFAULT 'N',
+    DESTINO     CHAR(8),
+    VOLTOU      INTEGER,
+    CONSTRAINT PK_TBCHEQUESR PRIMARY KEY (COD)
+);
+-- The cheques in hand by the date they may be cashed.
+CREATE INDEX IX_TBCHEQUESR_BOMPARA ON TBCHEQUESR (DESCONTADO, BOMPARA);

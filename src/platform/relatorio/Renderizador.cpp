@@ -9,7 +9,9 @@
 #include <QPrinterInfo>
 #include <QTextLayout>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace rel {
 
@@ -142,20 +144,90 @@ void desenharTudo(const Documento &d, QPagedPaintDevice &dispositivo, double dpi
 
 } // namespace
 
+namespace {
+
+// The PDF writer never looks at what its writes return: this device keeps the first failure (a full
+// disk, a file-size limit) so that a file written in part never passes for a saved one.
+class ArquivoVigiado : public QIODevice {
+public:
+    explicit ArquivoVigiado(const QString &nome) : m_arquivo(nome) {}
+
+    bool abrir()
+    {
+        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_erro = m_arquivo.errorString();
+            return false;
+        }
+        return QIODevice::open(QIODevice::WriteOnly);
+    }
+    // Flushes and closes the file; false when any write, the flush or the close failed.
+    bool concluir()
+    {
+        QIODevice::close();
+        errno = 0;
+        if (m_erro.isEmpty() && !m_arquivo.flush())
+            anotar();
+        m_arquivo.close();
+        if (m_erro.isEmpty() && m_arquivo.error() != QFileDevice::NoError)
+            m_erro = m_arquivo.errorString();
+        return m_erro.isEmpty();
+    }
+    const QString &erro() const { return m_erro; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *dados, qint64 tamanho) override
+    {
+        if (!m_erro.isEmpty())
+            return -1;
+        errno = 0;
+        if (m_arquivo.write(dados, tamanho) != tamanho) {
+            anotar();
+            return -1;
+        }
+        return tamanho;
+    }
+
+private:
+    // A write cut short (the disk filled up half way) leaves QFile without a reason; the system's
+    // own is still in errno.
+    void anotar()
+    {
+        const int causa = errno;
+        m_erro = causa ? QString::fromLocal8Bit(std::strerror(causa)) : m_arquivo.errorString();
+    }
+
+    QFile m_arquivo;
+    QString m_erro;
+};
+
+} // namespace
+
 void exportarPdf(const Documento &documento, const QString &arquivo)
 {
-    {
-        QFile teste(arquivo);
-        if (!teste.open(QIODevice::WriteOnly))
-            throw ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(arquivo, teste.errorString()));
+    auto falhou = [&arquivo](const QString &motivo) {
+        return ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, motivo));
+    };
+    ArquivoVigiado destino(arquivo);
+    if (!destino.abrir())
+        throw falhou(destino.erro());
+    try {
+        QPdfWriter pdf(&destino);
+        pdf.setResolution(1200);
+        pdf.setTitle(documento.titulo());
+        pdf.setCreator(QStringLiteral("Corvantel"));
+        pdf.setPageLayout(layoutDe(documento));
+        desenharTudo(documento, pdf, 1200, 0, 0);
+    } catch (...) {
+        destino.concluir();
+        QFile::remove(arquivo);
+        throw;
     }
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(1200);
-    pdf.setTitle(documento.titulo());
-    pdf.setCreator(QStringLiteral("Corvantel"));
-    pdf.setPageLayout(layoutDe(documento));
-    desenharTudo(documento, pdf, 1200, 0, 0);
+    if (!destino.concluir()) {
+        // What was written in part is no PDF: it does not stay behind to be archived or mailed.
+        QFile::remove(arquivo);
+        throw falhou(destino.erro());
+    }
 }
 
 void imprimir(const Documento &documento, QPrinter &impressora, int de, int ate)

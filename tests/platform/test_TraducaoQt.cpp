@@ -1,0 +1,26 @@
+#include "platform/TraducaoQt.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+// Qt's own file dialog speaks Portuguese once the translation is installed.
+TEST(TraducaoQt, FileDialogButtonsInPortuguese)
+{
+    ASSERT_TRUE(instalarTraducaoQt()) << "qt6-translations-l10n is installed by scripts/dependencias.sh";
+    EXPECT_TRUE(instalarTraducaoQt()); // a second call changes nothing
+
+    QFileDialog dialogo(nullptr, QStringLiteral("Salvar relatório"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    auto *botoes = dialogo.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(botoes);
+    EXPECT_EQ(botoes->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    QStringList rotulos;
+    for (auto *l : dialogo.findChildren<QLabel *>())
+        rotulos << l->text();
+    EXPECT_FALSE(rotulos.contains(QStringLiteral("Look in:"))) << rotulos.join('|').toStdString();
+}
