@@ -23,7 +23,12 @@
 #include "platform/TraducaoQt.h"
 #include "shell/untAguarde.h"
 #include "stock/untBarras.h"
+#include "stock/untCadEstoque.h"
+#include "stock/untConsEntradas.h"
 #include "stock/untConsPedidos.h"
+#include "stock/untEstoqueManual.h"
+#include "stock/untInventario.h"
+#include "stock/untMovEstoque.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
 #include "shell/untAutoriza.h"
@@ -121,6 +126,14 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmCadBarras>("TfrmCadBarras");
     registrarJanelaLancada(QStringLiteral("TfrmConsPedidos"), [] {
         return std::make_unique<TfrmConsPedidos>(dmDados->BDCorvantel, janelaPrincipal());
+    });
+
+    registrarNoBanco<TfrmEstoqueManual>("TfrmEstoqueManual");
+    registrarNoBanco<TfrmMovEstoque>("TfrmMovEstoque");
+    registrarNoBanco<TfrmInventario>("TfrmInventario");
+    registrarNoBanco<TfrmCadEstoque>("TfrmCadEstoque");
+    registrarJanelaLancada(QStringLiteral("TfrmConsEntradas"), [] {
+        return std::make_unique<TfrmConsEntradas>(dmDados->BDCorvantel, janelaPrincipal());
     });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.

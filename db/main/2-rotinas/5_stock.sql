@@ -190,3 +190,87 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The estimated value of the stock: over the products whose current stock (ESTOQUE of the newest
+-- movement; none counts as 0) is above 0, the stock at sale price, at cost, how many and how much.
+SET TERM ^ ;
+
+CREATE PROCEDURE PC_INVENTARIO
+RETURNS (TOTAL NUMERIC(18,2), TOTALC NUMERIC(18,2), PRODS INTEGER, ESTOQUE NUMERIC(18,3))
+AS
+DECLARE VARIABLE COD VARCHAR(8);
+DECLARE VARIABLE PRECO NUMERIC(18,3);
+DECLARE VARIABLE CUSTO NUMERIC(18,3);
+DECLARE VARIABLE ATUAL NUMERIC(18,2);
+DECLARE VARIABLE SOMA NUMERIC(18,5);
+DECLARE VARIABLE SOMAC NUMERIC(18,5);
+BEGIN
+    SOMA = 0;
+    SOMAC = 0;
+    PRODS = 0;
+    ESTOQUE = 0;
+    FOR SELECT P.COD, P.PRECO, P.CUSTO FROM TBPRODUTOS P INTO :COD, :PRECO, :CUSTO
+    DO
+    BEGIN
+        ATUAL = NULL;
+        SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E
+            WHERE E.PRODUTO = :COD
+            ORDER BY E.PRODUTO DESC, E.ID DESC
+            INTO :ATUAL;
+        IF (COALESCE(ATUAL, 0) > 0) THEN
+        BEGIN
+            SOMA = SOMA + ATUAL * COALESCE(PRECO, 0);
+            SOMAC = SOMAC + ATUAL * COALESCE(CUSTO, 0);
+            PRODS = PRODS + 1;
+            ESTOQUE = ESTOQUE + ATUAL;
+        END
+    END
+    TOTAL = SOMA;
+    TOTALC = SOMAC;
+    SUSPEND;
+END^
+
+SET TERM ; ^
+
+CREATE EXCEPTION EX_ENTRADA_EXCLUSAO 'Entrada não encontrada';
+
+SET TERM ^ ;
+
+-- Deletes a stock entry and takes its stock back, all or nothing: the header is locked first
+-- (a second workstation deleting the same entry fails or finds it gone); each movement the
+-- entry trigger wrote for it gets one reversing movement (ENTRADA and SAIDA swapped), then the
+-- items and the header go. Movements are never changed. Movements of an earlier entry that had
+-- the same code (taken back when it was deleted) are left alone; an entry posted with the entry
+-- trigger off wrote no movement and takes nothing back.
+CREATE PROCEDURE PC_REMOVE_ESTOQUE_NOTA (CODENTRADA VARCHAR(6))
+AS
+DECLARE VARIABLE LIMITE INTEGER;
+DECLARE VARIABLE PRODUTO VARCHAR(8);
+DECLARE VARIABLE ENTRADA DECIMAL(18,3);
+DECLARE VARIABLE SAIDA DECIMAL(18,3);
+DECLARE VARIABLE HISTORICO VARCHAR(40);
+BEGIN
+    UPDATE TBENTRADAS SET COD = COD WHERE COD = :CODENTRADA;
+    IF (ROW_COUNT = 0) THEN
+        EXCEPTION EX_ENTRADA_EXCLUSAO 'Entrada não encontrada: ' || COALESCE(:CODENTRADA, '');
+
+    HISTORICO = 'EXCLUSAO DA ENTRADA ' || :CODENTRADA;
+    SELECT MAX(E.ID) FROM TBESTOQUESDET E
+        WHERE E.MOVIMENTO = :CODENTRADA AND E.HISTORICO = :HISTORICO
+        INTO :LIMITE;
+    LIMITE = COALESCE(LIMITE, 0);
+
+    FOR SELECT E.PRODUTO, E.ENTRADA, E.SAIDA FROM TBESTOQUESDET E
+        WHERE E.MOVIMENTO = :CODENTRADA AND E.ID > :LIMITE AND E.HISTORICO STARTING WITH 'ENTRADA NF'
+        ORDER BY E.ID
+        INTO :PRODUTO, :ENTRADA, :SAIDA
+    DO
+        INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, HISTORICO, MD5)
+            VALUES ('00000000', :PRODUTO, :CODENTRADA, CURRENT_DATE, CURRENT_TIME,
+                    COALESCE(:SAIDA, 0), COALESCE(:ENTRADA, 0), :HISTORICO, 0);
+
+    DELETE FROM TBENTRADASDET WHERE ENTRADA = :CODENTRADA;
+    DELETE FROM TBENTRADAS WHERE COD = :CODENTRADA;
+END^
+
+SET TERM ; ^
