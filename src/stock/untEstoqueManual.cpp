@@ -347,6 +347,12 @@ bool TfrmEstoqueManual::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
+void TfrmEstoqueManual::reject()
+{
+    if (!m_lancando)
+        QDialog::reject();
+}
+
 void TfrmEstoqueManual::closeEvent(QCloseEvent *e)
 {
     // A posting open is finished or cancelled first.

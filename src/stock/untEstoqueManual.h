@@ -36,6 +36,7 @@ public:
     void gravar();
     void cancelar();
     void imprimirEtiquetas();
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

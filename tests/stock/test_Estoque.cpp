@@ -298,9 +298,21 @@ TEST_F(EstoqueTeste, EntriesListDeletesWithBothConfirmations)
     entrada("000010", "100", {{"00000001", "3"}});
     entrada("000011", "99.99", {{"00000002", "2"}});
     TfrmConsEntradas janela(*db);
-    janela.definirTexto("Edit1", "TODOS");
-    janela.definirData("DateEdit1", QDate(2026, 3, 1));
-    janela.definirData("DateEdit2", QDate(2026, 3, 31));
+    // As the launcher opens it for all suppliers.
+    JanelaLancada &j = janela;
+    j.definirSql("qrPadrao", j.textoSlot("SQL2", SlotSql::InsertSQL));
+    j.definirSql("qrTotal", j.textoSlot("SQL2", SlotSql::ModifySQL));
+    for (const char *q : {"qrPadrao", "qrTotal"}) {
+        j.definirParametro(q, "DI", QDate(2026, 3, 1));
+        j.definirParametro(q, "DF", QDate(2026, 3, 31));
+    }
+    j.abrir("qrPadrao");
+    j.abrir("qrTotal");
+    j.definirTexto("Edit1", "TODOS");
+    j.definirData("DateEdit1", QDate(2026, 3, 1));
+    j.definirData("DateEdit2", QDate(2026, 3, 31));
+    ASSERT_EQ(janela.lista().linhas.size(), 2);
+    EXPECT_EQ(janela.lista().total, d("199.99"));
     janela.aplicar();
     EXPECT_FALSE(janela.btFornecedor->isEnabled());
     ASSERT_EQ(janela.grade->rowCount(), 2);
