@@ -30,8 +30,12 @@ bench::TamanhoLoja tamanho(int movimentos)
 void imediato(fb::Conexao &c, fb::Transacao &t, const QByteArray &sql)
 {
     ISC_STATUS_ARRAY st;
-    if (isc_dsql_execute_immediate(st, c.handle(), t.handle(), 0, sql.constData(), SQL_DIALECT_V6, nullptr))
-        throw std::runtime_error(sql.toStdString());
+    if (isc_dsql_execute_immediate(st, c.handle(), t.handle(), 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {
+        char texto[512];
+        const ISC_STATUS *v = st;
+        fb_interpret(texto, sizeof texto, &v);
+        throw std::runtime_error(sql.toStdString() + ": " + texto);
+    }
 }
 
 void imediato(fb::Conexao &c, const QByteArray &sql)
@@ -48,7 +52,7 @@ void preparar()
     fb::Conexao c(g_banco1milhao);
     imediato(c, "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 20000) DO BEGIN "
                 "INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, HISTORICO) VALUES "
-                "('00000000', '00099999', '00000000', DATEADD(-(600 - I * 600 / 20000) DAY TO CURRENT_DATE), "
+                "('00000000', '00099999', '00000000', CURRENT_DATE - 600 + :I * 600 / 20000, "
                 "CURRENT_TIME, 1, 0, 'CARGA'); I = I + 1; END END");
 }
 

@@ -8,6 +8,7 @@
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
 #include "stock/EtiquetasEstoque.h"
+#include "stock/GradeLista.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,26 +29,6 @@ namespace {
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString Moeda = QStringLiteral("R$ #,##0.00");
 const QString Todos = QStringLiteral("TODOS");
-
-QTableWidget *novaGrade(QWidget *pai, const QStringList &titulos)
-{
-    auto *g = new QTableWidget(0, int(titulos.size()), pai);
-    g->setHorizontalHeaderLabels(titulos);
-    g->setAlternatingRowColors(true);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
-
-void celula(QTableWidget *g, int r, int c, const QString &t, bool direita = false)
-{
-    auto *i = new QTableWidgetItem(t);
-    if (direita)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->setItem(r, c, i);
-}
 
 QString caixaDe(const QString &caixa) { return caixa.isEmpty() && dmDados ? dmDados->caixa() : caixa; }
 
@@ -84,7 +65,9 @@ TfrmConsEntradas::TfrmConsEntradas(fb::Conexao &conexao, QWidget *parent, const 
         e->setMaximumWidth(100);
     }
     btAplicar = new QPushButton(QStringLiteral("&Aplicar"), per);
-    hp->addWidget(new QLabel(QStringLiteral("&De"), per));
+    auto *lbDe = new QLabel(QStringLiteral("&De"), per);
+    lbDe->setBuddy(DateEdit1);
+    hp->addWidget(lbDe);
     hp->addWidget(DateEdit1);
     hp->addWidget(new QLabel(QStringLiteral("a"), per));
     hp->addWidget(DateEdit2);

@@ -3,6 +3,7 @@
 #include "platform/relatorio/Formato.h"
 #include "shell/untAppException.h"
 #include "stock/Estoque.h"
+#include "stock/GradeLista.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,9 +17,7 @@ TfrmInventario::TfrmInventario(fb::Conexao &conexao, QWidget *parent) : QDialog(
     setObjectName(QStringLiteral("frmInventario"));
     setWindowTitle(QStringLiteral("Corvantel - Inventário"));
     auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Resumo do Estoque"), this);
-    titulo->setStyleSheet(QStringLiteral("background:#1F3C88;color:white;font-weight:bold;padding:4px"));
-    v->addWidget(titulo);
+    v->addWidget(barraTitulo(QStringLiteral("Resumo do Estoque"), this));
     auto *f = new QFormLayout;
     edTotal = new QLineEdit(this);
     edTotalC = new QLineEdit(this);

@@ -5,6 +5,7 @@
 #include "shell/untDados.h"
 #include "shell/untPesProd.h"
 #include "shell/untRotinas.h"
+#include "stock/GradeLista.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,21 +24,6 @@ namespace {
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
 QString qtd(Decimal d) { return d.texto(2, u','); }
-
-void celula(QTableWidget *g, int r, int c, const QString &t, bool direita = false)
-{
-    auto *i = new QTableWidgetItem(t);
-    if (direita)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->setItem(r, c, i);
-}
-
-QLabel *barraTitulo(const QString &texto, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setStyleSheet(QStringLiteral("background:#1F3C88;color:white;font-weight:bold;padding:4px"));
-    return l;
-}
 
 } // namespace
 
@@ -78,14 +64,9 @@ TfrmMovEstoque::TfrmMovEstoque(fb::Conexao &conexao, QWidget *parent) : QDialog(
         bp->addWidget(b);
     v->addLayout(bp);
     v->addWidget(barraTitulo(QStringLiteral("Histórico da Movimentação do estoque"), this));
-    grade = new QTableWidget(0, 7, this);
-    grade->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Histórico"),
-                                      QStringLiteral("Estq. Anterior"), QStringLiteral("Entrada"),
-                                      QStringLiteral("Saída"), QStringLiteral("Estoque")});
-    grade->setAlternatingRowColors(true);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->verticalHeader()->hide();
+    grade = novaGrade(this, {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Histórico"),
+                             QStringLiteral("Estq. Anterior"), QStringLiteral("Entrada"), QStringLiteral("Saída"),
+                             QStringLiteral("Estoque")});
     grade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     v->addWidget(grade, 1);
     auto *b = new QHBoxLayout;
@@ -241,9 +222,9 @@ TfrmRelMovEstoque::TfrmRelMovEstoque(fb::Conexao &conexao, const QString &cod, c
     definirParametro(QStringLiteral("di"), di);
     definirParametro(QStringLiteral("df"), df);
     colunas = {{QStringLiteral("DATA"), QStringLiteral("DATA"), 22, QStringLiteral("dd/mm/yyyy")},
-               {QStringLiteral("HISTÓRICO"), QStringLiteral("HISTORICO"), 64},
+               {QStringLiteral("HISTÓRICO"), QStringLiteral("HISTORICO"), 60},
                {QStringLiteral("HORA"), QStringLiteral("HORA"), 18},
-               {QStringLiteral("EST. ANTERIOR"), QStringLiteral("SALDOANTES"), 22, QStringLiteral("0.00"), Alinhamento::Direita},
+               {QStringLiteral("EST. ANTERIOR"), QStringLiteral("SALDOANTES"), 26, QStringLiteral("0.00"), Alinhamento::Direita},
                {QStringLiteral("ENTRADA"), QStringLiteral("ENTRADA"), 18, QStringLiteral("0.00"), Alinhamento::Direita},
                {QStringLiteral("SAÍDA"), QStringLiteral("SAIDA"), 18, QStringLiteral("0.00"), Alinhamento::Direita},
                {QStringLiteral("ESTOQUE"), QStringLiteral("SALDO"), 20, QStringLiteral("0.00"), Alinhamento::Direita}};

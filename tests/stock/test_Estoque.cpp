@@ -444,6 +444,32 @@ TEST_F(EtiquetasTeste, ManualPostingLabelsAndCopiesOfferedAgain)
     EXPECT_TRUE(enviado().isEmpty());
 }
 
+// The medium and three-across layouts: PPLA records with the positions of their tables.
+TEST_F(EtiquetasTeste, MediumAndThreeAcrossLayouts)
+{
+    struct Caso {
+        int modelo;
+        std::vector<const char *> registros;
+    } casos[] = {
+        {2, {"2224000" "0125" "0840" " Loja Sao Joao\r", "2211000" "0110" "0545" "                              \r",
+             "2224000" "0140" "0999" "   R$  10,00\r", "1F22095" "0015" "0750" "7891000000011\r"}},
+        {3, {"2212000" "0080" "0800", "2211000" "0030" "0890", "REF.: ARZ5",
+             "2222000" "0030" "0999" "R$    10,00\r", "1F22120" "0480" "0390" "7891000000011\r"}},
+    };
+    for (const Caso &c : casos) {
+        QFile::remove(porta);
+        opcoes.modelo = c.modelo;
+        RoteiroModal copias(pontoCaixaEntrada);
+        copias.responder(QString("1"));
+        EtiquetasEstoque e;
+        e.imprimirProduto(opcoes, *produtoEtiqueta(*db, "00000001"));
+        const QByteArray b = enviado();
+        for (const char *r : c.registros)
+            EXPECT_TRUE(b.contains(r)) << c.modelo << ": " << r << "\n" << b.toStdString();
+        EXPECT_TRUE(b.endsWith("Q0001\rE\r")) << c.modelo;
+    }
+}
+
 TEST_F(EtiquetasTeste, EntryLabelsRowsPairsAndStopAtMissingBarcode)
 {
     EtiquetasEstoque e;
