@@ -126,7 +126,8 @@ void Historico30DiasApi(benchmark::State &state)
         imediato(c, t, "EXECUTE BLOCK AS DECLARE D DATE; DECLARE H TIME; DECLARE T VARCHAR(40); DECLARE A NUMERIC(18,3); "
                        "DECLARE E NUMERIC(18,3); DECLARE S NUMERIC(18,3); DECLARE L NUMERIC(18,3); BEGIN "
                        "FOR SELECT DATA, HORA, HISTORICO, SALDOANTES, ENTRADA, SAIDA, SALDO FROM TBESTOQUESDET "
-                       "WHERE PRODUTO = '00099999' AND DATA BETWEEN CURRENT_DATE - 30 AND CURRENT_DATE ORDER BY ID "
+                       "WHERE PRODUTO = '00099999' AND DATA BETWEEN CURRENT_DATE - 30 AND CURRENT_DATE "
+                       "PLAN SORT (TBESTOQUESDET INDEX (IX_TBESTOQUESDET_PRODUTO_DATA)) ORDER BY ID "
                        "INTO :D, :H, :T, :A, :E, :S, :L DO BEGIN END END");
         t.commit();
     }
@@ -189,7 +190,7 @@ QString novaEntrada(fb::Conexao &c)
                                "INSERT INTO TBENTRADAS (COD, DATA, DOCUMENTO, FORNECEDOR, VALOR) VALUES ('%1', "
                                "CURRENT_DATE, '%1', '00000001', 990); WHILE (K <= %2) DO BEGIN "
                                "INSERT INTO TBENTRADASDET (COD, ENTRADA, PRODUTO, QUANT, LANCADO) VALUES ('000000', "
-                               "'%1', LPAD(1 + MOD(K * 97, 100000), 8, '0'), 1, 'S'); K = K + 1; END END")
+                               "'%1', LPAD(1 + MOD(:K * 97, 100000), 8, '0'), 1, 'S'); K = K + 1; END END")
                     .arg(cod)
                     .arg(ItensDaNota)
                     .toLatin1());

@@ -73,8 +73,10 @@ struct Movimento {
     QString historico;
     Decimal saldoAntes, entrada, saida, saldo;
 };
+// Read through the product's days and sorted, never walked in ID order over the whole table.
 inline const char *const SqlHistorico =
-    "select * from tbEstoquesDet where produto = :COD and data between :di and :df order by id";
+    "select * from tbEstoquesDet where produto = :COD and data between :di and :df "
+    "plan sort (tbEstoquesDet index (IX_TBESTOQUESDET_PRODUTO_DATA)) order by id";
 QList<Movimento> historico(fb::Conexao &conexao, const QString &cod, const QDate &di, const QDate &df);
 
 // One row of pc_inventario.
