@@ -10,6 +10,9 @@
 #include "stock/untCadEstoque.h"
 #include "stock/untConsEntradas.h"
 #include "stock/untEstoqueManual.h"
+#include "stock/untMovEstoque.h"
+
+#include <QTest>
 
 #include <QFile>
 #include <QLabel>
@@ -343,6 +346,24 @@ TEST_F(EstoqueTeste, EntriesListDeletesWithBothConfirmations)
     EXPECT_EQ(janela.lbTotal->text(), "R$ 100,00");
     EXPECT_EQ(atual("00000002"), "0.00");
 
+    // B is posting product 1: the deletion fails whole and says so with the server's text.
+    auto b = novaConexao();
+    {
+        fb::Transacao tb(*b);
+        fb::Comando(tb, "INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, ENTRADA, SAIDA, HISTORICO) VALUES "
+                        "('00000000', '00000001', '00000000', 0, 1, 'B')")
+            .executar();
+        janela.grade->selectRow(0);
+        mensagens.responder(mrSim).responder(mrOk);
+        valores.responder(QString("100"));
+        EXPECT_FALSE(janela.excluir());
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), "A nota não foi excluída");
+        EXPECT_FALSE(std::get<2>(mensagens.ultima()).isEmpty());
+        tb.rollback();
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBENTRADASDET WHERE ENTRADA = '000010'"), "1");
+    EXPECT_EQ(atual("00000001"), "3.00");
+
     // One supplier.
     janela.definirTexto("Edit1", "00000009");
     janela.aplicar();
@@ -375,6 +396,47 @@ TEST_F(EstoqueTeste, ManualPostingWindowPostsAndAsksFirst)
     EXPECT_FALSE(janela.lancando());
     EXPECT_EQ(valor("SELECT FIRST 1 HISTORICO || '|' || SALDO FROM TBESTOQUESDET ORDER BY ID DESC"),
               "LANCAMENTO MANUAL - QUEBRA|7.000");
+}
+
+// Keys of the manual posting: F2 opens, Esc asks to cancel, the window stays open while posting.
+TEST_F(EstoqueTeste, ManualPostingKeysAndNoClosingWhilePosting)
+{
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    TfrmEstoqueManual janela(*db, nullptr, "001");
+    janela.show();
+    QTest::keyClick(&janela, Qt::Key_F2);
+    EXPECT_TRUE(janela.lancando());
+    QTest::keyClick(&janela, Qt::Key_F5);
+    EXPECT_EQ(janela.modo(), Estoque::ModoBusca::Codigo);
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+    mensagens.responder(mrNao);
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), "Desistiu do lançamento?");
+    EXPECT_TRUE(janela.lancando());
+    mensagens.responder(mrSim);
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.lancando());
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+}
+
+TEST_F(EstoqueTeste, HistorySearchesByBarcodeAndReference)
+{
+    mover("00000001", "4");
+    RoteiroModal textos(pontoPedirTexto);
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    TfrmMovEstoque janela(*db);
+    janela.dtInicio->setText("01/02/2026");
+    textos.responder("ARZ5");
+    janela.pesquisarReferencia();
+    EXPECT_EQ(janela.edCodigo->text(), "00000001");
+    EXPECT_EQ(janela.grade->rowCount(), 1);
+    textos.responder("999");
+    mensagens.responder(mrOk);
+    janela.pesquisarBarras();
+    EXPECT_EQ(std::get<0>(textos.ultima()), "Código de Barras do Produto");
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), "Produto não econtrado");
 }
 
 namespace {
@@ -438,6 +500,16 @@ TEST_F(EtiquetasTeste, ManualPostingLabelsAndCopiesOfferedAgain)
         EXPECT_EQ(std::get<0>(mensagens.ultima()), "Não é um numero válido") << t;
         EXPECT_TRUE(enviado().isEmpty());
     }
+    // A port that cannot be opened is named; nothing is sent.
+    opcoes.porta = QString("/sem/pasta/porta");
+    copias.responder(QString("1"));
+    try {
+        e.imprimirProduto(opcoes, *produtoEtiqueta(*db, "00000001"));
+        ADD_FAILURE() << "printed to a missing port";
+    } catch (const ErroEtiqueta &erro) {
+        EXPECT_TRUE(erro.mensagem().contains("/sem/pasta/porta"));
+    }
+    opcoes.porta = porta;
     // Layouts 4 and 5 print nothing here.
     opcoes.modelo = 4;
     e.imprimirProduto(opcoes, *produtoEtiqueta(*db, "00000001"));
