@@ -328,8 +328,8 @@ std::vector<LinhaLancador> montarLinhas()
                              param(j, c, "VEND", cod);
                          }
                      } else {
-                         usarSlot(j, "qrPadrao", "SQL", S::InsertSQL);
-                         usarSlot(j, "qrTotal", "SQL", S::ModifySQL);
+                         usarSlot(j, "qrPadrao", "SQL2", S::InsertSQL);
+                         usarSlot(j, "qrTotal", "SQL2", S::ModifySQL);
                          periodoEm(j, "qrPadrao", *p);
                          periodoEm(j, "qrTotal", *p);
                      }

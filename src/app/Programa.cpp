@@ -43,7 +43,12 @@
 #include "shell/untAguarde.h"
 #include "stock/ImprimirEstoqueBaixo.h"
 #include "stock/untBarras.h"
+#include "stock/untCadEstoque.h"
+#include "stock/untConsEntradas.h"
 #include "stock/untConsPedidos.h"
+#include "stock/untEstoqueManual.h"
+#include "stock/untInventario.h"
+#include "stock/untMovEstoque.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
 #include "shell/untAutoriza.h"
@@ -175,6 +180,13 @@ void registrarJanelasDoMenu()
     registrarJanelaLancada("TfrmRelTelCobranca", [] { return std::make_unique<TfrmRelTelCobranca>(); });
     registrarJanelaLancada("TfrmRelTelCobrancaEnd", [] { return std::make_unique<TfrmRelTelCobrancaEnd>(); });
     registrarJanelaLancada("TfrmRelCobrancaPeriodo", [] { return std::make_unique<TfrmRelCobrancaPeriodo>(); });
+    registrarNoBanco<TfrmEstoqueManual>("TfrmEstoqueManual");
+    registrarNoBanco<TfrmMovEstoque>("TfrmMovEstoque");
+    registrarNoBanco<TfrmInventario>("TfrmInventario");
+    registrarNoBanco<TfrmCadEstoque>("TfrmCadEstoque");
+    registrarJanelaLancada(QStringLiteral("TfrmConsEntradas"), [] {
+        return std::make_unique<TfrmConsEntradas>(dmDados->BDCorvantel, janelaPrincipal());
+    });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());

@@ -75,13 +75,12 @@ void inserirLinha(fb::Conexao &conexao, const QString &tabela, const QStringList
     t.commit();
 }
 
-void alterarConferindo(fb::Conexao &conexao, const QString &tabela, const QString &chave, const QStringList &colunas,
+void alterarConferindo(fb::Transacao &t, const QString &tabela, const QString &chave, const QStringList &colunas,
                        const QStringList &conferidas, const QVariantHash &antiga, const QVariantHash &nova)
 {
     QStringList sets;
     for (const QString &c : colunas)
         sets << c + QStringLiteral(" = :") + parametroNovo(c);
-    fb::Transacao t(conexao);
     fb::Comando cmd(t, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                            .arg(tabela, sets.join(QStringLiteral(", ")), condicaoAntiga(chave, conferidas)));
     for (const QString &c : colunas)
@@ -90,6 +89,13 @@ void alterarConferindo(fb::Conexao &conexao, const QString &tabela, const QStrin
     cmd.executar();
     if (cmd.linhasAfetadas() == 0)
         throw ErroRegistroAlterado();
+}
+
+void alterarConferindo(fb::Conexao &conexao, const QString &tabela, const QString &chave, const QStringList &colunas,
+                       const QStringList &conferidas, const QVariantHash &antiga, const QVariantHash &nova)
+{
+    fb::Transacao t(conexao);
+    alterarConferindo(t, tabela, chave, colunas, conferidas, antiga, nova);
     t.commit();
 }
 
@@ -105,7 +111,7 @@ void excluirConferindo(fb::Conexao &conexao, const QString &tabela, const QStrin
     t.commit();
 }
 
-QStringList alterarMudadas(fb::Conexao &conexao, const QString &tabela, const QString &chave, const QStringList &colunas,
+QStringList alterarMudadas(fb::Transacao &t, const QString &tabela, const QString &chave, const QStringList &colunas,
                            const QVariantHash &antiga, const QVariantHash &nova)
 {
     QStringList mudadas;
@@ -114,14 +120,22 @@ QStringList alterarMudadas(fb::Conexao &conexao, const QString &tabela, const QS
             mudadas << c;
     if (mudadas.isEmpty()) {
         // Nothing changed: the row must still be there all the same.
-        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
         fb::Comando cmd(t, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :K").arg(tabela, chave));
         cmd.definir(QStringLiteral("K"), antiga.value(chave));
         if (!cmd.executarUmaLinha())
             throw ErroRegistroAlterado();
-        t.commit();
+        cmd.fecharCursor();
         return mudadas;
     }
-    alterarConferindo(conexao, tabela, chave, mudadas, {}, antiga, nova);
+    alterarConferindo(t, tabela, chave, mudadas, {}, antiga, nova);
+    return mudadas;
+}
+
+QStringList alterarMudadas(fb::Conexao &conexao, const QString &tabela, const QString &chave, const QStringList &colunas,
+                           const QVariantHash &antiga, const QVariantHash &nova)
+{
+    fb::Transacao t(conexao);
+    const QStringList mudadas = alterarMudadas(t, tabela, chave, colunas, antiga, nova);
+    t.commit();
     return mudadas;
 }

@@ -43,3 +43,8 @@ void excluirConferindo(fb::Conexao &conexao, const QString &tabela, const QStrin
 // written.
 QStringList alterarMudadas(fb::Conexao &conexao, const QString &tabela, const QString &chave, const QStringList &colunas,
                            const QVariantHash &antiga, const QVariantHash &nova);
+// The same two on the caller's transaction: the caller commits.
+void alterarConferindo(fb::Transacao &t, const QString &tabela, const QString &chave, const QStringList &colunas,
+                       const QStringList &conferidas, const QVariantHash &antiga, const QVariantHash &nova);
+QStringList alterarMudadas(fb::Transacao &t, const QString &tabela, const QString &chave, const QStringList &colunas,
+                           const QVariantHash &antiga, const QVariantHash &nova);

@@ -18,14 +18,7 @@ std::optional<QString> caixaEntradaJanela(QString titulo, QString prompt, QStrin
 
 int ContadorEtiquetas = 0;
 
-namespace {
-
-const QString TituloEntrada = QStringLiteral("Impressão de Etiquetas ");
-const QString CopiasTres = QStringLiteral("Número de Cópias (3x)");
-constexpr OrientacaoETQ orNormal = OrientacaoETQ::orNormal;
-constexpr OrientacaoETQ or90 = OrientacaoETQ::or90;
-constexpr OrientacaoETQ or180 = OrientacaoETQ::or180;
-constexpr OrientacaoETQ or270 = OrientacaoETQ::or270;
+namespace etiquetas {
 
 QString centralizar(const QString &t, int largura) { return StringCollection.CentralizarTexto(t, largura, u' '); }
 QString RemoveAcentos(const QString &t) { return TirarAcentos(t, false); }
@@ -45,9 +38,7 @@ QString lerPorta(const OpcoesEtiqueta &o)
                       QStringLiteral("LPT1"), QStringLiteral("Corvantel - Pesquisa"));
 }
 
-// Step 3: the number of the layout's prompt; none when cancelled, or not a number (told).
-// `semMinimo`: below 1 is returned as it is (the double labels then print nothing).
-std::optional<int> pedirNumero(const QString &prompt, bool semMinimo = false)
+std::optional<int> pedirNumero(const QString &prompt, bool semMinimo)
 {
     const auto resposta = pontoCaixaEntrada(TituloEntrada, prompt, QString::number(ContadorEtiquetas == 0 ? 1 : ContadorEtiquetas));
     if (!resposta)
@@ -84,13 +75,16 @@ bool temBarras(const ProdutoEtiqueta &p)
     return false;
 }
 
-// Deactivates the component at the end of a print, also when sending fails.
-struct Ativacao {
-    ComponenteETQ &c;
-    explicit Ativacao(ComponenteETQ &componente) : c(componente) { c.Ativar(); }
-    ~Ativacao() { c.Desativar(); }
-};
+} // namespace etiquetas
 
+using namespace etiquetas;
+
+namespace {
+
+constexpr OrientacaoETQ orNormal = OrientacaoETQ::orNormal;
+constexpr OrientacaoETQ or90 = OrientacaoETQ::or90;
+constexpr OrientacaoETQ or180 = OrientacaoETQ::or180;
+constexpr OrientacaoETQ or270 = OrientacaoETQ::or270;
 constexpr int Tres[] = {0, 1, 2};
 
 } // namespace

@@ -65,6 +65,8 @@ ModeloETQ ConverterETQ(const QString &nome)
 
 int ComponenteETQ::pontos(int decimosMm) const
 {
+    if (EmPontos)
+        return decimosMm;
     const int fator = DPI == ResolucaoETQ::dpi203 ? 8 : DPI == ResolucaoETQ::dpi300 ? 12 : 24;
     const long long v = static_cast<long long>(decimosMm) * fator;
     // Half up, also for negative offsets.

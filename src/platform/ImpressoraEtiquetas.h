@@ -2,7 +2,7 @@
 
 // The label-printer component: the program's texts, barcodes and print requests in the printer's
 // own command language (PPLA, PPLB, EPL2, ZPL II), sent to a port. Positions and heights are in
-// tenths of a millimetre; each label goes to the port in one write.
+// tenths of a millimetre, or printer dots with EmPontos; each label goes to the port in one write.
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +38,8 @@ public:
     int Temperatura = 17;
     int Velocidade = 0;
     bool LimparMemoria = false;
+    // Positions and heights are printer dots, sent as given (the stock windows' layouts).
+    bool EmPontos = false;
 
     bool ativo() const { return m_ativo; }
     // Opens the label: fails with no language, or when the port cannot be opened (named).

@@ -3,6 +3,7 @@
 #include "platform/FormatoBR.h"
 #include "shell/untAppException.h"
 #include "shell/untMenu.h"
+#include "stock/GradeLista.h"
 #include "stock/Pedidos.h"
 #include "stock/untRelCompPedido.h"
 
@@ -24,28 +25,6 @@ QString textoData(const fb::Campo &c)
 {
     const auto d = c.dataOpt();
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QTableWidget *novaGrade(QWidget *pai, const QStringList &titulos)
-{
-    auto *g = new QTableWidget(0, int(titulos.size()), pai);
-    g->setObjectName(QStringLiteral("grade"));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setAlternatingRowColors(true);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-void celula(QTableWidget *g, int r, int c, const QString &t, bool direita = false)
-{
-    auto *i = new QTableWidgetItem(t);
-    if (direita)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->setItem(r, c, i);
 }
 
 } // namespace

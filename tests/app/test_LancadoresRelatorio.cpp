@@ -377,8 +377,8 @@ TEST_F(LancadoresRelatorio, SupplierEntriesAllOrOne)
     fornecedores.responder(QVariantHash{{"COD", "00000009"}});
 
     executarEntrada("RelEntradas1");
-    EXPECT_EQ(g.sql.value("qrPadrao"), "SQL.I");
-    EXPECT_EQ(g.sql.value("qrTotal"), "SQL.M");
+    EXPECT_EQ(g.sql.value("qrPadrao"), "SQL2.I");
+    EXPECT_EQ(g.sql.value("qrTotal"), "SQL2.M");
     EXPECT_EQ(g.textos.value("Edit1"), "TODOS");
     EXPECT_EQ(g.textos.value("DateEdit2"), "31/03/2026");
     executarEntrada("RelEntradas1");
