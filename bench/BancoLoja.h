@@ -12,6 +12,9 @@
 // - entry i: COD codigoEntrada(i), supplier 1 + (i × 7919) mod fornecedores, DOCUMENTO i on 9
 //   digits, SERIE "1", MODELO_NF 55, CHAVE_NFE chaveEntrada(i) (44 digits, unique, no valid check
 //   digit); its items (TIPO "X", LANCADO "S") point at products spread over the register;
+// - instalments i (with customers): COD i on 8, customer 1 + i mod clientes except the first 500,
+//   which are customer 1's (all open, 250 of them late); one in eight of the others is open, one
+//   in three of those late by 1 to 150 days; the rest were paid on their due date;
 // - movements: round after round over the products (product 1, 2, ... then again), ENTRADA 1
 //   each, so a product's balance is its number of movements, as are its ESTUSO and ESTOQUE.
 // The counters PRODUTOS, FORNECEDORES, ENTRADA and CLIENTES continue after the last row.
@@ -37,6 +40,7 @@ struct TamanhoLoja {
     int itensPorEntrada = 4;
     int movimentos = 1000000;
     int clientes = 0;
+    int parcelas = 0; // store-credit instalments over the customers (needs clientes)
 };
 
 inline QString codigoProduto(int i) { return QString::number(i).rightJustified(8, u'0'); }
@@ -187,6 +191,26 @@ inline void carregarMovimentos(fb::Conexao &c, int produtos, int movimentos)
     executarBloco(c, QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO ACTIVE"));
 }
 
+inline void carregarParcelas(fb::Conexao &c, int clientes, int parcelas)
+{
+    if (clientes <= 0 || parcelas <= 0)
+        return;
+    executarBloco(c, QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE PAGO CHAR(1); DECLARE VENC DATE; DECLARE CLI INTEGER; BEGIN "
+        "WHILE (I <= %1) DO BEGIN "
+        "  IF (I <= 500) THEN BEGIN CLI = 1; PAGO = 'N'; VENC = CURRENT_DATE - 250 + I; END "
+        "  ELSE BEGIN CLI = MOD(I, %2) + 1; PAGO = IIF(MOD(I, 8) = 0, 'N', 'S'); "
+        "    IF (PAGO = 'N' AND MOD(I, 3) = 0) THEN VENC = CURRENT_DATE - 1 - MOD(I, 150); "
+        "    ELSE IF (PAGO = 'N') THEN VENC = CURRENT_DATE + MOD(I, 300); "
+        "    ELSE VENC = CURRENT_DATE - MOD(I, 730); END "
+        "  INSERT INTO TBCREDIARIO (COD, CLIENTE, DATA, VALOR, VALORPRINCIPAL, VENCIMENTO, DOCUMENTO, HISTORICO, "
+        "    PAGO, VALORPAGO, DATAPAGAMENTO, NUMERODOC) "
+        "  VALUES (LPAD(:I, 8, '0'), LPAD(:CLI, 8, '0'), :VENC - 30, 100 + MOD(:I, 97), 100 + MOD(:I, 97), :VENC, "
+        "    'CREDIARIO', 'VENDA ' || :I, :PAGO, IIF(:PAGO = 'S', 100 + MOD(:I, 97), NULL), "
+        "    IIF(:PAGO = 'S', :VENC, NULL), LPAD(:I / 3, 8, '0')); "
+        "  I = I + 1; END END").arg(parcelas).arg(clientes));
+}
+
 inline void montar(const QString &caminho, const TamanhoLoja &tam)
 {
     QFile::copy(BancoTeste::modeloPrincipal(), caminho);
@@ -201,6 +225,7 @@ inline void montar(const QString &caminho, const TamanhoLoja &tam)
         fb::Transacao t(c);
         carregarClientes(t, tam.clientes);
         t.commit();
+        carregarParcelas(c, tam.clientes, tam.parcelas);
     }
     fb::Transacao t(c);
     fb::Comando cont(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = :N WHERE TABELA = :T"));
@@ -241,10 +266,12 @@ inline QString bancoLoja(const QString &nome, const TamanhoLoja &tam = {})
 {
     // The model's file name carries the signature of db/: a changed schema is a new cache entry.
     const QString assinatura = QFileInfo(BancoTeste::modeloPrincipal()).completeBaseName();
-    const QString chave = QStringLiteral("loja-%1-p%2-f%3-e%4x%5-m%6-c%7")
-                              .arg(assinatura)
-                              .arg(tam.produtos).arg(tam.fornecedores).arg(tam.entradas)
-                              .arg(tam.itensPorEntrada).arg(tam.movimentos).arg(tam.clientes);
+    QString chave = QStringLiteral("loja-%1-p%2-f%3-e%4x%5-m%6-c%7")
+                        .arg(assinatura)
+                        .arg(tam.produtos).arg(tam.fornecedores).arg(tam.entradas)
+                        .arg(tam.itensPorEntrada).arg(tam.movimentos).arg(tam.clientes);
+    if (tam.parcelas > 0)
+        chave += QStringLiteral("-i%1").arg(tam.parcelas);
     const QString backup = QDir(detalhe::pastaCache()).filePath(chave + QStringLiteral(".fbk"));
     {
         QLockFile trava(backup + QStringLiteral(".lock"));
