@@ -611,6 +611,10 @@ bool TfrmLancaConta::eventFilter(QObject *objeto, QEvent *evento)
                 gravarDaGrade();
                 return true;
             }
+            // A digit on a row's code or due date types its value: the only column that is edited.
+            const QModelIndex atual = DBGrid1->currentIndex();
+            if (atual.isValid() && atual.column() != ColunaValor && k->text().size() == 1 && k->text()[0].isDigit())
+                DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), ColunaValor));
             // Enter in the grid outside an edit goes on to Gravar. An open editor's Enter reaches
             // the grid too: its commit is already on the way, and moving the focus now would
             // commit it a second time on an editor about to close.

@@ -521,6 +521,13 @@ TEST_F(LancaConta, DigitoEditaNaGradeEF10Grava)
     janela->DBEdit8Exit();
     g->setFocus(Qt::TabFocusReason);
     processar();
+    // A digit on the second row's due date edits that row's value.
+    g->setCurrentIndex(g->model()->index(1, 1));
+    editor = digitarNaGrade(QStringLiteral("5"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(1, 2));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    processar();
     QTest::keyClick(g, Qt::Key_F10);
     EXPECT_FALSE(janela->lancando());
     EXPECT_EQ(gravadas(), 6);
