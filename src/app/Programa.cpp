@@ -24,6 +24,7 @@
 #include "shell/untAguarde.h"
 #include "stock/untBarras.h"
 #include "stock/untConsPedidos.h"
+#include "stock/untEntradaProdutos.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
 #include "shell/untAutoriza.h"
@@ -114,6 +115,7 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
 
     registrarNoBanco<TfrmPedidos>("TfrmPedidos");
+    registrarNoBanco<TfrmEntradaProdutos>("TfrmEntradaProdutos");
     registrarNoBanco<TfrmReajuste>("TfrmReajuste");
     registrarNoBanco<TfrmCadPrecos>("TfrmCadPrecos");
     registrarNoBanco<TfrmArredonda>("TfrmArredonda");

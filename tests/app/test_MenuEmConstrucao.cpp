@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Estoque › Entradas no estoque - Compras",
         "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › Estoque › Alteração Manual do estoque",
         "Principal › Estoque › Histórico de Movimentação do estoque",
