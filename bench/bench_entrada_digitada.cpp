@@ -82,7 +82,7 @@ void ResolverProdutoApi(benchmark::State &state)
     for (auto _ : state) {
         const int i = 1 + (g_i++ * 7919) % 100000;
         const QByteArray texto = textoProduto(tipo, i).toLatin1();
-        int achou = ler("SELECT COD FROM TBPRODUTOS WHERE COD = ?", texto.size() <= 8 ? texto.rightJustified(8, '0') : "X");
+        int achou = texto.size() <= 8 ? ler("SELECT COD FROM TBPRODUTOS WHERE COD = ?", texto.rightJustified(8, '0')) : 0;
         if (!achou && tipo >= 1)
             achou = ler("SELECT FIRST 1 COD FROM TBPRODUTOS WHERE REFERENCIA = ? AND COD <> ''", texto.size() <= 15 ? texto : "X");
         if (!achou && tipo == 2)
