@@ -144,7 +144,6 @@ void TfrmEntradaProdutos::montarJanela()
     edDescontos = valor(cab, "edDescontos");
     edItens = valor(cab, "edItens");
     edFrete = valor(cab, "edFrete");
-    edValorNF = valor(cab, "edValorNF");
     par(g, 4, 0, QStringLiteral("Base ICMS ST:"), edBaseST);
     par(g, 4, 1, QStringLiteral("Valor ICMS ST:"), edValorST);
     par(g, 4, 2, QStringLiteral(" IPI:"), edIPI);
@@ -161,6 +160,7 @@ void TfrmEntradaProdutos::montarJanela()
         dl->addWidget(rbDestinacao[i]);
     }
     g->addWidget(destino, 6, 0, 2, 4);
+    edValorNF = valor(cab, "edValorNF");
     par(g, 6, 6, QStringLiteral("Valor Total NF:"), edValorNF);
     v->addWidget(cab);
 
@@ -940,6 +940,11 @@ void TfrmEntradaProdutos::keyPressEvent(QKeyEvent *e)
 {
     if (e->modifiers() == Qt::NoModifier && FormKeyDown(e->key()))
         return;
+    // Enter on a choice (model, destination) goes on to the next field too.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<QRadioButton *>(focusWidget())) {
+        focarProximo(focusWidget());
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

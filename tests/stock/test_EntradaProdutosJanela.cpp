@@ -1,4 +1,5 @@
 #include "support/BancoTeste.h"
+#include "support/OrdemEnter.h"
 #include "ApoioEstoque.h"
 
 #include "masterdata/untPesForn.h"
@@ -134,6 +135,11 @@ TEST_F(EntradaJanela, NewEntryFlipsButtonsAndFields)
                          janela->edItens, janela->edSerie, janela->edOutras})
         EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
 
+    // A code from the reader: its digits into the product field.
+    janela->LeitorLeCodigo(QStringLiteral("789-1234 5"));
+    EXPECT_EQ(janela->edProduto->text(), QStringLiteral("78912345"));
+    janela->edProduto->clear();
+
     // Esc during an entry asks to cancel it; No keeps it.
     Mensagens m(pontoMostrarMensagem);
     m.responder(mrNao);
@@ -144,6 +150,8 @@ TEST_F(EntradaJanela, NewEntryFlipsButtonsAndFields)
     QTest::keyClick(janela.get(), Qt::Key_Escape);
     EXPECT_FALSE(janela->aberta());
     EXPECT_EQ(estado(), QStringLiteral("10010"));
+    janela->LeitorLeCodigo(QStringLiteral("789"));
+    EXPECT_TRUE(janela->edProduto->text().isEmpty());
 }
 
 TEST_F(EntradaJanela, SupplierChecks)
@@ -530,4 +538,15 @@ TEST_F(EntradaJanela, PendingPickerListsFromTheChosenDate)
     QTest::keyClick(picker.grdEntradas, Qt::Key_Return);
     EXPECT_EQ(picker.result(), mrOk);
     EXPECT_EQ(picker.entradaEscolhida(), QStringLiteral("000001"));
+}
+
+TEST_F(EntradaJanela, EnterWalksTheFieldsAsTheyAreRead)
+{
+    janela->show();
+    janela->btNovoClick();
+    janela->edEmissao->setText(QStringLiteral("10/08/2018"));
+    janela->edCFOP->setText(QStringLiteral("5102"));
+    Mensagens m(pontoMostrarMensagem);
+    m.semprePadrao(mrCancelar);
+    EXPECT_TRUE(enterSegueALeitura(janela.get(), janela->edFornecedor, 30));
 }
