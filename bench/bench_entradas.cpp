@@ -17,6 +17,8 @@
 
 namespace {
 
+using bench::consultaPelaApi;
+
 constexpr int ItensDaNota = 990;
 
 QString g_banco10mil;
@@ -61,58 +63,6 @@ void preparar()
     fb::Transacao t(c);
     t.executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) VALUES (1, 'LOJA', 2304400)"));
     t.commit();
-}
-
-// One statement through the client API alone: text parameters, the first row fetched (SELECT)
-// or returned (RETURNING); true when a row came back.
-bool consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, const std::vector<QByteArray> &parametros)
-{
-    ISC_STATUS_ARRAY st;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, c.handle(), &stmt);
-    XSQLDA *saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(8)));
-    saida->version = SQLDA_VERSION1;
-    saida->sqln = 8;
-    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, saida))
-        throw std::runtime_error(sql);
-    std::vector<std::vector<char>> buf(static_cast<std::size_t>(saida->sqld));
-    std::vector<short> ind(static_cast<std::size_t>(saida->sqld));
-    for (int i = 0; i < saida->sqld; ++i) {
-        buf[std::size_t(i)].resize(std::size_t(saida->sqlvar[i].sqllen) + 2);
-        saida->sqlvar[i].sqldata = buf[std::size_t(i)].data();
-        saida->sqlvar[i].sqlind = &ind[std::size_t(i)];
-    }
-    XSQLDA *entrada = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(std::max<std::size_t>(1, parametros.size()))));
-    entrada->version = SQLDA_VERSION1;
-    entrada->sqln = short(std::max<std::size_t>(1, parametros.size()));
-    entrada->sqld = short(parametros.size());
-    short zero = 0;
-    for (std::size_t i = 0; i < parametros.size(); ++i) {
-        XSQLVAR &v = entrada->sqlvar[i];
-        v.sqltype = SQL_TEXT + 1;
-        v.sqllen = short(parametros[i].size());
-        v.sqldata = const_cast<char *>(parametros[i].constData());
-        v.sqlind = &zero;
-    }
-    char tipoInfo[] = {isc_info_sql_stmt_type};
-    char resposta[16];
-    isc_dsql_sql_info(st, &stmt, sizeof tipoInfo, tipoInfo, sizeof resposta, resposta);
-    const int tipo = isc_vax_integer(resposta + 3, short(isc_vax_integer(resposta + 1, 2)));
-    bool linha = false;
-    if (tipo == isc_info_sql_stmt_select) {
-        if (isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada))
-            throw std::runtime_error(sql);
-        linha = isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, saida) == 0;
-    } else {
-        if (isc_dsql_execute2(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada,
-                              saida->sqld ? saida : nullptr))
-            throw std::runtime_error(sql);
-        linha = saida->sqld > 0;
-    }
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    std::free(entrada);
-    std::free(saida);
-    return linha;
 }
 
 const char *const SqlChave = "SELECT FIRST 1 1 FROM TBENTRADAS WHERE NULLIF(TRIM(CHAVE_NFE), '') = ?";
@@ -288,19 +238,6 @@ void postarPelaApi(fb::Conexao &c, const QString &entrada)
     t.commit();
 }
 
-// The database back to its size: the entry's movements and rows go again.
-void desfazer(fb::Conexao &c, const QString &entrada)
-{
-    fb::Transacao t(c);
-    for (const char *sql : {"DELETE FROM TBESTOQUESDET WHERE MOVIMENTO = :E", "DELETE FROM TBENTRADASDET WHERE ENTRADA = :E",
-                            "DELETE FROM TBENTRADAS WHERE COD = :E"}) {
-        fb::Comando d(t, QString::fromLatin1(sql));
-        d.definir(QStringLiteral("E"), entrada);
-        d.executar();
-    }
-    t.commit();
-}
-
 template <void (*postar)(fb::Conexao &, const QString &)>
 void Lancar(benchmark::State &state)
 {
@@ -314,7 +251,7 @@ void Lancar(benchmark::State &state)
         postar(c, entrada);
         state.PauseTiming();
         pico = std::max(pico, picoMemoriaMB());
-        desfazer(c, entrada);
+        bench::desfazerEntrada(c, entrada);
         state.ResumeTiming();
     }
     state.counters["pico_MB"] = pico;

@@ -49,6 +49,7 @@
 #include "stock/untEstoqueManual.h"
 #include "stock/untInventario.h"
 #include "stock/untMovEstoque.h"
+#include "stock/untEntradaProdutos.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
 #include "shell/untAutoriza.h"
@@ -146,6 +147,7 @@ void registrarJanelasDoMenu()
     registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
 
     registrarNoBanco<TfrmPedidos>("TfrmPedidos");
+    registrarNoBanco<TfrmEntradaProdutos>("TfrmEntradaProdutos");
     registrarNoBanco<TfrmReajuste>("TfrmReajuste");
     registrarNoBanco<TfrmCadPrecos>("TfrmCadPrecos");
     registrarNoBanco<TfrmArredonda>("TfrmArredonda");
