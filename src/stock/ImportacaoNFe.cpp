@@ -215,6 +215,29 @@ void ImportacaoNFe::aplicarMargem(ItemImportado &item, const OpcoesPreco &opcoes
         item.MARGEM = *a.margem;
 }
 
+void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &e, const OpcoesPreco &opcoes)
+{
+    item.TR = e.tipo;
+    item.UND_G = cortar(e.entrada, 20);
+    item.UND = cortar(e.tributacao, 20);
+    item.UND_EST_VENDA = cortar(e.venda, 25);
+    const Razao total = Razao(item.XML_VALOR_ITEM) * Razao(item.QUANTIDADE);
+    const Razao q = e.quantidade;
+    const auto quatro = [](const Razao &x) { return x.arredondado(4, Arredondamento::MeioParaPar); };
+    if (e.tipo == 1)
+        item.RELACAO_UNDT_UNDV = Decimal::deInteiro(1);
+    else if (item.QUANTIDADE.zero() || q.zero())
+        item.RELACAO_UNDT_UNDV = Decimal();
+    else if (e.tipo == 2)
+        item.RELACAO_UNDT_UNDV = quatro(q / Razao(item.QUANTIDADE));
+    else
+        item.RELACAO_UNDT_UNDV = quatro(Razao(item.QUANTIDADE) / q);
+    item.QNT_EST_VENDA = e.quantidade.arredondado(2);
+    if (!q.zero())
+        item.VALORUND = truncar(total / q);
+    aplicarMargem(item, opcoes);
+}
+
 void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao,
                                   const OpcoesPreco &opcoes)
 {

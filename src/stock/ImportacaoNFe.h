@@ -104,6 +104,13 @@ struct OpcoesPreco {
     EscolhaArredondamento arredondar = EscolhaArredondamento::NaoArredondar;
 };
 
+// What the units dialog gives back for a row.
+struct EscolhaUnidades {
+    int tipo = 0; // 1 "1 PARA 1", 2 "1 PARA N", 3 "N PARA 1"
+    QString entrada, tributacao, venda;
+    Decimal quantidade; // sale units the item makes, as typed
+};
+
 // What the item edits need of a product.
 struct ProdutoVinculado {
     QString COD, BARRAS, DESCRICAO;
@@ -153,6 +160,10 @@ public:
     // (linked rows kept under "Apenas em novos itens") and the rounding; without it the price
     // stays and the margin follows the cost.
     static void aplicarMargem(ItemImportado &item, const OpcoesPreco &opcoes);
+
+    // The units dialog's result written into a row: units, relation type, the quantity in sale
+    // units as typed, the item's total spread over it, then the margin option (aplicarMargem).
+    static void aplicarUnidades(ItemImportado &item, const EscolhaUnidades &e, const OpcoesPreco &opcoes);
 
     // The product of a barcode (the highest code when several share it) or of a code, in a
     // short read-only transaction; none when there is no such product.

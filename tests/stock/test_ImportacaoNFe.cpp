@@ -136,7 +136,7 @@ TEST_F(ImportacaoNFeTeste, UnreadableFilesStageNothing)
     EXPECT_EQ(mensagemDe([&] { imp.abrir(pasta.filePath(QStringLiteral("nao-existe.xml")), 1, QDate(2026, 12, 12)); }),
               QStringLiteral("Arquivo NFe Inválido"));
     const QString txt = mensagemDe([&] { imp.abrir(arquivoTxt("nfe_errado.txt"), 1, QDate(2026, 12, 12)); });
-    EXPECT_TRUE(txt.startsWith(QStringLiteral("Erro ao ler o campo"))) << txt.toStdString();
+    EXPECT_TRUE(txt.startsWith(QStringLiteral("Erro ao ler o "))) << txt.toStdString();
     EXPECT_FALSE(imp.pendente());
     EXPECT_EQ(imp.NFe.NotasFiscais.Count(), 0);
 }

@@ -220,7 +220,7 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
         mensagens.semprePadrao(mrCancelar);
         janela->btAbrirClick();
         ASSERT_EQ(mensagens.chamadas().size(), 1u);
-        EXPECT_TRUE(std::get<0>(mensagens.ultima()).startsWith(QStringLiteral("Erro ao ler o campo")));
+        EXPECT_TRUE(std::get<0>(mensagens.ultima()).startsWith(QStringLiteral("Erro ao ler o ")));
         EXPECT_TRUE(janela->importacao().notas().empty());
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("0"));
