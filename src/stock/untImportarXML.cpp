@@ -437,6 +437,8 @@ void TfrmImportarXML::btAbrirClick()
         const auto r = m_importacao.abrir(*arquivo, destinacao, Ambiente::hoje(), opcoesPreco());
         carregarLinhas();
         mostrarCabecalho();
+        if (temLinhas())
+            paginas->setCurrentIndex(2); // the items to check
         if (r.recusada) {
             MostrarMensagem(r.mensagem);
             btAbrir->setEnabled(true);
@@ -846,7 +848,13 @@ void TfrmImportarXML::DetalhesDoItem()
     const estoque::ItemImportado *r = itemAtual();
     if (!r || r->CODPRODUTO.isEmpty())
         return;
-    std::unique_ptr<TfrmPesqPreco> janela = std::make_unique<TfrmPesqPreco>(m_conexao, this);
+    // The start-up window when it reads this window's database; else one of its own.
+    std::unique_ptr<TfrmPesqPreco> propria;
+    TfrmPesqPreco *janela = frmPesqPreco;
+    if (!janela || &janela->conexao() != &m_conexao) {
+        propria = std::make_unique<TfrmPesqPreco>(m_conexao, this);
+        janela = propria.get();
+    }
     if (janela->carregar(r->CODPRODUTO))
         ExibirModal(*janela);
 }

@@ -78,6 +78,7 @@ public:
     bool carregar(const QString &cod);
     // The shown value of a caption ("Descrição", "CUSTO: R$", ..., "Estoque").
     QString valor(const QString &rotulo) const;
+    fb::Conexao &conexao() const { return m_conexao; }
 
 private:
     fb::Conexao &m_conexao;
