@@ -241,8 +241,8 @@ void TfrmImportarXML::montarJanela()
     grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItens->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const auto &[coluna, largura] : {std::pair{0, 70}, {1, 110}, {2, 70}, {3, 260}, {4, 45}, {5, 55}, {6, 80},
-                                          {7, 55}})
+    for (const auto &[coluna, largura] : {std::pair{0, 70}, {1, 110}, {2, 70}, {3, 250}, {4, 45}, {5, 75}, {6, 80},
+                                          {7, 75}})
         grdItens->setColumnWidth(coluna, largura);
     sombrearLinhas(grdItens, CorCreme);
     connect(grdItens->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linhaAlterada(); });
@@ -255,6 +255,7 @@ void TfrmImportarXML::montarJanela()
 
     auto *totais = new QGroupBox(QStringLiteral("Totais do item"), detalhes);
     auto *tl = new QGridLayout(totais);
+    tl->setVerticalSpacing(2);
     auto campoTotais = [totais, tl](int linha, const QString &rotulo) {
         QLineEdit *e = campoDeFormulario(totais, false);
         e->setFocusPolicy(Qt::NoFocus);
@@ -271,6 +272,7 @@ void TfrmImportarXML::montarJanela()
 
     auto *precoItem = new QGroupBox(QStringLiteral("Estoque e preço"), detalhes);
     auto *ep = new QGridLayout(precoItem);
+    ep->setVerticalSpacing(2);
     lbEntrada = new QLabel(QStringLiteral("Entrada: "), precoItem);
     ep->addWidget(lbEntrada, 0, 0, 1, 2);
     edCusto = campoDeFormulario(precoItem, false);
@@ -296,6 +298,7 @@ void TfrmImportarXML::montarJanela()
         auto *b = new QPushButton(QString::fromUtf8(legenda), detalhes);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(22);
         connect(b, &QPushButton::clicked, this, acao);
         acoes->addWidget(b);
         return b;
@@ -307,9 +310,10 @@ void TfrmImportarXML::montarJanela()
     btReferencia = botao("Informar Referência   [ F7 ]", &TfrmImportarXML::InformarReferencia);
     btLocalizarCodigo = botao("Localizar por Código...   [ F8 ]", &TfrmImportarXML::LocalizarPorCodigo);
     btDesvincular = botao("Desvincular produto   [ F11 ]", &TfrmImportarXML::Desvincular);
+    acoes->setSpacing(2);
     acoes->addStretch(1);
     dl->addLayout(acoes, 2, 2);
-    dl->setRowStretch(0, 1);
+    dl->setRowStretch(0, 3);
     dl->setColumnStretch(0, 1);
     dl->setColumnStretch(1, 1);
     paginas->addTab(detalhes, QStringLiteral("Detalhes"));
@@ -352,7 +356,7 @@ void TfrmImportarXML::montarJanela()
 
     connect(btAbrir, &QPushButton::clicked, this, &TfrmImportarXML::btAbrirClick);
     connect(btCancelar, &QPushButton::clicked, this, &TfrmImportarXML::btCancelarClick);
-    resize(980, 620);
+    resize(1000, 720);
 }
 
 QLineEdit *TfrmImportarXML::campoInformacao(const QString &rotulo) const

@@ -23,6 +23,12 @@ using Textos = RoteiroModal<QString(QString, QString, QString, QString)>;
 using Arquivos = RoteiroModal<std::optional<QString>(QString, QString, QString)>;
 using Janelas = RoteiroModal<int(QDialog *)>;
 
+void capturar(QWidget *w, const char *nome)
+{
+    if (qEnvironmentVariableIsSet("CORVANTEL_CAPTURAS"))
+        w->grab().save(qEnvironmentVariable("CORVANTEL_CAPTURAS") + u'/' + QLatin1String(nome));
+}
+
 const QString NotaSC = QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml");
 
 Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
@@ -86,6 +92,7 @@ TEST_F(ItensImportarXML, GridShowsTheStagedRowsAndMovesWithPageKeys)
     EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("2102")); // SC note, shop in CE
     EXPECT_EQ(janela->campoInformacao(QStringLiteral("Qtd. Itens:"))->text(), QString::number(m->rowCount()));
     EXPECT_EQ(janela->linhaAtual(), 0);
+    capturar(janela.get(), "importarxml-detalhes.png");
     if (m->rowCount() > 1) {
         QTest::keyClick(janela.get(), Qt::Key_PageDown);
         EXPECT_EQ(janela->linhaAtual(), 1);
@@ -195,6 +202,7 @@ TEST_F(ItensImportarXML, PriceLookUpShowsTheLinkedProduct)
     QStringList vistos;
     janelas.responderCom([&vistos](const auto &c) {
         auto *p = qobject_cast<TfrmPesqPreco *>(std::get<0>(c));
+        capturar(p, "pesqpreco.png");
         vistos << p->windowTitle() << p->valor(QStringLiteral("Descrição")) << p->valor(QStringLiteral("PREÇO DE VENDA: R$"))
                << p->valor(QStringLiteral("MARGEM:")) << p->valor(QStringLiteral("Estoque"));
         return 2;
@@ -228,6 +236,7 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         dialogo.edQnt->setValue(120);
         EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 2,00"));
         EXPECT_EQ(dialogo.edQnt->suffix(), QStringLiteral(" UNIDADE"));
+        capturar(&dialogo, "selecionarunidades.png");
         dialogo.btOkClick();
         return dialogo.result();
     });
@@ -292,6 +301,8 @@ TEST(AplicarUnidades, TypesQuantitiesAndMargin)
 
 TEST(AjudaUnidades, TextOfTheThreeRelations)
 {
+    TfrmAjuda1 ajuda;
+    capturar(&ajuda, "ajuda1.png");
     const QStringList l = TfrmAjuda1::textoAjuda().split(u'\n');
     EXPECT_EQ(l.mid(0, 6), (QStringList{"", "", "1 PARA 1", "", "As unidades são iguais ou cada unidade de tributação ",
                                         "contém uma unidade de comercialização."}));
