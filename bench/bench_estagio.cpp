@@ -108,8 +108,8 @@ void EstagioNota990Api(benchmark::State &state)
         fb::Transacao t(c, fb::OpcoesTransacao::leitura());
         for (int i = 0; i < n.Det.Count(); ++i) {
             const nfe::TProd &p = n.Det[i].Prod;
-            const char *porBarras = "SELECT FIRST 1 COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA, UNIDADE FROM TBPRODUTOS "
-                                    "WHERE BARRAS = ? ORDER BY COD DESC";
+            const char *porBarras = "SELECT COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA, UNIDADE FROM TBPRODUTOS "
+                                    "WHERE BARRAS = ?";
             bool achou = false;
             if (p.cEAN != u"SEM GTIN")
                 achou = bench::consultaPelaApi(c, t, porBarras, {p.cEAN.toLatin1()});

@@ -62,6 +62,43 @@ bool codigoReal(const QString &barras)
 
 std::optional<Decimal> duasCasas(const Decimal &v) { return v.arredondado(2); }
 
+// The five amounts of a PIS or COFINS group (or of its substitution): base, rate, value,
+// quantity base and rate per unit.
+struct Contribuicao {
+    Decimal vBC, aliquota, valor, qBCProd, vAliqProd;
+};
+struct ColunasContribuicao {
+    std::optional<Decimal> *vBC, *aliquota, *valor, *qBCProd, *vAliqProd;
+};
+
+// By the CST: "01"/"02" base, rate and value; "03" quantity base, rate per unit and value; "99" all.
+void contribuicao(const QString &cst, const ColunasContribuicao &c, const Contribuicao &g)
+{
+    const bool porValor = cst == u"01" || cst == u"02" || cst == u"99";
+    const bool porQuantidade = cst == u"03" || cst == u"99";
+    if (porValor) {
+        *c.vBC = duasCasas(g.vBC);
+        *c.aliquota = duasCasas(g.aliquota);
+    }
+    if (porQuantidade) {
+        *c.qBCProd = duasCasas(g.qBCProd);
+        *c.vAliqProd = duasCasas(g.vAliqProd);
+    }
+    if (porValor || porQuantidade)
+        *c.valor = duasCasas(g.valor);
+}
+
+// A substitution group counts when its base is above 0.
+void substituicao(const ColunasContribuicao &c, const Contribuicao &g)
+{
+    if (g.vBC > Decimal())
+        contribuicao(QStringLiteral("99"), c, g);
+}
+
+// The first column, a product code, is above `atual`. A barcode is looked up without ORDER BY
+// and the highest code is kept here: ordering by COD makes the server walk the code index.
+bool maiorCodigo(fb::Comando &q, const QString &atual) { return q.campo(0).texto().trimmed() > atual; }
+
 // The product row staging reads: the same row serves the five product look-ups.
 struct DadosProduto {
     QString COD, UNIDADE_C, UNCOMPRA, UNIDADE;
@@ -73,42 +110,44 @@ struct DadosProduto {
 class ConsultasItens {
 public:
     explicit ConsultasItens(fb::Transacao &t)
-        : porBarras(t, QStringLiteral("SELECT FIRST 1 COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA, UNIDADE "
-                                      "FROM TBPRODUTOS WHERE BARRAS = :B ORDER BY COD DESC")),
-          porCodigo(t, QStringLiteral("SELECT FIRST 1 COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA, UNIDADE "
-                                      "FROM TBPRODUTOS WHERE COD = :B")),
-          mapa(t, QStringLiteral("SELECT FIRST 1 CODPRODUTO, RELACAO FROM TBENTRADAS_AX "
-                                 "WHERE FORNECEDOR = :FORN AND COD_PROD_FORN = :CPF ORDER BY ID DESC")),
+        : porBarras(t, QStringLiteral("SELECT COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA, UNIDADE "
+                                      "FROM TBPRODUTOS WHERE BARRAS = :B")),
+          mapa(t, QStringLiteral("SELECT FIRST 1 M.CODPRODUTO, P.COD, P.PRECO, P.QEMBALAGEM, P.TR, P.UNIDADE_C, "
+                                 "P.UNCOMPRA, P.UNIDADE FROM TBENTRADAS_AX M LEFT JOIN TBPRODUTOS P ON P.COD = M.CODPRODUTO "
+                                 "WHERE M.FORNECEDOR = :FORN AND M.COD_PROD_FORN = :CPF ORDER BY M.ID DESC")),
           transacao(t)
     {
     }
 
-    std::optional<DadosProduto> produto(const QString &chave, bool barras)
+    // The product of a barcode (the highest code when several share it).
+    std::optional<DadosProduto> produto(const QString &barras)
     {
-        fb::Comando &q = barras ? porBarras : porCodigo;
-        q.definir(QStringLiteral("B"), chave);
+        porBarras.definir(QStringLiteral("B"), barras);
+        porBarras.executar();
         std::optional<DadosProduto> r;
-        if (q.executarUmaLinha()) {
-            r.emplace();
-            r->COD = q.campo(0).texto().trimmed();
-            r->PRECO = q.campo(1).decimal();
-            r->QEMBALAGEM = q.campo(2).decimal();
-            r->TR = static_cast<int>(q.campo(3).inteiro());
-            r->UNIDADE_C = q.campo(4).texto();
-            r->UNCOMPRA = q.campo(5).texto();
-            r->UNIDADE = q.campo(6).texto();
-        }
-        q.fecharCursor();
+        while (porBarras.proximo())
+            if (!r || maiorCodigo(porBarras, r->COD))
+                r = ler(porBarras, 0);
         return r;
     }
 
-    // BuscarProdutoFornecedor: the product the map links to the supplier's code, or none.
-    std::optional<QString> produtoDoFornecedor(const QString &codigo, const QString &cnpj)
+    // BuscarProdutoFornecedor: the code the map links to the supplier's code (none when the
+    // map has no row) and that product's row, read in the same statement (none when the code is
+    // no product).
+    struct Mapeado {
+        QString codigo;
+        std::optional<DadosProduto> produto;
+    };
+    std::optional<Mapeado> produtoDoFornecedor(const QString &codigo, const QString &cnpj)
     {
         mapa.definir(QStringLiteral("FORN"), cnpj).definir(QStringLiteral("CPF"), codigo);
-        std::optional<QString> r;
-        if (mapa.executarUmaLinha())
-            r = mapa.campo(0).texto().trimmed();
+        std::optional<Mapeado> r;
+        if (mapa.executarUmaLinha()) {
+            r.emplace();
+            r->codigo = mapa.campo(0).texto().trimmed();
+            if (!mapa.campo(1).nulo())
+                r->produto = ler(mapa, 1);
+        }
         mapa.fecharCursor();
         return r;
     }
@@ -123,7 +162,21 @@ public:
     }
 
 private:
-    fb::Comando porBarras, porCodigo, mapa;
+    // COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA and UNIDADE from column `de` on.
+    static DadosProduto ler(fb::Comando &q, int de)
+    {
+        DadosProduto p;
+        p.COD = q.campo(de).texto().trimmed();
+        p.PRECO = q.campo(de + 1).decimal();
+        p.QEMBALAGEM = q.campo(de + 2).decimal();
+        p.TR = static_cast<int>(q.campo(de + 3).inteiro());
+        p.UNIDADE_C = q.campo(de + 4).texto();
+        p.UNCOMPRA = q.campo(de + 5).texto();
+        p.UNIDADE = q.campo(de + 6).texto();
+        return p;
+    }
+
+    fb::Comando porBarras, mapa;
     fb::Transacao &transacao;
     QHash<QString, QString> cfops;
 };
@@ -259,10 +312,10 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         QString b = QStringLiteral("N");
         std::optional<DadosProduto> produto;
         if (a != u"N")
-            produto = consultas.produto(a, true);
+            produto = consultas.produto(a);
         if (!produto && codigoReal(p.cEANTrib)) {
             b = p.cEANTrib.trimmed();
-            produto = consultas.produto(b, true);
+            produto = consultas.produto(b);
         }
         const QString barras = a.size() > b.size() ? a : b;
 
@@ -273,9 +326,9 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         r.ITEM = p.nItem > 0 ? p.nItem : i + 1;
         r.PRODUTO = cortar(p.cProd, 60);
         QString codigo = produto ? produto->COD : QString();
-        if (const std::optional<QString> mapeado = consultas.produtoDoFornecedor(r.PRODUTO, nota.cnpjFornecedor)) {
-            codigo = *mapeado;
-            produto = codigo.isEmpty() ? std::nullopt : consultas.produto(codigo, false);
+        if (std::optional<ConsultasItens::Mapeado> mapeado = consultas.produtoDoFornecedor(r.PRODUTO, nota.cnpjFornecedor)) {
+            codigo = mapeado->codigo;
+            produto = std::move(mapeado->produto);
         }
         if (produto) {
             r.PRECO_DE_VENDA = produto->PRECO.arredondado(2);
@@ -414,72 +467,51 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
             r.IPI_VIPI = duasCasas(ipi.vIPI);
         }
         r.PIS_CST = cortar(nfe::CSTPISParaTexto(imp.PIS.CST), 10);
-        if (r.PIS_CST == u"01" || r.PIS_CST == u"02" || r.PIS_CST == u"99") {
-            r.PIS_VBC = duasCasas(imp.PIS.vBC);
-            r.PIS_PPIS = duasCasas(imp.PIS.pPIS);
-            r.PIS_VPIS = duasCasas(imp.PIS.vPIS);
-        }
-        if (r.PIS_CST == u"03" || r.PIS_CST == u"99") {
-            r.PIS_QBCPROD = duasCasas(imp.PIS.qBCProd);
-            r.PIS_VALIQPROD = duasCasas(imp.PIS.vAliqProd);
-            r.PIS_VPIS = duasCasas(imp.PIS.vPIS);
-        }
-        if (imp.PISST.vBC > Decimal()) {
-            r.PISST_VBC = duasCasas(imp.PISST.vBC);
-            r.PISST_PPIS = duasCasas(imp.PISST.pPIS);
-            r.PISST_QBCPROD = duasCasas(imp.PISST.qBCProd);
-            r.PISST_VALIQPROD = duasCasas(imp.PISST.vAliqProd);
-            r.PISST_VPIS = duasCasas(imp.PISST.vPIS);
-        }
+        contribuicao(r.PIS_CST, {&r.PIS_VBC, &r.PIS_PPIS, &r.PIS_VPIS, &r.PIS_QBCPROD, &r.PIS_VALIQPROD},
+                     {imp.PIS.vBC, imp.PIS.pPIS, imp.PIS.vPIS, imp.PIS.qBCProd, imp.PIS.vAliqProd});
+        substituicao({&r.PISST_VBC, &r.PISST_PPIS, &r.PISST_VPIS, &r.PISST_QBCPROD, &r.PISST_VALIQPROD},
+                     {imp.PISST.vBC, imp.PISST.pPIS, imp.PISST.vPIS, imp.PISST.qBCProd, imp.PISST.vAliqProd});
         r.COFINS_CST = cortar(nfe::CSTCOFINSParaTexto(imp.COFINS.CST), 10);
-        if (r.COFINS_CST == u"01" || r.COFINS_CST == u"02" || r.COFINS_CST == u"99") {
-            r.COFINS_VBC = duasCasas(imp.COFINS.vBC);
-            r.COFINS_PCOFINS = duasCasas(imp.COFINS.pCOFINS);
-            r.COFINS_VCOFINS = duasCasas(imp.COFINS.vCOFINS);
-        }
-        if (r.COFINS_CST == u"03" || r.COFINS_CST == u"99") {
-            r.COFINS_QBCPROD = duasCasas(imp.COFINS.qBCProd);
-            r.COFINS_VALIQPROD = duasCasas(imp.COFINS.vAliqProd);
-            r.COFINS_VCOFINS = duasCasas(imp.COFINS.vCOFINS);
-        }
-        if (imp.COFINSST.vBC > Decimal()) {
-            r.COFINSST_VBC = duasCasas(imp.COFINSST.vBC);
-            r.COFINSST_PCOFINS = duasCasas(imp.COFINSST.pCOFINS);
-            r.COFINSST_QBCPROD = duasCasas(imp.COFINSST.qBCProd);
-            r.COFINSST_VALIQPROD = duasCasas(imp.COFINSST.vAliqProd);
-            r.COFINSST_VCOFINS = duasCasas(imp.COFINSST.vCOFINS);
-        }
+        contribuicao(r.COFINS_CST,
+                     {&r.COFINS_VBC, &r.COFINS_PCOFINS, &r.COFINS_VCOFINS, &r.COFINS_QBCPROD, &r.COFINS_VALIQPROD},
+                     {imp.COFINS.vBC, imp.COFINS.pCOFINS, imp.COFINS.vCOFINS, imp.COFINS.qBCProd, imp.COFINS.vAliqProd});
+        substituicao({&r.COFINSST_VBC, &r.COFINSST_PCOFINS, &r.COFINSST_VCOFINS, &r.COFINSST_QBCPROD,
+                      &r.COFINSST_VALIQPROD},
+                     {imp.COFINSST.vBC, imp.COFINSST.pCOFINS, imp.COFINSST.vCOFINS, imp.COFINSST.qBCProd,
+                      imp.COFINSST.vAliqProd});
         nota.itens.push_back(std::move(r));
     }
 }
 
-std::optional<ProdutoVinculado> ImportacaoNFe::produtoPorBarras(const QString &barras)
+namespace {
+
+std::optional<ProdutoVinculado> produtoVinculado(fb::Conexao &conexao, const QString &sql, const QString &chave)
 {
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando q(t, QStringLiteral("SELECT FIRST 1 COD, BARRAS, DESCRICAO, PRECO FROM TBPRODUTOS WHERE BARRAS = :B "
-                                    "ORDER BY COD DESC"));
-    q.definir(QStringLiteral("B"), barras);
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, sql);
+    q.definir(QStringLiteral("B"), chave);
+    q.executar();
     std::optional<ProdutoVinculado> r;
-    if (q.executarUmaLinha())
-        r = ProdutoVinculado{q.campo(0).texto().trimmed(), q.campo(1).texto().trimmed(), q.campo(2).texto(),
-                             q.campo(3).decimal()};
-    q.fecharCursor();
+    while (q.proximo())
+        if (!r || maiorCodigo(q, r->COD))
+            r = ProdutoVinculado{q.campo(0).texto().trimmed(), q.campo(1).texto().trimmed(), q.campo(2).texto(),
+                                 q.campo(3).decimal()};
     t.commit();
     return r;
 }
 
+} // namespace
+
+std::optional<ProdutoVinculado> ImportacaoNFe::produtoPorBarras(const QString &barras)
+{
+    return produtoVinculado(m_conexao, QStringLiteral("SELECT COD, BARRAS, DESCRICAO, PRECO FROM TBPRODUTOS WHERE BARRAS = :B"),
+                            barras);
+}
+
 std::optional<ProdutoVinculado> ImportacaoNFe::produtoPorCodigo(const QString &cod)
 {
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando q(t, QStringLiteral("SELECT COD, BARRAS, DESCRICAO, PRECO FROM TBPRODUTOS WHERE COD = :B"));
-    q.definir(QStringLiteral("B"), cod);
-    std::optional<ProdutoVinculado> r;
-    if (q.executarUmaLinha())
-        r = ProdutoVinculado{q.campo(0).texto().trimmed(), q.campo(1).texto().trimmed(), q.campo(2).texto(),
-                             q.campo(3).decimal()};
-    q.fecharCursor();
-    t.commit();
-    return r;
+    return produtoVinculado(m_conexao, QStringLiteral("SELECT COD, BARRAS, DESCRICAO, PRECO FROM TBPRODUTOS WHERE COD = :B"),
+                            cod);
 }
 
 ImportacaoNFe::ImportacaoNFe(fb::Conexao &conexao) : m_conexao(conexao) {}

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cstdint>
+#include <numeric>
 #include <stdexcept>
 
 namespace estoque {
@@ -17,6 +19,11 @@ __int128 mdc(__int128 a, __int128 b)
         a = -a;
     if (b < 0)
         b = -b;
+    // The common case fits 64 bits, where the binary algorithm avoids 128-bit divisions.
+    if (a <= INT64_MAX && b <= INT64_MAX) {
+        const std::uint64_t g = std::gcd(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
+        return g == 0 ? 1 : static_cast<__int128>(g);
+    }
     while (b != 0) {
         const __int128 r = a % b;
         a = b;
@@ -60,8 +67,8 @@ Razao::Razao(__int128 n, __int128 d)
         d = -d;
     }
     const __int128 g = mdc(n, d);
-    m_n = n / g;
-    m_d = d / g;
+    m_n = g == 1 ? n : n / g;
+    m_d = g == 1 ? d : d / g;
 }
 
 Razao::Razao(Decimal d) : Razao(d.bruto(), Decimal::Escala) {}

@@ -627,76 +627,81 @@ std::optional<Decimal> valorDigitado(QString t)
 
 } // namespace
 
-void TfrmImportarXML::margemEnter()
-{
-    estoque::ItemImportado *r = itemAtual();
-    if (!r)
-        return;
-    if (!edMargem->isModified()) {
-        edPreco->setFocus();
-        return;
-    }
-    const std::optional<Decimal> margem = valorDigitado(edMargem->text());
-    try {
-        if (!margem || r->VALORUND.zero())
-            throw std::domain_error("custo zero");
-        Decimal preco = estoque::truncar(estoque::Razao(r->VALORUND)
-                                         + estoque::Razao(r->VALORUND) * estoque::Razao(*margem) / estoque::Razao::inteiro(100));
-        Decimal novaMargem = margem->arredondado(2);
-        const estoque::PrecoArredondado a = estoque::ArredondarPreco(preco, r->VALORUND, opcoesPreco().arredondar);
-        preco = a.preco;
-        if (a.margem)
-            novaMargem = *a.margem;
-        r->MARGEM = novaMargem;
-        r->PRECO_DE_VENDA = preco;
-        r->USARBARRAS = QStringLiteral("S");
-    } catch (const std::exception &) {
-        mostrarItem();
-        MostrarMensagem(QStringLiteral("Erro ao calcular o preço!"),
-                        QStringLiteral("Verifique se a margem e o preço de custo estão corretos"));
-        edMargem->setFocus();
-        return;
-    }
-    m_modelo->linhaMudou(linhaAtual());
-    mostrarItem();
-    edMargem->setFocus();
-    edMargem->selectAll();
-}
+void TfrmImportarXML::margemEnter() { confirmarValor(edMargem, edPreco); }
 
-void TfrmImportarXML::precoEnter()
+void TfrmImportarXML::precoEnter() { confirmarValor(edPreco, edMargem); }
+
+// Enter in the margin or price box: with nothing typed it only moves to the other box; else the
+// typed margin gives the price (then the rounding choice), or the typed price gives the margin.
+void TfrmImportarXML::confirmarValor(QLineEdit *campo, QLineEdit *outro)
 {
     estoque::ItemImportado *r = itemAtual();
     if (!r)
         return;
-    if (!edPreco->isModified()) {
-        edMargem->setFocus();
+    if (!campo->isModified()) {
+        outro->setFocus();
         return;
     }
-    const std::optional<Decimal> preco = valorDigitado(edPreco->text());
+    const std::optional<Decimal> valor = valorDigitado(campo->text());
     try {
-        if (!preco || r->VALORUND.zero())
+        if (!valor || r->VALORUND.zero())
             throw std::domain_error("custo zero");
-        const Decimal p = estoque::truncar(*preco);
-        const Decimal m = ((estoque::Razao(p) - estoque::Razao(r->VALORUND)) * estoque::Razao::inteiro(100)
-                           / estoque::Razao(r->VALORUND))
-                              .arredondado(2);
-        r->PRECO_DE_VENDA = p;
-        r->MARGEM = m;
+        const estoque::Razao custo(r->VALORUND);
+        Decimal preco, margem;
+        if (campo == edMargem) {
+            preco = estoque::truncar(custo + custo * estoque::Razao(*valor) / estoque::Razao::inteiro(100));
+            margem = valor->arredondado(2);
+            const estoque::PrecoArredondado a = estoque::ArredondarPreco(preco, r->VALORUND, opcoesPreco().arredondar);
+            preco = a.preco;
+            if (a.margem)
+                margem = *a.margem;
+        } else {
+            preco = estoque::truncar(*valor);
+            margem = ((estoque::Razao(preco) - custo) * estoque::Razao::inteiro(100) / custo).arredondado(2);
+        }
+        r->PRECO_DE_VENDA = preco;
+        r->MARGEM = margem;
         r->USARBARRAS = QStringLiteral("S");
     } catch (const std::exception &) {
         mostrarItem();
         MostrarMensagem(QStringLiteral("Erro ao calcular o preço!"),
                         QStringLiteral("Verifique se a margem e o preço de custo estão corretos"));
-        edPreco->setFocus();
+        campo->setFocus();
         return;
     }
     m_modelo->linhaMudou(linhaAtual());
     mostrarItem();
-    edPreco->setFocus();
-    edPreco->selectAll();
+    campo->setFocus();
+    campo->selectAll();
 }
 
 // Item edits --------------------------------------------------------------------------------------
+
+namespace {
+
+// The answer, trimmed, to a prompt of the look-ups ("Corvantel - Pesquisa").
+QString pesquisa(const QString &titulo, const QString &texto)
+{
+    return PedirTexto(titulo, texto, QString(), QStringLiteral("Corvantel - Pesquisa")).trimmed();
+}
+
+} // namespace
+
+void TfrmImportarXML::linhaEditada()
+{
+    m_modelo->linhaMudou(linhaAtual());
+    mostrarItem();
+}
+
+void TfrmImportarXML::vincular(estoque::ItemImportado &r, const QString &cod, const QString &barras, Decimal preco)
+{
+    r.CODPRODUTO = cod.trimmed().left(8);
+    if (!barras.isEmpty())
+        r.BARRAS = barras.left(14);
+    r.PRECO_DE_VENDA = preco.arredondado(2);
+    r.CADASTAR = QStringLiteral("N");
+    linhaEditada();
+}
 
 void TfrmImportarXML::LocalizarPorDescricao()
 {
@@ -707,11 +712,8 @@ void TfrmImportarXML::LocalizarPorDescricao()
     if (!escolha)
         return;
     const QVariant preco = escolha->value(QStringLiteral("PRECO"));
-    r->CODPRODUTO = escolha->value(QStringLiteral("COD")).toString().trimmed().left(8);
-    r->PRECO_DE_VENDA = preco.canConvert<Decimal>() ? preco.value<Decimal>().arredondado(2) : Decimal();
-    r->CADASTAR = QStringLiteral("N");
-    m_modelo->linhaMudou(linhaAtual());
-    mostrarItem();
+    vincular(*r, escolha->value(QStringLiteral("COD")).toString(), QString(),
+             preco.canConvert<Decimal>() ? preco.value<Decimal>() : Decimal());
 }
 
 void TfrmImportarXML::AlterarDescricao()
@@ -726,7 +728,7 @@ void TfrmImportarXML::AlterarDescricao()
     r->DESCRICAO = resposta.left(60);
     r->USARBARRAS = QStringLiteral("S");
     r->ALTUALIZAR_DESCRICAO = QStringLiteral("S");
-    m_modelo->linhaMudou(linhaAtual());
+    linhaEditada();
 }
 
 void TfrmImportarXML::LocalizarPorBarras()
@@ -734,20 +736,11 @@ void TfrmImportarXML::LocalizarPorBarras()
     estoque::ItemImportado *r = itemAtual();
     if (!r)
         return;
-    const QString barras = PedirTexto(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código de barras"),
-                                      QString(), QStringLiteral("Corvantel - Pesquisa"))
-                               .trimmed();
+    const QString barras = pesquisa(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código de barras"));
     if (barras.isEmpty())
         return;
-    const std::optional<estoque::ProdutoVinculado> p = m_importacao.produtoPorBarras(barras);
-    if (!p)
-        return;
-    r->CODPRODUTO = p->COD.left(8);
-    r->BARRAS = barras.left(14);
-    r->PRECO_DE_VENDA = p->PRECO.arredondado(2);
-    r->CADASTAR = QStringLiteral("N");
-    m_modelo->linhaMudou(linhaAtual());
-    mostrarItem();
+    if (const std::optional<estoque::ProdutoVinculado> p = m_importacao.produtoPorBarras(barras))
+        vincular(*r, p->COD, barras, p->PRECO);
 }
 
 void TfrmImportarXML::AlterarCodBarras()
@@ -755,13 +748,11 @@ void TfrmImportarXML::AlterarCodBarras()
     estoque::ItemImportado *r = itemAtual();
     if (!r)
         return;
-    const QString barras = PedirTexto(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código de barras"),
-                                      QString(), QStringLiteral("Corvantel - Pesquisa"))
-                               .trimmed();
+    const QString barras = pesquisa(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código de barras"));
     if (barras.isEmpty())
         return;
     r->BARRAS = barras.left(14);
-    m_modelo->linhaMudou(linhaAtual());
+    linhaEditada();
 }
 
 void TfrmImportarXML::InformarReferencia()
@@ -769,12 +760,11 @@ void TfrmImportarXML::InformarReferencia()
     estoque::ItemImportado *r = itemAtual();
     if (!r)
         return;
-    const QString ref = PedirTexto(QStringLiteral("Informar Referência"), QStringLiteral("Informe a referencia do produto"),
-                                   QString(), QStringLiteral("Corvantel - Pesquisa"));
-    if (ref.trimmed().isEmpty())
+    const QString ref = pesquisa(QStringLiteral("Informar Referência"), QStringLiteral("Informe a referencia do produto"));
+    if (ref.isEmpty())
         return;
-    r->REFERENCIA = ref.trimmed().left(15);
-    m_modelo->linhaMudou(linhaAtual());
+    r->REFERENCIA = ref.left(15);
+    linhaEditada();
 }
 
 void TfrmImportarXML::LocalizarPorCodigo()
@@ -782,9 +772,7 @@ void TfrmImportarXML::LocalizarPorCodigo()
     estoque::ItemImportado *r = itemAtual();
     if (!r)
         return;
-    const QString cod = PedirTexto(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código do produto"),
-                                   QString(), QStringLiteral("Corvantel - Pesquisa"))
-                            .trimmed();
+    const QString cod = pesquisa(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código do produto"));
     if (cod.isEmpty())
         return;
     if (cod.size() >= 9) {
@@ -800,15 +788,8 @@ void TfrmImportarXML::LocalizarPorCodigo()
     }
     if (MostrarMensagem(QStringLiteral("Confirma a assossiação do produto:"), {}, p->DESCRICAO, TipoMensagem::Pergunta,
                         BotaoPadrao::Sim)
-        != mrSim)
-        return;
-    r->CODPRODUTO = codigo;
-    if (!p->BARRAS.isEmpty())
-        r->BARRAS = p->BARRAS.left(14);
-    r->PRECO_DE_VENDA = p->PRECO.arredondado(2);
-    r->CADASTAR = QStringLiteral("N");
-    m_modelo->linhaMudou(linhaAtual());
-    mostrarItem();
+        == mrSim)
+        vincular(*r, codigo, p->BARRAS, p->PRECO);
 }
 
 void TfrmImportarXML::Desvincular()
@@ -818,7 +799,7 @@ void TfrmImportarXML::Desvincular()
         return;
     r->CODPRODUTO.clear();
     r->CADASTAR = QStringLiteral("S");
-    m_modelo->linhaMudou(linhaAtual());
+    linhaEditada();
 }
 
 void TfrmImportarXML::AlterarUnidades()

@@ -113,6 +113,9 @@ private:
     void linhaAlterada();
     bool temLinhas() const { return !m_linhas.empty(); }
     bool editando() const;
+    void confirmarValor(QLineEdit *campo, QLineEdit *outro);
+    void linhaEditada();
+    void vincular(estoque::ItemImportado &r, const QString &cod, const QString &barras, Decimal preco);
 
     fb::Conexao &m_conexao;
     estoque::ImportacaoNFe m_importacao;

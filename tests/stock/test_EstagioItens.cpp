@@ -77,10 +77,14 @@ TEST_F(EstagioItens, BarcodesFindTheProductAndBlanksFindNone)
     produto("00000002", "17890000000014", "9.00");
     produto("00000003", nullptr, "1.00");
     produto("00000004", "", "1.00");
+    produto("00000031", "7890000000314", "1.00");
+    produto("00000032", "7890000000314", "2.00");
+    produto("00000030", "7890000000314", "3.00");
     struct Caso {
         const char *cEAN, *cEANTrib, *cod, *barras;
     } casos[] = {
         {"7890000000017", "", "00000001", "7890000000017"},
+        {"7890000000314", "", "00000032", "7890000000314"}, // a shared barcode: the highest code
         {"SEM GTIN", "17890000000014", "00000002", "17890000000014"},
         {"17890000000099", "17890000000014", "00000002", "17890000000014"}, // equal lengths: cEANTrib
         {"17890000000099", "7890000000017", "00000001", "17890000000099"},  // the longer code is the barcode
