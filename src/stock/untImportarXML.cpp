@@ -743,28 +743,29 @@ void TfrmImportarXML::LocalizarPorBarras()
         vincular(*r, p->COD, barras, p->PRECO);
 }
 
-void TfrmImportarXML::AlterarCodBarras()
+void TfrmImportarXML::definirTexto(const QString &titulo, const QString &pergunta, QString estoque::ItemImportado::*coluna,
+                                   int largura)
 {
     estoque::ItemImportado *r = itemAtual();
     if (!r)
         return;
-    const QString barras = pesquisa(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código de barras"));
-    if (barras.isEmpty())
+    const QString resposta = pesquisa(titulo, pergunta);
+    if (resposta.isEmpty())
         return;
-    r->BARRAS = barras.left(14);
+    r->*coluna = resposta.left(largura);
     linhaEditada();
+}
+
+void TfrmImportarXML::AlterarCodBarras()
+{
+    definirTexto(QStringLiteral("Localizar produto"), QStringLiteral("Informe o código de barras"),
+                 &estoque::ItemImportado::BARRAS, 14);
 }
 
 void TfrmImportarXML::InformarReferencia()
 {
-    estoque::ItemImportado *r = itemAtual();
-    if (!r)
-        return;
-    const QString ref = pesquisa(QStringLiteral("Informar Referência"), QStringLiteral("Informe a referencia do produto"));
-    if (ref.isEmpty())
-        return;
-    r->REFERENCIA = ref.left(15);
-    linhaEditada();
+    definirTexto(QStringLiteral("Informar Referência"), QStringLiteral("Informe a referencia do produto"),
+                 &estoque::ItemImportado::REFERENCIA, 15);
 }
 
 void TfrmImportarXML::LocalizarPorCodigo()

@@ -115,6 +115,8 @@ private:
     bool editando() const;
     void confirmarValor(QLineEdit *campo, QLineEdit *outro);
     void linhaEditada();
+    // A prompt's non-blank answer, trimmed and cut to `largura`, into a text column of the row.
+    void definirTexto(const QString &titulo, const QString &pergunta, QString estoque::ItemImportado::*coluna, int largura);
     void vincular(estoque::ItemImportado &r, const QString &cod, const QString &barras, Decimal preco);
 
     fb::Conexao &m_conexao;
