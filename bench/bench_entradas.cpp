@@ -25,40 +25,13 @@ QString g_banco10mil;
 QString g_banco1milhao;
 QString g_nota990;
 
-// A real supplier note with its items repeated up to 990, numbered in order.
-QString criarNota990()
-{
-    QFile f(pastaShared() + QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml"));
-    f.open(QIODevice::ReadOnly);
-    QString xml = QString::fromUtf8(f.readAll());
-    const int ini = xml.indexOf(QStringLiteral("<det nItem="));
-    const int fim = xml.lastIndexOf(QStringLiteral("</det>")) + 6;
-    static const QRegularExpression umDet(QStringLiteral("<det nItem=\"\\d+\">.*?</det>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    QStringList modelos;
-    for (auto m = umDet.globalMatch(xml.mid(ini, fim - ini)); m.hasNext();)
-        modelos << m.next().captured(0);
-    QString dets;
-    for (int i = 0; i < ItensDaNota; ++i) {
-        QString d = modelos[i % modelos.size()];
-        d.replace(QRegularExpression(QStringLiteral("^<det nItem=\"\\d+\">")), QStringLiteral("<det nItem=\"%1\">").arg(i + 1));
-        dets += d;
-    }
-    xml.replace(ini, fim - ini, dets);
-    const QString caminho = bench::pasta().filePath(QStringLiteral("nota990-procNFe.xml"));
-    QFile o(caminho);
-    o.open(QIODevice::WriteOnly);
-    o.write(xml.toUtf8());
-    return caminho;
-}
-
 void preparar()
 {
     bench::TamanhoLoja pequeno;
     pequeno.movimentos = 10000;
     g_banco10mil = bench::bancoLoja(QStringLiteral("entradas-10mil.fdb"), pequeno);
     g_banco1milhao = bench::bancoLoja(QStringLiteral("entradas-1milhao.fdb"));
-    g_nota990 = criarNota990();
+    g_nota990 = bench::notaDeItens(ItensDaNota);
     fb::Conexao c(g_banco1milhao);
     fb::Transacao t(c);
     t.executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) VALUES (1, 'LOJA', 2304400)"));
@@ -101,7 +74,7 @@ void ChecagemDuplicidadeApi(benchmark::State &state)
         fb::Transacao t(c, fb::OpcoesTransacao::leitura());
         const QByteArray chave = bench::chaveEntrada(i, 20000).replace(0, 2, QStringLiteral("29")).toLatin1();
         const QByteArray forn = bench::codigoFornecedor(bench::fornecedorDaEntrada(i, 20000)).toLatin1();
-        if (consultaPelaApi(c, t, SqlChave, {chave}) || consultaPelaApi(c, t, SqlNumero, {forn, "55", QByteArray::number(i), "7"}))
+        if (bench::consultaPelaApi(c, t, SqlChave, {chave}) || bench::consultaPelaApi(c, t, SqlNumero, {forn, "55", QByteArray::number(i), "7"}))
             state.SkipWithError("resultado errado");
         t.commit();
     }
@@ -136,14 +109,14 @@ void AbrirNota990Api(benchmark::State &state)
         const QByteArray chave = nfe::ChaveDeAcesso(n).toLatin1();
         {
             fb::Transacao t(c, fb::OpcoesTransacao::leitura());
-            consultaPelaApi(c, t, "SELECT FIRST 1 COD_MUNICIPIO FROM TB_SPEDF_EMPRESA ORDER BY ID", {});
-            consultaPelaApi(c, t, "SELECT COD, IE, IBGECIDADE FROM TBFORN WHERE CNPJ = ? ORDER BY COD", {cnpj});
-            consultaPelaApi(c, t, SqlChave, {chave});
+            bench::consultaPelaApi(c, t, "SELECT FIRST 1 COD_MUNICIPIO FROM TB_SPEDF_EMPRESA ORDER BY ID", {});
+            bench::consultaPelaApi(c, t, "SELECT COD, IE, IBGECIDADE FROM TBFORN WHERE CNPJ = ? ORDER BY COD", {cnpj});
+            bench::consultaPelaApi(c, t, SqlChave, {chave});
             t.commit();
         }
         for (const char *contador : {"FORNECEDORES", "ENTRADA"}) {
             fb::Transacao t(c);
-            consultaPelaApi(c, t, "UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 WHERE TABELA = ? RETURNING NEW.COD",
+            bench::consultaPelaApi(c, t, "UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 WHERE TABELA = ? RETURNING NEW.COD",
                             {QByteArray(contador)});
             t.commit();
         }
