@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <initializer_list>
+#include <stdexcept>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 namespace bench {
@@ -113,6 +118,81 @@ inline void criarTabelaDeLinhas(const QString &banco, const QString &tabela, int
         ins.executar();
     }
     t.commit();
+}
+
+// One statement through the client API alone: text parameters, every row fetched (SELECT) or the
+// row returned (RETURNING); the number of rows that came back.
+inline int consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, const std::vector<QByteArray> &parametros)
+{
+    ISC_STATUS_ARRAY st;
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, c.handle(), &stmt);
+    XSQLDA *saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(8)));
+    saida->version = SQLDA_VERSION1;
+    saida->sqln = 8;
+    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, saida))
+        throw std::runtime_error(sql);
+    std::vector<std::vector<char>> buf(static_cast<std::size_t>(saida->sqld));
+    std::vector<short> ind(static_cast<std::size_t>(saida->sqld));
+    for (int i = 0; i < saida->sqld; ++i) {
+        buf[std::size_t(i)].resize(std::size_t(saida->sqlvar[i].sqllen) + 2);
+        saida->sqlvar[i].sqldata = buf[std::size_t(i)].data();
+        saida->sqlvar[i].sqlind = &ind[std::size_t(i)];
+    }
+    XSQLDA *entrada = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(std::max<std::size_t>(1, parametros.size()))));
+    entrada->version = SQLDA_VERSION1;
+    entrada->sqln = short(std::max<std::size_t>(1, parametros.size()));
+    entrada->sqld = short(parametros.size());
+    short zero = 0;
+    for (std::size_t i = 0; i < parametros.size(); ++i) {
+        XSQLVAR &v = entrada->sqlvar[i];
+        v.sqltype = SQL_TEXT + 1;
+        v.sqllen = short(parametros[i].size());
+        v.sqldata = const_cast<char *>(parametros[i].constData());
+        v.sqlind = &zero;
+    }
+    char tipoInfo[] = {isc_info_sql_stmt_type};
+    char resposta[16];
+    isc_dsql_sql_info(st, &stmt, sizeof tipoInfo, tipoInfo, sizeof resposta, resposta);
+    const int tipo = isc_vax_integer(resposta + 3, short(isc_vax_integer(resposta + 1, 2)));
+    int linhas = 0;
+    if (tipo == isc_info_sql_stmt_select) {
+        if (isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada))
+            throw std::runtime_error(sql);
+        while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, saida) == 0)
+            ++linhas;
+    } else {
+        if (isc_dsql_execute2(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada,
+                              saida->sqld ? saida : nullptr))
+            throw std::runtime_error(sql);
+        linhas = saida->sqld > 0 ? 1 : 0;
+    }
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    std::free(entrada);
+    std::free(saida);
+    return linhas;
+}
+
+// A benchmark's clean-up between rounds: each statement run with :E = `valor`, in one transaction.
+inline void executarComValor(fb::Conexao &c, std::initializer_list<const char *> sqls, const QString &valor)
+{
+    fb::Transacao t(c);
+    for (const char *sql : sqls) {
+        fb::Comando d(t, QString::fromLatin1(sql));
+        d.definir(QStringLiteral("E"), valor);
+        d.executar();
+    }
+    t.commit();
+}
+
+// A posted entry gone again (its movements, items and header), so that each round posts onto a
+// database of the same size.
+inline void desfazerEntrada(fb::Conexao &c, const QString &entrada)
+{
+    executarComValor(c,
+                     {"DELETE FROM TBESTOQUESDET WHERE MOVIMENTO = :E", "DELETE FROM TBENTRADASDET WHERE ENTRADA = :E",
+                      "DELETE FROM TBENTRADAS WHERE COD = :E"},
+                     entrada);
 }
 
 // Loads the data (once, before any benchmark runs), then runs the benchmarks named on the command line.

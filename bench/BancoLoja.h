@@ -23,13 +23,17 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace bench {
 
@@ -291,6 +295,85 @@ inline QString bancoLoja(const QString &nome, const TamanhoLoja &tam = {})
     detalhe::gbak({QStringLiteral("-c"), backup, caminho});
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     fb::Conexao::definirEscritaForcada(caminho, false);
+    return caminho;
+}
+
+// One statement through the client API alone: text parameters, the first row fetched (SELECT)
+// or returned (RETURNING); true when a row came back.
+inline bool consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, const std::vector<QByteArray> &parametros)
+{
+    ISC_STATUS_ARRAY st;
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, c.handle(), &stmt);
+    XSQLDA *saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(8)));
+    saida->version = SQLDA_VERSION1;
+    saida->sqln = 8;
+    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, saida))
+        throw std::runtime_error(sql);
+    std::vector<std::vector<char>> buf(static_cast<std::size_t>(saida->sqld));
+    std::vector<short> ind(static_cast<std::size_t>(saida->sqld));
+    for (int i = 0; i < saida->sqld; ++i) {
+        buf[std::size_t(i)].resize(std::size_t(saida->sqlvar[i].sqllen) + 2);
+        saida->sqlvar[i].sqldata = buf[std::size_t(i)].data();
+        saida->sqlvar[i].sqlind = &ind[std::size_t(i)];
+    }
+    XSQLDA *entrada = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(std::max<std::size_t>(1, parametros.size()))));
+    entrada->version = SQLDA_VERSION1;
+    entrada->sqln = short(std::max<std::size_t>(1, parametros.size()));
+    entrada->sqld = short(parametros.size());
+    short zero = 0;
+    for (std::size_t i = 0; i < parametros.size(); ++i) {
+        XSQLVAR &v = entrada->sqlvar[i];
+        v.sqltype = SQL_TEXT + 1;
+        v.sqllen = short(parametros[i].size());
+        v.sqldata = const_cast<char *>(parametros[i].constData());
+        v.sqlind = &zero;
+    }
+    char tipoInfo[] = {isc_info_sql_stmt_type};
+    char resposta[16];
+    isc_dsql_sql_info(st, &stmt, sizeof tipoInfo, tipoInfo, sizeof resposta, resposta);
+    const int tipo = isc_vax_integer(resposta + 3, short(isc_vax_integer(resposta + 1, 2)));
+    bool linha = false;
+    if (tipo == isc_info_sql_stmt_select) {
+        if (isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada))
+            throw std::runtime_error(sql);
+        linha = isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, saida) == 0;
+    } else {
+        if (isc_dsql_execute2(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada,
+                              saida->sqld ? saida : nullptr))
+            throw std::runtime_error(sql);
+        linha = saida->sqld > 0;
+    }
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    std::free(entrada);
+    std::free(saida);
+    return linha;
+}
+
+// A real supplier note with its items repeated up to `itens`, numbered in order.
+inline QString notaDeItens(int itens)
+{
+    QFile f(pastaShared() + QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml"));
+    f.open(QIODevice::ReadOnly);
+    QString xml = QString::fromUtf8(f.readAll());
+    const int ini = xml.indexOf(QStringLiteral("<det nItem="));
+    const int fim = xml.lastIndexOf(QStringLiteral("</det>")) + 6;
+    static const QRegularExpression umDet(QStringLiteral("<det nItem=\"\\d+\">.*?</det>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList modelos;
+    for (auto m = umDet.globalMatch(xml.mid(ini, fim - ini)); m.hasNext();)
+        modelos << m.next().captured(0);
+    QString dets;
+    for (int i = 0; i < itens; ++i) {
+        QString d = modelos[i % modelos.size()];
+        d.replace(QRegularExpression(QStringLiteral("^<det nItem=\"\\d+\">")), QStringLiteral("<det nItem=\"%1\">").arg(i + 1));
+        dets += d;
+    }
+    xml.replace(ini, fim - ini, dets);
+    const QString caminho = bench::pasta().filePath(QStringLiteral("nota%1-procNFe.xml").arg(itens));
+    QFile o(caminho);
+    o.open(QIODevice::WriteOnly);
+    o.write(xml.toUtf8());
     return caminho;
 }
 

@@ -17,38 +17,13 @@
 
 namespace {
 
+using bench::consultaPelaApi;
+
 constexpr int ItensDaNota = 990;
 
 QString g_banco10mil;
 QString g_banco1milhao;
 QString g_nota990;
-
-// A real supplier note with its items repeated up to 990, numbered in order.
-QString criarNota990()
-{
-    QFile f(pastaShared() + QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml"));
-    f.open(QIODevice::ReadOnly);
-    QString xml = QString::fromUtf8(f.readAll());
-    const int ini = xml.indexOf(QStringLiteral("<det nItem="));
-    const int fim = xml.lastIndexOf(QStringLiteral("</det>")) + 6;
-    static const QRegularExpression umDet(QStringLiteral("<det nItem=\"\\d+\">.*?</det>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    QStringList modelos;
-    for (auto m = umDet.globalMatch(xml.mid(ini, fim - ini)); m.hasNext();)
-        modelos << m.next().captured(0);
-    QString dets;
-    for (int i = 0; i < ItensDaNota; ++i) {
-        QString d = modelos[i % modelos.size()];
-        d.replace(QRegularExpression(QStringLiteral("^<det nItem=\"\\d+\">")), QStringLiteral("<det nItem=\"%1\">").arg(i + 1));
-        dets += d;
-    }
-    xml.replace(ini, fim - ini, dets);
-    const QString caminho = bench::pasta().filePath(QStringLiteral("nota990-procNFe.xml"));
-    QFile o(caminho);
-    o.open(QIODevice::WriteOnly);
-    o.write(xml.toUtf8());
-    return caminho;
-}
 
 void preparar()
 {
@@ -56,63 +31,11 @@ void preparar()
     pequeno.movimentos = 10000;
     g_banco10mil = bench::bancoLoja(QStringLiteral("entradas-10mil.fdb"), pequeno);
     g_banco1milhao = bench::bancoLoja(QStringLiteral("entradas-1milhao.fdb"));
-    g_nota990 = criarNota990();
+    g_nota990 = bench::notaDeItens(ItensDaNota);
     fb::Conexao c(g_banco1milhao);
     fb::Transacao t(c);
     t.executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) VALUES (1, 'LOJA', 2304400)"));
     t.commit();
-}
-
-// One statement through the client API alone: text parameters, the first row fetched (SELECT)
-// or returned (RETURNING); true when a row came back.
-bool consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, const std::vector<QByteArray> &parametros)
-{
-    ISC_STATUS_ARRAY st;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, c.handle(), &stmt);
-    XSQLDA *saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(8)));
-    saida->version = SQLDA_VERSION1;
-    saida->sqln = 8;
-    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, saida))
-        throw std::runtime_error(sql);
-    std::vector<std::vector<char>> buf(static_cast<std::size_t>(saida->sqld));
-    std::vector<short> ind(static_cast<std::size_t>(saida->sqld));
-    for (int i = 0; i < saida->sqld; ++i) {
-        buf[std::size_t(i)].resize(std::size_t(saida->sqlvar[i].sqllen) + 2);
-        saida->sqlvar[i].sqldata = buf[std::size_t(i)].data();
-        saida->sqlvar[i].sqlind = &ind[std::size_t(i)];
-    }
-    XSQLDA *entrada = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(std::max<std::size_t>(1, parametros.size()))));
-    entrada->version = SQLDA_VERSION1;
-    entrada->sqln = short(std::max<std::size_t>(1, parametros.size()));
-    entrada->sqld = short(parametros.size());
-    short zero = 0;
-    for (std::size_t i = 0; i < parametros.size(); ++i) {
-        XSQLVAR &v = entrada->sqlvar[i];
-        v.sqltype = SQL_TEXT + 1;
-        v.sqllen = short(parametros[i].size());
-        v.sqldata = const_cast<char *>(parametros[i].constData());
-        v.sqlind = &zero;
-    }
-    char tipoInfo[] = {isc_info_sql_stmt_type};
-    char resposta[16];
-    isc_dsql_sql_info(st, &stmt, sizeof tipoInfo, tipoInfo, sizeof resposta, resposta);
-    const int tipo = isc_vax_integer(resposta + 3, short(isc_vax_integer(resposta + 1, 2)));
-    bool linha = false;
-    if (tipo == isc_info_sql_stmt_select) {
-        if (isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada))
-            throw std::runtime_error(sql);
-        linha = isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, saida) == 0;
-    } else {
-        if (isc_dsql_execute2(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada,
-                              saida->sqld ? saida : nullptr))
-            throw std::runtime_error(sql);
-        linha = saida->sqld > 0;
-    }
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    std::free(entrada);
-    std::free(saida);
-    return linha;
 }
 
 const char *const SqlChave = "SELECT FIRST 1 1 FROM TBENTRADAS WHERE NULLIF(TRIM(CHAVE_NFE), '') = ?";
@@ -151,7 +74,7 @@ void ChecagemDuplicidadeApi(benchmark::State &state)
         fb::Transacao t(c, fb::OpcoesTransacao::leitura());
         const QByteArray chave = bench::chaveEntrada(i, 20000).replace(0, 2, QStringLiteral("29")).toLatin1();
         const QByteArray forn = bench::codigoFornecedor(bench::fornecedorDaEntrada(i, 20000)).toLatin1();
-        if (consultaPelaApi(c, t, SqlChave, {chave}) || consultaPelaApi(c, t, SqlNumero, {forn, "55", QByteArray::number(i), "7"}))
+        if (bench::consultaPelaApi(c, t, SqlChave, {chave}) || bench::consultaPelaApi(c, t, SqlNumero, {forn, "55", QByteArray::number(i), "7"}))
             state.SkipWithError("resultado errado");
         t.commit();
     }
@@ -186,14 +109,14 @@ void AbrirNota990Api(benchmark::State &state)
         const QByteArray chave = nfe::ChaveDeAcesso(n).toLatin1();
         {
             fb::Transacao t(c, fb::OpcoesTransacao::leitura());
-            consultaPelaApi(c, t, "SELECT FIRST 1 COD_MUNICIPIO FROM TB_SPEDF_EMPRESA ORDER BY ID", {});
-            consultaPelaApi(c, t, "SELECT COD, IE, IBGECIDADE FROM TBFORN WHERE CNPJ = ? ORDER BY COD", {cnpj});
-            consultaPelaApi(c, t, SqlChave, {chave});
+            bench::consultaPelaApi(c, t, "SELECT FIRST 1 COD_MUNICIPIO FROM TB_SPEDF_EMPRESA ORDER BY ID", {});
+            bench::consultaPelaApi(c, t, "SELECT COD, IE, IBGECIDADE FROM TBFORN WHERE CNPJ = ? ORDER BY COD", {cnpj});
+            bench::consultaPelaApi(c, t, SqlChave, {chave});
             t.commit();
         }
         for (const char *contador : {"FORNECEDORES", "ENTRADA"}) {
             fb::Transacao t(c);
-            consultaPelaApi(c, t, "UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 WHERE TABELA = ? RETURNING NEW.COD",
+            bench::consultaPelaApi(c, t, "UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 WHERE TABELA = ? RETURNING NEW.COD",
                             {QByteArray(contador)});
             t.commit();
         }
@@ -288,19 +211,6 @@ void postarPelaApi(fb::Conexao &c, const QString &entrada)
     t.commit();
 }
 
-// The database back to its size: the entry's movements and rows go again.
-void desfazer(fb::Conexao &c, const QString &entrada)
-{
-    fb::Transacao t(c);
-    for (const char *sql : {"DELETE FROM TBESTOQUESDET WHERE MOVIMENTO = :E", "DELETE FROM TBENTRADASDET WHERE ENTRADA = :E",
-                            "DELETE FROM TBENTRADAS WHERE COD = :E"}) {
-        fb::Comando d(t, QString::fromLatin1(sql));
-        d.definir(QStringLiteral("E"), entrada);
-        d.executar();
-    }
-    t.commit();
-}
-
 template <void (*postar)(fb::Conexao &, const QString &)>
 void Lancar(benchmark::State &state)
 {
@@ -314,7 +224,7 @@ void Lancar(benchmark::State &state)
         postar(c, entrada);
         state.PauseTiming();
         pico = std::max(pico, picoMemoriaMB());
-        desfazer(c, entrada);
+        bench::desfazerEntrada(c, entrada);
         state.ResumeTiming();
     }
     state.counters["pico_MB"] = pico;

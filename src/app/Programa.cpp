@@ -49,8 +49,10 @@
 #include "stock/untEstoqueManual.h"
 #include "stock/untInventario.h"
 #include "stock/untMovEstoque.h"
+#include "stock/untEntradaProdutos.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
+#include "stock/untSelecionarUnidades.h"
 #include "shell/untAutoriza.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -146,6 +148,7 @@ void registrarJanelasDoMenu()
     registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
 
     registrarNoBanco<TfrmPedidos>("TfrmPedidos");
+    registrarNoBanco<TfrmEntradaProdutos>("TfrmEntradaProdutos");
     registrarNoBanco<TfrmReajuste>("TfrmReajuste");
     registrarNoBanco<TfrmCadPrecos>("TfrmCadPrecos");
     registrarNoBanco<TfrmArredonda>("TfrmArredonda");
@@ -228,9 +231,12 @@ void iniciarPrograma()
     criar(frmAutoriza, new TfrmAutoriza(bd, frmPrincipal));
     // TfrmImportacaoXMLs
     criar(frmMSGAguarde, new TfrmMSGAguarde(frmPrincipal));
-    // TfrmSelecionarUnidades, TfrmPesqPreco
+    criar(frmSelecionarUnidades, new TfrmSelecionarUnidades(frmPrincipal));
+    criar(frmPesqPreco, new TfrmPesqPreco(bd, frmPrincipal));
     criar(frmPesCST, new TfrmPesCST(bd, frmPrincipal));
-    // TfrmSelecionarCor, TfrmAjuda1, TfrmNFECliente
+    // TfrmSelecionarCor
+    criar(frmAjuda1, new TfrmAjuda1(frmPrincipal));
+    // TfrmNFECliente
     criar(frmAguarde, new TfrmAguarde(frmPrincipal));
 
     // Freed by the shutdown in this order, before the data module; the others end with the process.

@@ -8,6 +8,7 @@
 #include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
+#include "shell/ValorDigitado.h"
 
 #include <QDir>
 
@@ -113,14 +114,7 @@ std::optional<Decimal> lerValorDigitado(const QString &texto)
     QString t = texto.trimmed();
     if (t.startsWith(QLatin1String("R$")))
         t = t.mid(2).trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    // "1.234,56" and "1234,56" as the shop types them; "1.30" as well.
-    if (t.contains(u',')) {
-        t.remove(u'.');
-        return Decimal::deTexto(t, u',');
-    }
-    return Decimal::deTexto(t, u'.');
+    return valorDigitado(t);
 }
 
 ResultadoDesconto conferirDesconto(const QString &texto, Decimal valJuros, Decimal valorCorrigido,

@@ -39,6 +39,8 @@ namespace {
 
 const QString SemCliente = QStringLiteral("00000000");
 constexpr int ColunaValor = 2;
+// The total and the instalment values: two places, the decimal comma, no thousands dots.
+const QString MascaraValor = QStringLiteral("0.00");
 
 // "999999-99" over an eight-character code.
 QString codigoMascarado(const QString &cod)
@@ -121,7 +123,7 @@ public:
         switch (i.column()) {
         case 0: return codigoMascarado(p.COD);
         case 1: return rel::formatarData(p.VENCIMENTO);
-        case ColunaValor: return rel::formatarNumero(p.VALOR, QStringLiteral("0.00"));
+        case ColunaValor: return rel::formatarNumero(p.VALOR, MascaraValor);
         }
         return {};
     }
@@ -426,7 +428,7 @@ bool TfrmLancaConta::gerarParcelas()
     }
     UltimoClienteLancado = m_lancamento.parcelas().front().CLIENTE;
     m_alterado = false;
-    DBEdit3->setText(m_lancamento.total().texto(2));
+    DBEdit3->setText(rel::formatarNumero(m_lancamento.total(), MascaraValor));
     atualizarGrade();
     return true;
 }
@@ -562,6 +564,21 @@ bool TfrmLancaConta::alterarValorParcela(int linha, const QString &texto)
 
 // ---- keys and closing ----------------------------------------------------------------------------
 
+void TfrmLancaConta::gravarDaGrade()
+{
+    if (!btGravar->isEnabled())
+        return;
+    // A value being typed is part of what is saved: the editor commits and closes when the grid
+    // takes the focus back, and a refused value (its message on the way) saves nothing.
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && foco != DBGrid1 && DBGrid1->isAncestorOf(foco)) {
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+        if (m_avisoValorPendente)
+            return;
+    }
+    btGravar->click();
+}
+
 bool TfrmLancaConta::FormKeyDown(int tecla)
 {
     bool usada = false;
@@ -589,6 +606,15 @@ bool TfrmLancaConta::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         if (objeto == DBGrid1) {
+            // F10 saves from the grid too (its own key or its open editor's).
+            if (k->key() == Qt::Key_F10 && k->modifiers() == Qt::NoModifier) {
+                gravarDaGrade();
+                return true;
+            }
+            // A digit on a row's code or due date types its value: the only column that is edited.
+            const QModelIndex atual = DBGrid1->currentIndex();
+            if (atual.isValid() && atual.column() != ColunaValor && k->text().size() == 1 && k->text()[0].isDigit())
+                DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), ColunaValor));
             // Enter in the grid outside an edit goes on to Gravar. An open editor's Enter reaches
             // the grid too: its commit is already on the way, and moving the focus now would
             // commit it a second time on an editor about to close.

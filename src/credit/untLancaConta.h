@@ -78,6 +78,8 @@ protected:
 
 private:
     void montarJanela();
+    // F10 in the grid: Gravar, with the value being typed in the grid committed first.
+    void gravarDaGrade();
     // Generates from the entry; false (with its message and the focus on the field) when refused.
     bool gerarParcelas();
     void alternarBotoes(bool lancando);

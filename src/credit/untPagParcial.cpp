@@ -31,7 +31,8 @@
 namespace {
 
 QString moeda(double v) { return rel::formatarNumero(Decimal::deDouble(v, 2), QStringLiteral("R$ #,##0.00")); }
-QString numero(double v) { return rel::formatarNumero(Decimal::deDouble(v, 2), QStringLiteral("0.00")); }
+// A typed amount shows the same digits as the amounts beside it, without "R$".
+QString numero(double v) { return numeroBR(Decimal::deDouble(v, 2)); }
 Decimal centavos(double v) { return Decimal::deDouble(v, 2); }
 
 void mensagemValorMaior()

@@ -2,6 +2,7 @@
 
 #include "credit/untRelSPCInclusao.h"
 #include "platform/Ambiente.h"
+#include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
@@ -14,6 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,8 @@ namespace {
 QLineEdit *campo(QWidget *pai, bool editavel = false) { return campoDeFormulario(pai, editavel); }
 
 QString dinheiro(Decimal v) { return rel::formatarNumero(v, QStringLiteral("R$ #,##0.00")); }
+// The discount is typed: the same digits as the amounts beside it, without "R$".
+QString desconto(Decimal v) { return numeroBR(v); }
 
 } // namespace
 
@@ -105,9 +109,9 @@ TfrmRecebCred::TfrmRecebCred(fb::Conexao &conexao, QString caixa, QString usuari
     connect(btRecebe, &QPushButton::clicked, this, &TfrmRecebCred::btRecebeClick);
     connect(btCancelar, &QPushButton::clicked, this, &TfrmRecebCred::reject);
 
-    edDesconto->installEventFilter(this);
     ComboBox1->installEventFilter(this);
     enterAvanca(this);
+    edDesconto->installEventFilter(this); // after Enter's own filter: the discount's Enter is its own
     corAoFocar(edDesconto, Cores::FocoRegistro, Cores::infoTip());
 
     if (dmDados)
@@ -147,7 +151,7 @@ void TfrmRecebCred::mostrarParcela()
     edValor->setText(dinheiro(p.valorLista));
     edValJuros->setText(dinheiro(p.VALJUROS));
     ceVC->setText(dinheiro(p.valorCorrigido));
-    edDesconto->setText(rel::formatarNumero(p.DESCONTO, QStringLiteral("0.00")));
+    edDesconto->setText(desconto(p.DESCONTO));
     edValorPago->setText(dinheiro(p.VALORPAGO));
 }
 
@@ -164,7 +168,7 @@ bool TfrmRecebCred::sairDesconto()
     }
     m_parcela.DESCONTO = r.desconto;
     m_parcela.VALORPAGO = r.valorPago;
-    edDesconto->setText(rel::formatarNumero(r.desconto, QStringLiteral("0.00")));
+    edDesconto->setText(desconto(r.desconto));
     m_descontoAceito = edDesconto->text();
     edValorPago->setText(dinheiro(r.valorPago));
     btRecebe->setEnabled(true);
@@ -182,6 +186,18 @@ bool TfrmRecebCred::sairFormaPagamento()
 
 bool TfrmRecebCred::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // Enter on the discount checks it and goes straight to "Confirmar Recebimento" (the payment
+    // form keeps DINHEIRO unless Tab is used to change it); the next Enter confirms.
+    if (objeto == edDesconto && evento->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            m_conferindo = true;
+            if (sairDesconto())
+                btRecebe->setFocus(Qt::TabFocusReason);
+            m_conferindo = false;
+            return true;
+        }
+    }
     if (evento->type() == QEvent::FocusOut && !m_conferindo && isVisible()) {
         m_conferindo = true;
         if (objeto == edDesconto)

@@ -2,6 +2,7 @@
 
 #include "masterdata/RegrasCadastro.h"
 #include "platform/Decimal.h"
+#include "platform/FormatoBR.h"
 #include "shell/ValorDigitado.h"
 
 #include <QComboBox>
@@ -64,7 +65,7 @@ void LigacaoDecimal::mostrar(const QVariant &v)
     std::optional<Decimal> d;
     if (v.isValid() && !v.isNull())
         d = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : valorDigitado(v.toString());
-    m_mostrado = d ? m_prefixo + d->texto(m_casas, u',') + m_sufixo : QString();
+    m_mostrado = d ? m_prefixo + numeroBR(*d, m_casas, false) + m_sufixo : QString();
     m_edit->setText(m_mostrado);
 }
 

@@ -390,6 +390,25 @@ bool existe(fb::Conexao &conexao, const QString &cod)
                 .isEmpty();
 }
 
+QString localizar(fb::Conexao &conexao, const QString &texto, OrdemBusca ordem)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    // A text longer than a code (a barcode, a long reference) is never a code.
+    if (t.size() <= 8) {
+        if (const QString cod = completarZeros(t, 8); existe(conexao, cod))
+            return cod;
+    }
+    // The columns' widths: a wider text matches nothing and is not bound.
+    const auto referencia = [&] { return t.size() <= 15 ? porReferenciaExata(conexao, t) : QString(); };
+    const auto barras = [&] { return t.size() <= 14 ? porBarras(conexao, t) : QString(); };
+    QString cod = ordem == OrdemBusca::ReferenciaEBarras ? referencia() : barras();
+    if (cod.isEmpty())
+        cod = ordem == OrdemBusca::ReferenciaEBarras ? barras() : referencia();
+    return cod;
+}
+
 EstoqueProduto estoque(fb::Conexao &conexao, const QString &cod)
 {
     EstoqueProduto e;

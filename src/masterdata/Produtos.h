@@ -130,6 +130,13 @@ QString porBalanca(fb::Conexao &conexao, const QString &codigo);
 QString anterior(fb::Conexao &conexao, const QString &cod);
 QString proximo(fb::Conexao &conexao, const QString &cod);
 bool existe(fb::Conexao &conexao, const QString &cod);
+
+// Which of reference and barcode a typed product text is tried against first (after the code).
+enum class OrdemBusca { ReferenciaEBarras, BarrasEReferencia };
+// The product a typed text names, each comparison exact on the trimmed text: the code (only a
+// text of at most 8 characters, zero-filled to 8), then REFERENCIA and BARRAS in `ordem`. A text
+// wider than a column is never compared with it. Empty when nothing matches.
+QString localizar(fb::Conexao &conexao, const QString &texto, OrdemBusca ordem = OrdemBusca::ReferenciaEBarras);
 // PC_PEGA_ESTOQUE of the code.
 EstoqueProduto estoque(fb::Conexao &conexao, const QString &cod);
 // ALICNAC of the first IMPOSTOS row of the NCM; none when the NCM is not there.

@@ -26,6 +26,10 @@ __int128 dividir(__int128 numerador, __int128 divisor, Arredondamento modo)
         const __int128 resto = r < 0 ? -r : r;
         if (resto * 2 >= divisor)
             q += numerador < 0 ? -1 : 1;
+    } else if (modo == Arredondamento::MeioParaPar && r != 0) {
+        const __int128 resto = r < 0 ? -r : r;
+        if (resto * 2 > divisor || (resto * 2 == divisor && q % 2 != 0))
+            q += numerador < 0 ? -1 : 1;
     }
     return q;
 }

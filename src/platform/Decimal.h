@@ -11,6 +11,7 @@
 enum class Arredondamento {
     Truncar,      // toward zero: the customer never pays a fraction more
     MeioParaCima, // half away from zero, as the database rounds NUMERIC
+    MeioParaPar,  // half to the even neighbour (banker's rounding)
 };
 
 // A result beyond Decimal's range (about 922 trillion): refused, never wrapped to another value.

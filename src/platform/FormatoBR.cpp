@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-QString agrupar(const QString &digitos)
+QString agruparMilhares(const QString &digitos)
 {
     QString r;
     const int n = int(digitos.size());
@@ -30,12 +28,14 @@ QString numeroBR(Decimal valor, int casas, bool milhar)
         potencia *= 10;
     QString inteiros = QString::number(absoluto / potencia);
     if (milhar)
-        inteiros = agrupar(inteiros);
+        inteiros = agruparMilhares(inteiros);
     QString r = (negativo ? QStringLiteral("-") : QString()) + inteiros;
     if (casas > 0)
         r += u',' + QString::number(absoluto % potencia).rightJustified(casas, u'0');
     return r;
 }
+
+namespace {
 
 const std::array<const char *, 20> Unidades = {
     "zero", "um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito", "nove", "dez", "onze",

@@ -9,6 +9,13 @@
 #include <QDate>
 #include <QString>
 
+// The one home of money as the program shows it: "1.234,56" with `milhar` (a mask "#,##0.00"),
+// "1234,56" without (a mask "0.00"), `casas` places rounded half away from zero, "-" before a
+// negative value. What a typed-in field shows is this same text, and `valorDigitado` reads it back.
+QString numeroBR(Decimal valor, int casas = 2, bool milhar = true);
+// Digits in groups of three from the right: "1234567" -> "1.234.567".
+QString agruparMilhares(const QString &digitos);
+
 // "%<largura>.<casas>n": thousands separated by ".", decimals by ",", rounded half away from
 // zero, right-aligned in `largura` columns (a longer text is never cut).
 QString formatarN(Decimal valor, int largura, int casas = 2);

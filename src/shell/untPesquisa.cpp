@@ -4,6 +4,7 @@
 
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
+#include "platform/FormatoBR.h"
 #include "platform/ModeloConsulta.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
@@ -126,15 +127,7 @@ QString formatarNumero(const QVariant &valor, int casas, bool milhar)
         return {};
     const Decimal d = valor.metaType() == QMetaType::fromType<Decimal>() ? valor.value<Decimal>()
                                                                          : Decimal::deDouble(valor.toDouble());
-    QString t = d.texto(casas, u',');
-    if (milhar) {
-        const qsizetype virgula = t.indexOf(u',');
-        qsizetype fimInteiro = virgula < 0 ? t.size() : virgula;
-        const qsizetype inicio = t.startsWith(u'-') ? 1 : 0;
-        for (qsizetype p = fimInteiro - 3; p > inicio; p -= 3)
-            t.insert(p, u'.');
-    }
-    return t;
+    return numeroBR(d, casas, milhar);
 }
 
 namespace {

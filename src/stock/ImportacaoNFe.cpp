@@ -1,5 +1,6 @@
 #include "stock/ImportacaoNFe.h"
 
+#include "nfe/ConversaoNFe.h"
 #include "platform/Ambiente.h"
 #include "shell/untDados.h"
 #include "shell/untStringCollection.h"
@@ -51,7 +52,467 @@ fb::Comando &definirTexto(fb::Comando &c, const QString &nome, const QString &v)
     return v.isEmpty() ? c.definirNulo(nome) : c.definir(nome, v);
 }
 
+// A barcode is a code when, trimmed, it is neither empty nor "SEM GTIN": an empty one would
+// match every product without a barcode.
+bool codigoReal(const QString &barras)
+{
+    const QString b = barras.trimmed();
+    return !b.isEmpty() && b.compare(QStringLiteral("SEM GTIN"), Qt::CaseInsensitive) != 0;
+}
+
+std::optional<Decimal> duasCasas(const Decimal &v) { return v.arredondado(2); }
+
+// The five amounts of a PIS or COFINS group (or of its substitution): base, rate, value,
+// quantity base and rate per unit.
+struct Contribuicao {
+    Decimal vBC, aliquota, valor, qBCProd, vAliqProd;
+};
+struct ColunasContribuicao {
+    std::optional<Decimal> *vBC, *aliquota, *valor, *qBCProd, *vAliqProd;
+};
+
+// By the CST: "01"/"02" base, rate and value; "03" quantity base, rate per unit and value; "99" all.
+void contribuicao(const QString &cst, const ColunasContribuicao &c, const Contribuicao &g)
+{
+    const bool porValor = cst == u"01" || cst == u"02" || cst == u"99";
+    const bool porQuantidade = cst == u"03" || cst == u"99";
+    if (porValor) {
+        *c.vBC = duasCasas(g.vBC);
+        *c.aliquota = duasCasas(g.aliquota);
+    }
+    if (porQuantidade) {
+        *c.qBCProd = duasCasas(g.qBCProd);
+        *c.vAliqProd = duasCasas(g.vAliqProd);
+    }
+    if (porValor || porQuantidade)
+        *c.valor = duasCasas(g.valor);
+}
+
+// A substitution group counts when its base is above 0.
+void substituicao(const ColunasContribuicao &c, const Contribuicao &g)
+{
+    if (g.vBC > Decimal())
+        contribuicao(QStringLiteral("99"), c, g);
+}
+
+// The first column, a product code, is above `atual`. A barcode is looked up without ORDER BY
+// and the highest code is kept here: ordering by COD makes the server walk the code index.
+bool maiorCodigo(fb::Comando &q, const QString &atual) { return q.campo(0).texto().trimmed() > atual; }
+
+// The product row staging reads: the same row serves the five product look-ups.
+struct DadosProduto {
+    QString COD, UNIDADE_C, UNCOMPRA, UNIDADE;
+    Decimal PRECO, QEMBALAGEM;
+    int TR = 0;
+};
+
+// The prepared look-ups of one staging, on its read-only transaction.
+class ConsultasItens {
+public:
+    explicit ConsultasItens(fb::Transacao &t)
+        : porBarras(t, QStringLiteral("SELECT COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA, UNIDADE "
+                                      "FROM TBPRODUTOS WHERE BARRAS = :B")),
+          mapa(t, QStringLiteral("SELECT FIRST 1 M.CODPRODUTO, P.COD, P.PRECO, P.QEMBALAGEM, P.TR, P.UNIDADE_C, "
+                                 "P.UNCOMPRA, P.UNIDADE FROM TBENTRADAS_AX M LEFT JOIN TBPRODUTOS P ON P.COD = M.CODPRODUTO "
+                                 "WHERE M.FORNECEDOR = :FORN AND M.COD_PROD_FORN = :CPF ORDER BY M.ID DESC")),
+          transacao(t)
+    {
+    }
+
+    // The product of a barcode (the highest code when several share it).
+    std::optional<DadosProduto> produto(const QString &barras)
+    {
+        porBarras.definir(QStringLiteral("B"), barras);
+        porBarras.executar();
+        std::optional<DadosProduto> r;
+        while (porBarras.proximo())
+            if (!r || maiorCodigo(porBarras, r->COD))
+                r = ler(porBarras, 0);
+        return r;
+    }
+
+    // BuscarProdutoFornecedor: the code the map links to the supplier's code (none when the
+    // map has no row) and that product's row, read in the same statement (none when the code is
+    // no product).
+    struct Mapeado {
+        QString codigo;
+        std::optional<DadosProduto> produto;
+    };
+    std::optional<Mapeado> produtoDoFornecedor(const QString &codigo, const QString &cnpj)
+    {
+        mapa.definir(QStringLiteral("FORN"), cnpj).definir(QStringLiteral("CPF"), codigo);
+        std::optional<Mapeado> r;
+        if (mapa.executarUmaLinha()) {
+            r.emplace();
+            r->codigo = mapa.campo(0).texto().trimmed();
+            if (!mapa.campo(1).nulo())
+                r->produto = ler(mapa, 1);
+        }
+        mapa.fecharCursor();
+        return r;
+    }
+
+    QString cfopEntrada(const QString &cfop, int destinacao, bool mesmoEstado)
+    {
+        const QString chave = cfop + u'|' + QString::number(destinacao);
+        auto it = cfops.find(chave);
+        if (it == cfops.end())
+            it = cfops.insert(chave, ImportacaoNFe::BuscarCFOPEntrada(transacao, cfop, destinacao, mesmoEstado));
+        return *it;
+    }
+
+private:
+    // COD, PRECO, QEMBALAGEM, TR, UNIDADE_C, UNCOMPRA and UNIDADE from column `de` on.
+    static DadosProduto ler(fb::Comando &q, int de)
+    {
+        DadosProduto p;
+        p.COD = q.campo(de).texto().trimmed();
+        p.PRECO = q.campo(de + 1).decimal();
+        p.QEMBALAGEM = q.campo(de + 2).decimal();
+        p.TR = static_cast<int>(q.campo(de + 3).inteiro());
+        p.UNIDADE_C = q.campo(de + 4).texto();
+        p.UNCOMPRA = q.campo(de + 5).texto();
+        p.UNIDADE = q.campo(de + 6).texto();
+        return p;
+    }
+
+    fb::Comando porBarras, mapa;
+    fb::Transacao &transacao;
+    QHash<QString, QString> cfops;
+};
+
 } // namespace
+
+QVariantHash ItemImportado::colunas() const
+{
+    QVariantHash c;
+    auto texto = [&c](const char *nome, const QString &v) {
+        c.insert(QString::fromLatin1(nome), v.isEmpty() ? QVariant() : QVariant(v));
+    };
+    auto valor = [&c](const char *nome, const std::optional<Decimal> &v) {
+        c.insert(QString::fromLatin1(nome), v ? QVariant::fromValue(*v) : QVariant());
+    };
+    c.insert(QStringLiteral("ID"), ID);
+    c.insert(QStringLiteral("ITEM"), ITEM);
+    c.insert(QStringLiteral("TR"), TR ? QVariant(*TR) : QVariant());
+    for (const auto &[nome, v] : {std::pair{"PRODUTO", &PRODUTO}, {"CODPRODUTO", &CODPRODUTO}, {"BARRAS", &BARRAS},
+                                  {"DESCRICAO", &DESCRICAO}, {"NCM", &NCM}, {"CFOP", &CFOP},
+                                  {"CFOP_ENTRADA", &CFOP_ENTRADA}, {"UND", &UND}, {"UND_G", &UND_G},
+                                  {"CADASTAR", &CADASTAR}, {"USARBARRAS", &USARBARRAS}, {"CHAVENFE", &CHAVENFE},
+                                  {"ICM_ORIG", &ICM_ORIG}, {"ICM_CST", &ICM_CST}, {"ICM_CSON", &ICM_CSON},
+                                  {"IPI_CST", &IPI_CST}, {"IPI_CLENQ", &IPI_CLENQ}, {"IPI_CNPJPROD", &IPI_CNPJPROD},
+                                  {"IPI_CSELO", &IPI_CSELO}, {"IPI_QSELO", &IPI_QSELO}, {"IPI_CENQ", &IPI_CENQ},
+                                  {"PIS_CST", &PIS_CST}, {"COFINS_CST", &COFINS_CST}, {"REFERENCIA", &REFERENCIA},
+                                  {"UND_EST_VENDA", &UND_EST_VENDA}, {"UND_XML_ENTRADA", &UND_XML_ENTRADA},
+                                  {"UND_XML_TRIBUTADA", &UND_XML_TRIBUTADA}, {"ID_ENTRADA", &ID_ENTRADA},
+                                  {"CEST", &CEST}, {"ALTUALIZAR_DESCRICAO", &ALTUALIZAR_DESCRICAO}})
+        texto(nome, *v);
+    for (const auto &[nome, v] : {std::pair{"QUANTIDADE", &QUANTIDADE}, {"VALORUND", &VALORUND},
+                                  {"VALOR_UND_G", &VALOR_UND_G}, {"QNT_UND_G", &QNT_UND_G}, {"RELACAO", &RELACAO},
+                                  {"MARGEM", &MARGEM}, {"PRECO_DE_VENDA", &PRECO_DE_VENDA}, {"QXML", &QXML},
+                                  {"VALORXML", &VALORXML}, {"XML_DESCONTO_ITEM", &XML_DESCONTO_ITEM},
+                                  {"XML_TOTAL_LIQUIDO_ITEM", &XML_TOTAL_LIQUIDO_ITEM},
+                                  {"XML_VALOR_ITEM", &XML_VALOR_ITEM}, {"XML_ITEM_VOUTRO", &XML_ITEM_VOUTRO},
+                                  {"XML_ITEM_VSEGURO", &XML_ITEM_VSEGURO}, {"XML_ITEM_VPROD", &XML_ITEM_VPROD}})
+        valor(nome, *v);
+    for (const auto &[nome, v] :
+         {std::pair{"ICM_MODBC", &ICM_MODBC}, {"ICM_MODBCST", &ICM_MODBCST}, {"ICM_PREDBC", &ICM_PREDBC},
+          {"ICM_VBC", &ICM_VBC}, {"ICM_PICMS", &ICM_PICMS}, {"ICM_VICMS", &ICM_VICMS}, {"ICM_PMVAST", &ICM_PMVAST},
+          {"ICM_PREDBCST", &ICM_PREDBCST}, {"ICM_VBCST", &ICM_VBCST}, {"ICM_PICMSST", &ICM_PICMSST},
+          {"ICM_VICMSST", &ICM_VICMSST}, {"ICM_VBCSTRET", &ICM_VBCSTRET}, {"ICM_VICMSSTRET", &ICM_VICMSSTRET},
+          {"ICM_PCREDSN", &ICM_PCREDSN}, {"ICM_VCREDICMSSN", &ICM_VCREDICMSSN}, {"IPI_VBC", &IPI_VBC},
+          {"IPI_QUNID", &IPI_QUNID}, {"IPI_VUNID", &IPI_VUNID}, {"IPI_PIPI", &IPI_PIPI}, {"IPI_VIPI", &IPI_VIPI},
+          {"PIS_VBC", &PIS_VBC}, {"PIS_PPIS", &PIS_PPIS}, {"PIS_VPIS", &PIS_VPIS}, {"PIS_QBCPROD", &PIS_QBCPROD},
+          {"PIS_VALIQPROD", &PIS_VALIQPROD}, {"PISST_VBC", &PISST_VBC}, {"PISST_PPIS", &PISST_PPIS},
+          {"PISST_QBCPROD", &PISST_QBCPROD}, {"PISST_VALIQPROD", &PISST_VALIQPROD}, {"PISST_VPIS", &PISST_VPIS},
+          {"COFINS_VBC", &COFINS_VBC}, {"COFINS_PCOFINS", &COFINS_PCOFINS}, {"COFINS_VCOFINS", &COFINS_VCOFINS},
+          {"COFINS_QBCPROD", &COFINS_QBCPROD}, {"COFINS_VALIQPROD", &COFINS_VALIQPROD},
+          {"COFINSST_VBC", &COFINSST_VBC}, {"COFINSST_PCOFINS", &COFINSST_PCOFINS},
+          {"COFINSST_QBCPROD", &COFINSST_QBCPROD}, {"COFINSST_VALIQPROD", &COFINSST_VALIQPROD},
+          {"COFINSST_VCOFINS", &COFINSST_VCOFINS}, {"QNT_EST_VENDA", &QNT_EST_VENDA},
+          {"RELACAO_UNDT_UNDV", &RELACAO_UNDT_UNDV}, {"XML_ITEM_VFRETE", &XML_ITEM_VFRETE}})
+        valor(nome, *v);
+    return c;
+}
+
+QString ImportacaoNFe::BuscarCFOPEntrada(fb::Transacao &t, const QString &cfop, int destinacao, bool mesmoEstado)
+{
+    fb::Comando q(t, QStringLiteral("SELECT FIRST 1 CFOP_ENTRADA FROM TBTRIBUTACAO "
+                                    "WHERE CFOP_NOTA_ENTRADA = :CF AND TIPO = :TP ORDER BY ID"));
+    q.definir(QStringLiteral("CF"), cfop).definir(QStringLiteral("TP"), destinacao);
+    if (q.executarUmaLinha())
+        return q.campo(0).texto().trimmed();
+    static const char *const dentro[] = {"1102", "1101", "1556", "1551"};
+    static const char *const fora[] = {"2102", "2101", "2556", "2551"};
+    if (destinacao < 1 || destinacao > 4)
+        return {};
+    return QString::fromLatin1((mesmoEstado ? dentro : fora)[destinacao - 1]);
+}
+
+void ImportacaoNFe::aplicarMargem(ItemImportado &item, const OpcoesPreco &opcoes)
+{
+    if (!opcoes.margem) {
+        // The price stays; its margin follows the new cost.
+        item.MARGEM = item.VALORUND.zero() ? Decimal() : margemSobreCusto(item.PRECO_DE_VENDA, item.VALORUND);
+        return;
+    }
+    if (!opcoes.apenasNovos || item.CODPRODUTO.isEmpty()) {
+        item.MARGEM = opcoes.valorMargem.arredondado(2);
+        item.PRECO_DE_VENDA = precoPelaMargem(item.VALORUND, item.MARGEM);
+    }
+    if (item.VALORUND.zero())
+        return;
+    const PrecoArredondado a = ArredondarPreco(item.PRECO_DE_VENDA, item.VALORUND, opcoes.arredondar);
+    item.PRECO_DE_VENDA = a.preco;
+    if (a.margem)
+        item.MARGEM = *a.margem;
+}
+
+void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &e, const OpcoesPreco &opcoes)
+{
+    item.TR = e.tipo;
+    item.UND_G = cortar(e.entrada, 20);
+    item.UND = cortar(e.tributacao, 20);
+    item.UND_EST_VENDA = cortar(e.venda, 25);
+    const Razao total = Razao(item.XML_VALOR_ITEM) * Razao(item.QUANTIDADE);
+    const Razao q = e.quantidade;
+    const auto quatro = [](const Razao &x) { return x.arredondado(4, Arredondamento::MeioParaPar); };
+    if (e.tipo == 1)
+        item.RELACAO_UNDT_UNDV = Decimal::deInteiro(1);
+    else if (item.QUANTIDADE.zero() || q.zero())
+        item.RELACAO_UNDT_UNDV = Decimal();
+    else if (e.tipo == 2)
+        item.RELACAO_UNDT_UNDV = quatro(q / Razao(item.QUANTIDADE));
+    else
+        item.RELACAO_UNDT_UNDV = quatro(Razao(item.QUANTIDADE) / q);
+    item.QNT_EST_VENDA = e.quantidade.arredondado(2);
+    if (!q.zero())
+        item.VALORUND = truncar(total / q);
+    aplicarMargem(item, opcoes);
+}
+
+void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao,
+                                  const OpcoesPreco &opcoes)
+{
+    const nfe::TNFe &nfe = NFe.NotasFiscais[nota.indice].NFe;
+    const int quantos = nfe.Det.Count();
+    nota.itens.clear();
+    if (quantos == 0)
+        return;
+    const QStringList ids = gerarCodigos(m_conexao, QStringLiteral("IMPORTARXML"), quantos, 8);
+    ConsultasItens consultas(leitura);
+    nota.itens.reserve(quantos);
+    for (int i = 0; i < quantos; ++i) {
+        const nfe::TProd &p = nfe.Det[i].Prod;
+        const nfe::TImposto &imp = nfe.Det[i].Imposto;
+        ItemImportado r;
+
+        // 1–3: the product by barcode, cEAN first; the longer real code is the item's barcode.
+        QString a = codigoReal(p.cEAN) ? p.cEAN.trimmed() : QStringLiteral("N");
+        QString b = QStringLiteral("N");
+        std::optional<DadosProduto> produto;
+        if (a != u"N")
+            produto = consultas.produto(a);
+        if (!produto && codigoReal(p.cEANTrib)) {
+            b = p.cEANTrib.trimmed();
+            produto = consultas.produto(b);
+        }
+        const QString barras = a.size() > b.size() ? a : b;
+
+        // 4–6: the supplier's code map wins over the barcode.
+        r.ALTUALIZAR_DESCRICAO = QStringLiteral("N");
+        r.ID_ENTRADA = nota.uid;
+        r.ID = ids.value(i).toInt();
+        r.ITEM = p.nItem > 0 ? p.nItem : i + 1;
+        r.PRODUTO = cortar(p.cProd, 60);
+        QString codigo = produto ? produto->COD : QString();
+        if (std::optional<ConsultasItens::Mapeado> mapeado = consultas.produtoDoFornecedor(r.PRODUTO, nota.cnpjFornecedor)) {
+            codigo = mapeado->codigo;
+            produto = std::move(mapeado->produto);
+        }
+        if (produto) {
+            r.PRECO_DE_VENDA = produto->PRECO.arredondado(2);
+            r.UND_G = cortar(produto->UNIDADE_C, 20);
+            r.UND_EST_VENDA = cortar(produto->UNIDADE, 25);
+            r.UND = cortar(produto->UNCOMPRA, 20);
+        }
+        r.CODPRODUTO = cortar(codigo, 8);
+        if (barras != u"N")
+            r.BARRAS = cortar(barras, 14);
+
+        // 7–10
+        r.DESCRICAO = p.xProd.left(50).toUpper().trimmed();
+        r.NCM = cortar(p.NCM, 8);
+        r.CEST = cortar(p.CEST, 10);
+        r.CFOP = cortar(p.CFOP, 4);
+        r.CFOP_ENTRADA = cortar(consultas.cfopEntrada(p.CFOP.trimmed(), destinacao, nota.mesmoEstado), 4);
+        if (r.UND_G.isEmpty() && UnidadeValida(p.uCom))
+            r.UND_G = cortar(p.uCom, 20);
+        if (r.UND.isEmpty() && UnidadeValida(p.uTrib))
+            r.UND = cortar(p.uTrib, 20);
+        r.UND_XML_ENTRADA = cortar(p.uCom, 30);
+        r.UND_XML_TRIBUTADA = cortar(p.uTrib, 30);
+        r.VALOR_UND_G = Razao::deDouble(p.vUnCom).arredondado(4);
+        r.QNT_UND_G = p.qCom.arredondado(2);
+        r.QXML = r.QNT_UND_G;
+
+        // 11: quantities at full precision, each column rounded once.
+        const Razao relacao = p.qCom.zero() ? Razao::inteiro(1) : Razao(p.qTrib) / Razao(p.qCom);
+        const Razao quantidade = Razao(p.qCom) * relacao;
+        r.RELACAO = relacao.arredondado(2);
+        r.QUANTIDADE = quantidade.arredondado(2);
+
+        // 12: the product's relation type and package.
+        const int tipo = produto ? produto->TR : 0;
+        const Decimal embalagem = produto ? produto->QEMBALAGEM : Decimal();
+        std::optional<Razao> emVenda;
+        if (tipo < 1) {
+            emVenda = quantidade;
+            r.RELACAO_UNDT_UNDV = Decimal();
+        } else if (tipo <= 3) {
+            r.TR = tipo;
+            if (embalagem > Decimal()) {
+                emVenda = tipo == 3 ? quantidade / Razao(embalagem) : quantidade * Razao(embalagem);
+                r.RELACAO_UNDT_UNDV = embalagem;
+            } else {
+                emVenda = quantidade;
+                r.RELACAO_UNDT_UNDV = Decimal();
+            }
+        }
+        if (emVenda)
+            r.QNT_EST_VENDA = emVenda->arredondado(2);
+
+        // 13–15: the unit cost, spread over the sale units.
+        const Razao vUnTrib = Razao::deDouble(p.vUnTrib);
+        Razao custo = vUnTrib;
+        if (!opcoes.ignorarDesconto && !p.qTrib.zero())
+            custo = vUnTrib - Razao(p.vDesc) / Razao(p.qTrib);
+        r.XML_DESCONTO_ITEM = p.vDesc.arredondado(2);
+        r.XML_ITEM_VOUTRO = p.vOutro.arredondado(2);
+        r.XML_ITEM_VSEGURO = p.vSeg.arredondado(2);
+        r.XML_ITEM_VPROD = p.vProd.arredondado(2);
+        r.XML_TOTAL_LIQUIDO_ITEM = vUnTrib.arredondado(2);
+        r.XML_VALOR_ITEM = custo.arredondado(2);
+        r.VALORXML = vUnTrib.arredondado(2);
+        Razao custoVenda = custo;
+        const Decimal rel = r.RELACAO_UNDT_UNDV.value_or(Decimal());
+        if (!rel.zero() && rel != Decimal::deInteiro(1) && emVenda && !emVenda->zero())
+            custoVenda = custo * quantidade / *emVenda;
+        r.VALORUND = custoVenda.arredondado(4);
+
+        // 16–18: margin over the cost, the price by the options, then the rounding.
+        r.MARGEM = Decimal();
+        if (!custoVenda.zero()) {
+            const Decimal m = margemSobreCusto(r.PRECO_DE_VENDA, custoVenda);
+            r.MARGEM = m.negativo() ? Decimal() : m;
+        }
+        if (opcoes.margem) {
+            if (!opcoes.apenasNovos || r.CODPRODUTO.isEmpty()) {
+                r.MARGEM = opcoes.valorMargem.arredondado(2);
+                r.PRECO_DE_VENDA = precoPelaMargem(custoVenda, r.MARGEM);
+            }
+        } else {
+            r.PRECO_DE_VENDA = precoPelaMargem(custoVenda, r.MARGEM);
+        }
+        if (r.PRECO_DE_VENDA > Decimal()) {
+            try {
+                const PrecoArredondado a2 = ArredondarPreco(r.PRECO_DE_VENDA, r.VALORUND, opcoes.arredondar);
+                r.PRECO_DE_VENDA = a2.preco;
+                if (a2.margem)
+                    r.MARGEM = *a2.margem;
+            } catch (const std::exception &) {
+                r.PRECO_DE_VENDA = Decimal();
+            }
+        }
+
+        // 19
+        r.CADASTAR = r.CODPRODUTO.isEmpty() ? QStringLiteral("S") : QStringLiteral("N");
+        r.USARBARRAS = QStringLiteral("S");
+        r.CHAVENFE = cortar(nota.cabecalho.CHAVE_NFE, 44);
+
+        // 20: the tax groups.
+        if (imp.ISSQN.cSitTrib == nfe::sitNenhum) {
+            const nfe::TICMS &ic = imp.ICMS;
+            r.ICM_CST = cortar(nfe::CSTICMSParaTexto(ic.CST), 2);
+            r.ICM_CSON = cortar(nfe::CSOSNParaTexto(ic.CSOSN), 3);
+            r.ICM_ORIG = cortar(nfe::OrigParaTexto(ic.orig), 1);
+            r.ICM_MODBC = Decimal::deTexto(nfe::ModBCParaTexto(ic.modBC));
+            r.ICM_MODBCST = Decimal::deTexto(nfe::ModBCSTParaTexto(ic.modBCST));
+            r.ICM_PREDBC = duasCasas(ic.pRedBC);
+            r.ICM_VBC = duasCasas(ic.vBC);
+            r.ICM_PICMS = duasCasas(ic.pICMS);
+            r.ICM_VICMS = duasCasas(ic.vICMS);
+            r.ICM_PMVAST = duasCasas(ic.pMVAST);
+            r.ICM_PREDBCST = duasCasas(ic.pRedBCST);
+            r.ICM_VBCST = duasCasas(ic.vBCST);
+            r.ICM_PICMSST = duasCasas(ic.pICMSST);
+            r.ICM_VICMSST = duasCasas(ic.vICMSST);
+            r.ICM_VBCSTRET = duasCasas(ic.vBCSTRet);
+            r.ICM_VICMSSTRET = duasCasas(ic.vICMSSTRet);
+            r.ICM_PCREDSN = duasCasas(ic.pCredSN);
+            r.ICM_VCREDICMSSN = duasCasas(ic.vCredICMSSN);
+        }
+        if (imp.IPI.vBC > Decimal()) {
+            const nfe::TIPI &ipi = imp.IPI;
+            r.IPI_CST = cortar(nfe::CSTIPIParaTexto(ipi.CST), 10);
+            r.IPI_CLENQ = cortar(ipi.clEnq, 10);
+            r.IPI_CNPJPROD = cortar(ipi.CNPJProd, 15);
+            r.IPI_CSELO = cortar(ipi.cSelo, 15);
+            r.IPI_QSELO = QString::number(ipi.qSelo);
+            r.IPI_CENQ = cortar(ipi.cEnq, 15);
+            r.IPI_VBC = duasCasas(ipi.vBC);
+            r.IPI_QUNID = duasCasas(ipi.qUnid);
+            r.IPI_VUNID = duasCasas(ipi.vUnid);
+            r.IPI_PIPI = duasCasas(ipi.pIPI);
+            r.IPI_VIPI = duasCasas(ipi.vIPI);
+        }
+        r.PIS_CST = cortar(nfe::CSTPISParaTexto(imp.PIS.CST), 10);
+        contribuicao(r.PIS_CST, {&r.PIS_VBC, &r.PIS_PPIS, &r.PIS_VPIS, &r.PIS_QBCPROD, &r.PIS_VALIQPROD},
+                     {imp.PIS.vBC, imp.PIS.pPIS, imp.PIS.vPIS, imp.PIS.qBCProd, imp.PIS.vAliqProd});
+        substituicao({&r.PISST_VBC, &r.PISST_PPIS, &r.PISST_VPIS, &r.PISST_QBCPROD, &r.PISST_VALIQPROD},
+                     {imp.PISST.vBC, imp.PISST.pPIS, imp.PISST.vPIS, imp.PISST.qBCProd, imp.PISST.vAliqProd});
+        r.COFINS_CST = cortar(nfe::CSTCOFINSParaTexto(imp.COFINS.CST), 10);
+        contribuicao(r.COFINS_CST,
+                     {&r.COFINS_VBC, &r.COFINS_PCOFINS, &r.COFINS_VCOFINS, &r.COFINS_QBCPROD, &r.COFINS_VALIQPROD},
+                     {imp.COFINS.vBC, imp.COFINS.pCOFINS, imp.COFINS.vCOFINS, imp.COFINS.qBCProd, imp.COFINS.vAliqProd});
+        substituicao({&r.COFINSST_VBC, &r.COFINSST_PCOFINS, &r.COFINSST_VCOFINS, &r.COFINSST_QBCPROD,
+                      &r.COFINSST_VALIQPROD},
+                     {imp.COFINSST.vBC, imp.COFINSST.pCOFINS, imp.COFINSST.vCOFINS, imp.COFINSST.qBCProd,
+                      imp.COFINSST.vAliqProd});
+        nota.itens.push_back(std::move(r));
+    }
+}
+
+namespace {
+
+std::optional<ProdutoVinculado> produtoVinculado(fb::Conexao &conexao, const QString &sql, const QString &chave)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, sql);
+    q.definir(QStringLiteral("B"), chave);
+    q.executar();
+    std::optional<ProdutoVinculado> r;
+    while (q.proximo())
+        if (!r || maiorCodigo(q, r->COD))
+            r = ProdutoVinculado{q.campo(0).texto().trimmed(), q.campo(1).texto().trimmed(), q.campo(2).texto(),
+                                 q.campo(3).decimal()};
+    t.commit();
+    return r;
+}
+
+} // namespace
+
+std::optional<ProdutoVinculado> ImportacaoNFe::produtoPorBarras(const QString &barras)
+{
+    return produtoVinculado(m_conexao, QStringLiteral("SELECT COD, BARRAS, DESCRICAO, PRECO FROM TBPRODUTOS WHERE BARRAS = :B"),
+                            barras);
+}
+
+std::optional<ProdutoVinculado> ImportacaoNFe::produtoPorCodigo(const QString &cod)
+{
+    return produtoVinculado(m_conexao, QStringLiteral("SELECT COD, BARRAS, DESCRICAO, PRECO FROM TBPRODUTOS WHERE COD = :B"),
+                            cod);
+}
 
 ImportacaoNFe::ImportacaoNFe(fb::Conexao &conexao) : m_conexao(conexao) {}
 
@@ -84,7 +545,8 @@ QString ImportacaoNFe::ufDaEmpresa()
     return QString::number(municipio).left(2);
 }
 
-ImportacaoNFe::Abertura ImportacaoNFe::abrir(const QString &arquivo, int destinacao, const QDate &data)
+ImportacaoNFe::Abertura ImportacaoNFe::abrir(const QString &arquivo, int destinacao, const QDate &data,
+                                             const OpcoesPreco &opcoes)
 {
     cancelar();
     const QString ufEmpresa = ufDaEmpresa();
@@ -168,6 +630,12 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrir(const QString &arquivo, int destina
         c.OUTRAS_DESP = tot.vOutro;
         c.VALOR = tot.vNF;
         m_notas.push_back(std::move(n));
+    }
+    if (!m_notas.empty()) {
+        fb::Transacao leitura(m_conexao, fb::OpcoesTransacao::leitura());
+        for (NotaEmImportacao &n : m_notas)
+            prepararItens(leitura, n, destinacao, opcoes);
+        leitura.commit();
     }
     return resultado;
 }

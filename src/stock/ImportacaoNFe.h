@@ -8,9 +8,11 @@
 #include "nfe/NFeComponente.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
+#include "stock/PrecoImportacao.h"
 
 #include <QDate>
 #include <QString>
+#include <QVariantHash>
 
 #include <optional>
 #include <stdexcept>
@@ -52,6 +54,69 @@ struct CabecalhoEntrada {
         VALOR_IPI, VALOR_PIS, VALOR_COFINS, OUTRAS_DESP, VALOR;
 };
 
+// One staged item: a row of TBPRODUTO_IMPXML, its fields named as the columns. Texts are cut to
+// their column; an empty text, and an amount or number without value, is NULL in the table.
+struct ItemImportado {
+    int ID = 0;
+    int ITEM = 0;
+    QString PRODUTO, CODPRODUTO, BARRAS, DESCRICAO, NCM, CFOP, CFOP_ENTRADA, UND;
+    Decimal QUANTIDADE, VALORUND;
+    QString UND_G;
+    Decimal VALOR_UND_G, QNT_UND_G, RELACAO;
+    QString CADASTAR, USARBARRAS, CHAVENFE;
+    QString ICM_ORIG, ICM_CST, ICM_CSON;
+    std::optional<Decimal> ICM_MODBC, ICM_MODBCST, ICM_PREDBC, ICM_VBC, ICM_PICMS, ICM_VICMS, ICM_PMVAST,
+        ICM_PREDBCST, ICM_VBCST, ICM_PICMSST, ICM_VICMSST, ICM_VBCSTRET, ICM_VICMSSTRET, ICM_PCREDSN,
+        ICM_VCREDICMSSN;
+    QString IPI_CST, IPI_CLENQ, IPI_CNPJPROD, IPI_CSELO, IPI_QSELO, IPI_CENQ;
+    std::optional<Decimal> IPI_VBC, IPI_QUNID, IPI_VUNID, IPI_PIPI, IPI_VIPI;
+    QString PIS_CST;
+    std::optional<Decimal> PIS_VBC, PIS_PPIS, PIS_VPIS, PIS_QBCPROD, PIS_VALIQPROD;
+    std::optional<Decimal> PISST_VBC, PISST_PPIS, PISST_QBCPROD, PISST_VALIQPROD, PISST_VPIS;
+    QString COFINS_CST;
+    std::optional<Decimal> COFINS_VBC, COFINS_PCOFINS, COFINS_VCOFINS, COFINS_QBCPROD, COFINS_VALIQPROD;
+    std::optional<Decimal> COFINSST_VBC, COFINSST_PCOFINS, COFINSST_QBCPROD, COFINSST_VALIQPROD, COFINSST_VCOFINS;
+    Decimal MARGEM, PRECO_DE_VENDA;
+    QString REFERENCIA;
+    Decimal QXML, VALORXML;
+    std::optional<Decimal> QNT_EST_VENDA;
+    QString UND_EST_VENDA, UND_XML_ENTRADA, UND_XML_TRIBUTADA;
+    Decimal XML_DESCONTO_ITEM, XML_TOTAL_LIQUIDO_ITEM, XML_VALOR_ITEM;
+    QString ID_ENTRADA;
+    std::optional<Decimal> XML_ITEM_VFRETE; // not written by staging
+    Decimal XML_ITEM_VOUTRO, XML_ITEM_VSEGURO, XML_ITEM_VPROD;
+    QString CEST;
+    std::optional<Decimal> RELACAO_UNDT_UNDV;
+    std::optional<int> TR;
+    QString ALTUALIZAR_DESCRICAO;
+
+    // Every column but DATAHORA, name → value (an invalid QVariant for NULL; amounts as Decimal),
+    // ready to be bound to an INSERT of the row.
+    QVariantHash colunas() const;
+};
+
+// The price options of the page "Preço de venda" and the rounding choice of "Arredondar".
+struct OpcoesPreco {
+    bool margem = false;          // "Margem"
+    Decimal valorMargem;          // the margin box
+    bool apenasNovos = false;     // "Apenas em novos itens"
+    bool ignorarDesconto = false; // "Ignorar descontos no custo"
+    EscolhaArredondamento arredondar = EscolhaArredondamento::NaoArredondar;
+};
+
+// What the units dialog gives back for a row.
+struct EscolhaUnidades {
+    int tipo = 0; // 1 "1 PARA 1", 2 "1 PARA N", 3 "N PARA 1"
+    QString entrada, tributacao, venda;
+    Decimal quantidade; // sale units the item makes, as typed
+};
+
+// What the item edits need of a product.
+struct ProdutoVinculado {
+    QString COD, BARRAS, DESCRICAO;
+    Decimal PRECO;
+};
+
 // One note of the file as staged by the opening.
 struct NotaEmImportacao {
     int indice = 0;         // in the NF-e component
@@ -60,6 +125,7 @@ struct NotaEmImportacao {
     bool mesmoEstado = false; // the note comes from the shop's own state: 1xxx entry CFOPs
     FornecedorNFe fornecedor;
     CabecalhoEntrada cabecalho;
+    std::vector<ItemImportado> itens; // in item order, ID_ENTRADA = uid
 };
 
 class ImportacaoNFe {
@@ -79,7 +145,30 @@ public:
     // imported. Unreadable files, a bad TXT and a company without municipality raise
     // ErroImportacao with nothing staged. `destinacao` 0 leaves the destination empty; `data` is
     // the entry date (null: each note's emission date, as the batch import has it).
-    Abertura abrir(const QString &arquivo, int destinacao, const QDate &data);
+    // Each note's items are staged with `opcoes` (the look-ups on one read-only transaction).
+    Abertura abrir(const QString &arquivo, int destinacao, const QDate &data, const OpcoesPreco &opcoes = {});
+
+    // Stages the items of one note: one row each, in item order, IDs drawn as one block of the
+    // counter "IMPORTARXML". Runs the look-ups on `leitura`.
+    void prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao, const OpcoesPreco &opcoes);
+
+    // The entry CFOP of a supplier CFOP for the destination: TBTRIBUTACAO, else the default of
+    // the destination in or out of the shop's state ("" outside 1 to 4).
+    static QString BuscarCFOPEntrada(fb::Transacao &t, const QString &cfop, int destinacao, bool mesmoEstado);
+
+    // A row's price after its cost changed (the units dialog): with "Margem", the margin box
+    // (linked rows kept under "Apenas em novos itens") and the rounding; without it the price
+    // stays and the margin follows the cost.
+    static void aplicarMargem(ItemImportado &item, const OpcoesPreco &opcoes);
+
+    // The units dialog's result written into a row: units, relation type, the quantity in sale
+    // units as typed, the item's total spread over it, then the margin option (aplicarMargem).
+    static void aplicarUnidades(ItemImportado &item, const EscolhaUnidades &e, const OpcoesPreco &opcoes);
+
+    // The product of a barcode (the highest code when several share it) or of a code, in a
+    // short read-only transaction; none when there is no such product.
+    std::optional<ProdutoVinculado> produtoPorBarras(const QString &barras);
+    std::optional<ProdutoVinculado> produtoPorCodigo(const QString &cod);
 
     const std::vector<NotaEmImportacao> &notas() const { return m_notas; }
     std::vector<NotaEmImportacao> &notas() { return m_notas; }

@@ -41,17 +41,7 @@ std::optional<ProdutoPedido> produtoPedido(fb::Conexao &conexao, const QString &
 
 std::optional<ProdutoPedido> localizarProdutoPedido(fb::Conexao &conexao, const QString &texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    QString cod;
-    // A text longer than a code (a barcode) is never a code.
-    if (const QString zeros = completarZeros(t, 8); zeros.size() == 8 && Produtos::existe(conexao, zeros))
-        cod = zeros;
-    if (cod.isEmpty() && t.size() <= 14) // BARRAS's width
-        cod = Produtos::porBarras(conexao, t);
-    if (cod.isEmpty() && t.size() <= 15) // REFERENCIA's width
-        cod = Produtos::porReferenciaExata(conexao, t);
+    const QString cod = Produtos::localizar(conexao, texto, Produtos::OrdemBusca::BarrasEReferencia);
     if (cod.isEmpty())
         return std::nullopt;
     return produtoPedido(conexao, cod);

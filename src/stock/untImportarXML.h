@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class ModeloItensImportacao;
 
 // The file dialog of the import: title, default extension, filter; the chosen file or nothing.
 std::optional<QString> selecionarArquivoNFeJanela(QString titulo, QString extensao, QString filtro);
@@ -48,8 +49,16 @@ public:
     QCheckBox *chk1;
     // "Arredondar": the seven rounding choices, "Não Arredondar" first.
     QRadioButton *rgArredondar[7];
-    // "Detalhes": the staging list.
+    // "Detalhes": the staging list, the item panels and the hint line.
     QTableView *grdItens;
+    QLabel *lbDica;
+    QLineEdit *edUndTributada, *edQXml, *edValorXml, *edDesconto, *edTotalItem; // "Totais do item"
+    QLabel *lbEntrada;      // "Entrada: " quantity and sale unit
+    QLineEdit *edCusto;     // "Custo unitário:"
+    QLineEdit *edMargem;    // "Margem:"
+    QLineEdit *edPreco;     // "Preço de venda:"
+    QPushButton *btLocalizarDescricao, *btAlterarDescricao, *btLocalizarBarras, *btAlterarBarras, *btReferencia,
+        *btLocalizarCodigo, *btDesvincular;
     // "Informações da noata": the whole header, label text → field.
     QLineEdit *campoInformacao(const QString &rotulo) const;
 
@@ -64,8 +73,30 @@ public:
     void btAbrirClick();
     // The close button: closes, or asks to cancel the pending import.
     void btCancelarClick();
-    // F2 and Esc; true when the key was used.
+    // The keys of the window; true when the key was used.
     bool FormKeyDown(int tecla);
+
+    // The staged rows of every note, in the grid's order, and the current one (none: -1).
+    const std::vector<estoque::ItemImportado *> &linhas() const { return m_linhas; }
+    int linhaAtual() const;
+    void irParaLinha(int linha);
+    estoque::ItemImportado *itemAtual() const;
+    // The options of the pages "Preço de venda" and "Arredondar".
+    estoque::OpcoesPreco opcoesPreco() const;
+
+    // Item edits of the current row (keys and buttons).
+    void LocalizarPorDescricao(); // F3
+    void AlterarDescricao();      // F4, double click
+    void LocalizarPorBarras();    // F5
+    void AlterarCodBarras();      // "Alterar Cod de Barras   [ F6 ]"
+    void InformarReferencia();    // F7
+    void LocalizarPorCodigo();    // F8
+    void AlterarUnidades();       // F9
+    void Desvincular();           // F11
+    void DetalhesDoItem();        // F1
+    // Enter in the margin or price box.
+    void margemEnter();
+    void precoEnter();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -77,10 +108,22 @@ private:
     void montarJanela();
     void mostrarCabecalho();
     void estadoPendente(bool pendente);
+    void carregarLinhas();
+    void mostrarItem();
+    void linhaAlterada();
+    bool temLinhas() const { return !m_linhas.empty(); }
+    bool editando() const;
+    void confirmarValor(QLineEdit *campo, QLineEdit *outro);
+    void linhaEditada();
+    // A prompt's non-blank answer, trimmed and cut to `largura`, into a text column of the row.
+    void definirTexto(const QString &titulo, const QString &pergunta, QString estoque::ItemImportado::*coluna, int largura);
+    void vincular(estoque::ItemImportado &r, const QString &cod, const QString &barras, Decimal preco);
 
     fb::Conexao &m_conexao;
     estoque::ImportacaoNFe m_importacao;
     QList<QPair<QString, QLineEdit *>> m_informacoes;
+    std::vector<estoque::ItemImportado *> m_linhas;
+    ModeloItensImportacao *m_modelo = nullptr;
     bool m_fechando = false;
 };
 

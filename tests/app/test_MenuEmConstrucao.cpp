@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Estoque › Entradas no estoque - Compras",
         "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › NF-e › Lançar itens na NF-e",
         "Principal › NF-e › Gerenciar NFe's",

@@ -145,7 +145,7 @@ TEST_F(LancaConta, SairDoPeriodoGeraSoQuandoAlgoMudou)
     EXPECT_EQ(grade(0), (QStringList{"000000-21", "000000-22", "000000-23"}));
     EXPECT_EQ(grade(1), (QStringList{"19/02/2026", "21/03/2026", "20/04/2026"}));
     EXPECT_EQ(grade(2), (QStringList{"33,34", "33,33", "33,33"}));
-    EXPECT_EQ(janela->DBEdit3->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(janela->DBEdit3->text(), QStringLiteral("100,00"));
     EXPECT_FALSE(janela->alterado());
 
     janela->DBEdit8Exit(); // nothing changed
@@ -466,6 +466,72 @@ TEST_F(LancaConta, GradeDaJanelaEditadaComTeclado)
     const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA");
     if (!captura.isEmpty())
         janela->grab().save(captura);
+}
+
+// The grid by keyboard alone: a digit on a value opens its editor with that digit, and F10 saves
+// from the grid, the value being typed included; a refused one saves nothing.
+TEST_F(LancaConta, DigitoEditaNaGradeEF10Grava)
+{
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    QTableView *g = janela->DBGrid1;
+    auto processar = [] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    auto digitarNaGrade = [&](const QString &texto) -> QLineEdit * {
+        QTest::keyClick(g, texto.at(0).toLatin1());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (editor) {
+            EXPECT_EQ(editor->text(), texto.left(1)); // the digit replaced the value
+            QTest::keyClicks(editor, texto.mid(1));
+        }
+        return editor;
+    };
+    Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+
+    novaConta();
+    janela->DBEdit8Exit();
+    g->setFocus(Qt::TabFocusReason);
+    processar();
+    QLineEdit *editor = digitarNaGrade(QStringLiteral("150"));
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_F10);
+    processar();
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(linha1(mensagens, 0), QStringLiteral("Valor da parcela inválido"));
+    EXPECT_TRUE(janela->lancando());
+    EXPECT_EQ(gravadas(), 0);
+
+    ASSERT_EQ(QApplication::focusWidget(), g); // back on the refused value
+    editor = digitarNaGrade(QStringLiteral("40"));
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_F10);
+    processar();
+    EXPECT_FALSE(janela->lancando());
+    EXPECT_EQ(valor(QStringLiteral("select list(VALOR, '/') from (select VALOR from TBCREDIARIO order by COD)")),
+              QStringLiteral("40.000/30.000/30.000"));
+
+    // F10 with the grid focused and no value being typed.
+    novaConta();
+    janela->DBEdit8Exit();
+    g->setFocus(Qt::TabFocusReason);
+    processar();
+    // A digit on the second row's due date edits that row's value.
+    g->setCurrentIndex(g->model()->index(1, 1));
+    editor = digitarNaGrade(QStringLiteral("5"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(1, 2));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    processar();
+    QTest::keyClick(g, Qt::Key_F10);
+    EXPECT_FALSE(janela->lancando());
+    EXPECT_EQ(gravadas(), 6);
+    EXPECT_EQ(mensagens.chamadas().size(), 1u);
 }
 
 // Double-click a value, type 150 (more than 100,00 allows), Enter, OK on the message: the value is

@@ -186,6 +186,38 @@ TEST_F(JanelaRecebeCred, TeclasEnterEEsc)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
 }
 
+// After the discount, one Enter checks it, shows what is received and reaches "Confirmar
+// Recebimento"; the next one confirms.
+TEST_F(JanelaRecebeCred, DuasTeclasEnterDoDescontoAoRecebimento)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET EXTRATOCUPON = 'S'"));
+    auto j = abrir();
+    j->show();
+    QApplication::setActiveWindow(j.get());
+    j->edDesconto->setFocus();
+    QApplication::processEvents();
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrNao); // "Imprimir Regularização?"
+
+    j->edDesconto->selectAll();
+    QTest::keyClicks(j->edDesconto, QStringLiteral("1,3"));
+    QTest::keyClick(j->edDesconto, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), j->btRecebe);
+    EXPECT_EQ(j->edDesconto->text(), QStringLiteral("1,30"));
+    EXPECT_EQ(j->edValorPago->text(), QStringLiteral("R$ 102,00"));
+    EXPECT_FALSE(j->resultado().recebido);
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty())
+        j->grab().save(captura + QStringLiteral("/recebecred-enter.png"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(j->resultado().recebido);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || ' ' || VALORPAGO FROM TBCREDIARIO WHERE COD = '00000011'")),
+              QStringLiteral("S 102.000"));
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Imprimir Regularização?"));
+}
+
 // Confirming while a new discount is still in the field (not yet left): the new discount is
 // checked first, and a refused one confirms nothing.
 TEST_F(JanelaRecebeCred, ConfirmarConfereODescontoDigitado)

@@ -30,6 +30,12 @@ TEST(Decimal, ArredondamentoFazParteDaChamada)
     EXPECT_EQ(v.arredondado(2, Arredondamento::MeioParaCima).texto(2), QStringLiteral("10.13"));
     EXPECT_EQ((-v).arredondado(2, Arredondamento::MeioParaCima).texto(2), QStringLiteral("-10.13"));
     EXPECT_EQ((-v).arredondado(2, Arredondamento::Truncar).texto(2), QStringLiteral("-10.12"));
+    // Half to even: an exact half goes to the even neighbour, anything past it away.
+    for (const auto &[texto, esperado] : {std::pair{"10.125", "10.12"}, {"10.135", "10.14"}, {"-10.125", "-10.12"},
+                                         {"10.1251", "10.13"}, {"-10.135", "-10.14"}})
+        EXPECT_EQ(Decimal::deTexto(QString::fromLatin1(texto))->arredondado(2, Arredondamento::MeioParaPar).texto(2),
+                  QString::fromLatin1(esperado))
+            << texto;
 }
 
 TEST(Decimal, ContasExatas)

@@ -1,4 +1,5 @@
 #include "platform/FormatoBR.h"
+#include "platform/relatorio/Formato.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,36 @@ TEST(FormatoBR, NumerosComoOsRecibosImprimem)
         EXPECT_EQ(formatarN(dec(c.valor), 15), QString::fromLatin1(c.n15)) << c.valor;
         EXPECT_EQ(formatarF(dec(c.valor), 8), QString::fromLatin1(c.f8)) << c.valor;
     }
+}
+
+// Money on screen: the thousands dots only where the mask has them, the same digits either way,
+// and the masks of the windows and reports grouped by the same rule.
+TEST(FormatoBR, DinheiroMostradoPelaMascara)
+{
+    struct Caso {
+        const char *valor;
+        const char *comMilhar;  // numeroBR, "#,##0.00"
+        const char *semMilhar;  // numeroBR without thousands, "0.00"
+        const char *reais;      // "R$ #,##0.00"
+    };
+    const Caso casos[] = {
+        {"300", "300,00", "300,00", "R$ 300,00"},
+        {"1234.5", "1.234,50", "1234,50", "R$ 1.234,50"},
+        {"1234567.891", "1.234.567,89", "1234567,89", "R$ 1.234.567,89"},
+        {"999.995", "1.000,00", "1000,00", "R$ 1.000,00"},
+        {"0.004", "0,00", "0,00", "R$ 0,00"},
+        {"-1500", "-1.500,00", "-1500,00", "-R$ 1.500,00"},
+    };
+    for (const Caso &c : casos) {
+        const Decimal v = dec(c.valor);
+        EXPECT_EQ(numeroBR(v), QString::fromLatin1(c.comMilhar)) << c.valor;
+        EXPECT_EQ(numeroBR(v, 2, false), QString::fromLatin1(c.semMilhar)) << c.valor;
+        EXPECT_EQ(rel::formatarNumero(v, QStringLiteral("#,##0.00")), QString::fromLatin1(c.comMilhar)) << c.valor;
+        EXPECT_EQ(rel::formatarNumero(v, QStringLiteral("0.00")), QString::fromLatin1(c.semMilhar)) << c.valor;
+        EXPECT_EQ(rel::formatarNumero(v, QStringLiteral("R$ #,##0.00")), QString::fromLatin1(c.reais)) << c.valor;
+    }
+    EXPECT_EQ(numeroBR(dec("1234.5678"), 3, false), QStringLiteral("1234,568"));
+    EXPECT_EQ(agruparMilhares(QStringLiteral("1234567")), QStringLiteral("1.234.567"));
 }
 
 TEST(FormatoBR, DataLonga)

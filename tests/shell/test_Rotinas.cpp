@@ -1,4 +1,6 @@
 #include "shell/untRotinas.h"
+#include "platform/FormatoBR.h"
+#include "shell/ValorDigitado.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +84,17 @@ TEST(ValidarCNPJ, CheckDigits)
     };
     for (const auto &c : casos)
         EXPECT_EQ(ValidarCNPJ(QString::fromUtf8(c.cnpj)), c.valido) << c.cnpj;
+}
+
+// What a money field shows reads back as the same value, with or without thousands dots; dots
+// out of their places, or two commas, are no amount.
+TEST(ValorDigitado, LeDeVoltaOQueOCampoMostra)
+{
+    for (const char *t : {"0", "0.01", "300", "1234.5", "1234567.89", "-1500"}) {
+        const Decimal v = *Decimal::deTexto(QString::fromLatin1(t));
+        EXPECT_EQ(valorDigitado(numeroBR(v)), v) << t;
+        EXPECT_EQ(valorDigitado(numeroBR(v, 2, false)), v) << t;
+    }
+    for (const char *t : {"", "12.34,5", "1,2,3", "1.2345,00", "abc", "R$"})
+        EXPECT_FALSE(valorDigitado(QString::fromLatin1(t))) << t;
 }

@@ -1,5 +1,7 @@
 #include "platform/relatorio/Formato.h"
 
+#include "platform/FormatoBR.h"
+
 #include <QLocale>
 #include <QTime>
 
@@ -8,18 +10,6 @@ namespace rel {
 namespace {
 
 bool ehMarcador(QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; }
-
-QString agrupar(const QString &digitos)
-{
-    QString r;
-    const int n = digitos.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            r += u'.';
-        r += digitos[i];
-    }
-    return r;
-}
 
 QString converterMascaraData(QString m)
 {
@@ -92,7 +82,7 @@ QString formatarNumero(Decimal valor, const QString &mascara)
     while (inteiros.size() < minimoInteiros)
         inteiros.prepend(u'0');
     if (milhar)
-        inteiros = agrupar(inteiros);
+        inteiros = agruparMilhares(inteiros);
     QString r = inteiros;
     if (!decimais.isEmpty())
         r += u',' + decimais;
