@@ -36,12 +36,14 @@ std::optional<QString> senhaDoDia(fb::Conexao &conexao, const QDate &dia)
 
 namespace {
 
-// The first user (by code) with this password: its COD and LIMITE.
-std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, const QString &senha)
+// The first user (by code) with this password: its COD and the right asked for.
+std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, const QString &senha, DireitoSenha direito)
 {
     if (senha.size() > LarguraSenhaUsuario)
         return std::nullopt; // longer than any stored password
-    fb::Comando c(t, QStringLiteral("SELECT FIRST 1 COD, LIMITE FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD"));
+    fb::Comando c(t, direito == DireitoSenha::Limite
+                         ? QStringLiteral("SELECT FIRST 1 COD, LIMITE FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD")
+                         : QStringLiteral("SELECT FIRST 1 COD, ADIANTAMENTO FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD"));
     c.definir(QStringLiteral("SENHA"), senha);
     if (!c.executarUmaLinha())
         return std::nullopt;
@@ -50,19 +52,26 @@ std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, cons
 
 } // namespace
 
+std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &senha, DireitoSenha direito)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    auto usuario = usuarioDaSenha(t, StringCollection.ConverterMaiusculas(senha), direito);
+    if (!usuario)
+        usuario = usuarioDaSenha(t, senha, direito);
+    t.commit();
+    if (!usuario || usuario->second != QLatin1String("S"))
+        return std::nullopt;
+    return usuario->first;
+}
+
 Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje)
 {
     if (const auto codigo = senhaDoDia(conexao, hoje); codigo && senha == *codigo)
         return {1, std::nullopt};
-
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    auto usuario = usuarioDaSenha(t, StringCollection.ConverterMaiusculas(senha));
-    if (!usuario)
-        usuario = usuarioDaSenha(t, senha);
-    t.commit();
-    if (!usuario || usuario->second != QLatin1String("S"))
+    const auto aprovador = aprovadorDaSenha(conexao, senha, DireitoSenha::Limite);
+    if (!aprovador)
         return {2, std::nullopt};
-    return {1, usuario->first};
+    return {1, aprovador};
 }
 
 TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
@@ -160,7 +169,8 @@ Autorizacao pedirAutorizacaoJanela(QString acao)
         temporaria = std::make_unique<TfrmAutoriza>(dmDados->BDCorvantel);
         janela = temporaria.get();
     }
-    janela->GradientGauge1->setText(acao);
+    if (!acao.isEmpty()) // an empty action keeps the title the dialog had last
+        janela->GradientGauge1->setText(acao);
     janela->edSenha->clear();
     Autorizacao a;
     a.resultado = janela->exec() == 1 ? 1 : 2;

@@ -26,6 +26,13 @@ struct Autorizacao {
 // installation has no secret.
 std::optional<QString> senhaDoDia(fb::Conexao &conexao, const QDate &dia);
 
+// Which right a password must carry: TBUSER.LIMITE (sales above the limit, discounts, edits) or
+// TBUSER.ADIANTAMENTO (cash advances).
+enum class DireitoSenha { Limite, Adiantamento };
+// The first user (by code) whose SENHA is the text upper-cased, else exactly as typed: its COD
+// when that user has the right ("S"); none otherwise.
+std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &senha, DireitoSenha direito);
+
 // Tests one typed password: the day's code; else the first user (by code) whose SENHA is the text
 // upper-cased, else exactly as typed; that user approves only with LIMITE "S".
 Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje);
@@ -65,7 +72,8 @@ private:
 extern TfrmAutoriza *frmAutoriza;
 
 // The caller's protocol in one call: sets the title bar to the action ("Autorizar desconto"),
-// empties the password, shows the dialog modally and returns its answer.
+// empties the password, shows the dialog modally and returns its answer. An empty action keeps the
+// title the dialog showed last.
 Autorizacao PedirAutorizacao(const QString &acao);
 
 // Its entry point: production shows the real window; tests answer with a RoteiroModal.

@@ -353,9 +353,9 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     EXPECT_FALSE(j->btLancarConta->isHidden());
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    for (int tecla : {Qt::Key_F2, Qt::Key_F8, Qt::Key_F11})
+    for (int tecla : {Qt::Key_F8})
         QTest::keyClick(j.get(), Qt::Key(tecla));
-    EXPECT_EQ(mensagensDe(mensagens), QStringList(3, QStringLiteral("Em construção")));
+    EXPECT_EQ(mensagensDe(mensagens), QStringList(1, QStringLiteral("Em construção")));
 
     // F9 opens the customer register on the console's customer.
     QString mostrado;
