@@ -386,7 +386,7 @@ void TfrmExtratoCC::reciboSimples(const ReciboExtrato &r, const QDate &data)
     relatorio.extenso = valorPorExtenso(relatorio.tb010.VALORPAGO);
     relatorio.cliente = {m_cliente, m_nome};
     relatorio.segundaVia = true;
-    relatorio.emitidoEm = QStringLiteral("Recibo original emitido em: ") + data.toString(QStringLiteral("dd/MM/yyyy"));
+    relatorio.emitidoEm = data.toString(QStringLiteral("dd/MM/yyyy"));
     relatorio.tituloRecibo = QStringLiteral("Recibo - 2ª via");
     relatorio.visualizar();
 }

@@ -6,6 +6,7 @@
 #include "platform/Ambiente.h"
 #include "platform/ExecutarShell.h"
 #include "platform/ModeloConsulta.h"
+#include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/untMenu.h"
 #include "shell/untRelatorioBase.h"
@@ -13,6 +14,7 @@
 #include "support/BancoTeste.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
@@ -278,4 +280,120 @@ TEST_F(ReciboExtrato_, ReimpressaoDoArquivoOuSegundaVia)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("%PDF novo"));
     EXPECT_TRUE(documentos.empty());
+}
+
+TEST_F(ReciboExtrato_, SegundasViasImprimemOQueFoiPago)
+{
+    // A single receipt with 1.30 off and no PDF; a multiple one with twelve lines; one whose named
+    // PDF is neither archived nor on disk.
+    executar(QStringLiteral(
+        "INSERT INTO TBRECIBOS (ID, COD, DATA, HORA, VALOR, JUROS, DESCONTO, TOTAL, CLIENTE, DOCUMENTO, TIPODOC, "
+        "SALDOANTES, SALDOSDEPOIS, MULTIPLO, VENCIMENTO) VALUES (501, 'R0000501', '2024-03-15', '09:00:00', 80, "
+        "1.32, 1.30, 81.32, '00000001', '00000013', 'CREDIARIO', 180, 100, 'N', '2024-03-12')"));
+    executar(QStringLiteral(
+        "INSERT INTO TBRECIBOS (ID, COD, DATA, HORA, VALOR, JUROS, DESCONTO, TOTAL, CLIENTE, SALDOANTES, "
+        "SALDOSDEPOIS, SALDOANTRESJUROS, MULTIPLO) VALUES (502, 'R0000502', '2024-03-15', '09:30:00', 170, 3, 0, "
+        "173, '00000001', 180, 10, 183, 'S')"));
+    executar(QStringLiteral(
+        "INSERT INTO TBRECIBOS (ID, COD, DATA, HORA, VALOR, JUROS, DESCONTO, TOTAL, CLIENTE, DOCUMENTO, TIPODOC, "
+        "MULTIPLO, VENCIMENTO, PDF) VALUES (503, 'R0000503', '2024-03-15', '09:40:00', 10, 0, 0, 10, '00000001', "
+        "'00000011', 'CREDIARIO', 'N', '2024-03-05', 'sumiu.pdf')"));
+    const int atrasos[] = {-2, 0, 7, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 12; ++i)
+        executar(QStringLiteral("INSERT INTO TBRECIBOSDET (RECIBO, DOC, VENCIMENTO, ATRASO, JUROS, VALORPAGO, "
+                                "RESTANTE) VALUES ('R0000502', 'P%1', '2024-03-01', %2, 0.25, 14.5, 0)")
+                     .arg(i + 1, 7, 10, QLatin1Char('0'))
+                     .arg(atrasos[i]));
+
+    auto aux = novaConexaoAux();
+    TfrmExtratoCC j(*db, QStringLiteral("001"));
+    j.auxiliar = aux.get();
+    j.CodCliente = Ana;
+    j.show();
+    RoteiroModal previas(pontoVisualizarRelatorio);
+    std::vector<std::shared_ptr<const rel::Documento>> documentos;
+    previas.semprePadrao(0);
+    for (int i = 0; i < 3; ++i)
+        previas.responderCom([&](const auto &c) {
+            documentos.push_back(std::get<0>(c));
+            return 0;
+        });
+    for (int id : {501, 502, 503}) {
+        bool achou = false;
+        for (int i = 0; i < j.qrExtrato->rowCount() && !achou; ++i)
+            if (j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed() == QString::number(id)) {
+                j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(i, 0));
+                achou = true;
+            }
+        ASSERT_TRUE(achou) << id;
+        j.btReimprimir->click();
+    }
+    EXPECT_TRUE(abertos.empty());
+    ASSERT_EQ(documentos.size(), 3u);
+    const auto texto = [&](int n) { return documentos[n]->pagina(0).textos().join(u'\n'); };
+    if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty()) {
+        rel::exportar(*documentos[0], rel::FormatoExportacao::Pdf, captura + QStringLiteral("/segunda_via.pdf"));
+        rel::exportar(*documentos[1], rel::FormatoExportacao::Pdf, captura + QStringLiteral("/segunda_via_multiplo.pdf"));
+    }
+
+    const QString simples = texto(0);
+    EXPECT_TRUE(simples.contains(QStringLiteral("Recibo - 2ª via"))) << simples.toStdString();
+    EXPECT_TRUE(simples.contains(QStringLiteral("Recibo original emitido em: 15/03/2024"))) << simples.toStdString();
+    EXPECT_TRUE(simples.contains(QStringLiteral("80,02"))) << simples.toStdString();   // 81.32 - 1.30 paid
+    EXPECT_TRUE(simples.contains(QStringLiteral("81,32"))) << simples.toStdString();   // due with interest
+
+    const QString multiplo = texto(1);
+    EXPECT_TRUE(multiplo.contains(QStringLiteral("- Recibo original emitido em: 15/03/2024"))) << multiplo.toStdString();
+    EXPECT_TRUE(multiplo.contains(QStringLiteral("P0000010")));
+    EXPECT_FALSE(multiplo.contains(QStringLiteral("P0000011")));
+    EXPECT_EQ(multiplo.count(QStringLiteral("000 Dias")), 2) << multiplo.toStdString();
+    EXPECT_EQ(multiplo.count(QStringLiteral("007 Dias")), 1);
+    EXPECT_TRUE(multiplo.contains(QStringLiteral("173,00"))) << multiplo.toStdString(); // paid: TOTAL
+
+    EXPECT_TRUE(texto(2).contains(QStringLiteral("Recibo - 2ª via")));
+}
+
+TEST_F(ReciboExtrato_, EmailDoRecibo)
+{
+    executar(QStringLiteral(
+        "INSERT INTO TBRECIBOS (ID, COD, DATA, HORA, VALOR, TOTAL, CLIENTE, MULTIPLO) VALUES "
+        "(601, 'R0000601', '2024-03-15', '09:00:00', 80, 80, '00000001', 'N')"));
+    executar(QStringLiteral(
+        "INSERT INTO TBRECIBOS (ID, COD, DATA, HORA, VALOR, TOTAL, CLIENTE, MULTIPLO, PDF) VALUES "
+        "(602, 'R0000602', '2024-03-15', '09:10:00', 10, 10, '00000001', 'N', 'r602.pdf')"));
+    auto aux = novaConexaoAux();
+    TfrmExtratoCC j(*db, QStringLiteral("001"));
+    j.auxiliar = aux.get();
+    j.CodCliente = Ana;
+    j.show();
+    const auto selecionar = [&](int id) {
+        for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
+            if (j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed() == QString::number(id))
+                j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(i, 0));
+    };
+    Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(0);
+    selecionar(601);
+    j.btEmail->click();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não foi possível localizar o recibo"));
+    // Named, but neither in the receipt folder nor archived.
+    selecionar(602);
+    j.btEmail->click();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não foi possível localizar o recibo"));
+    // On disk, the customer without an address.
+    QDir().mkpath(pasta.filePath(QStringLiteral("recibos")));
+    QFile f(pasta.filePath(QStringLiteral("recibos/r602.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF");
+    f.close();
+    j.btEmail->click();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("O Cliente não possui e-mail cadastrado"));
+    // With an address and no server listening: the error is shown and the button comes back.
+    executar(QStringLiteral("UPDATE TBCLIENTES SET EMAIL = 'ana@exemplo.com.br' WHERE COD = '00000001'"));
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET REC_MAIL_SMTP = '127.0.0.1', REC_MAIL_PORTA = '1'"));
+    const auto antes = mensagens.chamadas().size();
+    j.btEmail->click();
+    EXPECT_EQ(mensagens.chamadas().size(), antes + 1);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao enviar o recibo"));
+    EXPECT_TRUE(j.btEmail->isEnabled());
 }
