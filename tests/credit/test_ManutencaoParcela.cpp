@@ -244,6 +244,7 @@ TEST_F(ManutencaoParcela, ConsoleLancaContaEAlteraParcela)
     const auto responder = [&](const auto &chamada) {
         QDialog *d = std::get<0>(chamada);
         if (auto *a = qobject_cast<TfrmAutorizaAd *>(d)) {
+            apoio::capturar(*a, QStringLiteral("autoriza_ad.png"));
             // The cashier's password lacks the right and the dialog stays; the manager's opens it.
             for (const QString &s : senhas) {
                 a->edSenha->setText(s);
@@ -256,6 +257,7 @@ TEST_F(ManutencaoParcela, ConsoleLancaContaEAlteraParcela)
         if (auto *l = qobject_cast<TfrmLancamento *>(d)) {
             EXPECT_EQ(l->edTexto->text(), QStringLiteral("ADIANTAMENTO EM DINHEIRO"));
             l->CurrencyEdit1->setText(valorDigitadoNoLancamento);
+            apoio::capturar(*l, QStringLiteral("lancamento.png"));
             return 1;
         }
         return 2;

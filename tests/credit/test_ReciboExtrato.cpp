@@ -224,6 +224,7 @@ TEST_F(ReciboExtrato_, BotaoEstornarDoExtrato)
             return 2;
         EXPECT_EQ(m->cbForma->currentText(), QStringLiteral("DINHEIRO"));
         m->cbForma->setCurrentText(QStringLiteral("PIX"));
+        apoio::capturar(*m, QStringLiteral("meio_pagamento.png"));
         return 1;
     };
     janelas.responderCom(pix).responderCom(pix);
