@@ -328,18 +328,19 @@ void TfrmExtratoCC::ExecutePrograma()
     ExecutarShell::executar(QStringLiteral("historico.Exe"), Edit1->text());
 }
 
-bool TfrmExtratoCC::linhaDeRecibo(const QString &naoRecibo, QDate &data, Decimal &valor, QString &documento)
+std::optional<TfrmExtratoCC::LinhaRecibo> TfrmExtratoCC::linhaDeRecibo(const QString &naoRecibo)
 {
     const QModelIndex atual = RxDBGrid1->currentIndex();
     if (!atual.isValid() ||
         qrExtrato->valor(atual.row(), QStringLiteral("VENDA")).toString().trimmed() == QLatin1String("S")) {
         MostrarMensagem(naoRecibo);
-        return false;
+        return std::nullopt;
     }
-    data = qrExtrato->valor(atual.row(), QStringLiteral("DATA")).toDate();
-    valor = qrExtrato->valor(atual.row(), QStringLiteral("VALOR")).value<Decimal>();
-    documento = qrExtrato->valor(atual.row(), QStringLiteral("DOCUMENTO")).toString().trimmed();
-    return true;
+    LinhaRecibo l;
+    l.data = qrExtrato->valor(atual.row(), QStringLiteral("DATA")).toDate();
+    l.valor = qrExtrato->valor(atual.row(), QStringLiteral("VALOR")).value<Decimal>();
+    l.documento = qrExtrato->valor(atual.row(), QStringLiteral("DOCUMENTO")).toString().trimmed();
+    return l;
 }
 
 QString TfrmExtratoCC::pastaRecibos()
@@ -410,13 +411,11 @@ void TfrmExtratoCC::ReciboMultiplo(const ReciboExtrato &r, const QDate &data)
 
 void TfrmExtratoCC::BitBtn5Click()
 {
-    QDate data;
-    Decimal valor;
-    QString documento;
-    if (!linhaDeRecibo(QStringLiteral("Não é um recebimento"), data, valor, documento))
+    const auto linha = linhaDeRecibo(QStringLiteral("Não é um recebimento"));
+    if (!linha)
         return;
     protegido(QStringLiteral("Erro ao reimprimir o recibo"), [&] {
-        const std::optional<ReciboExtrato> r = lerReciboExtrato(m_conexao, documento);
+        const std::optional<ReciboExtrato> r = lerReciboExtrato(m_conexao, linha->documento);
         if (!r) {
             MostrarMensagem(QStringLiteral("Não é um recebimento"));
             return;
@@ -430,21 +429,19 @@ void TfrmExtratoCC::BitBtn5Click()
             return;
         }
         if (r->multiplo)
-            ReciboMultiplo(*r, data);
+            ReciboMultiplo(*r, linha->data);
         else
-            reciboSimples(*r, data);
+            reciboSimples(*r, linha->data);
     });
 }
 
 void TfrmExtratoCC::BitBtn7Click()
 {
-    QDate data;
-    Decimal valor;
-    QString documento;
-    if (!linhaDeRecibo(QStringLiteral("Não é um recebimento"), data, valor, documento))
+    const auto linha = linhaDeRecibo(QStringLiteral("Não é um recebimento"));
+    if (!linha)
         return;
     std::optional<ReciboExtrato> r;
-    protegido(QStringLiteral("Erro ao enviar o recibo"), [&] { r = lerReciboExtrato(m_conexao, documento); });
+    protegido(QStringLiteral("Erro ao enviar o recibo"), [&] { r = lerReciboExtrato(m_conexao, linha->documento); });
     if (!r) {
         MostrarMensagem(QStringLiteral("Não é um recebimento"));
         return;
@@ -478,10 +475,8 @@ void TfrmExtratoCC::BitBtn7Click()
 
 void TfrmExtratoCC::BitBtn6Click()
 {
-    QDate data;
-    Decimal valor;
-    QString documento;
-    if (!linhaDeRecibo(QStringLiteral("Não é um recebimento!"), data, valor, documento))
+    const auto linha = linhaDeRecibo(QStringLiteral("Não é um recebimento!"));
+    if (!linha)
         return;
     if (MostrarMensagem(QStringLiteral("Confirma o estorno desta conta?"), {}, {}, TipoMensagem::Pergunta) != mrSim)
         return;
@@ -490,7 +485,7 @@ void TfrmExtratoCC::BitBtn6Click()
         return;
     const QString forma = meio.forma();
     std::optional<ReciboExtrato> r;
-    protegido(QStringLiteral("Erro ao estornar contas!"), [&] { r = lerReciboExtrato(m_conexao, documento); });
+    protegido(QStringLiteral("Erro ao estornar contas!"), [&] { r = lerReciboExtrato(m_conexao, linha->documento); });
     if (!r) {
         MostrarMensagem(QStringLiteral("Não é um recebimento"));
         return;
@@ -499,7 +494,7 @@ void TfrmExtratoCC::BitBtn6Click()
     debito.descricao = descricaoEstorno(m_cliente, m_nome);
     debito.tipo = forma;
     debito.conta = QStringLiteral("DEBITO");
-    debito.valor = valor;
+    debito.valor = linha->valor;
     ResultadoEstorno resultado;
     try {
         // Rolled back whole before any message is shown.

@@ -75,7 +75,12 @@ private:
     void abrirExtrato();
     void protegido(const QString &titulo, const std::function<void()> &acao);
     // The common start of the receipt buttons: the selected line, not a sale.
-    bool linhaDeRecibo(const QString &naoRecibo, QDate &data, Decimal &valor, QString &documento);
+    struct LinhaRecibo {
+        QDate data;
+        Decimal valor;
+        QString documento;
+    };
+    std::optional<LinhaRecibo> linhaDeRecibo(const QString &naoRecibo);
     void ReciboMultiplo(const struct ReciboExtrato &r, const QDate &data);
     void reciboSimples(const struct ReciboExtrato &r, const QDate &data);
     QString pastaRecibos();

@@ -75,9 +75,14 @@ Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, con
 }
 
 TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
+    : TfrmAutoriza(conexao, DireitoSenha::Limite, QStringLiteral("Autorizar venda sem limite"), parent)
+{
+}
+
+TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, DireitoSenha direito, const QString &titulo, QWidget *parent)
     : QDialog(parent ? parent : janelaPrincipal(),
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_conexao(conexao)
+      m_conexao(conexao), m_direito(direito)
 {
     setObjectName(QStringLiteral("frmAutoriza"));
     setWindowTitle(QStringLiteral("Tarqo - Autenticação"));
@@ -90,7 +95,7 @@ TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    GradientGauge1 = criarTitulo(this, QStringLiteral("Autorizar venda sem limite"), QColor(0, 0, 255), QColor(0, 0, 128));
+    GradientGauge1 = criarTitulo(this, titulo, QColor(0, 0, 255), QColor(0, 0, 128));
     layout->addWidget(GradientGauge1);
 
     auto *corpo = new QVBoxLayout;
@@ -142,7 +147,11 @@ void TfrmAutoriza::btAutorizarClick()
 {
     Autorizacao a;
     try {
-        a = verificarAutorizacao(m_conexao, edSenha->text(), Ambiente::hoje());
+        if (m_direito == DireitoSenha::Limite) {
+            a = verificarAutorizacao(m_conexao, edSenha->text(), Ambiente::hoje());
+        } else if (const auto aprovador = aprovadorDaSenha(m_conexao, edSenha->text(), m_direito)) {
+            a = {1, aprovador};
+        }
     } catch (const std::exception &e) {
         // The error goes to the log; the window stays open for another try.
         if (TAppException *tratador = TAplicacao::tratador())

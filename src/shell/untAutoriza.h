@@ -44,6 +44,9 @@ class TfrmAutoriza : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAutoriza(fb::Conexao &conexao, QWidget *parent = nullptr);
+    // The same dialog asking for another right, titled `titulo`; only the sales right accepts the
+    // day's code.
+    TfrmAutoriza(fb::Conexao &conexao, DireitoSenha direito, const QString &titulo, QWidget *parent = nullptr);
 
     TGradientGauge *GradientGauge1;
     QLabel *lbInforme;
@@ -65,6 +68,7 @@ protected:
 
 private:
     fb::Conexao &m_conexao;
+    DireitoSenha m_direito;
     std::optional<QString> m_aprovador;
 };
 

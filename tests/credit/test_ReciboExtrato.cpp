@@ -119,6 +119,17 @@ protected:
         return estornarRecebimento(*db, recibo, l, QStringLiteral("001"), QStringLiteral("00000007"));
     }
 
+    // Selects the statement line of receipt `id`; false when the statement has none.
+    static bool selecionar(TfrmExtratoCC &j, int id)
+    {
+        for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
+            if (j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed() == QString::number(id)) {
+                j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(i, 0));
+                return true;
+            }
+        return false;
+    }
+
     QStringList abertos;
     std::vector<ExecutarShell::Abridor> m_abertos;
 };
@@ -257,15 +268,7 @@ TEST_F(ReciboExtrato_, ReimpressaoDoArquivoOuSegundaVia)
     j.auxiliar = aux.get();
     j.CodCliente = Ana;
     j.show();
-    const auto selecionar = [&](int id) {
-        for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
-            if (j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed() == QString::number(id)) {
-                j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(i, 0));
-                return true;
-            }
-        return false;
-    };
-    ASSERT_TRUE(selecionar(arquivado));
+    ASSERT_TRUE(selecionar(j, arquivado));
     RoteiroModal previas(pontoVisualizarRelatorio);
     std::vector<std::shared_ptr<const rel::Documento>> documentos;
     previas.semprePadrao(0);
@@ -320,13 +323,7 @@ TEST_F(ReciboExtrato_, SegundasViasImprimemOQueFoiPago)
             return 0;
         });
     for (int id : {501, 502, 503}) {
-        bool achou = false;
-        for (int i = 0; i < j.qrExtrato->rowCount() && !achou; ++i)
-            if (j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed() == QString::number(id)) {
-                j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(i, 0));
-                achou = true;
-            }
-        ASSERT_TRUE(achou) << id;
+        ASSERT_TRUE(selecionar(j, id)) << id;
         j.btReimprimir->click();
     }
     EXPECT_TRUE(abertos.empty());
@@ -367,18 +364,13 @@ TEST_F(ReciboExtrato_, EmailDoRecibo)
     j.auxiliar = aux.get();
     j.CodCliente = Ana;
     j.show();
-    const auto selecionar = [&](int id) {
-        for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
-            if (j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed() == QString::number(id))
-                j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(i, 0));
-    };
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(0);
-    selecionar(601);
+    ASSERT_TRUE(selecionar(j, 601));
     j.btEmail->click();
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não foi possível localizar o recibo"));
     // Named, but neither in the receipt folder nor archived.
-    selecionar(602);
+    ASSERT_TRUE(selecionar(j, 602));
     j.btEmail->click();
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Não foi possível localizar o recibo"));
     // On disk, the customer without an address.
