@@ -130,8 +130,30 @@ protected:
         return false;
     }
 
+    // The statement of Ana with the archive attached, shown; every report it previews is kept.
+    std::unique_ptr<TfrmExtratoCC> abrirExtrato()
+    {
+        aux = novaConexaoAux();
+        auto j = std::make_unique<TfrmExtratoCC>(*db, QStringLiteral("001"));
+        j->auxiliar = aux.get();
+        j->CodCliente = Ana;
+        j->show();
+        previas = std::make_unique<RoteiroModal<int(std::shared_ptr<const rel::Documento>)>>(pontoVisualizarRelatorio);
+        previas->semprePadrao(0);
+        return j;
+    }
+    std::vector<std::shared_ptr<const rel::Documento>> documentos() const
+    {
+        std::vector<std::shared_ptr<const rel::Documento>> d;
+        for (const auto &c : previas->chamadas())
+            d.push_back(std::get<0>(c));
+        return d;
+    }
+
     QStringList abertos;
     std::vector<ExecutarShell::Abridor> m_abertos;
+    std::unique_ptr<fb::Conexao> aux;
+    std::unique_ptr<RoteiroModal<int(std::shared_ptr<const rel::Documento>)>> previas;
 };
 
 TEST_F(ReciboExtrato_, EstornoDevolveAsParcelasEUmDebito)
@@ -254,9 +276,9 @@ TEST_F(ReciboExtrato_, ReimpressaoDoArquivoOuSegundaVia)
 {
     // Two archived rows of the same file: the newest is opened.
     const QString nome = QStringLiteral("20240315100000_00000013.pdf");
-    auto aux = novaConexaoAux();
+    auto arquivo = novaConexaoAux();
     for (const char *conteudo : {"%PDF antigo", "%PDF novo"}) {
-        fb::Transacao t(*aux);
+        fb::Transacao t(*arquivo);
         fb::Comando c(t, QStringLiteral("INSERT INTO TBRECIBOS (RECIBO, PDF, CLIENTE) VALUES (:R, :P, '00000001')"));
         c.definir(QStringLiteral("R"), nome);
         c.definir(QStringLiteral("P"), QByteArray(conteudo));
@@ -264,26 +286,16 @@ TEST_F(ReciboExtrato_, ReimpressaoDoArquivoOuSegundaVia)
         t.commit();
     }
     const int arquivado = receber(QStringLiteral("R0000001"), {{P13}}, "80", QStringLiteral("N"), nome);
-    TfrmExtratoCC j(*db, QStringLiteral("001"));
-    j.auxiliar = aux.get();
-    j.CodCliente = Ana;
-    j.show();
+    auto extrato = abrirExtrato();
+    TfrmExtratoCC &j = *extrato;
     ASSERT_TRUE(selecionar(j, arquivado));
-    RoteiroModal previas(pontoVisualizarRelatorio);
-    std::vector<std::shared_ptr<const rel::Documento>> documentos;
-    previas.semprePadrao(0);
-    for (int i = 0; i < 3; ++i)
-        previas.responderCom([&](const auto &c) {
-            documentos.push_back(std::get<0>(c));
-            return 0;
-        });
     j.btReimprimir->click();
     ASSERT_EQ(abertos.size(), 1);
     EXPECT_TRUE(abertos[0].endsWith(QLatin1String("tpm_recibo.pdf")));
     QFile f(abertos[0]);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("%PDF novo"));
-    EXPECT_TRUE(documentos.empty());
+    EXPECT_TRUE(documentos().empty());
 }
 
 TEST_F(ReciboExtrato_, SegundasViasImprimemOQueFoiPago)
@@ -309,24 +321,14 @@ TEST_F(ReciboExtrato_, SegundasViasImprimemOQueFoiPago)
                      .arg(i + 1, 7, 10, QLatin1Char('0'))
                      .arg(atrasos[i]));
 
-    auto aux = novaConexaoAux();
-    TfrmExtratoCC j(*db, QStringLiteral("001"));
-    j.auxiliar = aux.get();
-    j.CodCliente = Ana;
-    j.show();
-    RoteiroModal previas(pontoVisualizarRelatorio);
-    std::vector<std::shared_ptr<const rel::Documento>> documentos;
-    previas.semprePadrao(0);
-    for (int i = 0; i < 3; ++i)
-        previas.responderCom([&](const auto &c) {
-            documentos.push_back(std::get<0>(c));
-            return 0;
-        });
+    auto extrato = abrirExtrato();
+    TfrmExtratoCC &j = *extrato;
     for (int id : {501, 502, 503}) {
         ASSERT_TRUE(selecionar(j, id)) << id;
         j.btReimprimir->click();
     }
     EXPECT_TRUE(abertos.empty());
+    const auto documentos = this->documentos();
     ASSERT_EQ(documentos.size(), 3u);
     const auto texto = [&](int n) { return documentos[n]->pagina(0).textos().join(u'\n'); };
     if (const QString captura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !captura.isEmpty()) {
@@ -359,11 +361,8 @@ TEST_F(ReciboExtrato_, EmailDoRecibo)
     executar(QStringLiteral(
         "INSERT INTO TBRECIBOS (ID, COD, DATA, HORA, VALOR, TOTAL, CLIENTE, MULTIPLO, PDF) VALUES "
         "(602, 'R0000602', '2024-03-15', '09:10:00', 10, 10, '00000001', 'N', 'r602.pdf')"));
-    auto aux = novaConexaoAux();
-    TfrmExtratoCC j(*db, QStringLiteral("001"));
-    j.auxiliar = aux.get();
-    j.CodCliente = Ana;
-    j.show();
+    auto extrato = abrirExtrato();
+    TfrmExtratoCC &j = *extrato;
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(0);
     ASSERT_TRUE(selecionar(j, 601));
