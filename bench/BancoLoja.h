@@ -298,58 +298,6 @@ inline QString bancoLoja(const QString &nome, const TamanhoLoja &tam = {})
     return caminho;
 }
 
-// One statement through the client API alone: text parameters, the first row fetched (SELECT)
-// or returned (RETURNING); true when a row came back.
-inline bool consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, const std::vector<QByteArray> &parametros)
-{
-    ISC_STATUS_ARRAY st;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, c.handle(), &stmt);
-    XSQLDA *saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(8)));
-    saida->version = SQLDA_VERSION1;
-    saida->sqln = 8;
-    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, saida))
-        throw std::runtime_error(sql);
-    std::vector<std::vector<char>> buf(static_cast<std::size_t>(saida->sqld));
-    std::vector<short> ind(static_cast<std::size_t>(saida->sqld));
-    for (int i = 0; i < saida->sqld; ++i) {
-        buf[std::size_t(i)].resize(std::size_t(saida->sqlvar[i].sqllen) + 2);
-        saida->sqlvar[i].sqldata = buf[std::size_t(i)].data();
-        saida->sqlvar[i].sqlind = &ind[std::size_t(i)];
-    }
-    XSQLDA *entrada = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(std::max<std::size_t>(1, parametros.size()))));
-    entrada->version = SQLDA_VERSION1;
-    entrada->sqln = short(std::max<std::size_t>(1, parametros.size()));
-    entrada->sqld = short(parametros.size());
-    short zero = 0;
-    for (std::size_t i = 0; i < parametros.size(); ++i) {
-        XSQLVAR &v = entrada->sqlvar[i];
-        v.sqltype = SQL_TEXT + 1;
-        v.sqllen = short(parametros[i].size());
-        v.sqldata = const_cast<char *>(parametros[i].constData());
-        v.sqlind = &zero;
-    }
-    char tipoInfo[] = {isc_info_sql_stmt_type};
-    char resposta[16];
-    isc_dsql_sql_info(st, &stmt, sizeof tipoInfo, tipoInfo, sizeof resposta, resposta);
-    const int tipo = isc_vax_integer(resposta + 3, short(isc_vax_integer(resposta + 1, 2)));
-    bool linha = false;
-    if (tipo == isc_info_sql_stmt_select) {
-        if (isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada))
-            throw std::runtime_error(sql);
-        linha = isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, saida) == 0;
-    } else {
-        if (isc_dsql_execute2(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada,
-                              saida->sqld ? saida : nullptr))
-            throw std::runtime_error(sql);
-        linha = saida->sqld > 0;
-    }
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    std::free(entrada);
-    std::free(saida);
-    return linha;
-}
-
 // A real supplier note with its items repeated up to `itens`, numbered in order.
 inline QString notaDeItens(int itens)
 {

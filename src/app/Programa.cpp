@@ -2,6 +2,7 @@
 
 #include "app/LancadoresRelatorio.h"
 
+#include "credit/untAutorizaAd.h"
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untCadMovimentoCC.h"
 #include "credit/untCcToCrediario.h"
@@ -224,7 +225,8 @@ void iniciarPrograma()
     criar(frmPesCli, new TfrmPesCli(bd, caixa, frmPrincipal));
     criar(frmPesCartao, new TfrmPesCartao(bd, caixa, frmPrincipal));
     criar(FrmEntreTexto, new TFrmEntreTexto(frmPrincipal));
-    // TfrmAutorizaLimite, TfrmAutorizaAd
+    // TfrmAutorizaLimite
+    criar(frmAutorizaAd, new TfrmAutorizaAd(bd, frmPrincipal));
     criar(frmPesProd, new TfrmPesProd(bd, frmPrincipal));
     criar(frmPesNCM, new TfrmPesNCM(bd, frmPrincipal));
     criar(frmMensagem, new TfrmMensagem(frmPrincipal));

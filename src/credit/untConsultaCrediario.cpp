@@ -1,6 +1,9 @@
 #include "credit/untConsultaCrediario.h"
 
 #include "credit/untPagParcial.h"
+#include "credit/untAlteraCrediario.h"
+#include "credit/untAutorizaAd.h"
+#include "credit/untLancamento.h"
 #include "credit/untExtratoCC.h"
 
 #include "credit/untRecebeCred.h"
@@ -15,6 +18,7 @@
 #include "shell/JanelaSemBorda.h"
 #include "shell/Usuarios.h"
 #include "shell/untAppException.h"
+#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
 #include "shell/untPesCli.h"
@@ -304,7 +308,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     connect(btClientes, &QPushButton::clicked, this, &TfrmConsultaCrediario::cadastroCliente);
     connect(btDetalhes, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
     connect(btHistorico, &QPushButton::clicked, this, &TfrmConsultaCrediario::historico);
-    connect(btLancarConta, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
+    connect(btLancarConta, &QPushButton::clicked, this, &TfrmConsultaCrediario::lancarConta);
     connect(btImprimir, &QPushButton::clicked, this, &TfrmConsultaCrediario::imprimir);
     Edit1->installEventFilter(this);
 }
@@ -570,12 +574,65 @@ void TfrmConsultaCrediario::imprimir()
     });
 }
 
+void TfrmConsultaCrediario::alterarParcela()
+{
+    const QString cd = parcelaSelecionada();
+    if (cd.isEmpty())
+        return;
+    // The supervisor dialog keeps the title it showed last.
+    if (!PedirAutorizacao(QString()).aprovada())
+        return;
+    protegido(QStringLiteral("Erro ao alterar a parcela"), [&] {
+        TfrmAlteraCrediario janela(m_conexao, this);
+        janela.Edit1->setText(Edit1->text());
+        janela.Edit2->setText(Edit2->text());
+        janela.Edit3->setText(Edit3->text());
+        if (janela.abrirParcela(codigoOitoDigitos(cd)))
+            ExibirModal(janela);
+        else
+            MostrarMensagem(QStringLiteral("Esta parcela não está mais em aberto"));
+        atualizar();
+    });
+}
+
+void TfrmConsultaCrediario::lancarConta()
+{
+    bool numero = false;
+    Edit1->text().trimmed().toLongLong(&numero);
+    if (!numero)
+        return;
+    protegido(QStringLiteral("Erro ao lançar na conta"), [this] {
+        if (!clienteListado())
+            return;
+        std::unique_ptr<TfrmAutorizaAd> temporaria;
+        TfrmAutorizaAd *autoriza = frmAutorizaAd;
+        if (!autoriza) {
+            temporaria = std::make_unique<TfrmAutorizaAd>(m_conexao, this);
+            autoriza = temporaria.get();
+        }
+        autoriza->edSenha->clear();
+        if (ExibirModal(*autoriza) != 1)
+            return;
+        TfrmLancamento lancamento(this);
+        if (ExibirModal(lancamento) != 1)
+            return;
+        const std::optional<Decimal> valor = lancamento.valor();
+        if (!valor || *valor <= Decimal()) {
+            MostrarMensagem(QStringLiteral("Valor invalído para este lançamento"));
+            return;
+        }
+        const QDateTime agora = Ambiente::agora();
+        lancarAdiantamento(m_conexao, m_cliente, lancamento.texto(), *valor, m_consulta.hoje(), agora.time());
+        atualizar();
+    });
+}
+
 void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_F2:
         if (!btLancarConta->isHidden())
-            emConstrucao();
+            lancarConta();
         return;
     case Qt::Key_F3:
         pesquisarCliente();
@@ -587,8 +644,10 @@ void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
         receberMultiplo();
         return;
     case Qt::Key_F8:
-    case Qt::Key_F11:
         emConstrucao();
+        return;
+    case Qt::Key_F11:
+        alterarParcela();
         return;
     case Qt::Key_F10:
     case Qt::Key_F12:

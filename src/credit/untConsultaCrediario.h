@@ -81,6 +81,10 @@ public:
     void receberMultiplo();           // F6
     void cadastroCliente();           // F9
     void imprimir();                  // "&Imprimir "
+    // F11: the selected instalment's edit window, after a supervisor's authorisation.
+    void alterarParcela();
+    // F2, "Lançar Conta [F2]": a cash advance to the listed customer (a whole-number code only).
+    void lancarConta();
     // F10, F12: the statement of the customer in the code field; the list is reloaded after it.
     void historico();
     // Leaving the code field: a typed code loads that customer; an unknown code opens the look-up.

@@ -2,7 +2,14 @@
 
 #include "credit/GradeConsulta.h"
 #include "credit/HistoricoCliente.h"
+#include "credit/RecebimentoParcela.h"
 #include "credit/Recibos.h"
+#include "credit/RecibosExtrato.h"
+#include "credit/untMeioPagamento.h"
+#include "credit/untRelRecibo.h"
+#include "credit/untRelReciboParcial.h"
+#include "platform/FormatoBR.h"
+#include "shell/Usuarios.h"
 #include "credit/untRelExtratoCC.h"
 #include "platform/Ambiente.h"
 #include "platform/ExecutarShell.h"
@@ -11,11 +18,15 @@
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
+#include "shell/untMenu.h"
 #include "shell/untPesCli.h"
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -162,9 +173,12 @@ TfrmExtratoCC::TfrmExtratoCC(fb::Conexao &conexao, QString caixa, QWidget *paren
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmExtratoCC::BitBtn2Click);
     connect(btAntigo, &QPushButton::clicked, this, &TfrmExtratoCC::ExecutePrograma);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
-    // Reprint, e-mail and reversal of a receipt come with the receipt tools.
-    for (QPushButton *b : {btReimprimir, btEmail, btEstornar})
-        connect(b, &QPushButton::clicked, this, [] { MostrarMensagem(QStringLiteral("Em construção")); });
+    connect(btReimprimir, &QPushButton::clicked, this, &TfrmExtratoCC::BitBtn5Click);
+    connect(btEmail, &QPushButton::clicked, this, &TfrmExtratoCC::BitBtn7Click);
+    connect(btEstornar, &QPushButton::clicked, this, &TfrmExtratoCC::BitBtn6Click);
+    usuario = CodUsuario;
+    if (dmDados)
+        auxiliar = &dmDados->BDax;
     for (QDateEdit *d : {dtIni, dtFim})
         connect(d, &QDateEdit::editingFinished, this, [this] {
             if (!m_cliente.isEmpty())
@@ -312,6 +326,197 @@ void TfrmExtratoCC::ExecutePrograma()
 {
     // An outside program: a missing one starts nothing and says nothing.
     ExecutarShell::executar(QStringLiteral("historico.Exe"), Edit1->text());
+}
+
+std::optional<TfrmExtratoCC::LinhaRecibo> TfrmExtratoCC::linhaDeRecibo(const QString &naoRecibo)
+{
+    const QModelIndex atual = RxDBGrid1->currentIndex();
+    if (!atual.isValid() ||
+        qrExtrato->valor(atual.row(), QStringLiteral("VENDA")).toString().trimmed() == QLatin1String("S")) {
+        MostrarMensagem(naoRecibo);
+        return std::nullopt;
+    }
+    LinhaRecibo l;
+    l.data = qrExtrato->valor(atual.row(), QStringLiteral("DATA")).toDate();
+    l.valor = qrExtrato->valor(atual.row(), QStringLiteral("VALOR")).value<Decimal>();
+    l.documento = qrExtrato->valor(atual.row(), QStringLiteral("DOCUMENTO")).toString().trimmed();
+    return l;
+}
+
+QString TfrmExtratoCC::pastaRecibos()
+{
+    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+    const QString pasta = lerOpcoesRecebimento(t).pastaRecibos;
+    t.commit();
+    return pasta;
+}
+
+bool TfrmExtratoCC::RecuperarRecibo(const QString &nomePdf)
+{
+    try {
+        if (!auxiliar)
+            return false;
+        const std::optional<QByteArray> pdf = reciboArquivado(*auxiliar, nomePdf);
+        if (!pdf)
+            return false;
+        const QString arquivo = Ambiente::arquivoTrabalho(QStringLiteral("tpm_recibo.pdf"));
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(*pdf) != pdf->size())
+            return false;
+        f.close();
+        ExecutarShell::abrirDocumento(arquivo);
+        return true;
+    } catch (const std::exception &e) {
+        // The copy rebuilt from the receipt row serves instead.
+        registrarNoLog(e);
+        return false;
+    }
+}
+
+void TfrmExtratoCC::reciboSimples(const ReciboExtrato &r, const QDate &data)
+{
+    TfrmRelRecibo relatorio(m_conexao, m_caixa);
+    {
+        fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+        relatorio.opcoes = lerOpcoesRecibo(t, m_caixa);
+        const Decimal jurosDiario = lerOpcoesRecebimento(t).jurosDiario;
+        t.commit();
+        relatorio.tb010 = tb010SegundaVia(r, data, jurosDiario);
+    }
+    relatorio.tb010.CLIENTE = m_cliente;
+    relatorio.extenso = valorPorExtenso(relatorio.tb010.VALORPAGO);
+    relatorio.cliente = {m_cliente, m_nome};
+    relatorio.segundaVia = true;
+    relatorio.emitidoEm = data.toString(QStringLiteral("dd/MM/yyyy"));
+    relatorio.tituloRecibo = QStringLiteral("Recibo - 2ª via");
+    relatorio.visualizar();
+}
+
+void TfrmExtratoCC::ReciboMultiplo(const ReciboExtrato &r, const QDate &data)
+{
+    TfrmRelReciboParcial relatorio(m_conexao, m_caixa);
+    {
+        fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+        relatorio.opcoes = lerOpcoesRecibo(t, m_caixa);
+        t.commit();
+    }
+    relatorio.tb009 = tb009SegundaVia(r);
+    relatorio.extenso = valorPorExtenso(relatorio.tb009.VLPAGO);
+    relatorio.cliente = {m_cliente, m_nome};
+    relatorio.linhas = linhasSegundaVia(m_conexao, r.cod);
+    relatorio.tituloRecibo = QStringLiteral("Recibo - 2ª via");
+    relatorio.memo = QStringLiteral("- Recibo original emitido em: ") + data.toString(QStringLiteral("dd/MM/yyyy"));
+    relatorio.visualizar();
+}
+
+void TfrmExtratoCC::BitBtn5Click()
+{
+    const auto linha = linhaDeRecibo(QStringLiteral("Não é um recebimento"));
+    if (!linha)
+        return;
+    protegido(QStringLiteral("Erro ao reimprimir o recibo"), [&] {
+        const std::optional<ReciboExtrato> r = lerReciboExtrato(m_conexao, linha->documento);
+        if (!r) {
+            MostrarMensagem(QStringLiteral("Não é um recebimento"));
+            return;
+        }
+        if (!r->pdf.isEmpty() && RecuperarRecibo(r->pdf))
+            return;
+        // A file named but neither archived nor on disk gets the copy rebuilt from the row.
+        const QString caminho = r->pdf.isEmpty() ? QString() : caminhoPdfRecibo(pastaRecibos(), r->pdf);
+        if (!caminho.isEmpty() && QFileInfo(caminho).isFile()) {
+            ExecutarShell::abrirDocumento(caminho);
+            return;
+        }
+        if (r->multiplo)
+            ReciboMultiplo(*r, linha->data);
+        else
+            reciboSimples(*r, linha->data);
+    });
+}
+
+void TfrmExtratoCC::BitBtn7Click()
+{
+    const auto linha = linhaDeRecibo(QStringLiteral("Não é um recebimento"));
+    if (!linha)
+        return;
+    std::optional<ReciboExtrato> r;
+    protegido(QStringLiteral("Erro ao enviar o recibo"), [&] { r = lerReciboExtrato(m_conexao, linha->documento); });
+    if (!r) {
+        MostrarMensagem(QStringLiteral("Não é um recebimento"));
+        return;
+    }
+    if (r->pdf.isEmpty()) {
+        MostrarMensagem(QStringLiteral("Não foi possível localizar o recibo"));
+        return;
+    }
+    btEmail->setEnabled(false);
+    protegido(QStringLiteral("Erro ao enviar o recibo"), [&] {
+        QString arquivo = caminhoPdfRecibo(pastaRecibos(), r->pdf);
+        QTemporaryDir copia;
+        if (!QFileInfo(arquivo).isFile()) {
+            // The archive's copy, under the receipt's own name.
+            const std::optional<QByteArray> pdf = auxiliar ? reciboArquivado(*auxiliar, r->pdf) : std::nullopt;
+            arquivo = copia.filePath(QFileInfo(r->pdf).fileName());
+            QFile f(arquivo);
+            if (!pdf || !f.open(QIODevice::WriteOnly) || f.write(*pdf) != pdf->size()) {
+                MostrarMensagem(QStringLiteral("Não foi possível localizar o recibo"));
+                return;
+            }
+        }
+        fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+        const OpcoesRecibo opcoes = lerOpcoesRecibo(t, m_caixa);
+        t.commit();
+        if (!enviarReciboPorEmail(m_conexao, opcoes, m_cliente, arquivo))
+            MostrarMensagem(QStringLiteral("O Cliente não possui e-mail cadastrado"));
+    });
+    btEmail->setEnabled(true);
+}
+
+void TfrmExtratoCC::BitBtn6Click()
+{
+    const auto linha = linhaDeRecibo(QStringLiteral("Não é um recebimento!"));
+    if (!linha)
+        return;
+    if (MostrarMensagem(QStringLiteral("Confirma o estorno desta conta?"), {}, {}, TipoMensagem::Pergunta) != mrSim)
+        return;
+    TfrmMeioPagamento meio(this);
+    if (ExibirModal(meio) != 1)
+        return;
+    const QString forma = meio.forma();
+    std::optional<ReciboExtrato> r;
+    protegido(QStringLiteral("Erro ao estornar contas!"), [&] { r = lerReciboExtrato(m_conexao, linha->documento); });
+    if (!r) {
+        MostrarMensagem(QStringLiteral("Não é um recebimento"));
+        return;
+    }
+    LancamentoCaixa debito;
+    debito.descricao = descricaoEstorno(m_cliente, m_nome);
+    debito.tipo = forma;
+    debito.conta = QStringLiteral("DEBITO");
+    debito.valor = linha->valor;
+    ResultadoEstorno resultado;
+    try {
+        // Rolled back whole before any message is shown.
+        resultado = estornarRecebimento(m_conexao, r->cod, debito, m_caixa, usuario);
+    } catch (const std::exception &e) {
+        MostrarMensagem(QStringLiteral("Erro ao estornar contas!"), registrarNoLog(e));
+        return;
+    }
+    switch (resultado) {
+    case ResultadoEstorno::JaEstornado:
+        MostrarMensagem(QStringLiteral("Impossível estornar"), QStringLiteral("Não é um recebimento ou"),
+                        QStringLiteral("este recebimento já foi estornado"));
+        return;
+    case ResultadoEstorno::Recusado:
+        MostrarMensagem(QStringLiteral("Impossível estornar"), QStringLiteral("a conta foi alterada ou estornada"),
+                        QStringLiteral("depois deste recebimento"));
+        return;
+    case ResultadoEstorno::Estornado:
+        MostrarMensagem(QStringLiteral("Recebimento estornado com sucesso!"));
+        protegido(QStringLiteral("Erro ao ler o extrato"), [this] { abrirExtrato(); });
+        return;
+    }
 }
 
 void TfrmExtratoCC::keyPressEvent(QKeyEvent *e)

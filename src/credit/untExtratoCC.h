@@ -50,6 +50,18 @@ public:
     void BitBtn2Click();
     void imprimirextrato();
     void ExecutePrograma();           // F12
+    // The receipt behind the selected line: reprint, e-mail, reversal.
+    void BitBtn5Click();
+    void BitBtn7Click();
+    void BitBtn6Click();
+    // The archived PDF `nomePdf` written to tpm_recibo.pdf in the working folder and opened; false
+    // when the archive does not hold it.
+    bool RecuperarRecibo(const QString &nomePdf);
+
+    // The archive of receipt PDFs (the data module's auxiliary connection unless a test sets one).
+    fb::Conexao *auxiliar = nullptr;
+    // The user stamped on the reversal's cash entry (the logged-in user unless set).
+    QString usuario;
 
     // Where the text statement goes; production sends it to the default printer's raw queue.
     static std::function<void(const ImpressoraTexto &)> enviarTexto;
@@ -62,6 +74,16 @@ protected:
 private:
     void abrirExtrato();
     void protegido(const QString &titulo, const std::function<void()> &acao);
+    // The common start of the receipt buttons: the selected line, not a sale.
+    struct LinhaRecibo {
+        QDate data;
+        Decimal valor;
+        QString documento;
+    };
+    std::optional<LinhaRecibo> linhaDeRecibo(const QString &naoRecibo);
+    void ReciboMultiplo(const struct ReciboExtrato &r, const QDate &data);
+    void reciboSimples(const struct ReciboExtrato &r, const QDate &data);
+    QString pastaRecibos();
 
     fb::Conexao &m_conexao;
     QString m_caixa;

@@ -2,7 +2,9 @@
 
 #include "platform/Ambiente.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 #include <QProcess>
 
 #include <utility>
@@ -13,6 +15,12 @@ ExecutarShell::Lancador &lancadorAtual()
 {
     static ExecutarShell::Lancador lancador;
     return lancador;
+}
+
+ExecutarShell::Abridor &abridorAtual()
+{
+    static ExecutarShell::Abridor abridor;
+    return abridor;
 }
 
 // A bare name may be a file beside the working folder (where the shop keeps its tools).
@@ -46,6 +54,22 @@ Lancador substituirLancador(Lancador lancador)
 {
     std::swap(lancador, lancadorAtual());
     return lancador;
+}
+
+bool abrirDocumento(const QString &arquivo)
+{
+    if (arquivo.trimmed().isEmpty())
+        return false;
+    const QString caminho = QFileInfo(arquivo).absoluteFilePath();
+    if (const Abridor &a = abridorAtual())
+        return a(caminho);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+}
+
+Abridor substituirAbridor(Abridor abridor)
+{
+    std::swap(abridor, abridorAtual());
+    return abridor;
 }
 
 } // namespace ExecutarShell

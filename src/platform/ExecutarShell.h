@@ -20,4 +20,11 @@ bool executar(const QString &programa, const QString &parametros = {});
 using Lancador = std::function<bool(const QString &programa, const QStringList &parametros)>;
 Lancador substituirLancador(Lancador lancador);
 
+// Opens a document (a PDF) with the desktop's program for its kind, as the shell's "open" verb
+// does. Returns whether the desktop took it.
+bool abrirDocumento(const QString &arquivo);
+// Tests record the documents instead of opening them; an empty function restores the desktop.
+using Abridor = std::function<bool(const QString &arquivo)>;
+Abridor substituirAbridor(Abridor abridor);
+
 } // namespace ExecutarShell

@@ -36,12 +36,14 @@ std::optional<QString> senhaDoDia(fb::Conexao &conexao, const QDate &dia)
 
 namespace {
 
-// The first user (by code) with this password: its COD and LIMITE.
-std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, const QString &senha)
+// The first user (by code) with this password: its COD and the right asked for.
+std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, const QString &senha, DireitoSenha direito)
 {
     if (senha.size() > LarguraSenhaUsuario)
         return std::nullopt; // longer than any stored password
-    fb::Comando c(t, QStringLiteral("SELECT FIRST 1 COD, LIMITE FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD"));
+    fb::Comando c(t, direito == DireitoSenha::Limite
+                         ? QStringLiteral("SELECT FIRST 1 COD, LIMITE FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD")
+                         : QStringLiteral("SELECT FIRST 1 COD, ADIANTAMENTO FROM TBUSER WHERE SENHA = :SENHA ORDER BY COD"));
     c.definir(QStringLiteral("SENHA"), senha);
     if (!c.executarUmaLinha())
         return std::nullopt;
@@ -50,25 +52,37 @@ std::optional<std::pair<QString, QString>> usuarioDaSenha(fb::Transacao &t, cons
 
 } // namespace
 
+std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &senha, DireitoSenha direito)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    auto usuario = usuarioDaSenha(t, StringCollection.ConverterMaiusculas(senha), direito);
+    if (!usuario)
+        usuario = usuarioDaSenha(t, senha, direito);
+    t.commit();
+    if (!usuario || usuario->second != QLatin1String("S"))
+        return std::nullopt;
+    return usuario->first;
+}
+
 Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje)
 {
     if (const auto codigo = senhaDoDia(conexao, hoje); codigo && senha == *codigo)
         return {1, std::nullopt};
-
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    auto usuario = usuarioDaSenha(t, StringCollection.ConverterMaiusculas(senha));
-    if (!usuario)
-        usuario = usuarioDaSenha(t, senha);
-    t.commit();
-    if (!usuario || usuario->second != QLatin1String("S"))
+    const auto aprovador = aprovadorDaSenha(conexao, senha, DireitoSenha::Limite);
+    if (!aprovador)
         return {2, std::nullopt};
-    return {1, usuario->first};
+    return {1, aprovador};
 }
 
 TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
+    : TfrmAutoriza(conexao, DireitoSenha::Limite, QStringLiteral("Autorizar venda sem limite"), parent)
+{
+}
+
+TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, DireitoSenha direito, const QString &titulo, QWidget *parent)
     : QDialog(parent ? parent : janelaPrincipal(),
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_conexao(conexao)
+      m_conexao(conexao), m_direito(direito)
 {
     setObjectName(QStringLiteral("frmAutoriza"));
     setWindowTitle(QStringLiteral("Tarqo - Autenticação"));
@@ -81,7 +95,7 @@ TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    GradientGauge1 = criarTitulo(this, QStringLiteral("Autorizar venda sem limite"), QColor(0, 0, 255), QColor(0, 0, 128));
+    GradientGauge1 = criarTitulo(this, titulo, QColor(0, 0, 255), QColor(0, 0, 128));
     layout->addWidget(GradientGauge1);
 
     auto *corpo = new QVBoxLayout;
@@ -133,7 +147,11 @@ void TfrmAutoriza::btAutorizarClick()
 {
     Autorizacao a;
     try {
-        a = verificarAutorizacao(m_conexao, edSenha->text(), Ambiente::hoje());
+        if (m_direito == DireitoSenha::Limite) {
+            a = verificarAutorizacao(m_conexao, edSenha->text(), Ambiente::hoje());
+        } else if (const auto aprovador = aprovadorDaSenha(m_conexao, edSenha->text(), m_direito)) {
+            a = {1, aprovador};
+        }
     } catch (const std::exception &e) {
         // The error goes to the log; the window stays open for another try.
         if (TAppException *tratador = TAplicacao::tratador())
@@ -160,7 +178,8 @@ Autorizacao pedirAutorizacaoJanela(QString acao)
         temporaria = std::make_unique<TfrmAutoriza>(dmDados->BDCorvantel);
         janela = temporaria.get();
     }
-    janela->GradientGauge1->setText(acao);
+    if (!acao.isEmpty()) // an empty action keeps the title the dialog had last
+        janela->GradientGauge1->setText(acao);
     janela->edSenha->clear();
     Autorizacao a;
     a.resultado = janela->exec() == 1 ? 1 : 2;

@@ -26,6 +26,13 @@ struct Autorizacao {
 // installation has no secret.
 std::optional<QString> senhaDoDia(fb::Conexao &conexao, const QDate &dia);
 
+// Which right a password must carry: TBUSER.LIMITE (sales above the limit, discounts, edits) or
+// TBUSER.ADIANTAMENTO (cash advances).
+enum class DireitoSenha { Limite, Adiantamento };
+// The first user (by code) whose SENHA is the text upper-cased, else exactly as typed: its COD
+// when that user has the right ("S"); none otherwise.
+std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &senha, DireitoSenha direito);
+
 // Tests one typed password: the day's code; else the first user (by code) whose SENHA is the text
 // upper-cased, else exactly as typed; that user approves only with LIMITE "S".
 Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje);
@@ -37,6 +44,9 @@ class TfrmAutoriza : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAutoriza(fb::Conexao &conexao, QWidget *parent = nullptr);
+    // The same dialog asking for another right, titled `titulo`; only the sales right accepts the
+    // day's code.
+    TfrmAutoriza(fb::Conexao &conexao, DireitoSenha direito, const QString &titulo, QWidget *parent = nullptr);
 
     TGradientGauge *GradientGauge1;
     QLabel *lbInforme;
@@ -58,6 +68,7 @@ protected:
 
 private:
     fb::Conexao &m_conexao;
+    DireitoSenha m_direito;
     std::optional<QString> m_aprovador;
 };
 
@@ -65,7 +76,8 @@ private:
 extern TfrmAutoriza *frmAutoriza;
 
 // The caller's protocol in one call: sets the title bar to the action ("Autorizar desconto"),
-// empties the password, shows the dialog modally and returns its answer.
+// empties the password, shows the dialog modally and returns its answer. An empty action keeps the
+// title the dialog showed last.
 Autorizacao PedirAutorizacao(const QString &acao);
 
 // Its entry point: production shows the real window; tests answer with a RoteiroModal.

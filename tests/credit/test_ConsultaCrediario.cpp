@@ -353,9 +353,9 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     EXPECT_FALSE(j->btLancarConta->isHidden());
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    for (int tecla : {Qt::Key_F2, Qt::Key_F8, Qt::Key_F11})
+    for (int tecla : {Qt::Key_F8})
         QTest::keyClick(j.get(), Qt::Key(tecla));
-    EXPECT_EQ(mensagensDe(mensagens), QStringList(3, QStringLiteral("Em construção")));
+    EXPECT_EQ(mensagensDe(mensagens), QStringList(1, QStringLiteral("Em construção")));
 
     // F9 opens the customer register on the console's customer.
     QString mostrado;
@@ -395,7 +395,7 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     ASSERT_EQ(texto.chamadas().size(), 4u);
     EXPECT_EQ(texto.ultima(), std::make_tuple(QStringLiteral("Tipo de relatório"), QStringLiteral("1 - Simples       2 - Detalhado"),
                                               QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa")));
-    EXPECT_EQ(mensagensDe(mensagens).mid(3), (QStringList{"Informe uma opção válida"}));
+    EXPECT_EQ(mensagensDe(mensagens).mid(1), (QStringList{"Informe uma opção válida"}));
     // "2" the sales in detail with the console's totals, "1" the page, "1" ticked the coupon.
     ASSERT_EQ(documentos.size(), 3u);
     EXPECT_EQ(documentos[0]->titulo(), QStringLiteral("DETALHES DAS VENDAS EM CREDIÁRIO - PARCELAS ABERTAS"));

@@ -8,6 +8,7 @@
 
 CREATE EXCEPTION EX_PARCELA_SEM_CLIENTE 'Parcela de crediario sem cliente';
 CREATE EXCEPTION EX_CLIENTE_COM_PARCELAS 'Este cliente possui parcelas em aberto no crediario';
+CREATE EXCEPTION EX_ESTORNO_RECUSADO 'Impossivel estornar: a conta foi alterada ou estornada depois deste recebimento';
 
 SET TERM ^ ;
 
@@ -729,6 +730,54 @@ BEGIN
             SUSPEND;
         END
     END
+END^
+
+SET TERM ; ^
+
+SET TERM ^ ;
+
+-- Reversing a receipt marks its copies ESTORNADA "S"; each marked copy puts its instalment back as
+-- it stood before the receipt and drops the part payment the receipt counted. A reversal never
+-- undoes a later change: a newer copy of the same instalment still standing (a later receipt), or
+-- a payment already undone (neither paid nor a part payment above the copy's), refuses the whole.
+CREATE TRIGGER TG_ESTORNO_RECIBO FOR TBCREDIARIO_EST
+ACTIVE AFTER UPDATE POSITION 0
+AS
+DECLARE VARIABLE PAGO VARCHAR(1);
+DECLARE VARIABLE BAIXAS INTEGER;
+DECLARE VARIABLE DET INTEGER;
+BEGIN
+    IF (NEW.ESTORNADA IS DISTINCT FROM 'S' OR OLD.ESTORNADA IS NOT DISTINCT FROM 'S') THEN
+        EXIT;
+    -- By the instalment's index only: a range of the key would walk every later copy.
+    IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E
+               WHERE E.COD = NEW.COD AND E.ID + 0 > NEW.ID AND E.ESTORNADA IS DISTINCT FROM 'S')) THEN
+        EXCEPTION EX_ESTORNO_RECUSADO;
+    PAGO = NULL;
+    BAIXAS = NULL;
+    SELECT C.PAGO, COALESCE(C.BAIXAS, 0) FROM TBCREDIARIO C WHERE C.COD = NEW.COD
+        INTO :PAGO, :BAIXAS;
+    IF (BAIXAS IS NULL OR (PAGO IS DISTINCT FROM 'S' AND BAIXAS <= COALESCE(NEW.BAIXAS, 0))) THEN
+        EXCEPTION EX_ESTORNO_RECUSADO;
+    IF (BAIXAS > COALESCE(NEW.BAIXAS, 0)) THEN
+    BEGIN
+        DET = NULL;
+        SELECT FIRST 1 P.COD FROM TBPARCIALDETS P
+            WHERE P.CONTA = NEW.COD ORDER BY P.CONTA DESC, P.COD DESC
+            INTO :DET;
+        IF (DET IS NOT NULL) THEN
+            DELETE FROM TBPARCIALDETS WHERE COD = :DET;
+    END
+    UPDATE TBCREDIARIO SET
+        CLIENTE = NEW.CLIENTE, DATA = NEW.DATA, VALOR = NEW.VALOR, VENCIMENTO = NEW.VENCIMENTO,
+        VALORPAGO = NEW.VALORPAGO, JUROS = NEW.JUROS, DATAPAGAMENTO = NEW.DATAPAGAMENTO,
+        DOCUMENTO = NEW.DOCUMENTO, NUMERODOC = NEW.NUMERODOC, CCUSTO = NEW.CCUSTO,
+        HISTORICO = NEW.HISTORICO, VENDEDOR = NEW.VENDEDOR, COMISSAO = NEW.COMISSAO,
+        COMISSAOPAGO = NEW.COMISSAOPAGO, PARCIAL = NEW.PARCIAL, PAGO = NEW.PAGO,
+        VALJUROS = NEW.VALJUROS, DESCONTO = NEW.DESCONTO, NEGATIVADO = NEW.NEGATIVADO,
+        ATRAZO = NEW.ATRAZO, VALORPRINCIPAL = NEW.VALORPRINCIPAL, BAIXAS = NEW.BAIXAS,
+        VALOR_ANTES = NEW.VALOR_ANTES, SERVIDOR = NEW.SERVIDOR, HORA = NEW.HORA
+    WHERE COD = NEW.COD;
 END^
 
 SET TERM ; ^
