@@ -15,16 +15,6 @@ namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-QString linhas(std::initializer_list<const char *> l)
-{
-    QStringList t;
-    for (const char *s : l)
-        t << QString::fromUtf8(s);
-    return t.join(QLatin1Char('\n'));
-}
-
-void slot(std::array<QString, 4> &sql, SlotSql s, std::initializer_list<const char *> l) { sql[size_t(s)] = linhas(l); }
-
 const QString Dinheiro = QStringLiteral("#,##0.00");
 const QString DataCurta = QStringLiteral("dd/mm/yyyy");
 
@@ -87,12 +77,12 @@ TfrmRelClientesMovCC::TfrmRelClientesMovCC(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO CLIENTES SEM MOVIMENTAÇÃO FINANCEIRA");
-    qrPadrao = linhas({"select * from TBCLIENTES", "where (ULTMOV < :DI) and (SALDOCC > 0)", "Order By NOME"});
-    slot(SQL, SlotSql::ModifySQL, {"select * from TBCLIENTES", "where (ULTMOVCRED > :DI)", "Order By NOME"});
-    slot(SQL, SlotSql::InsertSQL, {"select * from TBCLIENTES", "where (SALDOCC > 0)", "Order By NOME"});
-    slot(SQL, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED < :DI) and (SALDOCC > 0)", "Order By NOME"});
-    slot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "where (SALDOCC <= 0)", "Order By NOME"});
-    slot(SQL2, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED between :DI and :DF)", "Order By NOME"});
+    qrPadrao = linhasSql({"select * from TBCLIENTES", "where (ULTMOV < :DI) and (SALDOCC > 0)", "Order By NOME"});
+    definirSlot(SQL, SlotSql::ModifySQL, {"select * from TBCLIENTES", "where (ULTMOVCRED > :DI)", "Order By NOME"});
+    definirSlot(SQL, SlotSql::InsertSQL, {"select * from TBCLIENTES", "where (SALDOCC > 0)", "Order By NOME"});
+    definirSlot(SQL, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED < :DI) and (SALDOCC > 0)", "Order By NOME"});
+    definirSlot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "where (SALDOCC <= 0)", "Order By NOME"});
+    definirSlot(SQL2, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED between :DI and :DF)", "Order By NOME"});
     colunas = {colTexto("COD", "COD", 20), colTexto("NOME", "NOME", 80), colTexto("FONE", "FONE", 24),
                colData("ULT. MOV", "ULTMOV", 26), numero("SALDO DEVEDOR", "SALDOCC", 32)};
     totais = {{u("TOTAL: "), u("SALDOCC"), Dinheiro}};
@@ -114,7 +104,7 @@ TfrmRelCliRestante::TfrmRelCliRestante() : TfrmRelCliRestante(dmDados->BDCorvant
 TfrmRelCliRestante::TfrmRelCliRestante(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO GERAL DE CLIENTES COM RESTOS A PAGAR");
-    qrPadrao = linhas({"select * from pc_Restos(:di,:df)", "where resto > 0", "order by nome"});
+    qrPadrao = linhasSql({"select * from pc_Restos(:di,:df)", "where resto > 0", "order by nome"});
     colunas = {colTexto("NOME", "NOME", 110), colData("DATA", "DATA", 30), numero("RESTANTE", "RESTO", 40)};
     totais = {{u("TOTAL DOS RESTANTES:  "), u("RESTO"), Dinheiro}};
 }
@@ -124,7 +114,7 @@ TfrmRelLimites::TfrmRelLimites() : TfrmRelLimites(dmDados->BDCorvantel, dmDados-
 TfrmRelLimites::TfrmRelLimites(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO DE LIMITES DOS CLIENTES ");
-    qrPadrao = linhas({"select * from TBCLIENTES", "Order By NOME"});
+    qrPadrao = linhasSql({"select * from TBCLIENTES", "Order By NOME"});
     ColunaRelatorio restante = numero("RESTANTE", "RESTANTE", 30, u("R$ 0.00"));
     restante.valor = [](const Contexto &c) -> std::optional<Decimal> {
         return rel::valorDecimal(c.valor(u("LIMITE"))).value_or(Decimal())
@@ -140,8 +130,8 @@ TfrmRelCliIndp::TfrmRelCliIndp() : TfrmRelCliIndp(dmDados->BDCorvantel, dmDados-
 TfrmRelCliIndp::TfrmRelCliIndp(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELAÇÃO  DE CLIENTES INADIMPLENTES");
-    qrPadrao = linhas({"select * from TBCLIENTES", "WHERE SITUACAO = 'INADIMPLENTE'", "Order By NOME"});
-    slot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "WHERE SITUACAO = 'NEGATIVADO'", "Order By NOME"});
+    qrPadrao = linhasSql({"select * from TBCLIENTES", "WHERE SITUACAO = 'INADIMPLENTE'", "Order By NOME"});
+    definirSlot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "WHERE SITUACAO = 'NEGATIVADO'", "Order By NOME"});
     colunas = {colTexto("COD", "COD", 18), colTexto("NOME", "NOME", 70), colTexto("ENDEREÇO", "ENDERECO", 68),
                colTexto("CPF", "CPF", 30)};
 }
@@ -163,11 +153,11 @@ TfrmRelAtrasados::TfrmRelAtrasados(fb::Conexao &conexao, QString caixa) : Relato
     titulo = u("RELATÓRIO DE CONTAS ATRASADAS");
     legendaPagina = u("PAG.: ");
     legendaTotalPaginas = u("DE     ");
-    qrPadrao = linhas({"select * from pcDEVEDORES", "Order By CLI"});
-    slot(SQL2, SlotSql::DeleteSQL, {"select * from pcDEVEDORES", "where cli = :CLI"});
-    slot(SQL, SlotSql::RefreshSQL, {"select * from PC_DEVEDORESPERIODO(:DI,:DF)", "Order By NOME"});
-    m_sqlContas = linhas({"select *  from PCCREDIARIO(:cli,:dt)", "where ats > 0", "order by VCM"});
-    slot(SQL, SlotSql::DeleteSQL,
+    qrPadrao = linhasSql({"select * from pcDEVEDORES", "Order By CLI"});
+    definirSlot(SQL2, SlotSql::DeleteSQL, {"select * from pcDEVEDORES", "where cli = :CLI"});
+    definirSlot(SQL, SlotSql::RefreshSQL, {"select * from PC_DEVEDORESPERIODO(:DI,:DF)", "Order By NOME"});
+    m_sqlContas = linhasSql({"select *  from PCCREDIARIO(:cli,:dt)", "where ats > 0", "order by VCM"});
+    definirSlot(SQL, SlotSql::DeleteSQL,
          {"select *  from PCCREDIARIO(:cli,:dt)", "where ats > 0 and vcm between :Di and :Df", "order by VCM"});
     colunas = {colTexto("DOCUMENTO", "CD", 26),        colTexto("TIPO", "DOCUMENTO", 34),
                colData("VENCIMENTO", "VCM", 26),         numero("ATRASO", "ATS", 22, u("00 Dias")),
@@ -311,7 +301,7 @@ TfrmRelAtrasadoDataEndereco::TfrmRelAtrasadoDataEndereco(fb::Conexao &conexao, Q
     : TfrmRelAtrasadoData(conexao, std::move(caixa))
 {
     m_endereco = true;
-    qrPadrao = linhas({"select * from PCATRASADOS(:DT)", "ORDER BY BAIRRO, ENDERECO"});
+    qrPadrao = linhasSql({"select * from PCATRASADOS(:DT)", "ORDER BY BAIRRO, ENDERECO"});
     totais = {{u("Principal: "), u("VALOR"), Dinheiro}, {u("Juros: "), u("JUROS"), Dinheiro}, {u("Total: "), u("VCJ"), Dinheiro}};
 }
 
@@ -322,7 +312,7 @@ TfrmRelDevedores::TfrmRelDevedores() : TfrmRelDevedores(dmDados->BDCorvantel, dm
 TfrmRelDevedores::TfrmRelDevedores(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("LISTA DE CLIENTES DEVEDORES COM DATA DO ÚLTIMO PAGAMENTO");
-    qrPadrao = linhas({"select * from PC_REL_DEVEDORES", "where ultPag is null or ultpag <= :data", "order by NOME"});
+    qrPadrao = linhasSql({"select * from PC_REL_DEVEDORES", "where ultPag is null or ultpag <= :data", "order by NOME"});
     colunas = colunasDevedores(true);
 }
 
@@ -346,7 +336,7 @@ TfrmRelDevedoresEndereco::TfrmRelDevedoresEndereco(fb::Conexao &conexao, QString
     : TfrmRelDevedores(conexao, std::move(caixa))
 {
     m_endereco = true;
-    qrPadrao = linhas({"select * from PC_REL_DEVEDORES",
+    qrPadrao = linhasSql({"select * from PC_REL_DEVEDORES",
                        "where (ultPag is null or ultpag between :data and :df) and Nome is not null",
                        "order by Bairro, Endereco"});
 }
@@ -357,7 +347,7 @@ TfrmRelContasAbertas::TfrmRelContasAbertas(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO DE CONTAS ABERTAS");
-    qrPadrao = linhas({"select * from PC_REL_CONTAS_ABERTAS", "order by NOME"});
+    qrPadrao = linhasSql({"select * from PC_REL_CONTAS_ABERTAS", "order by NOME"});
     colunas = colunasDevedores(false);
 }
 
@@ -383,7 +373,7 @@ TfrmRelContasPeriodo::TfrmRelContasPeriodo(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELAÇÃO DE CONTAS A RECEBER ");
-    qrPadrao = linhas({"select * from PC_REL_CONTAS_PERIODO(:DI,:DF)", "Order BY VENCIMENTO, NOME"});
+    qrPadrao = linhasSql({"select * from PC_REL_CONTAS_PERIODO(:DI,:DF)", "Order BY VENCIMENTO, NOME"});
     configurarContasPeriodo(*this, false);
 }
 
@@ -396,7 +386,7 @@ TfrmRelContasPeriodoVendedor::TfrmRelContasPeriodoVendedor(fb::Conexao &conexao,
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELAÇÃO DE CONTAS A RECEBER COM VENDEDOR");
-    qrPadrao = linhas({"select * from PC_REL_CONTAS_PERIODO_VDD(:DI,:DF)", "Order BY VENCIMENTO, NOME"});
+    qrPadrao = linhasSql({"select * from PC_REL_CONTAS_PERIODO_VDD(:DI,:DF)", "Order BY VENCIMENTO, NOME"});
     papel.orientacao = rel::Orientacao::Paisagem;
     configurarContasPeriodo(*this, true);
 }
@@ -407,7 +397,7 @@ TfrmRelContasPorVddor::TfrmRelContasPorVddor(fb::Conexao &conexao, QString caixa
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELAÇÃO DE CONTAS A RECEBER POR VENDEDOR");
-    qrPadrao = linhas({"select * from PC_REL_CONTAS_PERIODO_VDD(:DI,:DF) WHERE CODVDD = :CODVD", "Order BY VENCIMENTO, NOME"});
+    qrPadrao = linhasSql({"select * from PC_REL_CONTAS_PERIODO_VDD(:DI,:DF) WHERE CODVDD = :CODVD", "Order BY VENCIMENTO, NOME"});
     configurarContasPeriodo(*this, false);
 }
 
@@ -430,7 +420,7 @@ TfrmReljurosPeriodo::TfrmReljurosPeriodo() : TfrmReljurosPeriodo(dmDados->BDCorv
 TfrmReljurosPeriodo::TfrmReljurosPeriodo(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELAÇÃO DE JUROS NO PERÍODO");
-    qrPadrao = linhas({"select * from PC_REL_JUROS_PERIODO(:DI,:DF)", "Order BY DT, NOME"});
+    qrPadrao = linhasSql({"select * from PC_REL_JUROS_PERIODO(:DI,:DF)", "Order BY DT, NOME"});
     colunas = {juntos("CLIENTE", "CODCLI", " - ", "NOME", 110), colData("DATA", "DT", 26), numero("VALOR", "VAL", 30)};
     totais = {{u("TOTAL: R$ "), u("VAL"), Dinheiro}};
 }

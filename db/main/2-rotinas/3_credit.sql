@@ -897,7 +897,7 @@ BEGIN
         SUSPEND;
 END^
 
--- The receipts from DI to DF that were not reversed, VALOR the money taken: TOTAL less the
+-- The receipts from DI to DF, VALOR the money taken as the receipt keeps it: TOTAL less the
 -- discount for one instalment, TOTAL for several.
 CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
 RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
@@ -908,7 +908,6 @@ BEGIN
         FROM TBRECIBOS R
         LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
         WHERE R.DATA BETWEEN :DI AND :DF
-          AND NOT EXISTS (SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
         INTO :CLIENTE, :NOME, :DATA, :VALOR
     DO
         SUSPEND;
