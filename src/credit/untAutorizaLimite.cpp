@@ -49,7 +49,7 @@ TfrmAutorizaLimite::TfrmAutorizaLimite(fb::Conexao &conexao, QWidget *parent)
         b->setAutoDefault(false);
     connect(btAutorizar, &QPushButton::clicked, this, &TfrmAutorizaLimite::btAutorizarClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    resize(360, 300);
+    resize(420, 300);
 }
 
 void TfrmAutorizaLimite::showEvent(QShowEvent *e)

@@ -327,3 +327,47 @@ TEST_F(RelCrediario, AutorizarGravaUmaLinhaPorToqueEmTransacaoPropria)
     EXPECT_EQ(vazio.result(), QDialog::Rejected);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from TB_AUT_LIMITE")), QStringLiteral("2"));
 }
+
+TEST_F(RelCrediario, PaginaSemLogoPaisagemELinhaDoVendedor)
+{
+    const auto temLogo = [](TfrmRelatorioBase &r) {
+        const auto rel = r.montar();
+        const rel::Banda *cab = rel->banda(rel::TipoBanda::CabecalhoPagina);
+        return cab && std::any_of(cab->itens.begin(), cab->itens.end(),
+                                  [](const rel::Item &i) { return i.tipo == rel::Item::Tipo::Imagem; });
+    };
+    TfrmRelDevedores devedores(*db, QStringLiteral("001"));
+    devedores.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("data"), hoje);
+    TfrmRelDevedoresEndereco comEndereco(*db, QStringLiteral("001"));
+    comEndereco.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("data"), hoje);
+    comEndereco.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("df"), hoje);
+    EXPECT_TRUE(temLogo(devedores));
+    EXPECT_FALSE(temLogo(comEndereco));
+
+    TfrmRelContasPeriodoVendedor comVendedor(*db, QStringLiteral("001"));
+    TfrmRelContasPeriodo semVendedor(*db, QStringLiteral("001"));
+    for (TfrmRelatorioBase *r : {static_cast<TfrmRelatorioBase *>(&comVendedor), static_cast<TfrmRelatorioBase *>(&semVendedor)}) {
+        r->TfrmRelatorioBase::definirParametro(QStringLiteral("DI"), hoje);
+        r->TfrmRelatorioBase::definirParametro(QStringLiteral("DF"), hoje);
+    }
+    EXPECT_EQ(comVendedor.montar()->papel.orientacao, rel::Orientacao::Paisagem);
+    EXPECT_EQ(semVendedor.montar()->papel.orientacao, rel::Orientacao::Retrato);
+
+    // By seller: his name between the title and the period.
+    parcela("A1", Ana, "10.00", 2);
+    executar(QStringLiteral("INSERT INTO TBVENDEDORES (COD, NOME) VALUES ('V1', 'CARLOS')"));
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET VENDEDOR = 'V1'"));
+    TfrmRelContasPorVddor porVendedor(*db, QStringLiteral("001"));
+    porVendedor.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("DI"), hoje);
+    porVendedor.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("DF"), hoje.addDays(5));
+    porVendedor.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("CODVD"), QStringLiteral("V1"));
+    porVendedor.abrir(QStringLiteral("qrPadrao"));
+    porVendedor.definirTexto(QStringLiteral("lbPeriodo"), QStringLiteral("PERIODO: 01/01/2026 - 31/01/2026"));
+    porVendedor.definirTexto(QStringLiteral("rlbVdd"), QStringLiteral("VENDEDOR: CARLOS"));
+    const QStringList t = todos(paginas(porVendedor, QStringLiteral("porvendedor.pdf")));
+    const auto vdd = t.indexOf(QStringLiteral("VENDEDOR: CARLOS")), per = t.indexOf(QStringLiteral("PERIODO: 01/01/2026 - 31/01/2026"));
+    EXPECT_LT(t.indexOf(QStringLiteral("RELAÇÃO DE CONTAS A RECEBER POR VENDEDOR")), vdd);
+    EXPECT_LT(vdd, per);
+    EXPECT_TRUE(t.contains(QStringLiteral("00000001 - ANA MARIA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL: R$ 10,00")));
+}
