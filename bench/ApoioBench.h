@@ -195,6 +195,25 @@ inline void desfazerEntrada(fb::Conexao &c, const QString &entrada)
                      entrada);
 }
 
+// Peak resident memory since the last reset (Linux: clear_refs 5 resets VmHWM), MB.
+inline void zerarPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+inline double picoMemoriaMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // Loads the data (once, before any benchmark runs), then runs the benchmarks named on the command line.
 inline int executar(int argc, char **argv, void (*preparar)())
 {

@@ -123,25 +123,6 @@ void AbrirNota990Api(benchmark::State &state)
     }
 }
 
-// Peak resident memory since the last reset (Linux: clear_refs 5 resets VmHWM).
-void zerarPicoMemoria()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-double picoMemoriaMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 // A committed entry of 990 items not yet in stock, on products spread over the register.
 QString novaEntrada(fb::Conexao &c)
 {
@@ -219,11 +200,11 @@ void Lancar(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString entrada = novaEntrada(c);
-        zerarPicoMemoria();
+        bench::zerarPicoMemoria();
         state.ResumeTiming();
         postar(c, entrada);
         state.PauseTiming();
-        pico = std::max(pico, picoMemoriaMB());
+        pico = std::max(pico, bench::picoMemoriaMB());
         bench::desfazerEntrada(c, entrada);
         state.ResumeTiming();
     }

@@ -392,6 +392,8 @@ std::vector<LinhaLancador> montarLinhas()
                  }});
     t.push_back({"RelVendasProdutos1", "TfrmRelVendasProd", [](Lancamento &l) {
                      const auto p = l.periodo(Zero);
+                     if (!p) // dates that are no dates: the message was shown, no report
+                         return;
                      JanelaLancada &j = l.janela();
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERÍODO: ", *p, " A "));
                      j.definirSql(u("qrPadrao"), linhas({"select produto, sum(quantidade)", " from TBVENDASDET",
@@ -500,6 +502,8 @@ std::vector<LinhaLancador> montarLinhas()
                  }});
     t.push_back({"RelMonofasicos1", "TfrmRelVendasMonofasico", [](Lancamento &l) {
                      const auto p = l.periodo(Zero);
+                     if (!p) // dates that are no dates: the message was shown, no report
+                         return;
                      JanelaLancada &j = l.janela();
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERÍODO: ", *p, " A "));
                      j.definirSql(u("qrPadrao"),
@@ -595,6 +599,8 @@ std::vector<LinhaLancador> montarLinhas()
     }
     t.push_back({"RelContasRecebidas1", "TfrmRelContasRecebidas", [](Lancamento &l) {
                      const auto p = l.periodo(Zero);
+                     if (!p) // dates that are no dates: the message was shown, no report
+                         return;
                      JanelaLancada &j = l.janela();
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERÍODO: ", *p, " A "));
                      j.definirSql(u("Query1"),

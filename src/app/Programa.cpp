@@ -3,6 +3,9 @@
 #include "app/LancadoresRelatorio.h"
 
 #include "credit/untAutorizaAd.h"
+#include "credit/untAutorizaLimite.h"
+#include "credit/untRelCrediario.h"
+#include "credit/untRelTotCrediario.h"
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untCadMovimentoCC.h"
 #include "credit/untCcToCrediario.h"
@@ -192,6 +195,23 @@ void registrarJanelasDoMenu()
         return std::make_unique<TfrmConsEntradas>(dmDados->BDCorvantel, janelaPrincipal());
     });
 
+    registrarJanelaLancada("TfrmRelClientesMovCC", [] { return std::make_unique<TfrmRelClientesMovCC>(); });
+    registrarJanelaLancada("TfrmRelCliRestante", [] { return std::make_unique<TfrmRelCliRestante>(); });
+    registrarJanelaLancada("TfrmRelLimites", [] { return std::make_unique<TfrmRelLimites>(); });
+    registrarJanelaLancada("TfrmRelCliIndp", [] { return std::make_unique<TfrmRelCliIndp>(); });
+    registrarJanelaLancada("TfrmRelAtrasados", [] { return std::make_unique<TfrmRelAtrasados>(); });
+    registrarJanelaLancada("TfrmRelAtrasadoData", [] { return std::make_unique<TfrmRelAtrasadoData>(); });
+    registrarJanelaLancada("TfrmRelAtrasadoDataEndereco", [] { return std::make_unique<TfrmRelAtrasadoDataEndereco>(); });
+    registrarJanelaLancada("TfrmRelDevedores", [] { return std::make_unique<TfrmRelDevedores>(); });
+    registrarJanelaLancada("TfrmRelDevedoresEndereco", [] { return std::make_unique<TfrmRelDevedoresEndereco>(); });
+    registrarJanelaLancada("TfrmRelContasAbertas", [] { return std::make_unique<TfrmRelContasAbertas>(); });
+    registrarJanelaLancada("TfrmRelContasPeriodo", [] { return std::make_unique<TfrmRelContasPeriodo>(); });
+    registrarJanelaLancada("TfrmRelContasPeriodoVendedor", [] { return std::make_unique<TfrmRelContasPeriodoVendedor>(); });
+    registrarJanelaLancada("TfrmRelContasPorVddor", [] { return std::make_unique<TfrmRelContasPorVddor>(); });
+    registrarJanelaLancada("TfrmReljurosPeriodo", [] { return std::make_unique<TfrmReljurosPeriodo>(); });
+    registrarJanelaLancada("TfrmRelContasRecebidas", [] { return std::make_unique<TfrmRelContasRecebidas>(); });
+    registrarNoBanco<TfrmRelTotCrediario>("TfrmRelTotCrediario");
+    registrarNoBanco<TfrmAutorizaLimite>("TfrmAutorizaLimite");
     // The report launchers of "Relatórios": each row opens once its report window is registered.
     registrarLancadores(linhasLancadores());
     registrarNoBanco<TfrmCadMovimentoCC>("TfrmCadMovimentoCC");
@@ -227,6 +247,8 @@ void iniciarPrograma()
     criar(FrmEntreTexto, new TFrmEntreTexto(frmPrincipal));
     // TfrmAutorizaLimite
     criar(frmAutorizaAd, new TfrmAutorizaAd(bd, frmPrincipal));
+    criar(frmAutorizaLimite, new TfrmAutorizaLimite(bd, frmPrincipal));
+    // TfrmAutorizaAd
     criar(frmPesProd, new TfrmPesProd(bd, frmPrincipal));
     criar(frmPesNCM, new TfrmPesNCM(bd, frmPrincipal));
     criar(frmMensagem, new TfrmMensagem(frmPrincipal));
@@ -254,7 +276,7 @@ void iniciarPrograma()
     frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCli); });
     frmPrincipal->liberarAoFinalizar([] { liberar(frmPesCartao); });
     frmPrincipal->liberarAoFinalizar([] { liberar(FrmEntreTexto); });
-    // frmAutorizaLimite
+    frmPrincipal->liberarAoFinalizar([] { liberar(frmAutorizaLimite); });
 
     frmPrincipal->showMaximized();
 }

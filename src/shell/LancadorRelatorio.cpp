@@ -116,6 +116,19 @@ QString textoEscolha(const QVariantHash &escolha, const QString &campo)
     return campoEscolha(escolha, campo).toString().trimmed();
 }
 
+QString linhasSql(std::initializer_list<const char *> linhas)
+{
+    QStringList t;
+    for (const char *s : linhas)
+        t << QString::fromUtf8(s);
+    return t.join(QLatin1Char('\n'));
+}
+
+void definirSlot(std::array<QString, 4> &armazem, SlotSql slot, std::initializer_list<const char *> linhas)
+{
+    armazem[size_t(slot)] = linhasSql(linhas);
+}
+
 QDate dataZero() { return QDate(1899, 12, 30); }
 
 QString dataCurta(const QDate &data) { return data.toString(QStringLiteral("dd/MM/yyyy")); }

@@ -17,6 +17,7 @@
 #include <map>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,10 @@ public:
     // Report windows: the preview. Task windows: shown modally.
     virtual void visualizar();
 };
+
+// SQL texts as the layouts keep them, one line each; and one of them into a slot of a store.
+QString linhasSql(std::initializer_list<const char *> linhas);
+void definirSlot(std::array<QString, 4> &armazem, SlotSql slot, std::initializer_list<const char *> linhas);
 
 // The report windows by class name, made on the main connection and this workstation's cash box.
 using CriarJanelaLancada = std::function<std::unique_ptr<JanelaLancada>()>;

@@ -3,6 +3,7 @@
 #include "app/LancadoresRelatorio.h"
 #include "app/Programa.h"
 #include "credit/untRelContaCli.h"
+#include "credit/untRelCrediario.h"
 #include "platform/relatorio/Pagina.h"
 #include "masterdata/untPesForn.h"
 #include "masterdata/untPesSimples.h"
@@ -264,6 +265,7 @@ TEST_F(LancadoresRelatorio, InvalidDatesShowTheRowsMessageAndCreateNothing)
         {"RelConsultarCaixa1", {"Datas inválidas", "", ""}},
         {"RelCCCreditosPeriodo1", {"As datas digitadas não são datas válidas", "", ""}},
         {"RelContasPeriodo1", {"As datas digitadas não são datas válidas", "", ""}},
+        {"RelContasRecebidas1", {"As datas digitadas não são datas válidas", "", ""}},
     };
     for (const auto &c : casos) {
         g = {};
@@ -417,7 +419,13 @@ TEST_F(LancadoresRelatorio, RealReportWindowPreviewsAndReportsDatabaseErrors)
     log.ErrorLog = Ambiente::arquivoTrabalho("Cvterros.log");
     log.ShowExcep = false;
     TAplicacao::instalarTratador(&log);
-    executarEntrada("RelContasAbertas1"); // PC_REL_CONTAS_ABERTAS is not in this database
+    {
+        // An installed database without the procedure.
+        fb::Transacao t(dmDados->BDCorvantel);
+        fb::Comando(t, "drop procedure PC_REL_CONTAS_ABERTAS").executar();
+        t.commit();
+    }
+    executarEntrada("RelContasAbertas1");
     TAplicacao::instalarTratador(nullptr);
     EXPECT_EQ(preview.chamadas().size(), 1u);
     ASSERT_FALSE(mensagens.chamadas().empty());
@@ -458,4 +466,38 @@ TEST_F(LancadoresRelatorio, CustomerAccountRowPreviewsTheRealReport)
     const rel::Pagina p = visto->pagina(0);
     EXPECT_TRUE(p.encontrar("ANA LIMA") || !p.textos().filter("ANA LIMA").isEmpty()) << p.textos().join('|').toStdString();
     EXPECT_FALSE(p.textos().filter("100,00").isEmpty()) << p.textos().join('|').toStdString();
+}
+
+// The overdue report through its row: a cancelled pick list lists every debtor, valued at yesterday.
+TEST_F(LancadoresRelatorio, OverdueRowWithCancelledPickListPrintsEveryDebtor)
+{
+    {
+        fb::Transacao t(dmDados->BDCorvantel);
+        fb::Comando(t, "insert into TBCLIENTES (COD, NOME) values ('00000042', 'ANA LIMA')").executar();
+        fb::Comando(t, "insert into TBCLIENTES (COD, NOME) values ('00000043', 'BIA')").executar();
+        fb::Comando(t, "insert into TBCREDIARIO (COD, CLIENTE, DATA, VENCIMENTO, VALOR, PAGO, DOCUMENTO) "
+                       "values ('00000001', '00000042', current_date - 40, current_date - 10, 100, 'N', 'CREDIARIO')")
+            .executar();
+        fb::Comando(t, "insert into TBCREDIARIO (COD, CLIENTE, DATA, VENCIMENTO, VALOR, PAGO, DOCUMENTO) "
+                       "values ('00000002', '00000043', current_date - 40, current_date - 1, 50, 'N', 'CREDIARIO')")
+            .executar();
+        t.commit();
+    }
+    Ambiente::definirAgora({});
+    registrarJanelaLancada("TfrmRelAtrasados", [] { return std::make_unique<TfrmRelAtrasados>(); });
+    registrarLancadores(linhasLancadores());
+    RoteiroModal clientes(pontoPesquisarCliente);
+    clientes.responder(std::nullopt);
+    std::shared_ptr<const rel::Documento> visto;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.responderCom([&](const auto &c) {
+        visto = std::get<0>(c);
+        return 0;
+    });
+    executarEntrada("RelAtrasados1");
+    ASSERT_TRUE(visto);
+    const QStringList t = visto->pagina(0).textos();
+    EXPECT_TRUE(t.contains("ANA LIMA")) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains("09 Dias"));
+    EXPECT_FALSE(t.contains("BIA")); // due yesterday: not late at yesterday
 }

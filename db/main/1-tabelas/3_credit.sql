@@ -239,3 +239,18 @@ CREATE TABLE TBCOBRANCA (
     CONSTRAINT PK_TBCOBRANCA PRIMARY KEY (COD),
     CONSTRAINT UQ_TBCOBRANCA_CLIENTE UNIQUE (CLIENTE)
 );
+
+-- A cash box allowed to sell above the customers' credit limits on one day; every authorisation
+-- is a row of its own.
+CREATE GENERATOR GEN_TB_AUT_LIMITE_ID;
+CREATE TABLE TB_AUT_LIMITE (
+    ID          INTEGER NOT NULL,
+    CAIXA       VARCHAR(8),
+    DATA        DATE,
+    AUTORIZADO  CHAR(1),
+    USUARIO     VARCHAR(20),
+    CONSTRAINT PK_TB_AUT_LIMITE PRIMARY KEY (ID)
+);
+
+-- The receipts of a period (the received-accounts list).
+CREATE INDEX IX_TBRECIBOS_DATA ON TBRECIBOS (DATA);
