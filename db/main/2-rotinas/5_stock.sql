@@ -303,6 +303,9 @@ BEGIN
         FROM PC_ESTOQUES_VALOR(:DT)
         INTO :COD, :BARRAS, :DESCRICAO, :CUSTO_C, :MARGEM, :PRECO, :ESTOQUE, :UND, :TOTAL, :C_TOTAL
     DO SUSPEND;
+END^
+
+SET TERM ; ^
 
 -- The estimated value of the stock: over the products whose current stock (ESTOQUE of the newest
 -- movement; none counts as 0) is above 0, the stock at sale price, at cost, how many and how much.
