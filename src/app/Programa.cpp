@@ -51,6 +51,10 @@
 #include "stock/untMovEstoque.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
+#include "stock/untOpRelatorio.h"
+#include "stock/untProducao.h"
+#include "stock/untProdutoseCodigos.h"
+#include "stock/untSelGrupo.h"
 #include "shell/untAutoriza.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -186,6 +190,13 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmCadEstoque>("TfrmCadEstoque");
     registrarJanelaLancada(QStringLiteral("TfrmConsEntradas"), [] {
         return std::make_unique<TfrmConsEntradas>(dmDados->BDCorvantel, janelaPrincipal());
+    });
+    registrarNoBanco<TfrmProdutoseCodigos>("TfrmProdutoseCodigos");
+    registrarNoBanco<TfrmOpRelatorio>("TfrmOpRelatorio");
+    registrarNoBanco<TfrmCadPrdTipos>("TfrmCadPrdTipos");
+    registrarNoBanco<TfrmProducao>("TfrmProducao");
+    registrarJanelaLancada(QStringLiteral("TfrmSelGrupo"), [] {
+        return std::make_unique<TfrmSelGrupo>(dmDados->BDCorvantel, janelaPrincipal());
     });
 
     // The report launchers of "Relatórios": each row opens once its report window is registered.
