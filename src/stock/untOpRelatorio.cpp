@@ -33,8 +33,8 @@ TfrmRelEstoque::TfrmRelEstoque(fb::Conexao &conexao, QString caixa) : TfrmRelato
     colunas = {{QStringLiteral("COD"), QStringLiteral("COD"), 18},
                {QStringLiteral("DESCRIÇÃO"), QStringLiteral("DESCRICAO"), 70},
                {QStringLiteral("PREÇO"), QStringLiteral("PRECO"), 20, QStringLiteral("#,##0.00"), rel::Alinhamento::Direita},
-               {QStringLiteral("CONTAGEM"), {}, 22, {}, rel::Alinhamento::Esquerda, vazio},
-               {QStringLiteral("PREÇO"), {}, 20, {}, rel::Alinhamento::Esquerda, vazio},
+               {QStringLiteral("CONTAGEM"), {}, 26, {}, rel::Alinhamento::Centro, vazio},
+               {QStringLiteral("PREÇO"), {}, 22, {}, rel::Alinhamento::Centro, vazio},
                {QStringLiteral("COD. BARRAS"), QStringLiteral("BARRAS"), 30}};
 }
 

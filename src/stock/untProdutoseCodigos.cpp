@@ -121,7 +121,7 @@ TfrmRelProdutoseCodigos::TfrmRelProdutoseCodigos(fb::Conexao &conexao, QString c
     legendaPagina = QStringLiteral("PAG.: ");
     legendaTotalPaginas = QStringLiteral("DE     ");
     qrPadrao = QStringLiteral("select codbalanca, descricao, und, preco from TBPRODUTOS\n"
-                              "where CODBALANCA is not null\n"
+                              "where CODBALANCA is not null and trim(CODBALANCA) <> ''\n"
                               "order by DESCRICAO");
     colunas = {{QStringLiteral("COD"), QStringLiteral("CODBALANCA"), 18},
                {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 110},

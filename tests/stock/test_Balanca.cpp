@@ -1,11 +1,14 @@
 #include "support/BancoTeste.h"
 
+#include "stock/ApoioEstoque.h"
+
 #include "platform/Ambiente.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 #include "shell/untSeams.h"
 #include "stock/Balanca.h"
 #include "stock/untProdutoseCodigos.h"
+#include "platform/relatorio/Pagina.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +110,19 @@ TEST_F(BalancaTeste, JanelaGeraGravaEAvisa)
     EXPECT_EQ(janela.Memo1->document()->lineCount(), 4);
     EXPECT_EQ(std::get<0>(mensagens.chamadas().back()), QStringLiteral("Produtos não enviados à balança:"));
     EXPECT_EQ(std::get<2>(mensagens.chamadas().back()), QStringLiteral("0050"));
+    janela.show();
+    capturarEstoque(janela, QStringLiteral("produtos_codigos"));
+
+    // The printed list, by full description.
+    RoteiroModal previa(pontoVisualizarRelatorio);
+    previa.semprePadrao(0);
+    janela.btImprimir->click();
+    ASSERT_EQ(previa.chamadas().size(), 1u);
+    const rel::Documento &d = *std::get<0>(previa.ultima());
+    capturarEstoque(d, QStringLiteral("relatorio_balancas"));
+    const QStringList textos = d.pagina(0).textos();
+    for (const char *s : {"RELATÓRIO DE PRODUTOS E CODIGOS DAS BALANÇAS", "PAG.: 1", "QUEIJO MINAS PADRAO", "UNIDADE"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(s))) << s << "\n" << textos.join(u'|').toStdString();
 
     // Toledo without its folder: the error names the file, nothing is created, the lines stay.
     QDir(pasta.filePath(QStringLiteral("mgv5"))).removeRecursively();

@@ -1,5 +1,7 @@
 #include "support/BancoTeste.h"
 
+#include "stock/ApoioEstoque.h"
+
 #include "platform/relatorio/Pagina.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untInfData.h"
@@ -132,6 +134,8 @@ TEST_F(RelatoriosEstoque, FolhaDeContagemNasNoveConsultas)
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(t.contains(QStringLiteral("AGUA")));
     EXPECT_EQ(d.relatorio().dados->linhas(), 3);
+    capturarEstoque(janela, QStringLiteral("opcoes_contagem"));
+    capturarEstoque(d, QStringLiteral("folha_contagem"));
 }
 
 TEST_F(RelatoriosEstoque, VendasDesdeUmMomento)
@@ -204,12 +208,16 @@ TEST_F(RelatoriosEstoque, SeletorDeGrupoReposicaoEEstoqueBaixo)
         EXPECT_TRUE(janela->btOutro->isHidden());
         for (int r = 0; r < janela->grade->rowCount(); ++r)
             grade << janela->grade->item(r, 0)->text() + u' ' + janela->grade->item(r, 2)->text();
+        janela->show();
+        capturarEstoque(*janela, QStringLiteral("sugestao_reposicao"));
         janela->btImprimir->click();
         return 0;
     });
     seletor.imprimirEscolha();
     EXPECT_EQ(grade, (QStringList{"00000004 6,00", "00000003 2,00"}));
     ASSERT_EQ(previa.chamadas().size(), 1u);
+    capturarEstoque(seletor, QStringLiteral("seletor_grupo"));
+    capturarEstoque(*std::get<0>(previa.ultima()), QStringLiteral("relatorio_reposicao"));
     const QStringList t = textosDe(*std::get<0>(previa.ultima()));
     for (const char *s : {"REPOSIÇÃO BASEADA NAS VENDAS DESDE O DIA: 10/03/2026", "GRUPO:  BEBIDAS", "SUGESTÃO",
                           "6,00 LT", "0,00 LT", "2,00 UN", "5,00 UN"})
@@ -252,4 +260,6 @@ TEST_F(RelatoriosEstoque, ControleDeProducaoSoMostra)
     for (QPushButton *b : {janela.btNovo, janela.btGravar, janela.btCancelar, janela.btLancarDespesa, janela.btFinalizar})
         EXPECT_FALSE(b->isEnabled());
     EXPECT_TRUE(janela.btFechar->isEnabled());
+    janela.show();
+    capturarEstoque(janela, QStringLiteral("controle_producao"));
 }
