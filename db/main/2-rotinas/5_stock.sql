@@ -427,9 +427,14 @@ BEGIN
         GRUPO = NULL;
         SELECT P.DESCRICAO, P.UND, P.GRUPO FROM TBPRODUTOS P WHERE P.COD = :PROD
             INTO :DESCRICAO, :UND, :GRUPO;
+        -- VAREJO of PC_PEGA_ESTOQUE, looked up here: the call and its second read of the product
+        -- took the suggestion over a month of sales well past a second.
         ESTOQUE = NULL;
-        IF (CHAR_LENGTH(TRIM(PROD)) <= 8) THEN
-            SELECT VAREJO FROM PC_PEGA_ESTOQUE(TRIM(:PROD)) INTO :ESTOQUE;
+        SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E
+            WHERE E.PRODUTO = :PROD
+            ORDER BY E.PRODUTO DESC, E.ID DESC
+            INTO :ESTOQUE;
+        ESTOQUE = COALESCE(ESTOQUE, 0);
         SUSPEND;
     END
 END^
