@@ -50,6 +50,10 @@
 #include "stock/untCadEstoque.h"
 #include "stock/untConsEntradas.h"
 #include "stock/untConsPedidos.h"
+#include "stock/untOpRelatorio.h"
+#include "stock/untProducao.h"
+#include "stock/untProdutoseCodigos.h"
+#include "stock/untSelGrupo.h"
 #include "stock/untEstoqueManual.h"
 #include "stock/untInventario.h"
 #include "stock/untMovEstoque.h"
@@ -193,6 +197,13 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmCadEstoque>("TfrmCadEstoque");
     registrarJanelaLancada(QStringLiteral("TfrmConsEntradas"), [] {
         return std::make_unique<TfrmConsEntradas>(dmDados->BDCorvantel, janelaPrincipal());
+    });
+    registrarNoBanco<TfrmProdutoseCodigos>("TfrmProdutoseCodigos");
+    registrarNoBanco<TfrmOpRelatorio>("TfrmOpRelatorio");
+    registrarNoBanco<TfrmCadPrdTipos>("TfrmCadPrdTipos");
+    registrarNoBanco<TfrmProducao>("TfrmProducao");
+    registrarJanelaLancada(QStringLiteral("TfrmSelGrupo"), [] {
+        return std::make_unique<TfrmSelGrupo>(dmDados->BDCorvantel, janelaPrincipal());
     });
 
     registrarJanelaLancada("TfrmRelClientesMovCC", [] { return std::make_unique<TfrmRelClientesMovCC>(); });

@@ -10,7 +10,7 @@ const QString Cod = QStringLiteral("COD");
 QList<MembroSimples> montarMembros()
 {
     using T = TipoCampoSimples;
-    QList<MembroSimples> m(5);
+    QList<MembroSimples> m(6);
 
     MembroSimples &v = m[0];
     v.classe = QStringLiteral("TfrmCadVendedores");
@@ -101,6 +101,18 @@ QList<MembroSimples> montarMembros()
     d.captionPesquisa = QStringLiteral("Corvantel - Selecione o tipo de despesa");
     d.colunasGrade = cc.colunasGrade;
     d.colunaBusca = QStringLiteral("DESCRICAO");
+
+    MembroSimples &pt = m[5];
+    pt.classe = QStringLiteral("TfrmCadPrdTipos");
+    pt.tabela = QStringLiteral("TBPRODUCAOTCT");
+    pt.contador = QStringLiteral("DESPRODT");
+    pt.caption = QStringLiteral("Corvantel - Cadastro Despesas produção");
+    pt.ordem = QStringLiteral("DESCRICAO");
+    pt.titulos = {QStringLiteral("Tipos de despesas com produção")};
+    pt.campos = {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), T::Texto, 40,
+                  QStringLiteral("Descrição da despesa de produção")}};
+    pt.colunaNome = QStringLiteral("DESCRICAO");
+    pt.mensagemNome = QStringLiteral("Informe a descrição da despesa");
     return m;
 }
 
@@ -110,7 +122,7 @@ const QList<CadastroSimples> &todosSimples()
 {
     static const QList<CadastroSimples> t{CadastroSimples::Vendedores, CadastroSimples::Cartoes,
                                           CadastroSimples::CentroCustos, CadastroSimples::CentroSaldos,
-                                          CadastroSimples::TipoDespesa};
+                                          CadastroSimples::TipoDespesa, CadastroSimples::PrdTipos};
     return t;
 }
 
@@ -131,7 +143,7 @@ QStringList colunasGravadas(const MembroSimples &m)
 std::optional<FalhaCadastro> criticarSimples(const MembroSimples &m, const QVariantHash &linha)
 {
     if (linha.value(m.colunaNome).toString().trimmed().isEmpty())
-        return FalhaCadastro{m.colunaNome, QStringLiteral("Informe o nome do Solicitante"), {}};
+        return FalhaCadastro{m.colunaNome, m.mensagemNome, {}};
     return std::nullopt;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Five small code tables of the shop (sellers, card operators, cost centres, balance centres,
-// expense types): one register family and one pick-list family, each member one row of data.
+// Six small code tables of the shop (sellers, card operators, cost centres, balance centres,
+// expense types, production expense types): one register family and one pick-list family, each
+// member one row of data.
 
 #include "masterdata/LinhaConferida.h"
 #include "platform/ModeloConsulta.h"
@@ -11,7 +12,7 @@
 
 #include <optional>
 
-enum class CadastroSimples { Vendedores, Cartoes, CentroCustos, CentroSaldos, TipoDespesa };
+enum class CadastroSimples { Vendedores, Cartoes, CentroCustos, CentroSaldos, TipoDespesa, PrdTipos };
 
 enum class TipoCampoSimples {
     Texto,      // upper case
@@ -41,7 +42,8 @@ struct MembroSimples {
     QStringList titulos;      // the title bars, top to bottom
     QList<CampoSimples> campos; // the editable fields, in tab order (the key is not among them)
     QString colunaNome;       // the description (name): first field, and the one check
-    // The pick list.
+    QString mensagemNome = QStringLiteral("Informe o nome do Solicitante"); // when it is empty
+    // The pick list (none when empty).
     QString classePesquisa;   // "TfrmPesCartao"
     QString captionPesquisa;
     QString filtro;           // WHERE of the pick list (sellers: active only)
@@ -55,7 +57,7 @@ const QList<CadastroSimples> &todosSimples();
 // The columns a member's register writes: its editable fields (never SALDO).
 QStringList colunasGravadas(const MembroSimples &m);
 
-// An empty description (name): "Informe o nome do Solicitante".
+// An empty description (name): the member's message.
 std::optional<FalhaCadastro> criticarSimples(const MembroSimples &m, const QVariantHash &linha);
 
 // Inserts the new row (key and editable columns) or writes the editable columns of the row of

@@ -138,13 +138,16 @@ TfrmCadSimples::TfrmCadSimples(CadastroSimples qual, fb::Conexao &conexao, QWidg
     v->addStretch(1);
 
     // F3 only while browsing: a search while editing would leave the edit behind.
-    definirTecla(Qt::Key_F3, [this] {
-        if (estado() == EstadoCadastro::Navegando)
-            btPesquisarClick();
-    });
-    listarTeclas(sbTeclas, {QStringLiteral("F2 - NOVO"), QStringLiteral("F3 - PESQ"), QStringLiteral("F5 - ALTERAR"),
-                            QStringLiteral("F6 - EXCLUIR"), QStringLiteral("F7  - CANCELAR"), QStringLiteral("F10 - GRAVAR"),
-                            QStringLiteral("ESC - FECHAR")});
+    QStringList teclas{QStringLiteral("F2 - NOVO"), QStringLiteral("F5 - ALTERAR"), QStringLiteral("F6 - EXCLUIR"),
+                       QStringLiteral("F7  - CANCELAR"), QStringLiteral("F10 - GRAVAR"), QStringLiteral("ESC - FECHAR")};
+    if (!m_membro.classePesquisa.isEmpty()) {
+        definirTecla(Qt::Key_F3, [this] {
+            if (estado() == EstadoCadastro::Navegando)
+                btPesquisarClick();
+        });
+        teclas.insert(1, QStringLiteral("F3 - PESQ"));
+    }
+    listarTeclas(sbTeclas, teclas);
     resize(520, qual == CadastroSimples::Cartoes ? 400 : 240);
 }
 
@@ -191,7 +194,7 @@ void TfrmCadSimples::centroDigitado()
 
 void TfrmCadSimples::btPesquisarClick()
 {
-    if (estado() != EstadoCadastro::Navegando)
+    if (estado() != EstadoCadastro::Navegando || m_membro.classePesquisa.isEmpty())
         return;
     if (const EscolhaPesquisa escolha = PesquisarSimples(m_qual))
         localizar(escolha->value(Cod));

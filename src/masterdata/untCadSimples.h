@@ -1,7 +1,7 @@
 #pragma once
 
-// The registers of the five small code tables, one family: TfrmCadVendedores, TfrmCadCartoes,
-// TfrmCadCentroCustos, TfrmCadCentroSaldos and TfrmCadTipoDespesa. Each member is one row of data
+// The registers of the six small code tables, one family: TfrmCadVendedores, TfrmCadCartoes,
+// TfrmCadCentroCustos, TfrmCadCentroSaldos, TfrmCadTipoDespesa and TfrmCadPrdTipos. Each member is one row of data
 // (CadastrosSimples.h): table, counter, caption, order, title bars, fields, pick list.
 
 #include "masterdata/CadastrosSimples.h"
@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 // A member's register: the key and the member's fields under its title bars; the one check is
-// the description (name); F3, while browsing, shows the member's pick list and goes to the chosen
+// the description (name); F3, while browsing, shows the member's pick list (if it has one) and goes to the chosen
 // row. After a save the register shows its first row.
 class TfrmCadSimples : public TfrmCadastroBase {
     Q_OBJECT
@@ -51,6 +51,7 @@ using TfrmCadCartoes = TfrmCadMembro<CadastroSimples::Cartoes>;
 using TfrmCadCentroCustos = TfrmCadMembro<CadastroSimples::CentroCustos>;
 using TfrmCadCentroSaldos = TfrmCadMembro<CadastroSimples::CentroSaldos>;
 using TfrmCadTipoDespesa = TfrmCadMembro<CadastroSimples::TipoDespesa>;
+using TfrmCadPrdTipos = TfrmCadMembro<CadastroSimples::PrdTipos>;
 
 // The table as a member's register lists it.
 TabelaCadastro tabelaSimples(const MembroSimples &membro);

@@ -1,9 +1,9 @@
 #include "platform/ImpressoraEtiquetas.h"
 
 #include "platform/Portas.h"
+#include "platform/TextoWindows.h"
 
 #include <QFile>
-#include <QStringEncoder>
 
 namespace {
 
@@ -11,13 +11,7 @@ constexpr char STX = 0x02;
 constexpr char CR = 0x0D;
 constexpr char LF = 0x0A;
 
-QByteArray cp1252(const QString &texto)
-{
-    QStringEncoder codificador("windows-1252", QStringEncoder::Flag::Stateless);
-    if (!codificador.isValid())
-        return texto.toLatin1();
-    return codificador.encode(texto);
-}
+QByteArray cp1252(const QString &texto) { return codificarWindows1252(texto); }
 
 QString semQuebras(QString texto)
 {

@@ -144,7 +144,7 @@ TEST_F(JanelasCadastros, FamiliaDeCadastrosSimples)
         EXPECT_EQ(janela.edCod->text(), QStringLiteral("00000001"));
         EXPECT_FALSE(nome->isReadOnly());
         janela.btGravar->click();
-        EXPECT_EQ(ultima(perguntas), QStringLiteral("Informe o nome do Solicitante"));
+        EXPECT_EQ(ultima(perguntas), m.mensagemNome);
         EXPECT_EQ(janela.focusWidget(), nome);
         nome->setText(QStringLiteral("PRIMEIRO"));
         janela.btGravar->click();

@@ -386,18 +386,22 @@ TEST_F(PesquisaSimples, CartaoComAPosicaoDesteCaixa)
 
 TEST(MembrosSimples, UmaLinhaPorMembro)
 {
-    QStringList classes, pesquisas;
+    QStringList classes, pesquisas, mensagens;
     for (CadastroSimples q : todosSimples()) {
         const MembroSimples &m = membroSimples(q);
         classes << m.classe;
         pesquisas << m.classePesquisa;
+        mensagens << criticarSimples(m, {{m.colunaNome, QStringLiteral("  ")}})->linha1;
         EXPECT_FALSE(colunasGravadas(m).contains(QStringLiteral("COD"))) << m.classe.toStdString();
         EXPECT_EQ(m.campos.first().coluna, m.colunaNome) << m.classe.toStdString();
     }
     EXPECT_EQ(classes, (QStringList{QStringLiteral("TfrmCadVendedores"), QStringLiteral("TfrmCadCartoes"),
                                     QStringLiteral("TfrmCadCentroCustos"), QStringLiteral("TfrmCadCentroSaldos"),
-                                    QStringLiteral("TfrmCadTipoDespesa")}));
+                                    QStringLiteral("TfrmCadTipoDespesa"), QStringLiteral("TfrmCadPrdTipos")}));
     EXPECT_EQ(pesquisas, (QStringList{QStringLiteral("TfrmPesVendedor"), QStringLiteral("TfrmPesCartao"),
                                       QStringLiteral("TfrmPesCCusto"), QStringLiteral("TfrmPesCsaldos"),
-                                      QStringLiteral("TfrmPesTDespesa")}));
+                                      QStringLiteral("TfrmPesTDespesa"), QString()}));
+    const QString solicitante = QStringLiteral("Informe o nome do Solicitante");
+    EXPECT_EQ(mensagens, (QStringList{solicitante, solicitante, solicitante, solicitante, solicitante,
+                                      QStringLiteral("Informe a descrição da despesa")}));
 }

@@ -305,6 +305,39 @@ CREATE TABLE TBENTRADAS_TEMP_CAB (
     CONSTRAINT PK_TBENTRADAS_TEMP_CAB PRIMARY KEY (ID)
 );
 
+-- Production: the kinds of production expense, the production orders and each order's costs.
+CREATE TABLE TBPRODUCAOTCT (
+    COD        VARCHAR(8) NOT NULL,
+    DESCRICAO  VARCHAR(40),
+    CONSTRAINT PK_TBPRODUCAOTCT PRIMARY KEY (COD)
+);
+
+CREATE TABLE TBPRODUCAO (
+    COD            VARCHAR(10) NOT NULL,
+    PRODUTO        VARCHAR(10),
+    DATA           DATE,
+    PREVISAO       DECIMAL(18,2),
+    PRODUCAO       DECIMAL(18,2),
+    CUSTO          DECIMAL(18,2),
+    CUSTOUNITARIO  DECIMAL(18,2),
+    FINALIZADA     VARCHAR(1),
+    CONSTRAINT PK_TBPRODUCAO PRIMARY KEY (COD)
+);
+
+CREATE TABLE TBPRODUCAOCT (
+    COD       VARCHAR(8) NOT NULL,
+    PRODUCAO  VARCHAR(10),
+    DATA      DATE,
+    TIPO      VARCHAR(8),
+    MP        VARCHAR(1),
+    CODMP     VARCHAR(8),
+    VALOR     DECIMAL(18,2),
+    QUANT     DECIMAL(18,2),
+    TOTAL     DECIMAL(18,2),
+    CONSTRAINT PK_TBPRODUCAOCT PRIMARY KEY (COD)
+);
+CREATE INDEX IX_TBPRODUCAOCT_PRODUCAO ON TBPRODUCAOCT (PRODUCAO);
+
 -- Purchase orders to suppliers: a header and its items. Orders never touch stock; the process
 -- that marks an order delivered (ENTREGUE "S") is outside the program.
 CREATE TABLE TBPEDIDOS (

@@ -399,3 +399,44 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The products that have stock movements (the count sheet by description lists only these).
+CREATE VIEW A_PROD_MOVE (COD) AS
+    SELECT P.COD FROM TBPRODUTOS P
+        WHERE EXISTS (SELECT 1 FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD);
+
+-- What each product sold from a day and time on (items and sales not cancelled), with its
+-- current stock in sale units: the restock suggestion, most sold first at the caller.
+SET TERM ^ ;
+
+CREATE PROCEDURE PC_VENDAS_PRODUTOS (DT DATE, HR TIME)
+RETURNS (PROD CHAR(14), DESCRICAO VARCHAR(200), QNT NUMERIC(18,3), ESTOQUE NUMERIC(18,3), UND VARCHAR(2),
+         GRUPO CHAR(8))
+AS
+BEGIN
+    FOR SELECT D.PRODUTO, SUM(D.QUANTIDADE)
+        FROM TBVENDASDET D
+        JOIN TBVENDAS V ON V.COD = D.VENDA
+        WHERE D.DATA >= :DT AND (D.DATA > :DT OR D.HORA >= :HR)
+          AND D.CANCELADA = 'N' AND V.CANCELADA = 'N'
+        GROUP BY D.PRODUTO
+        INTO :PROD, :QNT
+    DO BEGIN
+        DESCRICAO = NULL;
+        UND = NULL;
+        GRUPO = NULL;
+        SELECT P.DESCRICAO, P.UND, P.GRUPO FROM TBPRODUTOS P WHERE P.COD = :PROD
+            INTO :DESCRICAO, :UND, :GRUPO;
+        -- VAREJO of PC_PEGA_ESTOQUE, looked up here: the call and its second read of the product
+        -- took the suggestion over a month of sales well past a second.
+        ESTOQUE = NULL;
+        SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E
+            WHERE E.PRODUTO = :PROD
+            ORDER BY E.PRODUTO DESC, E.ID DESC
+            INTO :ESTOQUE;
+        ESTOQUE = COALESCE(ESTOQUE, 0);
+        SUSPEND;
+    END
+END^
+
+SET TERM ; ^
