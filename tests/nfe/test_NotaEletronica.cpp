@@ -1,4 +1,5 @@
 #include "support/BancoTeste.h"
+#include "support/OrdemEnter.h"
 
 #include "nfe/NotaEletronica.h"
 #include "nfe/untGerenciarNFE.h"
@@ -541,6 +542,26 @@ TEST_F(NotaJanela, EnterInTheItemTotalConfirms)
     janela->edCliente->setFocus();
     QTest::keyClick(janela->edCliente, Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), janela->edCliente);
+    janela->hide();
+}
+
+TEST_F(NotaJanela, EnterWalksTheHeaderAndTheItemInTheirOrder)
+{
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    novaNota();
+    EXPECT_TRUE(enterSegueALeitura(janela.get(), janela->edCliente, 8));
+    produto(QStringLiteral("1"));
+    digitar(janela->edQnt, QStringLiteral("2"));
+    const QList<QWidget *> ordem = percorrerComEnter(janela.get(), janela->edQnt, 12);
+    QStringList nomes;
+    for (QWidget *w : ordem)
+        nomes << nomeCampo(w);
+    EXPECT_EQ(nomes.mid(0, 10).join(u','),
+              QStringLiteral("edQnt,edUnd,edVlUnt,edCFOP,edST,edBcIcms,edVlIcms,edVlIssqn,edVlIpi,edVlTotal"));
+    // Enter in the total confirmed the item and went back to the product.
+    EXPECT_EQ(janela->itens().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), janela->edProduto);
     janela->hide();
 }
 
