@@ -47,6 +47,8 @@
 #include "shell/untAguarde.h"
 #include "stock/ImprimirEstoqueBaixo.h"
 #include "stock/untBarras.h"
+#include "nfe/untGerenciarNFE.h"
+#include "nfe/untNotaEletronica.h"
 #include "stock/untCadEstoque.h"
 #include "stock/untConsEntradas.h"
 #include "stock/untConsPedidos.h"
@@ -154,6 +156,10 @@ void registrarJanelasDoMenu()
     registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
     registrarJanela<TfrmCcToCrediario>(QStringLiteral("TfrmCcToCrediario"));
     registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
+
+    // NF-e
+    registrarNoBanco<TfrmNotaEletronica>("TfrmNotaEletronica");
+    registrarJanela<TfrmGerenciarNFE>(QStringLiteral("TfrmGerenciarNFE"));
 
     registrarNoBanco<TfrmPedidos>("TfrmPedidos");
     registrarNoBanco<TfrmEntradaProdutos>("TfrmEntradaProdutos");

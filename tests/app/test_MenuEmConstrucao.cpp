@@ -15,8 +15,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
     registrarJanelasDoMenu();
     const QStringList esperadas = {
         "Principal › Estoque › Entradas no estoque - Importar do XML",
-        "Principal › NF-e › Lançar itens na NF-e",
-        "Principal › NF-e › Gerenciar NFe's",
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
         "Principal › Troca de Mercadorias",
