@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › NF-e › Lançar itens na NF-e",
         "Principal › NF-e › Gerenciar NFe's",
         "Principal › Consultar Caixa",
@@ -40,7 +39,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Implantação › Importar dados - Corvantel",
         "Ferramentas › Implantação › Importar Produtos - Apl. Comerciais",
         "Ferramentas › Implantação › Importar - ShopCash",
-        "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
         "Barra › Vendas",
         "Barra › Caixa",
