@@ -25,6 +25,7 @@ constexpr int ArquivosRuins = 10;
 
 QString g_banco;
 QString g_nota;
+QString g_notaVinculada; // the same note, each item with a product's barcode
 QString g_pasta;
 QStringList g_arquivos;
 
@@ -74,6 +75,19 @@ void preparar()
     t.executar(QStringLiteral("UPDATE TBPRODUTOS SET BARRAS = '7897846901683' WHERE COD = '00000001'"));
     t.commit();
     montarPasta();
+
+    QFile f(g_nota);
+    f.open(QIODevice::ReadOnly);
+    QString xml = QString::fromUtf8(f.readAll());
+    int i = 0;
+    for (int p = xml.indexOf(QStringLiteral("<cEAN>SEM GTIN</cEAN>")); p >= 0;
+         p = xml.indexOf(QStringLiteral("<cEAN>SEM GTIN</cEAN>"), p)) {
+        xml.replace(p, 21, QStringLiteral("<cEAN>%1</cEAN>").arg(7890000000000LL + 1 + (i++ * 101) % 100000));
+    }
+    g_notaVinculada = bench::pasta().filePath(QStringLiteral("vinculada-procNFe.xml"));
+    QFile o(g_notaVinculada);
+    o.open(QIODevice::WriteOnly);
+    o.write(xml.toUtf8());
 }
 
 double ms(std::chrono::steady_clock::time_point de)
@@ -111,19 +125,13 @@ void GravarNota990(benchmark::State &state)
     const bool vinculados = state.range(0) == 1;
     fb::Conexao c(g_banco);
     const QString ultimo = bench::codigoProduto(100000);
-    double abrir = 0, gravar = 0;
+    double abrir = 0, gravar = 0, escrita = 0, lancamento = 0, commit = 0;
     for (auto _ : state) {
         auto inicio = std::chrono::steady_clock::now();
         estoque::ImportacaoNFe imp(c);
-        imp.abrir(g_nota, 1, QDate(2026, 12, 12));
-        if (vinculados) {
-            nfe::TNFe &n = imp.NFe.NotasFiscais[0].NFe;
-            for (int i = 0; i < n.Det.Count(); ++i)
-                n.Det[i].Prod.cEAN = QString::number(7890000000000LL + 1 + (i * 101) % 100000);
-            fb::Transacao leitura(c, fb::OpcoesTransacao::leitura());
-            imp.prepararItens(leitura, imp.notas()[0], 1, {});
-            leitura.commit();
-        }
+        imp.abrir(vinculados ? g_notaVinculada : g_nota, 1, QDate(2026, 12, 12));
+        if (vinculados && !imp.notas()[0].itens.back().CODPRODUTO.startsWith(u'0'))
+            state.SkipWithError("itens sem produto");
         for (auto &r : imp.notas()[0].itens) {
             r.UND_G = QStringLiteral("CAIXA");
             r.UND_EST_VENDA = QStringLiteral("UNIDADE");
@@ -132,14 +140,22 @@ void GravarNota990(benchmark::State &state)
         inicio = std::chrono::steady_clock::now();
         if (estoque::criticarImportacao(imp.notas(), estoque::ModoGravacao::Janela))
             state.SkipWithError("itens recusados");
-        const QStringList entradas = imp.GravarImportacao(configuracao(), estoque::ModoGravacao::Janela);
+        estoque::FasesGravacao f;
+        const QStringList entradas =
+            estoque::gravarImportacao(c, imp.notas(), configuracao(), estoque::ModoGravacao::Janela, &f);
         gravar += ms(inicio);
+        escrita += f.escrita;
+        lancamento += f.lancamento;
+        commit += f.commit;
         state.PauseTiming();
         desfazer(c, entradas, imp.notas()[0].cnpjFornecedor, ultimo);
         state.ResumeTiming();
     }
     state.counters["abrir_ms"] = abrir / double(state.iterations());
     state.counters["gravar_ms"] = gravar / double(state.iterations());
+    state.counters["escrita_ms"] = escrita / double(state.iterations());
+    state.counters["lancar_ms"] = lancamento / double(state.iterations());
+    state.counters["commit_ms"] = commit / double(state.iterations());
 }
 
 // The baseline: the save's writes of a 990-item note through the client API, every item linked.

@@ -435,28 +435,40 @@ std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm
     return r;
 }
 
-void inserir(fb::Transacao &t, const QVariantHash &linha, const QStringList &colunas)
+namespace {
+
+QString sqlInsercao(const QStringList &colunas)
 {
     QStringList params;
     for (const QString &c : colunas)
         params << QLatin1Char(':') + c;
-    fb::Comando cmd(t, QStringLiteral("INSERT INTO TBPRODUTOS (%1) VALUES (%2)")
-                           .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    for (const QString &c : colunas) {
+    return QStringLiteral("INSERT INTO TBPRODUTOS (%1) VALUES (%2)")
+        .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+Insercao::Insercao(fb::Transacao &t, const QStringList &colunas) : m_t(t), m_colunas(colunas), m_cmd(t, sqlInsercao(colunas)) {}
+
+void Insercao::inserir(const QVariantHash &linha)
+{
+    for (const QString &c : m_colunas) {
         const QVariant v = linha.value(c);
         if (!v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-            cmd.definirNulo(c);
+            m_cmd.definirNulo(c);
         else
-            cmd.definir(c, v);
+            m_cmd.definir(c, v);
     }
-    cmd.executar();
+    m_cmd.executar();
 
     // The opening stock is the product's first movement; the movement trigger balances it and
     // keeps ESTUSO and ESTOQUE of the product.
     const Decimal inicial = decimal(linha.value(QStringLiteral("ESTUSO")));
     if (!inicial.zero())
-        lancarMovimento(t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
+        lancarMovimento(m_t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
 }
+
+void inserir(fb::Transacao &t, const QVariantHash &linha, const QStringList &colunas) { Insercao(t, colunas).inserir(linha); }
 
 void inserir(fb::Transacao &t, const QVariantHash &linha) { inserir(t, linha, colunasProduto()); }
 

@@ -150,6 +150,19 @@ std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm
 void inserir(fb::Transacao &t, const QVariantHash &linha, const QStringList &colunas);
 // The same with every column the register writes.
 void inserir(fb::Transacao &t, const QVariantHash &linha);
+// The same insert prepared once for many products on one transaction (an NF-e of new items).
+class Insercao {
+public:
+    Insercao(fb::Transacao &t, const QStringList &colunas);
+    Insercao(const Insercao &) = delete;
+    Insercao &operator=(const Insercao &) = delete;
+    void inserir(const QVariantHash &linha);
+
+private:
+    fb::Transacao &m_t;
+    QStringList m_colunas;
+    fb::Comando m_cmd;
+};
 // The same in a transaction of its own, committed at once.
 void inserir(fb::Conexao &conexao, const QVariantHash &linha);
 // One stock movement of a product or grid item on the caller's transaction: a positive quantity

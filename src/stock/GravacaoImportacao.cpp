@@ -4,10 +4,12 @@
 #include "shell/untPrincipal.h"
 #include "stock/PrecoImportacao.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
 #include <functional>
+#include <memory>
 
 namespace estoque {
 
@@ -184,7 +186,9 @@ private:
         // The update that follows every row gives a new product the row's margin at once.
         if (r.USARBARRAS == u"S")
             p.insert(QStringLiteral("MARGEM"), dec(r.MARGEM));
-        Produtos::inserir(t, p, colunasNovoProduto());
+        if (!novos)
+            novos = std::make_unique<Produtos::Insercao>(t, colunasNovoProduto());
+        novos->inserir(p);
         CadastrarNCM(r.NCM);
     }
 
@@ -278,6 +282,7 @@ private:
     const ConfiguracaoProdutos &cfg;
     ModoGravacao modo;
     fb::Comando estagio, alterarCompleto, alterarLote, ncm, novoNcm, mapa, novoMapa, item;
+    std::unique_ptr<Produtos::Insercao> novos; // prepared at the first new product
     QHash<QString, Tributacao> tributacoes;
     QSet<QString> ncms;
 };
@@ -356,8 +361,14 @@ std::optional<FalhaImportacao> criticarImportacao(const std::vector<NotaEmImport
 }
 
 QStringList gravarImportacao(fb::Conexao &conexao, std::vector<NotaEmImportacao> &notas, const ConfiguracaoProdutos &cfg,
-                             ModoGravacao modo)
+                             ModoGravacao modo, FasesGravacao *fases)
 {
+    FasesGravacao tempos;
+    QElapsedTimer relogio;
+    const auto marcar = [&relogio](double &fase) {
+        fase = double(relogio.nsecsElapsed()) / 1e6;
+        relogio.restart();
+    };
     int novos = 0;
     if (modo == ModoGravacao::Janela)
         for (const NotaEmImportacao &n : notas)
@@ -369,6 +380,7 @@ QStringList gravarImportacao(fb::Conexao &conexao, std::vector<NotaEmImportacao>
         std::vector<NotaEmImportacao> copia = notas;
         try {
             // Codes drawn stay used, as every counter's do.
+            relogio.start();
             const QStringList codigos = novos > 0 ? gerarCodigos(conexao, QStringLiteral("produtos"), novos, 8) : QStringList();
             auto proximo = codigos.cbegin();
             fb::Transacao t(conexao);
@@ -377,12 +389,17 @@ QStringList gravarImportacao(fb::Conexao &conexao, std::vector<NotaEmImportacao>
                 for (NotaEmImportacao &n : copia)
                     g.gravarNota(n, proximo);
             }
+            marcar(tempos.escrita);
             QStringList entradas;
             for (const NotaEmImportacao &n : copia) {
                 Gravacao::lancar(t, n.cabecalho.COD);
                 entradas << n.cabecalho.COD;
             }
+            marcar(tempos.lancamento);
             t.commit();
+            marcar(tempos.commit);
+            if (fases)
+                *fases = tempos;
             // Element by element: whoever points at a note or row keeps pointing at it.
             for (std::size_t i = 0; i < notas.size(); ++i) {
                 notas[i].fornecedor = copia[i].fornecedor;

@@ -61,7 +61,11 @@ private:
 // written (products, suppliers); on any failure they are left as they were and
 // ErroGravacaoImportacao (the posting) or the error met is raised, nothing written. The checks
 // are the caller's (criticarImportacao). Returns the entry codes.
+// `fases`, when given, receives how long the last attempt's phases took, in milliseconds.
+struct FasesGravacao {
+    double escrita = 0, lancamento = 0, commit = 0;
+};
 QStringList gravarImportacao(fb::Conexao &conexao, std::vector<NotaEmImportacao> &notas, const ConfiguracaoProdutos &cfg,
-                             ModoGravacao modo);
+                             ModoGravacao modo, FasesGravacao *fases = nullptr);
 
 } // namespace estoque
