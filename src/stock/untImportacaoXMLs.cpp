@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using estoque::ErroImportacao;
@@ -222,7 +223,12 @@ void TfrmImportacaoXMLs::importar(const QList<int> &linhas)
         painel = proprio.get();
     }
     const QString textoAntes = painel->Label1->text();
+    const QSize tamanhoAntes = painel->size();
     const int total = int(linhas.size());
+    // The panel widens to the longest count it will show.
+    const int largura = painel->Label1->fontMetrics().horizontalAdvance(
+                            QStringLiteral("Importando notas: %1 de %1").arg(total)) + 40;
+    painel->setFixedSize(std::max(tamanhoAntes.width(), largura), tamanhoAntes.height());
     const auto mostrar = [&](int n) {
         const QString texto = QStringLiteral("Importando notas: %1 de %2").arg(n).arg(total);
         painel->Label1->setText(texto);
@@ -248,6 +254,7 @@ void TfrmImportacaoXMLs::importar(const QList<int> &linhas)
     }
     painel->close();
     painel->Label1->setText(textoAntes);
+    painel->setFixedSize(tamanhoAntes);
 
     QStringList resumo;
     const std::pair<Situacao, const char *> rotulos[] = {

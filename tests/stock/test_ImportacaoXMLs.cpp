@@ -3,6 +3,7 @@
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,13 @@ TEST_F(ImportacaoXMLs, EachFileOfTheFolderGetsItsOutcome)
     EXPECT_EQ(QDir::fromNativeSeparators(j.edArquivo->text()), QDir(pastaNotas()).filePath(QStringLiteral("d-sem-preco.xml")));
 
     QStringList progresso;
-    QObject::connect(&j, &TfrmImportacaoXMLs::progresso, [&](const QString &t) { progresso << t; });
+    QObject::connect(&j, &TfrmImportacaoXMLs::progresso, [&](const QString &t) {
+        progresso << t;
+        if (progresso.size() == 2)
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"frmMSGAguarde" && w->isVisible())
+                    capturarEstoque(*w, QStringLiteral("importacaoxmls-aguarde"));
+    });
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrOk);
     j.ImportarTodas();
@@ -169,7 +176,13 @@ TEST_F(ImportacaoXMLs, MissingFileAndFolders)
     j.listarPasta(pastaNotas());
     EXPECT_EQ(j.lstArquivos->rowCount(), 0);
     QStringList progresso;
-    QObject::connect(&j, &TfrmImportacaoXMLs::progresso, [&](const QString &t) { progresso << t; });
+    QObject::connect(&j, &TfrmImportacaoXMLs::progresso, [&](const QString &t) {
+        progresso << t;
+        if (progresso.size() == 2)
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"frmMSGAguarde" && w->isVisible())
+                    capturarEstoque(*w, QStringLiteral("importacaoxmls-aguarde"));
+    });
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrOk);
     j.ImportarTodas();
