@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
         "Principal › Troca de Mercadorias",
@@ -38,7 +37,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Implantação › Importar dados - Corvantel",
         "Ferramentas › Implantação › Importar Produtos - Apl. Comerciais",
         "Ferramentas › Implantação › Importar - ShopCash",
-        "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
         "Barra › Vendas",
         "Barra › Caixa",
