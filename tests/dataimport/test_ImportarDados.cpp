@@ -1,4 +1,4 @@
-#include "TabelasFonte.h"
+#include "support/TabelasFonte.h"
 
 #include "dataimport/ImportarDados.h"
 #include "shell/untDados.h"
