@@ -53,6 +53,8 @@
 #include "stock/untCadEstoque.h"
 #include "stock/untConsEntradas.h"
 #include "stock/untConsPedidos.h"
+#include "stock/untImportacaoXMLs.h"
+#include "stock/untImportarXML.h"
 #include "stock/untOpRelatorio.h"
 #include "stock/untProducao.h"
 #include "stock/untProdutoseCodigos.h"
@@ -201,6 +203,13 @@ void registrarJanelasDoMenu()
     // The set-up imports of "Implantação".
     registrarNoBanco<TfrmImportar>("TfrmImportar");
     registrarNoBanco<TfrmImportarQuirno>("TfrmImportarQuirno");
+
+    // The NF-e import: one file in its window; a whole folder through the start-up instance.
+    registrarNoBanco<TfrmImportarXML>("TfrmImportarXML");
+    registrarAcao(QStringLiteral("TfrmImportacaoXMLs"), [] {
+        if (frmImportacaoXMLs)
+            ExibirModal(*frmImportacaoXMLs);
+    });
     registrarJanelaLancada(QStringLiteral("TfrmConsEntradas"), [] {
         return std::make_unique<TfrmConsEntradas>(dmDados->BDCorvantel, janelaPrincipal());
     });
@@ -270,7 +279,7 @@ void iniciarPrograma()
     criar(frmPesNCM, new TfrmPesNCM(bd, frmPrincipal));
     criar(frmMensagem, new TfrmMensagem(frmPrincipal));
     criar(frmAutoriza, new TfrmAutoriza(bd, frmPrincipal));
-    // TfrmImportacaoXMLs
+    criar(frmImportacaoXMLs, new TfrmImportacaoXMLs(bd, frmPrincipal));
     criar(frmMSGAguarde, new TfrmMSGAguarde(frmPrincipal));
     criar(frmSelecionarUnidades, new TfrmSelecionarUnidades(frmPrincipal));
     criar(frmPesqPreco, new TfrmPesqPreco(bd, frmPrincipal));

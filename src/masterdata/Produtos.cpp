@@ -435,29 +435,42 @@ std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm
     return r;
 }
 
-void inserir(fb::Transacao &t, const QVariantHash &linha)
+namespace {
+
+QString sqlInsercao(const QStringList &colunas)
 {
-    const QStringList &colunas = colunasProduto();
     QStringList params;
     for (const QString &c : colunas)
         params << QLatin1Char(':') + c;
-    fb::Comando cmd(t, QStringLiteral("INSERT INTO TBPRODUTOS (%1) VALUES (%2)")
-                           .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    for (const QString &c : colunas) {
+    return QStringLiteral("INSERT INTO TBPRODUTOS (%1) VALUES (%2)")
+        .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+Insercao::Insercao(fb::Transacao &t, const QStringList &colunas) : m_t(t), m_colunas(colunas), m_cmd(t, sqlInsercao(colunas)) {}
+
+void Insercao::inserir(const QVariantHash &linha)
+{
+    for (const QString &c : m_colunas) {
         const QVariant v = linha.value(c);
         if (!v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-            cmd.definirNulo(c);
+            m_cmd.definirNulo(c);
         else
-            cmd.definir(c, v);
+            m_cmd.definir(c, v);
     }
-    cmd.executar();
+    m_cmd.executar();
 
     // The opening stock is the product's first movement; the movement trigger balances it and
     // keeps ESTUSO and ESTOQUE of the product.
     const Decimal inicial = decimal(linha.value(QStringLiteral("ESTUSO")));
     if (!inicial.zero())
-        lancarMovimento(t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
+        lancarMovimento(m_t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
 }
+
+void inserir(fb::Transacao &t, const QVariantHash &linha, const QStringList &colunas) { Insercao(t, colunas).inserir(linha); }
+
+void inserir(fb::Transacao &t, const QVariantHash &linha) { inserir(t, linha, colunasProduto()); }
 
 void inserir(fb::Conexao &conexao, const QVariantHash &linha)
 {
@@ -481,9 +494,17 @@ void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidad
     mov.executar();
 }
 
+QStringList alterar(fb::Transacao &t, const QVariantHash &antiga, const QVariantHash &nova, const QStringList &colunas)
+{
+    return alterarMudadas(t, QStringLiteral("TBPRODUTOS"), QStringLiteral("COD"), colunas, antiga, nova);
+}
+
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova)
 {
-    return alterarMudadas(conexao, QStringLiteral("TBPRODUTOS"), QStringLiteral("COD"), colunasProduto(), antiga, nova);
+    fb::Transacao t(conexao);
+    const QStringList escritas = alterar(t, antiga, nova);
+    t.commit();
+    return escritas;
 }
 
 QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod)

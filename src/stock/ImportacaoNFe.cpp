@@ -1,5 +1,7 @@
 #include "stock/ImportacaoNFe.h"
 
+#include "stock/GravacaoImportacao.h"
+
 #include "nfe/ConversaoNFe.h"
 #include "platform/Ambiente.h"
 #include "shell/untDados.h"
@@ -292,8 +294,9 @@ void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &
 }
 
 void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao,
-                                  const OpcoesPreco &opcoes)
+                                  const OpcoesPreco &opcoes, ModoGravacao modo)
 {
+    const bool lote = modo == ModoGravacao::Lote;
     const nfe::TNFe &nfe = NFe.NotasFiscais[nota.indice].NFe;
     const int quantos = nfe.Det.Count();
     nota.itens.clear();
@@ -313,11 +316,14 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         std::optional<DadosProduto> produto;
         if (a != u"N")
             produto = consultas.produto(a);
-        if (!produto && codigoReal(p.cEANTrib)) {
+        if (!produto && codigoReal(p.cEANTrib) && !lote) {
             b = p.cEANTrib.trimmed();
             produto = consultas.produto(b);
         }
-        const QString barras = a.size() > b.size() ? a : b;
+        QString barras = a.size() > b.size() ? a : b;
+        // The batch keeps the taxable barcode of an item whose own barcode is a code.
+        if (lote)
+            barras = a != u"N" && codigoReal(p.cEANTrib) ? p.cEANTrib.trimmed() : QStringLiteral("N");
 
         // 4–6: the supplier's code map wins over the barcode.
         r.ALTUALIZAR_DESCRICAO = QStringLiteral("N");
@@ -345,11 +351,17 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         r.NCM = cortar(p.NCM, 8);
         r.CEST = cortar(p.CEST, 10);
         r.CFOP = cortar(p.CFOP, 4);
-        r.CFOP_ENTRADA = cortar(consultas.cfopEntrada(p.CFOP.trimmed(), destinacao, nota.mesmoEstado), 4);
-        if (r.UND_G.isEmpty() && UnidadeValida(p.uCom))
+        if (lote) {
+            // The note's own units; no entry CFOP.
             r.UND_G = cortar(p.uCom, 20);
-        if (r.UND.isEmpty() && UnidadeValida(p.uTrib))
             r.UND = cortar(p.uTrib, 20);
+        } else {
+            r.CFOP_ENTRADA = cortar(consultas.cfopEntrada(p.CFOP.trimmed(), destinacao, nota.mesmoEstado), 4);
+            if (r.UND_G.isEmpty() && UnidadeValida(p.uCom))
+                r.UND_G = cortar(p.uCom, 20);
+            if (r.UND.isEmpty() && UnidadeValida(p.uTrib))
+                r.UND = cortar(p.uTrib, 20);
+        }
         r.UND_XML_ENTRADA = cortar(p.uCom, 30);
         r.UND_XML_TRIBUTADA = cortar(p.uTrib, 30);
         r.VALOR_UND_G = Razao::deDouble(p.vUnCom).arredondado(4);
@@ -406,7 +418,9 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
             const Decimal m = margemSobreCusto(r.PRECO_DE_VENDA, custoVenda);
             r.MARGEM = m.negativo() ? Decimal() : m;
         }
-        if (opcoes.margem) {
+        if (lote) {
+            // The product's price stays: no new price from the margin, no rounding.
+        } else if (opcoes.margem) {
             if (!opcoes.apenasNovos || r.CODPRODUTO.isEmpty()) {
                 r.MARGEM = opcoes.valorMargem.arredondado(2);
                 r.PRECO_DE_VENDA = precoPelaMargem(custoVenda, r.MARGEM);
@@ -414,7 +428,7 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         } else {
             r.PRECO_DE_VENDA = precoPelaMargem(custoVenda, r.MARGEM);
         }
-        if (r.PRECO_DE_VENDA > Decimal()) {
+        if (r.PRECO_DE_VENDA > Decimal() && !lote) {
             try {
                 const PrecoArredondado a2 = ArredondarPreco(r.PRECO_DE_VENDA, r.VALORUND, opcoes.arredondar);
                 r.PRECO_DE_VENDA = a2.preco;
@@ -548,6 +562,22 @@ QString ImportacaoNFe::ufDaEmpresa()
 ImportacaoNFe::Abertura ImportacaoNFe::abrir(const QString &arquivo, int destinacao, const QDate &data,
                                              const OpcoesPreco &opcoes)
 {
+    return abrirArquivo(arquivo, destinacao, data, opcoes, ModoGravacao::Janela);
+}
+
+ImportacaoNFe::Abertura ImportacaoNFe::ImportarArquivo(const QString &arquivo)
+{
+    return abrirArquivo(arquivo, 0, QDate(), OpcoesPreco{}, ModoGravacao::Lote);
+}
+
+QStringList ImportacaoNFe::GravarImportacao(const ConfiguracaoProdutos &cfg, ModoGravacao modo)
+{
+    return gravarImportacao(m_conexao, m_notas, cfg, modo);
+}
+
+ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int destinacao, const QDate &data,
+                                                    const OpcoesPreco &opcoes, ModoGravacao modo)
+{
     cancelar();
     const QString ufEmpresa = ufDaEmpresa();
 
@@ -577,7 +607,8 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrir(const QString &arquivo, int destina
         const nfe::TNFe &nota = NFe.NotasFiscais[i].NFe;
         NotaEmImportacao n;
         n.indice = i;
-        n.uid = GerarUID();
+        if (modo == ModoGravacao::Janela)
+            n.uid = GerarUID();
         n.cnpjFornecedor = nota.Emit.CNPJCPF.trimmed();
         n.fornecedor = BuscarFornecedor(n.cnpjFornecedor, i);
 
@@ -634,7 +665,7 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrir(const QString &arquivo, int destina
     if (!m_notas.empty()) {
         fb::Transacao leitura(m_conexao, fb::OpcoesTransacao::leitura());
         for (NotaEmImportacao &n : m_notas)
-            prepararItens(leitura, n, destinacao, opcoes);
+            prepararItens(leitura, n, destinacao, opcoes, modo);
         leitura.commit();
     }
     return resultado;

@@ -18,7 +18,13 @@
 #include <stdexcept>
 #include <vector>
 
+struct ConfiguracaoProdutos;
+
 namespace estoque {
+
+// The interactive save asks, checks four things and may create products; the batch import stages
+// more plainly, checks price and CFOP only and writes less into the linked products.
+enum class ModoGravacao { Janela, Lote };
 
 // A refusal for the user (Portuguese), nothing staged.
 class ErroImportacao : public std::runtime_error {
@@ -148,9 +154,20 @@ public:
     // Each note's items are staged with `opcoes` (the look-ups on one read-only transaction).
     Abertura abrir(const QString &arquivo, int destinacao, const QDate &data, const OpcoesPreco &opcoes = {});
 
+    // The batch import's opening of a file: no destination, no import UID, each note's emission
+    // date as its entry date; items matched by their barcode (cEAN) only, with the taxable
+    // barcode as theirs, the note's units, no entry CFOP, the discount always in the cost, and
+    // the margin of the product's price over the cost (never below 0) without new price or
+    // rounding. Raises as `abrir` does.
+    Abertura ImportarArquivo(const QString &arquivo);
+
+    // Saves what was staged, whole or not at all (gravarImportacao); the entry codes.
+    QStringList GravarImportacao(const ConfiguracaoProdutos &cfg, ModoGravacao modo);
+
     // Stages the items of one note: one row each, in item order, IDs drawn as one block of the
     // counter "IMPORTARXML". Runs the look-ups on `leitura`.
-    void prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao, const OpcoesPreco &opcoes);
+    void prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao, const OpcoesPreco &opcoes,
+                       ModoGravacao modo = ModoGravacao::Janela);
 
     // The entry CFOP of a supplier CFOP for the destination: TBTRIBUTACAO, else the default of
     // the destination in or out of the shop's state ("" outside 1 to 4).
@@ -197,6 +214,8 @@ public:
     static void gravarFornecedorECabecalho(fb::Transacao &t, NotaEmImportacao &nota);
 
 private:
+    Abertura abrirArquivo(const QString &arquivo, int destinacao, const QDate &data, const OpcoesPreco &opcoes,
+                          ModoGravacao modo);
     // First two digits of the company's municipality: its state's IBGE code.
     QString ufDaEmpresa();
 

@@ -11,6 +11,7 @@
 #include "shell/untPesProd.h"
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
+#include "stock/GravacaoImportacao.h"
 #include "stock/untSelecionarUnidades.h"
 
 #include <QCheckBox>
@@ -356,6 +357,7 @@ void TfrmImportarXML::montarJanela()
 
     connect(btAbrir, &QPushButton::clicked, this, &TfrmImportarXML::btAbrirClick);
     connect(btCancelar, &QPushButton::clicked, this, &TfrmImportarXML::btCancelarClick);
+    connect(btGravar, &QPushButton::clicked, this, &TfrmImportarXML::btGravarClick);
     resize(1000, 720);
 }
 
@@ -484,6 +486,47 @@ void TfrmImportarXML::btCancelarClick()
     accept();
 }
 
+void TfrmImportarXML::btGravarClick()
+{
+    if (!btGravar->isEnabled())
+        return;
+    if (MostrarMensagem(QStringLiteral("Confirma o lançamento desta nota?"), {}, {}, TipoMensagem::Pergunta,
+                        BotaoPadrao::Sim) != mrSim)
+        return;
+    if (const auto falha = estoque::criticarImportacao(m_importacao.notas(), estoque::ModoGravacao::Janela)) {
+        irParaLinha(falha->linha);
+        MostrarMensagem(falha->mensagem, {}, falha->linha3);
+        return;
+    }
+    btCancelar->setText(TextoFechar);
+    btGravar->setEnabled(false);
+    try {
+        m_importacao.GravarImportacao(estoque::configuracaoGravacao(m_conexao), estoque::ModoGravacao::Janela);
+    } catch (const std::exception &e) {
+        // Nothing was written: the rows stay as the user left them, to be saved again.
+        estadoPendente(true);
+        const auto *gravacao = dynamic_cast<const estoque::ErroGravacaoImportacao *>(&e);
+        const auto *importacao = dynamic_cast<const ErroImportacao *>(&e);
+        if (gravacao) {
+            registrarNoLog(e);
+            if (gravacao->lancamento())
+                MostrarMensagem(estoque::MsgErroLancarProdutos, {}, gravacao->mensagem());
+            else
+                MostrarMensagem(gravacao->mensagem());
+        } else if (importacao) {
+            MostrarMensagem(importacao->mensagem());
+        } else {
+            avisarErro(windowTitle(), e);
+        }
+        return;
+    }
+    // The rows now carry the codes of the products created.
+    m_modelo->recarregar();
+    mostrarItem();
+    estadoPendente(false);
+    MostrarMensagem(QStringLiteral("Nota importada com sucesso"));
+}
+
 bool TfrmImportarXML::FormKeyDown(int tecla)
 {
     const bool gravavel = btGravar->isEnabled();
@@ -494,6 +537,10 @@ bool TfrmImportarXML::FormKeyDown(int tecla)
             return true;
         }
         return false;
+    case Qt::Key_F10:
+        if (gravavel)
+            btGravarClick();
+        return true;
     case Qt::Key_Escape:
         if (btCancelar->isEnabled())
             btCancelarClick();

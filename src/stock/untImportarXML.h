@@ -71,6 +71,9 @@ public:
 
     // "Abir XML..." and F2 while Gravar is disabled.
     void btAbrirClick();
+    // "Gravar [F10]" and F10: asks, checks the rows, saves the note whole and posts it into stock.
+    // A failed save writes nothing and leaves the rows staged, ready to save again.
+    void btGravarClick();
     // The close button: closes, or asks to cancel the pending import.
     void btCancelarClick();
     // The keys of the window; true when the key was used.

@@ -14,7 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › NF-e › Lançar itens na NF-e",
         "Principal › NF-e › Gerenciar NFe's",
         "Principal › Consultar Caixa",
@@ -38,7 +37,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Cartões de Crédito › Contas a receber por operadora",
         "Ferramentas › Implantação › Ajustar Códigos",
         "Ferramentas › Implantação › Importar - ShopCash",
-        "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
         "Barra › Vendas",
         "Barra › Caixa",

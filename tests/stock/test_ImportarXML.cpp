@@ -3,6 +3,7 @@
 #include "shell/Controles.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "ApoioEstoque.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -224,4 +225,89 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
         EXPECT_TRUE(janela->importacao().notas().empty());
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("0"));
+}
+
+// F10: asked, checked, saved whole. A failed check or posting writes nothing and leaves the
+// rows staged with the user's edits; the next save goes through and F2 opens the next file.
+TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
+{
+    {
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + NotaSC);
+        janela->btAbrirClick();
+    }
+    ASSERT_TRUE(janela->pendente());
+    const auto contar = [this] {
+        return valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM TBENTRADAS) + (SELECT COUNT(*) FROM TBPRODUTOS) + "
+                                    "(SELECT COUNT(*) FROM TBENTRADASDET) + (SELECT COUNT(*) FROM TBFORN) + "
+                                    "(SELECT COUNT(*) FROM TBPRODUTO_IMPXML) FROM RDB$DATABASE"));
+    };
+    {
+        // "No": nothing happens.
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrNao);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Confirma o lançamento desta nota?||")});
+        EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Pergunta);
+        EXPECT_TRUE(janela->btGravar->isEnabled());
+    }
+    {
+        // New items have no units yet.
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim).semprePadrao(mrOk);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        EXPECT_EQ(linhas(mensagens).value(1),
+                  QStringLiteral("Alguns pordutos estão sem A UNIDADE DE ENTRADA||Use o atalho F9 para alterar as unidade"));
+        EXPECT_TRUE(janela->pendente());
+        EXPECT_EQ(contar(), QStringLiteral("0"));
+    }
+    for (estoque::ItemImportado *r : janela->linhas()) {
+        r->PRECO_DE_VENDA = Decimal::deInteiro(20);
+        r->UND_EST_VENDA = QStringLiteral("UNIDADE");
+        r->UND_G = QStringLiteral("CAIXA");
+    }
+    janela->linhas()[1]->DESCRICAO = QStringLiteral("DESCRICAO EDITADA");
+    executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'Estoque fechado pelo teste'"));
+    executar(QStringLiteral("CREATE TRIGGER TG_TESTE FOR TBENTRADASDET BEFORE UPDATE AS BEGIN EXCEPTION EX_TESTE; END"));
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim).semprePadrao(mrOk);
+        janela->btGravarClick();
+        ASSERT_EQ(mensagens.chamadas().size(), 2u);
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao Lancar Produtos"));
+        EXPECT_TRUE(std::get<2>(mensagens.ultima()).contains(QStringLiteral("Estoque fechado pelo teste")));
+        EXPECT_TRUE(janela->pendente());
+        EXPECT_TRUE(janela->btGravar->isEnabled());
+        EXPECT_EQ(contar(), QStringLiteral("0"));
+        EXPECT_EQ(janela->linhas()[1]->DESCRICAO, QStringLiteral("DESCRICAO EDITADA"));
+        EXPECT_TRUE(janela->linhas()[1]->CODPRODUTO.isEmpty());
+    }
+    executar(QStringLiteral("DROP TRIGGER TG_TESTE"));
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim).semprePadrao(mrOk);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        EXPECT_EQ(linhas(mensagens), (QStringList{"Confirma o lançamento desta nota?||", "Nota importada com sucesso||"}));
+    }
+    EXPECT_FALSE(janela->pendente());
+    EXPECT_FALSE(janela->btGravar->isEnabled());
+    EXPECT_TRUE(janela->btAbrir->isEnabled());
+    EXPECT_EQ(janela->btCancelar->text(), QStringLiteral("&Fechar [ESC]"));
+    EXPECT_FALSE(janela->linhas()[1]->CODPRODUTO.isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS WHERE COD = '%1'").arg(janela->linhas()[1]->CODPRODUTO)),
+              QStringLiteral("DESCRICAO EDITADA"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADASDET WHERE LANCADO = 'S'")),
+              QString::number(janela->linhas().size()));
+    capturarEstoque(*janela, QStringLiteral("importarxml-gravada"));
+    {
+        // F2 now opens the next file.
+        Textos textos(pontoPedirTexto);
+        textos.responder(QString());
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.semprePadrao(mrOk);
+        QTest::keyClick(janela.get(), Qt::Key_F2);
+        EXPECT_EQ(textos.chamadas().size(), 1u);
+    }
 }

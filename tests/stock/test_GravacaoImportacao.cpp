@@ -1,0 +1,389 @@
+#include "stock/GravacaoImportacao.h"
+#include "support/BancoTeste.h"
+#include "ApoioEstoque.h"
+
+#include <QFile>
+
+using namespace estoque;
+
+namespace {
+
+QString arquivoXml(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/xml/") + QLatin1String(nome); }
+QString arquivoTxt(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/txt/") + QLatin1String(nome); }
+
+const char *const ProcSC = "42210775277525000178550030000266631762885493-procNFe.xml";
+
+ConfiguracaoProdutos configuracao(bool forcar = false)
+{
+    ConfiguracaoProdutos c;
+    c.forcarCfop = forcar;
+    c.cfopVenda = QStringLiteral("5102");
+    c.csosnVenda = QStringLiteral("102");
+    c.cstPisVenda = QStringLiteral("49");
+    c.cstCofinsVenda = QStringLiteral("49");
+    return c;
+}
+
+// Every table the save writes, counted: what a save that failed must leave as it was.
+const char *const TabelasDaGravacao[] = {"TBENTRADAS",    "TBENTRADASDET", "TBPRODUTOS", "TBPRODUTO_IMPXML",
+                                         "TBENTRADAS_AX", "NCM",           "TBFORN",     "TBESTOQUESDET"};
+
+} // namespace
+
+class GravacaoImportacao : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) VALUES (1, 'LOJA', 3550308)"));
+    }
+
+    std::string linha(const QString &sql) { return linhaDaConsulta(*db, sql).toStdString(); }
+    QStringList linhas(const QString &sql) { return linhasDaConsulta(*db, sql); }
+
+    QString contagens()
+    {
+        QStringList r;
+        for (const char *t : TabelasDaGravacao)
+            r << QLatin1String(t) + u'=' + valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t)));
+        return r.join(u' ');
+    }
+
+    // The note opened as the window opens it, each new row given a sale unit as F9 would.
+    std::unique_ptr<ImportacaoNFe> abrir(const QString &arquivo, int destinacao = 1)
+    {
+        auto imp = std::make_unique<ImportacaoNFe>(*db);
+        EXPECT_FALSE(imp->abrir(arquivo, destinacao, QDate(2026, 12, 12)).recusada);
+        for (auto &n : imp->notas())
+            for (auto &r : n.itens) {
+                if (r.UND_EST_VENDA.isEmpty())
+                    r.UND_EST_VENDA = QStringLiteral("UNIDADE");
+                if (r.UND_G.isEmpty())
+                    r.UND_G = QStringLiteral("CAIXA");
+                if (r.PRECO_DE_VENDA.zero())
+                    r.PRECO_DE_VENDA = Decimal::deInteiro(10);
+            }
+        return imp;
+    }
+
+    // Two products every item of the note is linked to, through the supplier's code map.
+    void vincularTodos(ImportacaoNFe &imp)
+    {
+        for (auto &n : imp.notas())
+            for (auto &r : n.itens) {
+                const QString cod = QStringLiteral("9%1").arg(r.ITEM, 7, 10, QLatin1Char('0'));
+                executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, REFERENCIA, UNIDADE) VALUES ('%1', "
+                                        "'ANTIGO', 'REF%2', 'UNIDADE')")
+                             .arg(cod)
+                             .arg(r.ITEM));
+                r.CODPRODUTO = cod;
+                r.CADASTAR = QStringLiteral("N");
+            }
+    }
+};
+
+TEST(AbreviarUnidade, NamesAndOthers)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"Caixa", "CX"}, {"LITRO", "L"}, {"CX", "UN"}, {"", "UN"}, {"metro cubico", "M3"}, {"UNIDADE", "UN"}};
+    for (const auto &[nome, codigo] : casos)
+        EXPECT_EQ(AbreviarUnidade(QString::fromUtf8(nome)), QString::fromLatin1(codigo)) << nome;
+    // Four words of 4, 7, 5 and 4 characters; one or two words come back trimmed.
+    EXPECT_EQ(AbreviaNome(QStringLiteral("CAFE TORRADO MOIDO PURO")), QStringLiteral("CAFE TOR MOI PURO"));
+    EXPECT_EQ(AbreviaNome(QStringLiteral("  ARROZ   ")), QStringLiteral("ARROZ"));
+    EXPECT_EQ(AbreviaNome(QStringLiteral("ARROZ INTEGRAL")), QStringLiteral("ARROZ INTEGRAL"));
+}
+
+TEST_F(GravacaoImportacao, SaleTaxationFromTheTableOrTheDefaults)
+{
+    executar(QStringLiteral("INSERT INTO TBTRIBUTACAO (ID, REGIME, TIPO, CFOP_NOTA_ENTRADA, CFOP_VENDA, CST_CSOSN_VENDA) "
+                            "VALUES (1, 1, 1, '6102', '5102', '500')"));
+    executar(QStringLiteral("INSERT INTO TBTRIBUTACAO (ID, REGIME, TIPO, CFOP_NOTA_ENTRADA, CFOP_VENDA, CST_CSOSN_VENDA) "
+                            "VALUES (2, 1, 1, '6403', NULL, NULL)"));
+    executar(QStringLiteral("INSERT INTO TBTRIBUTACAO (ID, REGIME, TIPO, CFOP_NOTA_ENTRADA, CFOP_VENDA, CST_CSOSN_VENDA) "
+                            "VALUES (3, 2, 1, '6101', '5101', '101')"));
+    struct Caso {
+        bool forcar;
+        const char *cfop, *venda, *csosn;
+    } casos[] = {
+        {false, "6102", "5102", "500"}, {false, "6403", "5405", "102"}, // a row without values
+        {false, "6101", "5405", "102"},                                  // another regime only
+        {false, "9999", "5405", "102"}, {true, "6102", "5102", "102"},
+    };
+    fb::Transacao t(*db);
+    for (const Caso &c : casos) {
+        ConfiguracaoProdutos cfg = configuracao(c.forcar);
+        if (c.forcar)
+            cfg.cfopVenda = QStringLiteral("5101");
+        EXPECT_EQ(BuscarTributacao(t, QStringLiteral("CFOP"), QLatin1String(c.cfop), cfg),
+                  c.forcar ? QStringLiteral("5101") : QString::fromLatin1(c.venda))
+            << c.cfop;
+        EXPECT_EQ(BuscarTributacao(t, QStringLiteral("CSOSN"), QLatin1String(c.cfop), cfg), QString::fromLatin1(c.csosn))
+            << c.cfop;
+    }
+}
+
+// New items of a note for raw material: products as the table, map rows, one NCM row per code,
+// entry items and stock, all in one save.
+TEST_F(GravacaoImportacao, NewItemsBecomeProductsItemsAndStock)
+{
+    executar(QStringLiteral("INSERT INTO NCM (DESCRICAO, NCMCOD) VALUES ('JA CADASTRADO', '84099190')"));
+    auto imp = abrir(arquivoXml(ProcSC), 2);
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_GE(itens.size(), 2u);
+    QSet<QString> ncms;
+    for (const auto &r : itens) {
+        ASSERT_EQ(r.CADASTAR, QStringLiteral("S"));
+        ncms.insert(r.NCM);
+    }
+    itens[0].MARGEM = Decimal::deInteiro(30);
+    itens[0].REFERENCIA = QStringLiteral("REF-1");
+    itens[0].UND_EST_VENDA = QStringLiteral("Caixa");
+    itens[0].UND_G = QStringLiteral("FARDO");
+    itens[0].CEST = QStringLiteral("0100100");
+    itens[0].TR = 2;
+    itens[0].RELACAO_UNDT_UNDV = Decimal::deInteiro(12);
+
+    ASSERT_FALSE(criticarImportacao(imp->notas(), ModoGravacao::Janela));
+    const QStringList entradas = imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    const QString entrada = imp->notas()[0].cabecalho.COD;
+    EXPECT_EQ(entradas, QStringList{entrada});
+
+    const int n = int(itens.size());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS")), QString::number(n));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTO_IMPXML WHERE CODPRODUTO IS NOT NULL AND CADASTAR = 'S'")),
+              QString::number(n));
+    const ItemImportado &r = itens[0];
+    EXPECT_FALSE(r.CODPRODUTO.isEmpty());
+    EXPECT_EQ(linha(QStringLiteral("SELECT DESCRICAO, DESCABREV, REFERENCIA, NCM, CEST, TR, RELACAO, QEMBALAGEM, UNCOMPRA, "
+                                   "UNIDADE, UNIDADE_C, UND, UNDC, CUSTO, CUSTO_C, PRECO, MARGEM, CFOP, CSON, CSTPIS, "
+                                   "CSTCOFINS, ITEMCONSUMO, IMOBILIZADO, MATPRIMA, ATIVO, SERVICO, PESAVEL, PROMOCAO, "
+                                   "GRADE, PRODUCAO, TRUNCA_ARREDONDA, CODGRADE, ESTOQUEMIN, MARGEM_C, COALESCE(GRUPO, 'nulo') "
+                                   "FROM TBPRODUTOS WHERE COD = '%1'")
+                       .arg(r.CODPRODUTO)),
+              QStringList({r.DESCRICAO, AbreviaNome(r.DESCRICAO), "REF-1", r.NCM, "0100100", "2", r.RELACAO.texto(3),
+                           "12.0000", r.UND, "Caixa", "FARDO", "CX", "FD", r.VALORUND.texto(3), r.VALORUND.texto(3),
+                           r.PRECO_DE_VENDA.texto(3), "30.000", "5405", "102", "49", "49", "N", "N", "S", "S", "N", "N",
+                           "N", "N", "T", "T", "", "0.000", "0.000", "nulo"})
+                  .join(u'|').toStdString());
+    // Codes drawn as one block of the counter.
+    EXPECT_EQ(valor(QStringLiteral("SELECT MAX(COD) FROM TBPRODUTOS")), QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')));
+
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS_AX WHERE FORNECEDOR = '%1' AND RELACAO = 1")
+                        .arg(imp->notas()[0].cnpjFornecedor)),
+              QString::number(n));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS_AX WHERE COD_PROD_FORN = '%1' AND CODPRODUTO = '%2'")
+                        .arg(r.PRODUTO, r.CODPRODUTO)),
+              QStringLiteral("1"));
+    // Each code once; the one already there not again.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NCM")), QString::number(ncms.size() + (ncms.contains(QStringLiteral("84099190")) ? 0 : 1)));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NCM WHERE NCMCOD = '84099190'")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT NCMCOD) FROM NCM WHERE DESCRICAO = 'IMPORTACAO DO XML'")),
+              valor(QStringLiteral("SELECT COUNT(*) FROM NCM WHERE DESCRICAO = 'IMPORTACAO DO XML'")));
+
+    EXPECT_EQ(linha(QStringLiteral("SELECT COD, DATA, PRODUTO, QUANT, VALOR, TOTAL, PRECO_VENDA, CFOP_PROD, UND, RELACAO, "
+                                   "QEMBALAGEM, QNT_UND_VENDA, CUSTO_UND_VENDA, QNT_UND_TRIBUTACAO, TIPO, LANCADO "
+                                   "FROM TBENTRADASDET WHERE PRODUTO = '%1'")
+                       .arg(r.CODPRODUTO)),
+              QStringList({"000000", "12/12/2026", r.CODPRODUTO, r.QNT_UND_G.texto(3),
+                           QString::number(r.VALOR_UND_G.paraDouble()),
+                           QString::number((r.QNT_UND_G * r.VALOR_UND_G).paraDouble()), r.PRECO_DE_VENDA.texto(3), r.CFOP,
+                           "FARDO", r.RELACAO.texto(2), "12.0000", r.QNT_EST_VENDA->texto(2), r.VALORUND.texto(2),
+                           r.QXML.texto(2), "X", "S"})
+                  .join(u'|').toStdString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADASDET WHERE ENTRADA = '%1'").arg(entrada)), QString::number(n));
+    // Stock in sale units, one movement per item.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBESTOQUESDET WHERE MOVIMENTO = '%1'").arg(entrada)),
+              QString::number(n));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTOQUE FROM TBESTOQUESDET WHERE PRODUTO = '%1'").arg(r.CODPRODUTO)),
+              r.QNT_EST_VENDA->texto(2));
+}
+
+// Linked products take the listed columns; what another workstation wrote meanwhile into the
+// others stays. A map row for the product under another supplier code means none is added.
+TEST_F(GravacaoImportacao, LinkedProductsTakeTheListedColumnsOnly)
+{
+    auto imp = abrir(arquivoXml(ProcSC));
+    vincularTodos(*imp);
+    auto &itens = imp->notas()[0].itens;
+    const QString cnpj = imp->notas()[0].cnpjFornecedor;
+    executar(QStringLiteral("INSERT INTO TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN, CODPRODUTO, RELACAO) "
+                            "VALUES ('%1', 'OUTRO-CODIGO', '%2', 1)")
+                 .arg(cnpj, itens[0].CODPRODUTO));
+    itens[1].ALTUALIZAR_DESCRICAO = QStringLiteral("S");
+    itens[1].DESCRICAO = QStringLiteral("NOVA DESCRICAO DO PRODUTO");
+    itens[1].USARBARRAS = QStringLiteral("S");
+    for (auto &r : itens)
+        r.MARGEM = Decimal::deInteiro(25);
+    // Another workstation, after the opening.
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, ENTRADA, SAIDA) VALUES ('%1', 5, 0)").arg(itens[0].CODPRODUTO));
+    executar(QStringLiteral("UPDATE TBPRODUTOS SET REFERENCIA = 'OUTRA' WHERE COD = '%1'").arg(itens[0].CODPRODUTO));
+
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    const ItemImportado &r = itens[0];
+    EXPECT_EQ(linha(QStringLiteral("SELECT CUSTO, PRECO, MARGEM, DESCRICAO, REFERENCIA, UNIDADE, UND, CFOP FROM TBPRODUTOS "
+                                   "WHERE COD = '%1'")
+                       .arg(r.CODPRODUTO)),
+              QStringList({r.VALORUND.texto(3), r.PRECO_DE_VENDA.texto(3), "25.000", "ANTIGO", "OUTRA", r.UND_EST_VENDA,
+                           AbreviarUnidade(r.UND_EST_VENDA), "5405"})
+                  .join(u'|').toStdString());
+    EXPECT_EQ(linha(QStringLiteral("SELECT DESCRICAO, DESCABREV FROM TBPRODUTOS WHERE COD = '%1'").arg(itens[1].CODPRODUTO)),
+              "NOVA DESCRICAO DO PRODUTO|NOVA DES DO PRODUTO");
+    // Stock: the other workstation's 5 plus the entry.
+    EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 ESTOQUE FROM TBESTOQUESDET WHERE PRODUTO = '%1' ORDER BY ID DESC")
+                        .arg(r.CODPRODUTO)),
+              (Decimal::deInteiro(5) + *r.QNT_EST_VENDA).texto(2));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS_AX WHERE CODPRODUTO = '%1'").arg(r.CODPRODUTO)),
+              QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS_AX WHERE CODPRODUTO = '%1' AND COD_PROD_FORN = '%2'")
+                        .arg(itens[1].CODPRODUTO, itens[1].PRODUTO)),
+              QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS")), QString::number(itens.size()));
+}
+
+// Each check in its order, on the first row that fails it; a price below 0 is none.
+TEST_F(GravacaoImportacao, ChecksInTheirOrder)
+{
+    auto imp = abrir(arquivoXml(ProcSC));
+    auto &itens = imp->notas()[0].itens;
+    ASSERT_GE(itens.size(), 3u);
+    struct Caso {
+        int linha;
+        void (*mudar)(ItemImportado &);
+        const char *mensagem, *linha3, *lote;
+    } casos[] = {
+        {1, [](ItemImportado &r) { r.PRECO_DE_VENDA = Decimal(); }, "Alguns pordutos estão sem o preço de venda", "",
+         "sem preço de venda"},
+        {2, [](ItemImportado &r) { r.PRECO_DE_VENDA = -Decimal::deInteiro(1); }, "Alguns pordutos estão sem o preço de venda",
+         "", "sem preço de venda"},
+        {1, [](ItemImportado &r) { r.CFOP.clear(); }, "Alguns pordutos estão sem o CFOP de entrada", "", "sem CFOP"},
+        {2, [](ItemImportado &r) { r.UND_G = QStringLiteral("  "); }, "Alguns pordutos estão sem A UNIDADE DE ENTRADA",
+         "Use o atalho F9 para alterar as unidade", nullptr},
+        {0, [](ItemImportado &r) { r.UND_EST_VENDA.clear(); }, "Alguns pordutos estão sem A UNIDADE DE VENDA",
+         "Use o atalho F9 para alterar as unidade", nullptr},
+    };
+    vincularTodos(*imp);
+    for (const Caso &c : casos) {
+        ItemImportado antes = itens[c.linha];
+        c.mudar(itens[c.linha]);
+        const auto f = criticarImportacao(imp->notas(), ModoGravacao::Janela);
+        ASSERT_TRUE(f) << c.mensagem;
+        EXPECT_EQ(f->linha, c.linha);
+        EXPECT_EQ(f->mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(f->linha3, QString::fromUtf8(c.linha3));
+        const auto l = criticarImportacao(imp->notas(), ModoGravacao::Lote);
+        if (c.lote) {
+            ASSERT_TRUE(l);
+            EXPECT_EQ(l->mensagem, QStringLiteral("Item %1 %2").arg(itens[c.linha].ITEM).arg(QString::fromUtf8(c.lote)));
+        } else {
+            EXPECT_FALSE(l) << c.mensagem;
+        }
+        itens[c.linha] = antes;
+    }
+    EXPECT_FALSE(criticarImportacao(imp->notas(), ModoGravacao::Janela));
+    // The batch never creates products: an unlinked row is a row without price.
+    itens[2].CODPRODUTO.clear();
+    EXPECT_FALSE(criticarImportacao(imp->notas(), ModoGravacao::Janela));
+    EXPECT_EQ(criticarImportacao(imp->notas(), ModoGravacao::Lote)->linha, 2);
+}
+
+// A failure anywhere (an item, the posting, the commit) leaves no row anywhere and the notes as
+// they were; the next save succeeds.
+TEST_F(GravacaoImportacao, AFailedSaveWritesNothingAndTheNextSucceeds)
+{
+    executar(QStringLiteral("CREATE TABLE FALHA_TESTE (ONDE VARCHAR(10))"));
+    executar(QStringLiteral("CREATE EXCEPTION EX_FALHA_TESTE 'Falha provocada pelo teste'"));
+    executar(QStringLiteral("CREATE TRIGGER TG_FALHA_ITEM FOR TBENTRADASDET BEFORE INSERT AS BEGIN "
+                            "IF (EXISTS (SELECT 1 FROM FALHA_TESTE WHERE ONDE = 'ITEM') AND "
+                            "(SELECT COUNT(*) FROM TBENTRADASDET WHERE ENTRADA = NEW.ENTRADA) = 2) THEN "
+                            "EXCEPTION EX_FALHA_TESTE; END"));
+    executar(QStringLiteral("CREATE TRIGGER TG_FALHA_LANCA FOR TBENTRADASDET BEFORE UPDATE AS BEGIN "
+                            "IF (EXISTS (SELECT 1 FROM FALHA_TESTE WHERE ONDE = 'LANCAR')) THEN "
+                            "EXCEPTION EX_FALHA_TESTE 'Estoque fechado'; END"));
+    executar(QStringLiteral("CREATE TRIGGER TG_FALHA_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                            "IF (EXISTS (SELECT 1 FROM FALHA_TESTE WHERE ONDE = 'COMMIT') AND "
+                            "EXISTS (SELECT 1 FROM TBENTRADAS)) THEN EXCEPTION EX_FALHA_TESTE; END"));
+    auto imp = abrir(arquivoXml(ProcSC));
+    auto &itens = imp->notas()[0].itens;
+    ASSERT_GE(itens.size(), 3u);
+    const QString vazio = contagens();
+    const auto antes = itens;
+    for (const char *onde : {"ITEM", "LANCAR", "COMMIT"}) {
+        executar(QStringLiteral("INSERT INTO FALHA_TESTE VALUES ('%1')").arg(QLatin1String(onde)));
+        try {
+            imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+            ADD_FAILURE() << onde;
+        } catch (const ErroGravacaoImportacao &e) {
+            EXPECT_STREQ(onde, "LANCAR");
+            EXPECT_TRUE(e.lancamento());
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Estoque fechado"))) << qPrintable(e.mensagem());
+        } catch (const fb::Erro &e) {
+            EXPECT_STRNE(onde, "LANCAR") << qPrintable(e.mensagem());
+        }
+        executar(QStringLiteral("DELETE FROM FALHA_TESTE"));
+        EXPECT_EQ(contagens(), vazio) << onde;
+        for (std::size_t i = 0; i < itens.size(); ++i)
+            EXPECT_EQ(itens[i].CODPRODUTO, antes[i].CODPRODUTO) << onde;
+        EXPECT_TRUE(imp->notas()[0].fornecedor.novo);
+    }
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADASDET WHERE LANCADO = 'S'")), QString::number(itens.size()));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("1"));
+}
+
+// Another workstation holding a product's row: the save waits for no one, tries again and then
+// says so; nothing is written. Once the row is free the save goes through.
+TEST_F(GravacaoImportacao, ALockIsTriedAgainThenReported)
+{
+    auto imp = abrir(arquivoXml(ProcSC));
+    vincularTodos(*imp);
+    const QString vazio = contagens();
+    auto outra = novaConexao();
+    {
+        fb::Transacao t(*outra);
+        fb::Comando(t, QStringLiteral("UPDATE TBPRODUTOS SET PRECO = 1 WHERE COD = '%1'")
+                           .arg(imp->notas()[0].itens.back().CODPRODUTO))
+            .executar();
+        try {
+            imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+            ADD_FAILURE();
+        } catch (const ErroGravacaoImportacao &e) {
+            EXPECT_FALSE(e.lancamento());
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Outra estação está gravando os mesmos registros.")));
+        }
+        EXPECT_EQ(contagens(), vazio);
+        t.commit();
+    }
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("1"));
+}
+
+// A file of two notes: two entries, each with its items and stock.
+TEST_F(GravacaoImportacao, AFileOfTwoNotesMakesTwoEntries)
+{
+    QFile origem(arquivoTxt("Multinota.txt"));
+    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+    const QByteArray texto = origem.readAll();
+    const int segunda = texto.indexOf("\nA|", texto.indexOf("\nA|") + 1);
+    QByteArray outra = texto.mid(segunda);
+    // The file's second note repeats the first: here it gets a number of its own.
+    outra.replace("550010000000011001800826", "550010000000021001800826").replace("|55|1|1|2015", "|55|1|2|2015");
+    QFile duas(pasta.filePath(QStringLiteral("duas.txt")));
+    ASSERT_TRUE(duas.open(QIODevice::WriteOnly));
+    duas.write(texto.left(segunda) + outra);
+    duas.close();
+
+    auto imp = abrir(duas.fileName());
+    ASSERT_EQ(imp->notas().size(), 2u);
+    const QStringList entradas = imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    ASSERT_EQ(entradas.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto &n = imp->notas()[i];
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADASDET WHERE ENTRADA = '%1' AND LANCADO = 'S'")
+                            .arg(entradas[i])),
+                  QString::number(n.itens.size()));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBESTOQUESDET WHERE MOVIMENTO = '%1'").arg(entradas[i])),
+                  QString::number(n.itens.size()));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("1"));
+}
