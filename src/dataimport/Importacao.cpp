@@ -329,6 +329,9 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             if (!m_colunas.contains(c))
                 throw ErroImportacao(QStringLiteral("A coluna %1 não existe na tabela %2.").arg(c, m_cfg.tabela));
         std::unique_ptr<fb::Comando> insert; // prepared once, on the run's transaction
+        // The row's savepoint: taking it again releases the previous row's.
+        fb::Comando savepoint(t, QStringLiteral("SAVEPOINT IMPORTACAO_LINHA"));
+        fb::Comando desfazer(t, QStringLiteral("ROLLBACK TO SAVEPOINT IMPORTACAO_LINHA"));
         const Gravar gravar = m_gravar ? m_gravar : Gravar([this, &insert](fb::Transacao &tr, const QVariantHash &v) {
             gravarPadrao(insert, tr, v);
         });
@@ -355,7 +358,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
                     log(QStringLiteral("Registro não importado (linha %1, código \"%2\"): o código ficou vazio.")
                             .arg(linha.numero()).arg(linha.codigoOrigem()));
                 } else {
-                    t.executar(QStringLiteral("SAVEPOINT IMPORTACAO_LINHA"));
+                    savepoint.executar();
                     try {
                         gravar(t, linha.valores());
                         ++importadosNoLote;
@@ -364,7 +367,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
                         if (numerica && n > m_maiorChave)
                             m_maiorChave = n;
                     } catch (const fb::Erro &e) {
-                        t.executar(QStringLiteral("ROLLBACK TO SAVEPOINT IMPORTACAO_LINHA"));
+                        desfazer.executar();
                         ++rejeitadosNoLote;
                         log(QStringLiteral("Registro não importado (linha %1, código \"%2\"): %3")
                                 .arg(linha.numero()).arg(linha.codigoOrigem(), e.mensagem().simplified()));

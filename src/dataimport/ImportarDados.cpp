@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <map>
+#include <memory>
 
 namespace ImportarDados {
 
@@ -65,8 +66,23 @@ void fixosProduto(LinhaImportacao &l, const QStringList &zeros)
     l.definir(QStringLiteral("UNDC"), [] { return QStringLiteral("UN"); });
 }
 
-// A product and its opening stock go in through the product register, on the run's transaction.
-void gravarProduto(fb::Transacao &t, const QVariantHash &valores) { Produtos::inserir(t, valores); }
+const QStringList ColunasProdutoComerciais = QStringLiteral(
+    "COD BARRAS DESCRICAO DESCABREV UNIDADE UNIDADE_C CUSTO CUSTO_C PRECO PRECOPOM PRECO_C ESTOQUE ESTUSO ESTOQUEMIN "
+    "CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO IPI CUSCOMEDIO_C MARGEM_C MARGEM ESTOQUEMIN_C ESTOQUEIDEAL_C "
+    "ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO RELACAO PROMOCAO ULTFORN SIT_TRIBUTARIA USUARIO COMPOSTO UND "
+    "UNDC").split(u' ');
+
+// A product and its opening stock go in through the product register's insert, prepared once
+// for the run, on the run's transaction.
+ExecucaoImportacao::Gravar gravarProdutos(const QStringList &colunas)
+{
+    auto insercao = std::make_shared<std::unique_ptr<Produtos::Insercao>>();
+    return [insercao, colunas](fb::Transacao &t, const QVariantHash &valores) {
+        if (!*insercao)
+            *insercao = std::make_unique<Produtos::Insercao>(t, colunas);
+        (*insercao)->inserir(valores);
+    };
+}
 
 // Rows held in memory (the distinct groups of the products).
 class TabelaMemoria final : public TabelaDesktop {
@@ -125,7 +141,7 @@ ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const L
     if (!tabela)
         return r;
     ExecucaoImportacao run(conexao, cfg, log);
-    run.definirGravacao(gravarProduto);
+    run.definirGravacao(gravarProdutos(cfg.colunas));
     run.aoAvancar = progresso;
     return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString cod = l.origem(QStringLiteral("COD_PROD")).texto();
@@ -394,12 +410,13 @@ ResultadoImportacao produtosComerciais(fb::Conexao &conexao, const QString &past
     cfg.linhaInicio = QStringLiteral("Inicio de Importação de produtos");
     cfg.linhaFim = QStringLiteral("Importação de produtos completada");
     cfg.contadorNovos = QStringLiteral("produtos");
+    cfg.colunas = ColunasProdutoComerciais;
     ResultadoImportacao r;
     auto tabela = abrir(pasta, QStringLiteral("ESTOQUE.DBF"), cfg.linhaInicio, log, r);
     if (!tabela)
         return r;
     ExecucaoImportacao run(conexao, cfg, log);
-    run.definirGravacao(gravarProduto);
+    run.definirGravacao(gravarProdutos(cfg.colunas));
     run.aoAvancar = progresso;
     return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
         // The code is drawn first: a row refused later has still used its number.
