@@ -142,23 +142,39 @@ void BM_ProdutosBase100k(benchmark::State &state)
     }
 }
 
+// Resident memory now, MB.
+double residenteMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Peak resident memory of the run, and how far it rose above what the process held before it.
 void importarParcelas(benchmark::State &state, const QString &pasta, int quantas)
 {
-    double pico = 0;
+    double pico = 0, acrescimo = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString banco = bancoNovo(g_modeloComClientes);
         fb::Conexao c(banco);
         bench::zerarPicoMemoria();
+        const double antes = residenteMB();
         state.ResumeTiming();
         const ResultadoImportacao r = ImportarDados::crediario(c, pasta, {});
         state.PauseTiming();
         pico = std::max(pico, bench::picoMemoriaMB());
+        acrescimo = std::max(acrescimo, bench::picoMemoriaMB() - antes);
         if (r.importados != quantas)
             state.SkipWithError("parcelas faltando");
         state.ResumeTiming();
     }
     state.counters["picoMB"] = pico;
+    state.counters["acrescimoMB"] = acrescimo;
 }
 
 void BM_ImportarParcelas10k(benchmark::State &state) { importarParcelas(state, g_pastaParcelasPequena, ParcelasPequena); }

@@ -141,6 +141,51 @@ TEST(TextosImportacao, RemoveAcentosEAbreviar)
     EXPECT_EQ(chaveImportada(QStringLiteral("123456789")), QStringLiteral("123456789"));
 }
 
+// Values fitted to their columns: numbers rounded half away from zero to the column's scale (a
+// floating value through its shortest decimal text), texts cut to the width, dates checked.
+TEST(TextosImportacao, AjustarValorAColuna)
+{
+    using T = ColunaDestino::Tipo;
+    const ColunaDestino n2{QStringLiteral("PRECO"), T::Numero, 0, 2};
+    const ColunaDestino n3{QStringLiteral("VALOR"), T::Numero, 0, 3};
+    const ColunaDestino texto5{QStringLiteral("UF"), T::Texto, 5, 0};
+    const ColunaDestino inteiro{QStringLiteral("ATIVO"), T::Inteiro, 0, 0};
+    const ColunaDestino data{QStringLiteral("DATA"), T::Data, 0, 0};
+    struct Caso {
+        const char *nome;
+        ColunaDestino coluna;
+        QVariant entrada;
+        QVariant esperado; // invalid: refused
+    };
+    const auto d = [](const char *t) { return QVariant::fromValue(*Decimal::deTexto(QString::fromLatin1(t))); };
+    const Caso casos[] = {
+        {"double meio centavo sobe", n2, 2.675, d("2.68")},
+        {"double negativo se afasta do zero", n2, -2.675, d("-2.68")},
+        {"double 19.99 fica", n2, 19.99, d("19.99")},
+        {"decimal exato do dBase", n3, d("8.1255"), d("8.126")},
+        {"texto com vírgula", n3, QStringLiteral("12,5"), d("12.5")},
+        {"texto não numérico", n3, QStringLiteral("doze"), QVariant()},
+        {"texto cortado", texto5, QStringLiteral("SERGIPE"), QStringLiteral("SERGI")},
+        {"número em texto", texto5, d("12.50"), QStringLiteral("12.5")},
+        {"inteiro arredondado", inteiro, 1.5, QVariant(qlonglong(2))},
+        {"data em texto", data, QStringLiteral("17/05/1980"), QDate(1980, 5, 17)},
+        {"data impossível", data, QStringLiteral("31/02/1980"), QVariant()},
+    };
+    for (const Caso &c : casos) {
+        if (!c.esperado.isValid()) {
+            EXPECT_THROW(ajustarValor(c.coluna, c.entrada), ErroImportacao) << c.nome;
+            continue;
+        }
+        const QVariant r = ajustarValor(c.coluna, c.entrada);
+        if (c.esperado.metaType() == QMetaType::fromType<Decimal>())
+            EXPECT_EQ(r.value<Decimal>(), c.esperado.value<Decimal>()) << c.nome << " " << qPrintable(r.value<Decimal>().texto(4));
+        else
+            EXPECT_EQ(r, c.esperado) << c.nome << " " << qPrintable(r.toString());
+    }
+    EXPECT_FALSE(ajustarValor(n2, QVariant()).isValid());
+    EXPECT_FALSE(ajustarValor(n2, QStringLiteral("  ")).isValid());
+}
+
 // ------------------------------------------------------------------ the run
 
 namespace {
