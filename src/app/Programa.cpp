@@ -2,6 +2,9 @@
 
 #include "app/LancadoresRelatorio.h"
 
+#include "dataimport/untImportar.h"
+#include "dataimport/untImportarQuirno.h"
+
 #include "credit/untAutorizaAd.h"
 #include "credit/untAutorizaLimite.h"
 #include "credit/untRelCrediario.h"
@@ -203,6 +206,10 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmMovEstoque>("TfrmMovEstoque");
     registrarNoBanco<TfrmInventario>("TfrmInventario");
     registrarNoBanco<TfrmCadEstoque>("TfrmCadEstoque");
+    // The set-up imports of "Implantação".
+    registrarNoBanco<TfrmImportar>("TfrmImportar");
+    registrarNoBanco<TfrmImportarQuirno>("TfrmImportarQuirno");
+
     // The NF-e import: one file in its window; a whole folder through the start-up instance.
     registrarNoBanco<TfrmImportarXML>("TfrmImportarXML");
     registrarAcao(QStringLiteral("TfrmImportacaoXMLs"), [] {
