@@ -1,6 +1,10 @@
 #include "dataimport/AjustesCodigos.h"
+#include "dataimport/DuplosProdutos.h"
 #include "support/BancoTeste.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -357,4 +361,44 @@ TEST_F(AjustesCodigos, ListaDeColunasExisteEUsaIndice)
     EXPECT_EQ(auxiliar.size(), 2);
     verificar(*db, principal);
     verificar(*aux, auxiliar);
+}
+
+TEST_F(AjustesCodigos, DuplosDeUmaTabelaSemChave)
+{
+    // Our tables keep their codes unique; a keyless copy holds what an older database could.
+    executar(QStringLiteral("CREATE TABLE TBDUPLOS_TESTE (COD CHAR(8), DESCRICAO VARCHAR(50), DATA DATE)"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00000005', 'CAMISA AZUL', '2007-12-31')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00000005', 'CALÇA JEANS', '2008-01-01')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00000006', 'MEIA', '2008-02-01')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00020001', 'FORA', '2008-02-01')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00020001', 'FORA', '2008-02-01')"));
+    const QString arquivo = arquivoDuplos(pasta.path());
+    ASSERT_FALSE(QFile::exists(arquivo));
+
+    EXPECT_EQ(pegarDuplos(*db, TipoDuplo::Produtos, arquivo, QStringLiteral("TBDUPLOS_TESTE")), 2);
+    ASSERT_TRUE(QFile::exists(arquivo));
+    QList<LinhaDupla> linhas = lerDuplos(arquivo);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].cod, QStringLiteral("00000001"));
+    EXPECT_EQ(linhas[1].cod, QStringLiteral("00000002"));
+    EXPECT_EQ(linhas[0].cdoprod, QStringLiteral("00000005"));
+    EXPECT_EQ(QSet<QString>({linhas[0].descricao, linhas[1].descricao}),
+              QSet<QString>({QStringLiteral("CAMISA AZUL"), QStringLiteral("CALÇA JEANS")}));
+
+    // Sales count from 01/01/2008 on: the code is no longer repeated; postings show the date.
+    EXPECT_EQ(pegarDuplos(*db, TipoDuplo::Vendas, arquivo, QStringLiteral("TBDUPLOS_TESTE")), 0);
+    EXPECT_EQ(pegarDuplos(*db, TipoDuplo::ContaCorrente, arquivo, QStringLiteral("TBDUPLOS_TESTE")), 2);
+    linhas = lerDuplos(arquivo);
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(QSet<QString>({linhas[2].descricao, linhas[3].descricao}),
+              QSet<QString>({QStringLiteral("31/12/2007"), QStringLiteral("01/01/2008")}));
+
+    limparDuplos(arquivo);
+    EXPECT_TRUE(lerDuplos(arquivo).isEmpty());
+    EXPECT_TRUE(QFile::exists(arquivo));
+
+    // A folder that cannot be written: the path is in the message.
+    const QString semPasta = pasta.path() + QStringLiteral("/nao/existe/Tb011.DBF");
+    EXPECT_EQ(recusa([&] { pegarDuplos(*db, TipoDuplo::Produtos, semPasta, QStringLiteral("TBDUPLOS_TESTE")); }),
+              QStringLiteral("Não foi possível gravar o arquivo ") + semPasta);
 }
