@@ -57,6 +57,7 @@
 #include "stock/untEstoqueManual.h"
 #include "stock/untInventario.h"
 #include "stock/untMovEstoque.h"
+#include "dataimport/untAjustarCodigos.h"
 #include "stock/untEntradaProdutos.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
@@ -154,6 +155,9 @@ void registrarJanelasDoMenu()
     registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
     registrarJanela<TfrmCcToCrediario>(QStringLiteral("TfrmCcToCrediario"));
     registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
+
+    // Maintenance after an import: the bulk repairs.
+    registrarJanela<TfrmAjustarCodigos>(QStringLiteral("TfrmAjustarCodigos"));
 
     registrarNoBanco<TfrmPedidos>("TfrmPedidos");
     registrarNoBanco<TfrmEntradaProdutos>("TfrmEntradaProdutos");

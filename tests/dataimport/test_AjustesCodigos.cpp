@@ -1,4 +1,5 @@
 #include "dataimport/AjustesCodigos.h"
+#include "dataimport/ContadoresAntigos.h"
 #include "dataimport/DuplosProdutos.h"
 #include "support/BancoTeste.h"
 
@@ -401,4 +402,23 @@ TEST_F(AjustesCodigos, DuplosDeUmaTabelaSemChave)
     const QString semPasta = pasta.path() + QStringLiteral("/nao/existe/Tb011.DBF");
     EXPECT_EQ(recusa([&] { pegarDuplos(*db, TipoDuplo::Produtos, semPasta, QStringLiteral("TBDUPLOS_TESTE")); }),
               QStringLiteral("Não foi possível gravar o arquivo ") + semPasta);
+}
+
+TEST_F(AjustesCodigos, ContadoresAntigosNuncaDescem)
+{
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 50 WHERE TABELA = 'PRODUTOS'"));
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 5000 WHERE TABELA = 'CLIENTES'"));
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 77 WHERE TABELA = 'GRUPOS'"));
+    executar(QStringLiteral("INSERT INTO TBCODIGOS (PRODUTOS, CLIENTES, GRUPOS, VENDAS) VALUES (' 4000 ', '40', 'abc', '12')"));
+    const QList<ContadorMigrado> lidos = migrarContadores(*db);
+    ASSERT_FALSE(lidos.isEmpty());
+    EXPECT_EQ(lidos.front().tabela, QStringLiteral("CADCHEQUES")); // column order
+    const auto contador = [&](const char *t) {
+        return valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = '%1'").arg(QLatin1String(t)));
+    };
+    EXPECT_EQ(contador("PRODUTOS"), QStringLiteral("4000"));
+    EXPECT_EQ(contador("CLIENTES"), QStringLiteral("5000"));
+    EXPECT_EQ(contador("GRUPOS"), QStringLiteral("77"));
+    EXPECT_EQ(contador("VENDAS"), QStringLiteral("12")); // created
+    EXPECT_EQ(contador("CADCHEQUES"), QStringLiteral("0")); // empty legacy value counts 0
 }
