@@ -98,8 +98,12 @@ void verificarTrocas(fb::Transacao &t, fb::Conexao *auxiliar, const QString &tip
     for (size_t i = 0; i < colunas.size(); ++i) {
         const ColunaCodigo &col = colunas[i];
         if (col.auxiliar) {
-            if (!auxiliar || !auxiliar->conectada())
+            if (!auxiliar)
                 continue;
+            if (!auxiliar->conectada())
+                throw ErroAjuste(QStringLiteral("O banco auxiliar não está conectado; a tabela %1 não pôde ser "
+                                                "verificada%2")
+                                     .arg(col.tabela, NadaAlterado));
             if (!tAux)
                 tAux = std::make_unique<fb::Transacao>(*auxiliar, fb::OpcoesTransacao::leitura());
             sondas[i] = std::make_unique<fb::Comando>(

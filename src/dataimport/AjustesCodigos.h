@@ -37,7 +37,7 @@ struct ResultadoAjuste {
 // auxiliary one (product pictures, archived receipts).
 struct BancosAjuste {
     fb::Conexao &principal;
-    fb::Conexao *auxiliar = nullptr;
+    fb::Conexao *auxiliar = nullptr; // none: the auxiliary database is not looked at
 };
 
 // --- rules on plain values ---------------------------------------------------------------------
