@@ -64,6 +64,7 @@
 #include "stock/untEstoqueManual.h"
 #include "stock/untInventario.h"
 #include "stock/untMovEstoque.h"
+#include "dataimport/untAjustarCodigos.h"
 #include "stock/untEntradaProdutos.h"
 #include "stock/untPedidos.h"
 #include "stock/untPrecos.h"
@@ -165,6 +166,8 @@ void registrarJanelasDoMenu()
     // NF-e
     registrarNoBanco<TfrmNotaEletronica>("TfrmNotaEletronica");
     registrarJanela<TfrmGerenciarNFE>(QStringLiteral("TfrmGerenciarNFE"));
+    // Maintenance after an import: the bulk repairs.
+    registrarJanela<TfrmAjustarCodigos>(QStringLiteral("TfrmAjustarCodigos"));
 
     registrarNoBanco<TfrmPedidos>("TfrmPedidos");
     registrarNoBanco<TfrmEntradaProdutos>("TfrmEntradaProdutos");

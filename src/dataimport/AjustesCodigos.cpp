@@ -1,0 +1,589 @@
+#include "dataimport/AjustesCodigos.h"
+
+#include "masterdata/Produtos.h"
+#include "shell/untStringCollection.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+// Keys compare as the database compares them: trailing blanks do not count.
+QString chave(const QString &cod)
+{
+    qsizetype n = cod.size();
+    while (n > 0 && cod.at(n - 1) == u' ')
+        --n;
+    return cod.left(n);
+}
+
+const QString NadaAlterado = QStringLiteral("; nenhum código foi alterado");
+
+// --- code changes with their checks --------------------------------------------------------------
+
+struct Troca {
+    QString antigo;
+    QString novo;
+};
+
+struct ColunaCodigo {
+    bool auxiliar = false;
+    QString tabela;
+    QString coluna;
+};
+
+// Table and column names come from TBCOLUNAS_CODIGO, never from the user; still, only plain
+// identifiers reach the SQL text.
+QString identificador(const QString &nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9_$]{0,30}$"));
+    if (!valido.match(nome).hasMatch())
+        throw ErroAjuste(QStringLiteral("Nome de tabela ou coluna inválido na lista de códigos: %1").arg(nome));
+    return nome;
+}
+
+// The columns of other tables that hold codes of `tipo`, except those a trigger carries along.
+std::vector<ColunaCodigo> colunasQueGuardam(fb::Transacao &t, const QString &tipo)
+{
+    std::vector<ColunaCodigo> r;
+    fb::Comando c(t, QStringLiteral("SELECT BANCO, TABELA, COLUNA FROM TBCOLUNAS_CODIGO "
+                                    "WHERE TIPO = :TIPO AND SEGUE <> 'S' ORDER BY BANCO DESC, TABELA, COLUNA"));
+    c.definir(QStringLiteral("TIPO"), tipo);
+    c.executar();
+    while (c.proximo())
+        r.push_back({c.campo(0).texto() == QLatin1String("AUXILIAR"), identificador(c.campo(1).texto()),
+                     identificador(c.campo(2).texto())});
+    return r;
+}
+
+QString nomeDaTabela(const ColunaCodigo &col)
+{
+    return col.auxiliar ? col.tabela + QStringLiteral(" do banco auxiliar") : col.tabela;
+}
+
+// Refuses, before anything is written, a new code that two rows would share, one that another
+// row keeps, and an old code that another table (or the auxiliary database) still uses.
+void verificarTrocas(fb::Transacao &t, fb::Conexao *auxiliar, const QString &tipo, const QString &tabela,
+                     const QStringList &existentes, const std::vector<Troca> &trocas)
+{
+    if (trocas.empty())
+        return;
+    QSet<QString> saindo;
+    for (const Troca &tr : trocas)
+        saindo.insert(chave(tr.antigo));
+    QSet<QString> ficam;
+    for (const QString &c : existentes)
+        if (!saindo.contains(chave(c)))
+            ficam.insert(chave(c));
+    QSet<QString> novos;
+    for (const Troca &tr : trocas) {
+        const QString n = chave(tr.novo);
+        if (ficam.contains(n))
+            throw ErroAjuste(QStringLiteral("O código %1 passaria a %2, que já existe na tabela %3%4")
+                                 .arg(tr.antigo, tr.novo, tabela, NadaAlterado));
+        if (novos.contains(n))
+            throw ErroAjuste(QStringLiteral("O código %1 seria dado a mais de um registro da tabela %2%3")
+                                 .arg(tr.novo, tabela, NadaAlterado));
+        novos.insert(n);
+    }
+
+    // The codes of this table found in each other column, each column looked up by its index.
+    const std::vector<ColunaCodigo> colunas = colunasQueGuardam(t, tipo);
+    std::vector<QSet<QString>> usados(colunas.size());
+    std::unique_ptr<fb::Transacao> tAux;
+    std::vector<std::unique_ptr<fb::Comando>> sondas(colunas.size());
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        const ColunaCodigo &col = colunas[i];
+        if (col.auxiliar) {
+            if (!auxiliar)
+                continue;
+            if (!auxiliar->conectada())
+                throw ErroAjuste(QStringLiteral("O banco auxiliar não está conectado; a tabela %1 não pôde ser "
+                                                "verificada%2")
+                                     .arg(col.tabela, NadaAlterado));
+            if (!tAux)
+                tAux = std::make_unique<fb::Transacao>(*auxiliar, fb::OpcoesTransacao::leitura());
+            sondas[i] = std::make_unique<fb::Comando>(
+                *tAux, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :C").arg(col.tabela, col.coluna));
+            continue;
+        }
+        fb::Comando c(t, QStringLiteral("SELECT P.COD FROM %1 P WHERE EXISTS (SELECT 1 FROM %2 R WHERE R.%3 = P.COD)")
+                             .arg(tabela, col.tabela, col.coluna));
+        c.executar();
+        while (c.proximo())
+            usados[i].insert(chave(c.campo(0).texto()));
+    }
+    for (const Troca &tr : trocas) {
+        const QString a = chave(tr.antigo);
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            bool usado = usados[i].contains(a);
+            if (sondas[i]) {
+                sondas[i]->definir(QStringLiteral("C"), tr.antigo);
+                usado = sondas[i]->executarUmaLinha();
+                sondas[i]->fecharCursor();
+            }
+            if (usado)
+                throw ErroAjuste(QStringLiteral("O código %1 é usado na tabela %2%3")
+                                     .arg(tr.antigo, nomeDaTabela(colunas[i]), NadaAlterado));
+        }
+    }
+}
+
+// Rewrites the codes in the given order (chosen so that no new code meets one not yet moved).
+void trocarCodigos(fb::Transacao &t, const QString &tabela, const std::vector<Troca> &trocas,
+                   const AvisoProgresso &aviso, int intervalo, int total)
+{
+    fb::Comando up(t, QStringLiteral("UPDATE %1 SET COD = :NOVO WHERE COD = :ANTIGO").arg(tabela));
+    int feitos = 0;
+    for (const Troca &tr : trocas) {
+        try {
+            up.definir(QStringLiteral("NOVO"), tr.novo).definir(QStringLiteral("ANTIGO"), tr.antigo);
+            up.executar();
+        } catch (const fb::Erro &e) {
+            throw ErroAjuste(QStringLiteral("Não foi possível alterar o código %1 para %2 na tabela %3: %4%5")
+                                 .arg(tr.antigo, tr.novo, tabela, e.mensagem(), NadaAlterado),
+                             e.codigo(), e.sqlcode());
+        }
+        ++feitos;
+        if (aviso && intervalo > 0 && feitos % intervalo == 0)
+            aviso(feitos, total);
+    }
+}
+
+QStringList lerCodigos(fb::Transacao &t, const QString &sql)
+{
+    QStringList r;
+    fb::Comando c(t, sql);
+    c.executar();
+    while (c.proximo())
+        r << c.campo(0).texto();
+    return r;
+}
+
+std::vector<Troca> trocasDeCompletar(const QStringList &codigos)
+{
+    std::vector<Troca> r;
+    for (const QString &cod : codigos) {
+        const QString novo = completarCodigo(cod);
+        if (novo != chave(cod))
+            r.push_back({cod, novo});
+    }
+    return r;
+}
+
+// One repair that pads the codes of a table, checked first.
+int completarCodigosDaTabela(fb::Transacao &t, fb::Conexao *auxiliar, const QString &tipo, const QString &tabela,
+                             const QString &sqlOrdem, const AvisoProgresso &aviso)
+{
+    const QStringList codigos = lerCodigos(t, sqlOrdem);
+    const std::vector<Troca> trocas = trocasDeCompletar(codigos);
+    verificarTrocas(t, auxiliar, tipo, tabela, codigos, trocas);
+    trocarCodigos(t, tabela, trocas, aviso, 100, int(trocas.size()));
+    return int(trocas.size());
+}
+
+bool soDigitos(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar ch : s)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+// --- row repairs that drop a failing product and go on --------------------------------------------
+
+// Runs one UPDATE of a product; a failing statement is undone by the database on its own (its
+// statement savepoint), so the product is listed and the run goes on.
+bool salvarOuListar(fb::Comando &up, const QString &cod, ResultadoAjuste &r)
+{
+    try {
+        up.executar();
+        ++r.alterados;
+        return true;
+    } catch (const fb::Erro &e) {
+        r.recusados.append({cod, e.mensagem()});
+        return false;
+    }
+}
+
+} // namespace
+
+// --- rules on plain values ---------------------------------------------------------------------
+
+QString completarCodigo(const QString &cod)
+{
+    return StringCollection.CompletarTexto(cod.trimmed(), -8, u'0');
+}
+
+QString abreviarUnidade(const QString &unidade, const QString &und)
+{
+    static const QString consoantes = QStringLiteral("BCDFGHJKLMNPQRSTVWXYZ");
+    QString a = und;
+    if (a.trimmed().isEmpty()) {
+        const QString u = unidade.trimmed().isEmpty() ? QStringLiteral("UNIDADE") : unidade;
+        a.clear();
+        for (QChar ch : u)
+            if (consoantes.contains(ch))
+                a += ch;
+    }
+    if (a.trimmed().isEmpty())
+        a = QStringLiteral("UN");
+    a = a.left(2);
+    if (a == QLatin1String("ND"))
+        a = QStringLiteral("UN");
+    else if (a == QLatin1String("QL") || a == QLatin1String("KL"))
+        a = QStringLiteral("KG");
+    return a.trimmed();
+}
+
+QString comDigitos(std::int64_t n)
+{
+    QString s = QString::number(n).rightJustified(6, u'0');
+    for (int vez = 0; vez < 2; ++vez) {
+        std::int64_t soma = 0;
+        int peso = 2;
+        for (qsizetype i = s.size() - 1; i >= 0; --i, ++peso)
+            soma += std::int64_t(s.at(i).digitValue()) * peso;
+        int d = 11 - int(soma % 11);
+        if (d >= 10)
+            d = 0;
+        s += QChar(u'0' + d);
+    }
+    return s;
+}
+
+std::optional<QString> semDigitos(const QString &cod)
+{
+    const QString c = cod.trimmed();
+    if (c.size() != 8 || !soDigitos(c))
+        return std::nullopt;
+    if (comDigitos(c.left(6).toLongLong()) != c)
+        return std::nullopt;
+    return QStringLiteral("00") + c.left(6);
+}
+
+Decimal tributoAproximado(Decimal aliquota, Decimal preco)
+{
+    // Both carry four places: the product has eight, the cents are the product over 10^8.
+    const __int128 x = __int128(aliquota.bruto()) * preco.bruto();
+    const __int128 d = 100000000;
+    const __int128 ax = x < 0 ? -x : x;
+    __int128 centavos = (ax + d / 2) / d;
+    if (x < 0)
+        centavos = -centavos;
+    return Decimal::deEscalado(std::int64_t(centavos), 2);
+}
+
+// --- the repairs ---------------------------------------------------------------------------------
+
+ResultadoAjuste ajustarCodigosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso)
+{
+    ResultadoAjuste r;
+    fb::Transacao t(bancos.principal);
+    r.alterados += completarCodigosDaTabela(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"),
+                                            QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD DESC"), aviso);
+    r.alterados += completarCodigosDaTabela(t, bancos.auxiliar, QStringLiteral("CLIENTE"), QStringLiteral("TBCLIENTES"),
+                                            QStringLiteral("SELECT COD FROM TBCLIENTES ORDER BY NOME, COD"), aviso);
+    t.commit();
+    return r;
+}
+
+ResultadoAjuste ajustarCodigosCrediario(BancosAjuste bancos, const AvisoProgresso &aviso)
+{
+    ResultadoAjuste r;
+    fb::Transacao t(bancos.principal);
+    r.alterados = completarCodigosDaTabela(t, bancos.auxiliar, QStringLiteral("PARCELA"), QStringLiteral("TBCREDIARIO"),
+                                           QStringLiteral("SELECT COD FROM TBCREDIARIO ORDER BY COD DESC"), aviso);
+    t.commit();
+    return r;
+}
+
+ResultadoAjuste aplicarDigitosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso)
+{
+    ResultadoAjuste r;
+    fb::Transacao t(bancos.principal);
+    // Highest code first: a new code is always higher than its old one, so it never meets a
+    // code that has yet to move.
+    const QStringList codigos = lerCodigos(t, QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD DESC"));
+    std::vector<Troca> trocas;
+    trocas.reserve(codigos.size());
+    for (const QString &cod : codigos) {
+        const QString c = cod.trimmed();
+        if (!soDigitos(c))
+            throw ErroAjuste(QStringLiteral("O código %1 do produto não é um número%2").arg(cod, NadaAlterado));
+        const std::int64_t n = c.toLongLong();
+        if (n >= 1000000)
+            throw ErroAjuste(QStringLiteral("O código %1 do produto teria nove dígitos com os dígitos verificadores%2")
+                                 .arg(cod, NadaAlterado));
+        const QString novo = comDigitos(n);
+        if (novo != chave(cod))
+            trocas.push_back({cod, novo});
+    }
+    verificarTrocas(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"), codigos, trocas);
+    trocarCodigos(t, QStringLiteral("TBPRODUTOS"), trocas, aviso, 300, int(codigos.size()));
+    t.commit();
+    if (aviso)
+        aviso(int(codigos.size()), int(codigos.size()));
+    r.alterados = int(trocas.size());
+    return r;
+}
+
+ResultadoAjuste removerDigitosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso)
+{
+    ResultadoAjuste r;
+    fb::Transacao t(bancos.principal);
+    // Lowest code first: a code without its digits is lower than the code it came from.
+    const QStringList codigos = lerCodigos(t, QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD"));
+    std::vector<Troca> trocas;
+    trocas.reserve(codigos.size());
+    for (const QString &cod : codigos) {
+        const std::optional<QString> novo = semDigitos(cod);
+        if (!novo)
+            throw ErroAjuste(QStringLiteral("O código %1 do produto não termina com dígitos verificadores válidos%2")
+                                 .arg(cod, NadaAlterado));
+        if (*novo != chave(cod))
+            trocas.push_back({cod, *novo});
+    }
+    verificarTrocas(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"), codigos, trocas);
+    trocarCodigos(t, QStringLiteral("TBPRODUTOS"), trocas, aviso, 300, int(codigos.size()));
+    t.commit();
+    if (aviso)
+        aviso(int(codigos.size()), int(codigos.size()));
+    r.alterados = int(trocas.size());
+    return r;
+}
+
+ResultadoAjuste ajustarUnidades(fb::Conexao &conexao, const AvisoProgresso &aviso)
+{
+    struct Linha {
+        QString cod, unidade, unidadeC, und, undc;
+    };
+    ResultadoAjuste r;
+    fb::Transacao t(conexao);
+    std::vector<Linha> linhas;
+    {
+        fb::Comando c(t, QStringLiteral("SELECT COD, UNIDADE, UNIDADE_C, UND, UNDC FROM TBPRODUTOS ORDER BY COD DESC"));
+        c.executar();
+        while (c.proximo())
+            linhas.push_back({c.campo(0).texto(), c.campo(1).texto(), c.campo(2).texto(), c.campo(3).texto(),
+                              c.campo(4).texto()});
+    }
+    fb::Comando up(t, QStringLiteral("UPDATE TBPRODUTOS SET UND = :UND, UNDC = :UND, UNIDADE = :U, UNIDADE_C = :UC "
+                                     "WHERE COD = :COD"));
+    const int total = int(linhas.size());
+    int n = 0;
+    for (const Linha &l : linhas) {
+        const QString u = l.unidade.trimmed().isEmpty() ? QStringLiteral("UNIDADE") : l.unidade;
+        const QString uc = l.unidadeC.trimmed().isEmpty() ? QStringLiteral("UNIDADE") : l.unidadeC;
+        const QString a = abreviarUnidade(u, l.und);
+        if (a != l.und || a != l.undc || u != l.unidade || uc != l.unidadeC) {
+            up.definir(QStringLiteral("UND"), a)
+                .definir(QStringLiteral("U"), u)
+                .definir(QStringLiteral("UC"), uc)
+                .definir(QStringLiteral("COD"), l.cod);
+            salvarOuListar(up, l.cod, r);
+        }
+        if (aviso && ++n % 100 == 0)
+            aviso(n, total);
+    }
+    t.commit();
+    return r;
+}
+
+ResultadoAjuste ajustarDescricoesAbreviadas(fb::Conexao &conexao, const AvisoProgresso &aviso)
+{
+    struct Linha {
+        QString cod, descricao;
+        std::optional<QString> abreviada;
+    };
+    ResultadoAjuste r;
+    fb::Transacao t(conexao);
+    std::vector<Linha> linhas;
+    {
+        fb::Comando c(t, QStringLiteral("SELECT COD, DESCRICAO, DESCABREV FROM TBPRODUTOS ORDER BY COD DESC"));
+        c.executar();
+        while (c.proximo())
+            linhas.push_back({c.campo(0).texto(), c.campo(1).texto(), c.campo(2).textoOpt()});
+    }
+    fb::Comando up(t, QStringLiteral("UPDATE TBPRODUTOS SET DESCABREV = :D WHERE COD = :COD"));
+    const int total = int(linhas.size());
+    int n = 0;
+    for (const Linha &l : linhas) {
+        const QString abreviada = AbreviaNome(l.descricao);
+        if (abreviada != l.abreviada) {
+            up.definir(QStringLiteral("D"), abreviada).definir(QStringLiteral("COD"), l.cod);
+            salvarOuListar(up, l.cod, r);
+        }
+        if (aviso && ++n % 100 == 0)
+            aviso(n, total);
+    }
+    t.commit();
+    return r;
+}
+
+ResultadoAjuste ajustarTipoCrediario(fb::Conexao &conexao, const QString &tipo)
+{
+    ResultadoAjuste r;
+    fb::Transacao t(conexao);
+    const QStringList codigos = lerCodigos(t, QStringLiteral("SELECT COD FROM TBCLIENTES ORDER BY NOME, COD"));
+    fb::Comando up(t, QStringLiteral("UPDATE TBCLIENTES SET TIPO = :TIPO WHERE COD = :COD"));
+    for (const QString &cod : codigos) {
+        try {
+            up.definir(QStringLiteral("TIPO"), tipo).definir(QStringLiteral("COD"), cod);
+            up.executar();
+        } catch (const fb::Erro &e) {
+            throw ErroAjuste(QStringLiteral("Não foi possível alterar o tipo de crediário do cliente %1: %2; nenhum "
+                                            "cliente foi alterado")
+                                 .arg(cod, e.mensagem()),
+                             e.codigo(), e.sqlcode());
+        }
+        ++r.alterados;
+    }
+    t.commit();
+    return r;
+}
+
+ResultadoAjuste removerLetrasBarras(fb::Conexao &conexao)
+{
+    static const QRegularExpression maiuscula(QStringLiteral("[A-Z]"));
+    ResultadoAjuste r;
+    fb::Transacao t(conexao);
+    std::vector<std::pair<QString, QString>> trocas; // COD, new BARRAS
+    {
+        fb::Comando c(t, QStringLiteral("SELECT COD, BARRAS FROM TBPRODUTOS WHERE BARRAS IS NOT NULL ORDER BY COD DESC"));
+        c.executar();
+        while (c.proximo()) {
+            const QString barras = c.campo(1).texto();
+            if (!barras.contains(maiuscula))
+                continue;
+            QString digitos;
+            for (QChar ch : barras)
+                if (ch >= u'0' && ch <= u'9')
+                    digitos += ch;
+            trocas.emplace_back(c.campo(0).texto(), digitos);
+        }
+    }
+    fb::Comando up(t, QStringLiteral("UPDATE TBPRODUTOS SET BARRAS = :B WHERE COD = :COD"));
+    for (const auto &[cod, barras] : trocas) {
+        try {
+            up.definir(QStringLiteral("B"), barras).definir(QStringLiteral("COD"), cod);
+            up.executar();
+        } catch (const fb::Erro &e) {
+            throw ErroAjuste(QStringLiteral("Não foi possível alterar o código de barras do produto %1: %2; nenhum "
+                                            "código de barras foi alterado")
+                                 .arg(cod, e.mensagem()),
+                             e.codigo(), e.sqlcode());
+        }
+        ++r.alterados;
+    }
+    t.commit();
+    return r;
+}
+
+ResultadoAjuste numerarCaixa(fb::Conexao &conexao)
+{
+    ResultadoAjuste r;
+    fb::Transacao t(conexao);
+    std::vector<std::pair<QString, std::optional<std::int64_t>>> linhas;
+    {
+        fb::Comando c(t, QStringLiteral("SELECT COD, ID FROM TBCAIXA ORDER BY ID NULLS LAST, COD"));
+        c.executar();
+        while (c.proximo())
+            linhas.emplace_back(c.campo(0).texto(),
+                                c.campo(1).nulo() ? std::nullopt : std::optional(c.campo(1).inteiro()));
+    }
+    // Each moving entry first takes its number negated and then all turn positive at once, so no
+    // two entries ever hold the same number on the way.
+    fb::Comando up(t, QStringLiteral("UPDATE TBCAIXA SET ID = :ID WHERE COD = :COD"));
+    std::int64_t numero = 0;
+    for (const auto &[cod, id] : linhas) {
+        ++numero;
+        if (id == numero)
+            continue;
+        try {
+            up.definir(QStringLiteral("ID"), -numero).definir(QStringLiteral("COD"), cod);
+            up.executar();
+        } catch (const fb::Erro &e) {
+            throw ErroAjuste(QStringLiteral("Não foi possível numerar o lançamento de caixa %1: %2; nenhum lançamento "
+                                            "foi alterado")
+                                 .arg(cod, e.mensagem()),
+                             e.codigo(), e.sqlcode());
+        }
+        ++r.alterados;
+    }
+    {
+        fb::Comando virar(t, QStringLiteral("UPDATE TBCAIXA SET ID = -ID WHERE ID < 0"));
+        virar.executar();
+    }
+    // The next entry gets the number after the last one.
+    fb::Comando atual(t, QStringLiteral("SELECT GEN_ID(GEN_TBCAIXA_ID, 0) FROM RDB$DATABASE"));
+    atual.executarUmaLinha();
+    const std::int64_t gerador = atual.campo(0).inteiro();
+    atual.fecharCursor();
+    if (gerador < numero) {
+        fb::Comando subir(t, QStringLiteral("SELECT GEN_ID(GEN_TBCAIXA_ID, CAST(:N AS BIGINT)) FROM RDB$DATABASE"));
+        subir.definir(QStringLiteral("N"), static_cast<long long>(numero - gerador));
+        subir.executarUmaLinha();
+    }
+    t.commit();
+    return r;
+}
+
+ResultadoAjuste ajustarTributos(fb::Conexao &conexao, const AvisoProgresso &aviso)
+{
+    ResultadoAjuste r;
+    fb::Transacao t(conexao);
+    // The rates are read once: the last row of each NCM by ID.
+    QHash<QString, Decimal> aliquotas;
+    {
+        fb::Comando c(t, QStringLiteral("SELECT CODIGO, ALICNAC FROM IMPOSTOS WHERE CODIGO IS NOT NULL ORDER BY ID"));
+        c.executar();
+        while (c.proximo())
+            aliquotas.insert(chave(c.campo(0).texto()), c.campo(1).decimal());
+    }
+    const Decimal padrao = *Decimal::deTexto(u"17.4");
+    struct Linha {
+        QString cod;
+        std::optional<QString> ncm;
+        Decimal preco;
+        std::optional<Decimal> tributos;
+    };
+    std::vector<Linha> linhas;
+    {
+        fb::Comando c(t, QStringLiteral("SELECT COD, NCM, PRECO, TRIBUTOS FROM TBPRODUTOS ORDER BY COD DESC"));
+        c.executar();
+        while (c.proximo())
+            linhas.push_back({c.campo(0).texto(), c.campo(1).textoOpt(), c.campo(2).decimal(), c.campo(3).decimalOpt()});
+    }
+    fb::Comando up(t, QStringLiteral("UPDATE TBPRODUTOS SET TRIBUTOS = :T WHERE COD = :COD"));
+    const int total = int(linhas.size());
+    int n = 0;
+    for (const Linha &l : linhas) {
+        const auto achada = l.ncm ? aliquotas.constFind(chave(*l.ncm)) : aliquotas.constEnd();
+        const Decimal aliquota = achada != aliquotas.constEnd() ? *achada : padrao;
+        const Decimal tributos = tributoAproximado(aliquota, l.preco);
+        if (l.tributos != tributos) {
+            try {
+                up.definir(QStringLiteral("T"), tributos).definir(QStringLiteral("COD"), l.cod);
+                up.executar();
+            } catch (const fb::Erro &e) {
+                throw ErroAjuste(QStringLiteral("Não foi possível gravar os tributos do produto %1: %2; nenhum produto "
+                                                "foi alterado")
+                                     .arg(l.cod, e.mensagem()),
+                                 e.codigo(), e.sqlcode());
+            }
+            ++r.alterados;
+        }
+        if (aviso && ++n % 50 == 0)
+            aviso(n, total);
+    }
+    t.commit();
+    if (aviso)
+        aviso(total, total);
+    return r;
+}

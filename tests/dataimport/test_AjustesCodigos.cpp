@@ -1,0 +1,424 @@
+#include "dataimport/AjustesCodigos.h"
+#include "dataimport/ContadoresAntigos.h"
+#include "dataimport/DuplosProdutos.h"
+#include "support/BancoTeste.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+struct CasoUnidade {
+    const char *nome;
+    const char *unidade;
+    const char *und;
+    const char *esperada;
+};
+
+const CasoUnidade CasosUnidade[] = {
+    {"Unidade", "UNIDADE", "", "UN"},
+    {"Quilo", "QUILO", "", "KG"},
+    {"Kilo", "KILO", "", "KG"},
+    {"Metro", "METRO", "", "MT"},
+    {"Caixa", "CAIXA", "", "CX"},
+    {"Pacote", "PACOTE", "", "PC"},
+    {"PacoteMinusculo", "Pacote", "", "P"},
+    {"UndKL", "QUALQUER", "KL", "KG"},
+    {"UndPCT", "PACOTE", "PCT", "PC"},
+    {"VaziaViraUnidade", "", "", "UN"},
+    {"SoVogais", "aeiou", "", "UN"},
+};
+
+} // namespace
+
+TEST(RegrasAjuste, AbreviaUnidadesComoNaTabela)
+{
+    for (const CasoUnidade &c : CasosUnidade)
+        EXPECT_EQ(abreviarUnidade(QString::fromUtf8(c.unidade), QString::fromUtf8(c.und)), QString::fromUtf8(c.esperada))
+            << c.nome;
+}
+
+TEST(RegrasAjuste, DigitosVerificadoresNosDoisSentidos)
+{
+    const struct {
+        std::int64_t n;
+        const char *com;
+        const char *sem;
+    } casos[] = {{1234, "00123439", "00001234"}, {1, "00000191", "00000001"}, {123456, "12345601", "00123456"},
+                 {0, "00000000", "00000000"}};
+    for (const auto &c : casos) {
+        EXPECT_EQ(comDigitos(c.n), QLatin1String(c.com)) << c.n;
+        EXPECT_EQ(semDigitos(QLatin1String(c.com)).value_or(QStringLiteral("?")), QLatin1String(c.sem)) << c.n;
+    }
+    // Plain codes, short codes and letters have no check digits.
+    for (const char *sem : {"00001234", "1234", "0012343A", "001234390"})
+        EXPECT_FALSE(semDigitos(QLatin1String(sem)).has_value()) << sem;
+}
+
+TEST(RegrasAjuste, TributoArredondaMeioParaLonge)
+{
+    const auto d = [](const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); };
+    EXPECT_EQ(tributoAproximado(d("17.4"), d("10.00")).texto(), QStringLiteral("1.74"));
+    EXPECT_EQ(tributoAproximado(d("10"), d("0.125")).texto(), QStringLiteral("0.01"));  // 0.0125
+    EXPECT_EQ(tributoAproximado(d("10"), d("0.150")).texto(), QStringLiteral("0.02"));  // 0.015 up
+    EXPECT_EQ(tributoAproximado(d("33.33"), d("1.005")).texto(), QStringLiteral("0.33")); // 0.33496...
+    EXPECT_EQ(completarCodigo(QStringLiteral(" 123 ")), QStringLiteral("00000123"));
+    EXPECT_EQ(completarCodigo(QStringLiteral("123456789")), QStringLiteral("123456789"));
+}
+
+class AjustesCodigos : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        aux = novaConexaoAux();
+    }
+    void TearDown() override
+    {
+        aux.reset();
+        BancoTeste::TearDown();
+    }
+    BancosAjuste bancos() { return {*db, aux.get()}; }
+
+    void produto(const QString &cod, const QString &extra = {}, const QString &valores = {})
+    {
+        executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO%1) VALUES ('%2', 'PRODUTO %2'%3)")
+                     .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, cod,
+                          valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
+    }
+    void cliente(const QString &cod, const QString &nome)
+    {
+        executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, TIPO) VALUES ('%1', '%2', 'CREDIARIO')").arg(cod, nome));
+    }
+    void parcela(const QString &cod, const QString &cli = QStringLiteral("00000001"))
+    {
+        executar(QStringLiteral("INSERT INTO TBCREDIARIO (COD, CLIENTE, DATA, VALOR, VENCIMENTO) "
+                                "VALUES ('%1', '%2', '2024-03-01', 100, '2024-04-01')")
+                     .arg(cod, cli));
+    }
+    QStringList codigos(const QString &tabela)
+    {
+        QStringList r;
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, QStringLiteral("SELECT COD FROM %1 ORDER BY COD").arg(tabela));
+        c.executar();
+        while (c.proximo())
+            r << c.campo(0).texto();
+        return r;
+    }
+    template<typename F>
+    QString recusa(F &&f)
+    {
+        try {
+            f();
+        } catch (const ErroAjuste &e) {
+            return e.mensagem();
+        }
+        return QStringLiteral("(não recusou)");
+    }
+
+    std::unique_ptr<fb::Conexao> aux;
+};
+
+TEST_F(AjustesCodigos, CompletarCodigosDeProdutosEClientes)
+{
+    produto(QStringLiteral("45"));
+    produto(QStringLiteral("00000046"));
+    cliente(QStringLiteral("123"), QStringLiteral("ANA"));
+    const ResultadoAjuste r = ajustarCodigosProdutos(bancos());
+    EXPECT_EQ(r.alterados, 2);
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000045", "00000046"}));
+    EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), QStringList{"00000123"});
+}
+
+TEST_F(AjustesCodigos, CodigoUsadoEmOutraTabelaNaoMuda)
+{
+    // A customer with an instalment: refused, and the products padded before it stay as they were.
+    produto(QStringLiteral("45"));
+    cliente(QStringLiteral("123"), QStringLiteral("ANA"));
+    parcela(QStringLiteral("00000001"), QStringLiteral("123"));
+    EXPECT_EQ(recusa([&] { ajustarCodigosProdutos(bancos()); }),
+              QStringLiteral("O código 123 é usado na tabela TBCREDIARIO; nenhum código foi alterado"));
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), QStringList{"45"});
+    EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), QStringList{"123"});
+}
+
+TEST_F(AjustesCodigos, CodigoQueJaExisteNaoMuda)
+{
+    cliente(QStringLiteral("123"), QStringLiteral("ANA"));
+    cliente(QStringLiteral("00000123"), QStringLiteral("BIA"));
+    EXPECT_EQ(recusa([&] { ajustarCodigosProdutos(bancos()); }),
+              QStringLiteral("O código 123 passaria a 00000123, que já existe na tabela TBCLIENTES; nenhum código foi alterado"));
+    EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), (QStringList{"00000123", "123"}));
+}
+
+TEST_F(AjustesCodigos, FotoNoBancoAuxiliarSeguraOCodigo)
+{
+    produto(QStringLiteral("77"));
+    {
+        fb::Transacao t(*aux);
+        t.executar(QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO) VALUES (1, '77')"));
+        t.commit();
+    }
+    EXPECT_EQ(recusa([&] { ajustarCodigosProdutos(bancos()); }),
+              QStringLiteral("O código 77 é usado na tabela TBPRODUTOS do banco auxiliar; nenhum código foi alterado"));
+}
+
+TEST_F(AjustesCodigos, CodigosDoCrediarioLevamCopiasEParciais)
+{
+    cliente(QStringLiteral("00000001"), QStringLiteral("ANA"));
+    parcela(QStringLiteral("123"));
+    executar(QStringLiteral("INSERT INTO TBCREDIARIO_EST (COD, RECIBO, CLIENTE) VALUES ('123', '00000009', '00000001')"));
+    executar(QStringLiteral("INSERT INTO TBPARCIALDETS (CONTA, VALOR) VALUES ('123', 10)"));
+    ajustarCodigosCrediario(bancos());
+    EXPECT_EQ(codigos(QStringLiteral("TBCREDIARIO")), QStringList{"00000123"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COD FROM TBCREDIARIO_EST")), QStringLiteral("00000123"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTA FROM TBPARCIALDETS")), QStringLiteral("00000123"));
+}
+
+TEST_F(AjustesCodigos, CodigoDoCrediarioNumReciboNaoMuda)
+{
+    cliente(QStringLiteral("00000001"), QStringLiteral("ANA"));
+    parcela(QStringLiteral("123"));
+    executar(QStringLiteral("INSERT INTO TBRECIBOS (ID, COD, CLIENTE, DOCUMENTO) VALUES (1, '00000009', '00000001', '123')"));
+    EXPECT_EQ(recusa([&] { ajustarCodigosCrediario(bancos()); }),
+              QStringLiteral("O código 123 é usado na tabela TBRECIBOS; nenhum código foi alterado"));
+    EXPECT_EQ(codigos(QStringLiteral("TBCREDIARIO")), QStringList{"123"});
+}
+
+TEST_F(AjustesCodigos, DigitosVerificadoresIdaEVolta)
+{
+    for (const char *c : {"00001234", "00000001", "00123456"})
+        produto(QLatin1String(c));
+    std::vector<std::pair<int, int>> avisos;
+    aplicarDigitosProdutos(bancos(), [&](int n, int total) { avisos.emplace_back(n, total); });
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000191", "00123439", "12345601"}));
+    ASSERT_FALSE(avisos.empty());
+    EXPECT_EQ(avisos.back(), std::make_pair(3, 3));
+    removerDigitosProdutos(bancos());
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000001", "00001234", "00123456"}));
+}
+
+TEST_F(AjustesCodigos, DigitosEmCadeiaNaoColidem)
+{
+    // 1 becomes 191, which another product holds until it moves to 19100 first.
+    produto(QStringLiteral("00000001"));
+    produto(QStringLiteral("00000191"));
+    aplicarDigitosProdutos(bancos());
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000191", "00019100"}));
+    removerDigitosProdutos(bancos());
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000001", "00000191"}));
+}
+
+TEST_F(AjustesCodigos, DigitosRecusadosNadaMuda)
+{
+    const struct {
+        const char *nome;
+        QStringList produtos;
+        QString movimento; // product with a stock movement
+        bool remover;
+        QString mensagem;
+    } casos[] = {
+        {"ComMovimento", {"00001234", "00000002"}, "00000002", false,
+         "O código 00000002 é usado na tabela TBESTOQUESDET; nenhum código foi alterado"},
+        {"NaoNumero", {"00001234", "ABC"}, {}, false, "O código ABC do produto não é um número; nenhum código foi alterado"},
+        {"NoveDigitos", {"00001234", "01000000"}, {}, false,
+         "O código 01000000 do produto teria nove dígitos com os dígitos verificadores; nenhum código foi alterado"},
+        {"RemoverDeCodigosSimples", {"00123439", "00001234"}, {}, true,
+         "O código 00001234 do produto não termina com dígitos verificadores válidos; nenhum código foi alterado"},
+    };
+    for (const auto &c : casos) {
+        executar(QStringLiteral("DELETE FROM TBPRODUTOS"));
+        for (const QString &p : c.produtos)
+            produto(p);
+        if (!c.movimento.isEmpty())
+            executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('%1', '2024-01-02', 1, 0)")
+                         .arg(c.movimento));
+        const QStringList antes = codigos(QStringLiteral("TBPRODUTOS"));
+        EXPECT_EQ(recusa([&] { c.remover ? removerDigitosProdutos(bancos()) : aplicarDigitosProdutos(bancos()); }),
+                  c.mensagem)
+            << c.nome;
+        EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), antes) << c.nome;
+    }
+}
+
+TEST_F(AjustesCodigos, ProdutoBloqueadoPorOutraEstacao)
+{
+    produto(QStringLiteral("00001234"));
+    produto(QStringLiteral("00000005"), QStringLiteral("UNIDADE"), QStringLiteral("'QUILO'"));
+    produto(QStringLiteral("00000007"), QStringLiteral("UNIDADE"), QStringLiteral("'METRO'"));
+    auto outra = novaConexao();
+    fb::Transacao bloqueio(*outra);
+    bloqueio.executar(QStringLiteral("UPDATE TBPRODUTOS SET PRECO = 1 WHERE COD = '00000005'"));
+
+    // A code repair stops whole, naming the product.
+    const QString msg = recusa([&] { aplicarDigitosProdutos(bancos()); });
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Não foi possível alterar o código 00000005 para %1 na tabela TBPRODUTOS").arg(comDigitos(5)))) << msg.toStdString();
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("; nenhum código foi alterado")));
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000005", "00000007", "00001234"}));
+
+    // The unit repair lists it and finishes the rest.
+    const ResultadoAjuste r = ajustarUnidades(*db);
+    ASSERT_EQ(r.recusados.size(), 1);
+    EXPECT_EQ(r.recusados.front().cod, QStringLiteral("00000005"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT UND FROM TBPRODUTOS WHERE COD = '00000007'")), QStringLiteral("MT"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(UND, '-') FROM TBPRODUTOS WHERE COD = '00000005'")), QStringLiteral("-"));
+    const ResultadoAjuste d = ajustarDescricoesAbreviadas(*db);
+    ASSERT_EQ(d.recusados.size(), 1);
+    EXPECT_EQ(d.recusados.front().cod, QStringLiteral("00000005"));
+    bloqueio.rollback();
+}
+
+TEST_F(AjustesCodigos, UnidadesDescricoesEBarras)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("UNIDADE, UNIDADE_C, BARRAS"), QStringLiteral("'PACOTE', NULL, '789AB123'"));
+    produto(QStringLiteral("00000002"), QStringLiteral("UND, BARRAS"), QStringLiteral("'KL', '789ab123'"));
+    executar(QStringLiteral("UPDATE TBPRODUTOS SET DESCRICAO = 'CAMISA MANGA LONGA AZUL' WHERE COD = '00000001'"));
+    executar(QStringLiteral("UPDATE TBPRODUTOS SET DESCRICAO = NULL WHERE COD = '00000002'"));
+    produto(QStringLiteral("00000003"));
+
+    std::vector<int> avisos;
+    ajustarUnidades(*db, [&](int n, int) { avisos.push_back(n); });
+    EXPECT_TRUE(avisos.empty()); // fewer than 100 products
+    EXPECT_EQ(valor(QStringLiteral("SELECT UND || '/' || UNDC || '/' || UNIDADE || '/' || UNIDADE_C FROM TBPRODUTOS WHERE COD = '00000001'")),
+              QStringLiteral("PC/PC/PACOTE/UNIDADE"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT UND || '/' || UNIDADE FROM TBPRODUTOS WHERE COD = '00000002'")),
+              QStringLiteral("KG/UNIDADE"));
+
+    const ResultadoAjuste d = ajustarDescricoesAbreviadas(*db);
+    EXPECT_TRUE(d.recusados.isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCABREV FROM TBPRODUTOS WHERE COD = '00000001'")), QStringLiteral("CAMI MAN LON AZUL"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT '[' || DESCABREV || ']' FROM TBPRODUTOS WHERE COD = '00000002'")), QStringLiteral("[]"));
+
+    EXPECT_EQ(removerLetrasBarras(*db).alterados, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT BARRAS FROM TBPRODUTOS WHERE COD = '00000001'")), QStringLiteral("789123"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT BARRAS FROM TBPRODUTOS WHERE COD = '00000002'")), QStringLiteral("789ab123"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(BARRAS, '-') FROM TBPRODUTOS WHERE COD = '00000003'")), QStringLiteral("-"));
+}
+
+TEST_F(AjustesCodigos, TipoDeCrediarioVazioPermitido)
+{
+    cliente(QStringLiteral("00000001"), QStringLiteral("ANA"));
+    cliente(QStringLiteral("00000002"), QStringLiteral("BIA"));
+    EXPECT_EQ(ajustarTipoCrediario(*db, QString()).alterados, 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCLIENTES WHERE TIPO = ''")), QStringLiteral("2"));
+    ajustarTipoCrediario(*db, QStringLiteral("CARNE"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCLIENTES WHERE TIPO = 'CARNE'")), QStringLiteral("2"));
+}
+
+TEST_F(AjustesCodigos, IdCaixaNumeraEProximoContinua)
+{
+    executar(QStringLiteral("INSERT INTO TBCAIXA (COD, ID, VALOR) VALUES ('00000001', 30, 1)"));
+    executar(QStringLiteral("INSERT INTO TBCAIXA (COD, ID, VALOR) VALUES ('00000002', NULL, 1)")); // trigger gives 1
+    executar(QStringLiteral("INSERT INTO TBCAIXA (COD, ID, VALOR) VALUES ('00000003', 2, 1)"));
+    executar(QStringLiteral("UPDATE TBCAIXA SET ID = NULL WHERE COD = '00000002'"));
+    numerarCaixa(*db);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(COD || '=' || ID, ' ') FROM (SELECT COD, ID FROM TBCAIXA ORDER BY ID)")),
+              QStringLiteral("00000003=1 00000001=2 00000002=3"));
+    executar(QStringLiteral("INSERT INTO TBCAIXA (COD, VALOR) VALUES ('00000004', 1)"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID FROM TBCAIXA WHERE COD = '00000004'")), QStringLiteral("4"));
+}
+
+TEST_F(AjustesCodigos, TributosPeloUltimoImpostoDoNCM)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("NCM, PRECO"), QStringLiteral("'99999999', 10.00"));
+    produto(QStringLiteral("00000002"), QStringLiteral("NCM, PRECO"), QStringLiteral("'61091000', 10.00"));
+    produto(QStringLiteral("00000003"), QStringLiteral("PRECO"), QStringLiteral("20.00"));
+    executar(QStringLiteral("INSERT INTO IMPOSTOS (ID, CODIGO, ALICNAC) VALUES (5, '61091000', 31.45)"));
+    executar(QStringLiteral("INSERT INTO IMPOSTOS (ID, CODIGO, ALICNAC) VALUES (2, '61091000', 10.00)"));
+    ajustarTributos(*db);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TRIBUTOS FROM TBPRODUTOS WHERE COD = '00000001'")), QStringLiteral("1.74"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TRIBUTOS FROM TBPRODUTOS WHERE COD = '00000002'")), QStringLiteral("3.15"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TRIBUTOS FROM TBPRODUTOS WHERE COD = '00000003'")), QStringLiteral("3.48"));
+}
+
+TEST_F(AjustesCodigos, ListaDeColunasExisteEUsaIndice)
+{
+    // Every listed column exists and is the first column of an index (the reference checks
+    // look codes up by it).
+    const auto verificar = [](fb::Conexao &conexao, const QList<QPair<QString, QString>> &colunas) {
+        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, QStringLiteral("SELECT 1 FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S "
+                                        "ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                                        "WHERE I.RDB$RELATION_NAME = :T AND S.RDB$FIELD_NAME = :C AND S.RDB$FIELD_POSITION = 0"));
+        for (const auto &[tabela, coluna] : colunas) {
+            c.definir(QStringLiteral("T"), tabela).definir(QStringLiteral("C"), coluna);
+            EXPECT_TRUE(c.executarUmaLinha()) << tabela.toStdString() << "." << coluna.toStdString();
+            c.fecharCursor();
+        }
+    };
+    QList<QPair<QString, QString>> principal, auxiliar;
+    {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, QStringLiteral("SELECT BANCO, TABELA, COLUNA FROM TBCOLUNAS_CODIGO"));
+        c.executar();
+        while (c.proximo())
+            (c.campo(0).texto() == QLatin1String("AUXILIAR") ? auxiliar : principal)
+                << qMakePair(c.campo(1).texto(), c.campo(2).texto());
+    }
+    EXPECT_FALSE(principal.isEmpty());
+    EXPECT_EQ(auxiliar.size(), 2);
+    verificar(*db, principal);
+    verificar(*aux, auxiliar);
+}
+
+TEST_F(AjustesCodigos, DuplosDeUmaTabelaSemChave)
+{
+    // Our tables keep their codes unique; a keyless copy holds what an older database could.
+    executar(QStringLiteral("CREATE TABLE TBDUPLOS_TESTE (COD CHAR(8), DESCRICAO VARCHAR(50), DATA DATE)"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00000005', 'CAMISA AZUL', '2007-12-31')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00000005', 'CALÇA JEANS', '2008-01-01')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00000006', 'MEIA', '2008-02-01')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00020001', 'FORA', '2008-02-01')"));
+    executar(QStringLiteral("INSERT INTO TBDUPLOS_TESTE VALUES ('00020001', 'FORA', '2008-02-01')"));
+    const QString arquivo = arquivoDuplos(pasta.path());
+    ASSERT_FALSE(QFile::exists(arquivo));
+
+    EXPECT_EQ(pegarDuplos(*db, TipoDuplo::Produtos, arquivo, QStringLiteral("TBDUPLOS_TESTE")), 2);
+    ASSERT_TRUE(QFile::exists(arquivo));
+    QList<LinhaDupla> linhas = lerDuplos(arquivo);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].cod, QStringLiteral("00000001"));
+    EXPECT_EQ(linhas[1].cod, QStringLiteral("00000002"));
+    EXPECT_EQ(linhas[0].cdoprod, QStringLiteral("00000005"));
+    EXPECT_EQ(QSet<QString>({linhas[0].descricao, linhas[1].descricao}),
+              QSet<QString>({QStringLiteral("CAMISA AZUL"), QStringLiteral("CALÇA JEANS")}));
+
+    // Sales count from 01/01/2008 on: the code is no longer repeated; postings show the date.
+    EXPECT_EQ(pegarDuplos(*db, TipoDuplo::Vendas, arquivo, QStringLiteral("TBDUPLOS_TESTE")), 0);
+    EXPECT_EQ(pegarDuplos(*db, TipoDuplo::ContaCorrente, arquivo, QStringLiteral("TBDUPLOS_TESTE")), 2);
+    linhas = lerDuplos(arquivo);
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(QSet<QString>({linhas[2].descricao, linhas[3].descricao}),
+              QSet<QString>({QStringLiteral("31/12/2007"), QStringLiteral("01/01/2008")}));
+
+    limparDuplos(arquivo);
+    EXPECT_TRUE(lerDuplos(arquivo).isEmpty());
+    EXPECT_TRUE(QFile::exists(arquivo));
+
+    // A folder that cannot be written: the path is in the message.
+    const QString semPasta = pasta.path() + QStringLiteral("/nao/existe/Tb011.DBF");
+    EXPECT_EQ(recusa([&] { pegarDuplos(*db, TipoDuplo::Produtos, semPasta, QStringLiteral("TBDUPLOS_TESTE")); }),
+              QStringLiteral("Não foi possível gravar o arquivo ") + semPasta);
+}
+
+TEST_F(AjustesCodigos, ContadoresAntigosNuncaDescem)
+{
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 50 WHERE TABELA = 'PRODUTOS'"));
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 5000 WHERE TABELA = 'CLIENTES'"));
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 77 WHERE TABELA = 'GRUPOS'"));
+    executar(QStringLiteral("INSERT INTO TBCODIGOS (PRODUTOS, CLIENTES, GRUPOS, VENDAS) VALUES (' 4000 ', '40', 'abc', '12')"));
+    const QList<ContadorMigrado> lidos = migrarContadores(*db);
+    ASSERT_FALSE(lidos.isEmpty());
+    EXPECT_EQ(lidos.front().tabela, QStringLiteral("CADCHEQUES")); // column order
+    const auto contador = [&](const char *t) {
+        return valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = '%1'").arg(QLatin1String(t)));
+    };
+    EXPECT_EQ(contador("PRODUTOS"), QStringLiteral("4000"));
+    EXPECT_EQ(contador("CLIENTES"), QStringLiteral("5000"));
+    EXPECT_EQ(contador("GRUPOS"), QStringLiteral("77"));
+    EXPECT_EQ(contador("VENDAS"), QStringLiteral("12")); // created
+    EXPECT_EQ(contador("CADCHEQUES"), QStringLiteral("0")); // empty legacy value counts 0
+}
