@@ -435,9 +435,8 @@ std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm
     return r;
 }
 
-void inserir(fb::Transacao &t, const QVariantHash &linha)
+void inserir(fb::Transacao &t, const QVariantHash &linha, const QStringList &colunas)
 {
-    const QStringList &colunas = colunasProduto();
     QStringList params;
     for (const QString &c : colunas)
         params << QLatin1Char(':') + c;
@@ -458,6 +457,8 @@ void inserir(fb::Transacao &t, const QVariantHash &linha)
     if (!inicial.zero())
         lancarMovimento(t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
 }
+
+void inserir(fb::Transacao &t, const QVariantHash &linha) { inserir(t, linha, colunasProduto()); }
 
 void inserir(fb::Conexao &conexao, const QVariantHash &linha)
 {
@@ -481,9 +482,17 @@ void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidad
     mov.executar();
 }
 
+QStringList alterar(fb::Transacao &t, const QVariantHash &antiga, const QVariantHash &nova, const QStringList &colunas)
+{
+    return alterarMudadas(t, QStringLiteral("TBPRODUTOS"), QStringLiteral("COD"), colunas, antiga, nova);
+}
+
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova)
 {
-    return alterarMudadas(conexao, QStringLiteral("TBPRODUTOS"), QStringLiteral("COD"), colunasProduto(), antiga, nova);
+    fb::Transacao t(conexao);
+    const QStringList escritas = alterar(t, antiga, nova);
+    t.commit();
+    return escritas;
 }
 
 QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod)

@@ -142,10 +142,13 @@ EstoqueProduto estoque(fb::Conexao &conexao, const QString &cod);
 // ALICNAC of the first IMPOSTOS row of the NCM; none when the NCM is not there.
 std::optional<Decimal> aliquotaNacional(fb::Conexao &conexao, const QString &ncm);
 
-// Inserts the new product and, when its opening stock ESTUSO is not 0, its first stock movement
-// (an entry, or an exit of the absolute value), on the caller's transaction: the caller commits
-// (a product and its opening stock go in together, or neither). Columns absent from `linha`, and
-// empty texts, are written NULL.
+// Inserts the new product with `colunas` and, when its opening stock ESTUSO is not 0, its first
+// stock movement (an entry, or an exit of the absolute value), on the caller's transaction: the
+// caller commits (a product and its opening stock go in together, or neither). Of `colunas`, those
+// absent from `linha` and empty texts are written NULL; the table's other columns keep the
+// database's defaults.
+void inserir(fb::Transacao &t, const QVariantHash &linha, const QStringList &colunas);
+// The same with every column the register writes.
 void inserir(fb::Transacao &t, const QVariantHash &linha);
 // The same in a transaction of its own, committed at once.
 void inserir(fb::Conexao &conexao, const QVariantHash &linha);
@@ -156,6 +159,10 @@ void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidad
 // Writes only the columns whose value in `nova` differs from `antiga` and commits; the others
 // keep what other workstations wrote meanwhile. Returns the columns written.
 QStringList alterar(fb::Conexao &conexao, const QVariantHash &antiga, const QVariantHash &nova);
+// The same among `colunas` only, on the caller's transaction: the caller commits.
+// ErroRegistroAlterado when the product is gone.
+QStringList alterar(fb::Transacao &t, const QVariantHash &antiga, const QVariantHash &nova,
+                    const QStringList &colunas = colunasProduto());
 // The price changes of a product (TBHISTPRECO rows whose price changed), newest first.
 QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod);
 void excluir(fb::Conexao &conexao, const QString &cod);

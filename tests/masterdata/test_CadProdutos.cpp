@@ -1,3 +1,4 @@
+#include "masterdata/LinhaConferida.h"
 #include "masterdata/PaginasProduto.h"
 #include "masterdata/Produtos.h"
 #include "masterdata/untCadProdutos.h"
@@ -310,6 +311,44 @@ TEST_F(CadProdutosTeste, DuasEstacoesAlteracaoGuardaOQueAOutraGravou)
                                    "|| '/' || COALESCE(ATIVO, 'nulo') || '/' || COALESCE(UNCOMPRA, 'nulo') FROM TBPRODUTOS")),
               QStringLiteral("CANETA AZUL/7.000/7.000/1234567/10.000/nulo/nulo"));
     EXPECT_EQ(j->edEstoque->text(), QStringLiteral("7,00 UN"));
+}
+
+// Inserts and updates on the caller's transaction: nothing lands until it commits, a rollback
+// leaves no product and no movement, and a new product gets only the columns named.
+TEST_F(CadProdutosTeste, GravacoesNaTransacaoDoChamador)
+{
+    produto(QStringLiteral("00000010"), QStringLiteral("CANETA"));
+    const QVariantHash novo{{QStringLiteral("COD"), QStringLiteral("00000020")},
+                            {QStringLiteral("DESCRICAO"), QStringLiteral("LAPIS")},
+                            {QStringLiteral("ESTUSO"), QVariant::fromValue(Decimal::deTexto(QStringLiteral("3")).value())},
+                            {QStringLiteral("CEST"), QStringLiteral("1234567")}};
+    const QStringList colunas{QStringLiteral("COD"), QStringLiteral("DESCRICAO"), QStringLiteral("ESTUSO")};
+    QVariantHash antiga{{QStringLiteral("COD"), QStringLiteral("00000010")}, {QStringLiteral("PRECO"), QStringLiteral("10")},
+                        {QStringLiteral("CUSTO"), QStringLiteral("5")}};
+    QVariantHash nova = antiga;
+    nova.insert(QStringLiteral("PRECO"), QStringLiteral("12"));
+    nova.insert(QStringLiteral("CUSTO"), QStringLiteral("6"));
+    for (const bool confirmar : {false, true}) {
+        fb::Transacao t(*db);
+        Produtos::inserir(t, novo, colunas);
+        EXPECT_EQ(Produtos::alterar(t, antiga, nova, {QStringLiteral("PRECO")}), QStringList{QStringLiteral("PRECO")});
+        if (confirmar)
+            t.commit();
+        else
+            t.rollback();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE COD = '00000020'")),
+                  confirmar ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBESTOQUESDET WHERE PRODUTO = '00000020'")),
+                  confirmar ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PRECO || '/' || CUSTO FROM TBPRODUTOS WHERE COD = '00000010'")),
+                  confirmar ? QStringLiteral("12.000/5.000") : QStringLiteral("10.000/5.000"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTUSO || '/' || COALESCE(CEST, 'nulo') FROM TBPRODUTOS WHERE COD = '00000020'")),
+              QStringLiteral("3.000/nulo"));
+    // A product gone meanwhile: the update refuses, the caller rolls back.
+    executar(QStringLiteral("DELETE FROM TBPRODUTOS WHERE COD = '00000010'"));
+    fb::Transacao t(*db);
+    EXPECT_THROW(Produtos::alterar(t, antiga, nova), ErroRegistroAlterado);
 }
 
 TEST_F(CadProdutosTeste, CodigoDeBarrasDeOutroRecusadoNaAlteracao)
