@@ -257,13 +257,15 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas)
     }
 }
 
-QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos)
+namespace {
+
+// Runs `passo` in a short transaction of its own that waits for the counter's row lock. A counter
+// held by another workstation's unfinished draw is waited for and tried again, but only for a few
+// seconds in all: then the caller hears of it.
+template<typename Passo>
+auto comContador(fb::Conexao &conexao, const QString &chave, int prazoSegundos, Passo passo)
 {
-    const QString chave = StringCollection.ConverterMaiusculas(tabela);
-    quantos = std::max(quantos, 1);
     static thread_local std::minstd_rand aleatorio(std::random_device{}());
-    // A counter held by another workstation's unfinished draw is waited for and tried again, but
-    // only for a few seconds in all: then the caller hears of it.
     const qint64 prazo = qint64(std::max(prazoSegundos, 1)) * 1000;
     QElapsedTimer relogio;
     relogio.start();
@@ -273,32 +275,9 @@ QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quanto
             opcoes.espera = true;
             opcoes.tempoEspera = int(std::max<qint64>(1, (prazo - relogio.elapsed() + 999) / 1000));
             fb::Transacao t(conexao, opcoes);
-            fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + :N "
-                                             "WHERE TABELA = :TABELA RETURNING NEW.COD, OLD.COD"));
-            up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
-            std::int64_t ultimo = 0;
-            bool semNumero = false; // no row, or COD empty: the counter starts at 1
-            if (up.executarUmaLinha() && !up.campo(0).nulo()) { // no row: the returned values are null
-                ultimo = up.campo(0).inteiro();
-                semNumero = up.campo(1).nulo();
-            } else {
-                // A key with no row gets it; a concurrent insert makes us update instead.
-                fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
-                ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
-                ins.executar();
-                ultimo = quantos;
-                semNumero = true;
-            }
+            auto resultado = passo(t);
             t.commit();
-            QStringList numeros;
-            numeros.reserve(quantos);
-            const auto largura = static_cast<std::int16_t>(-std::clamp(tamanho, 0, 32767));
-            for (std::int64_t n = ultimo - quantos + 1; n <= ultimo; ++n) {
-                // The first number of a counter is written "001" before the fill, as it always was.
-                const QString texto = semNumero && n == 1 ? QStringLiteral("001") : QString::number(n);
-                numeros << StringCollection.CompletarTexto(texto, largura, QLatin1Char('0'));
-            }
-            return numeros;
+            return resultado;
         } catch (const fb::ErroChaveDuplicada &) {
             if (relogio.elapsed() >= prazo)
                 throw;
@@ -310,6 +289,61 @@ QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quanto
             QThread::usleep(200 + aleatorio() % 2000);
         }
     }
+}
+
+} // namespace
+
+QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos)
+{
+    const QString chave = StringCollection.ConverterMaiusculas(tabela);
+    quantos = std::max(quantos, 1);
+    struct Sorteio {
+        std::int64_t ultimo = 0;
+        bool semNumero = false; // no row, or COD empty: the counter starts at 1
+    };
+    const Sorteio s = comContador(conexao, chave, prazoSegundos, [&](fb::Transacao &t) {
+        Sorteio r;
+        fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + :N "
+                                         "WHERE TABELA = :TABELA RETURNING NEW.COD, OLD.COD"));
+        up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
+        if (up.executarUmaLinha() && !up.campo(0).nulo()) { // no row: the returned values are null
+            r.ultimo = up.campo(0).inteiro();
+            r.semNumero = up.campo(1).nulo();
+        } else {
+            // A key with no row gets it; a concurrent insert makes us update instead.
+            fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
+            ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
+            ins.executar();
+            r.ultimo = quantos;
+            r.semNumero = true;
+        }
+        return r;
+    });
+    QStringList numeros;
+    numeros.reserve(quantos);
+    const auto largura = static_cast<std::int16_t>(-std::clamp(tamanho, 0, 32767));
+    for (std::int64_t n = s.ultimo - quantos + 1; n <= s.ultimo; ++n) {
+        // The first number of a counter is written "001" before the fill, as it always was.
+        const QString texto = s.semNumero && n == 1 ? QStringLiteral("001") : QString::number(n);
+        numeros << StringCollection.CompletarTexto(texto, largura, QLatin1Char('0'));
+    }
+    return numeros;
+}
+
+std::int64_t elevarContador(fb::Conexao &conexao, const QString &tabela, std::int64_t minimo, int prazoSegundos)
+{
+    const QString chave = StringCollection.ConverterMaiusculas(tabela);
+    return comContador(conexao, chave, prazoSegundos, [&](fb::Transacao &t) -> std::int64_t {
+        fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = MAXVALUE(COALESCE(COD, 0), :N) "
+                                         "WHERE TABELA = :TABELA RETURNING NEW.COD"));
+        up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), qint64(minimo));
+        if (up.executarUmaLinha() && !up.campo(0).nulo())
+            return up.campo(0).inteiro();
+        fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
+        ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), qint64(std::max<std::int64_t>(minimo, 0)));
+        ins.executar();
+        return std::max<std::int64_t>(minimo, 0);
+    });
 }
 
 QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos)

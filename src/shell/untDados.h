@@ -94,3 +94,7 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas);
 // another workstation is waited for up to `prazoSegundos` in all, then raises fb::ErroBloqueio.
 QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos = 5);
 QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos = 5);
+// Raises the counter to at least `minimo` (never lowers it), its row created when absent, committed
+// at once with the same lock wait; returns the counter's value afterwards. After codes were written
+// by hand or imported, the next GerarCodigo gives a number above them.
+std::int64_t elevarContador(fb::Conexao &conexao, const QString &tabela, std::int64_t minimo, int prazoSegundos = 5);

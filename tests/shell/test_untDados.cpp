@@ -132,6 +132,22 @@ TEST_F(DadosTeste, GerarCodigosDrawsConsecutiveNumbersAtOnce)
     EXPECT_EQ(codigoGuardado(QStringLiteral("NOVACHAVE")), QStringLiteral("2"));
 }
 
+// Codes written from another source move the counter up to them, never down; a missing counter
+// gets its row, and the next number drawn follows the highest code written.
+TEST_F(DadosTeste, ElevarContadorSobeNuncaDesce)
+{
+    dmDados = new TdmDados;
+    definirCodigo(QStringLiteral("CLIENTES"), QStringLiteral("41"));
+    EXPECT_EQ(elevarContador(dmDados->BDCorvantel, QStringLiteral("Clientes"), 5000), 5000);
+    EXPECT_EQ(elevarContador(dmDados->BDCorvantel, QStringLiteral("CLIENTES"), 120), 5000);
+    EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("Clientes"), 8), QStringLiteral("00005001"));
+    definirCodigo(QStringLiteral("GRUPOS"), QStringLiteral("NULL"));
+    EXPECT_EQ(elevarContador(dmDados->BDCorvantel, QStringLiteral("GRUPOS"), 3), 3);
+    EXPECT_EQ(elevarContador(dmDados->BDCorvantel, QStringLiteral("semlinha"), 17), 17);
+    EXPECT_EQ(codigoGuardado(QStringLiteral("SEMLINHA")), QStringLiteral("17"));
+    EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("SEMLINHA"), 8), QStringLiteral("00000018"));
+}
+
 TEST_F(DadosTeste, CounterNeverRepeatsAcrossWorkstations)
 {
     constexpr int Estacoes = 8;

@@ -1,0 +1,271 @@
+#include "TabelasFonte.h"
+
+#include "dataimport/Importacao.h"
+#include "platform/TabelaDesktop.h"
+#include "shell/untDados.h"
+#include "support/BancoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
+
+} // namespace
+
+// ------------------------------------------------------------------ sources
+
+TEST(TabelaDesktop, ParadoxTodosOsTiposMemoENulos)
+{
+    QTemporaryDir dir;
+    const QString longo = QStringLiteral("Cliente antigo, paga em dia. Observação: prefere \"boleto\" — ") + QString(300, u'x');
+    escreverParadox(dir.path(), QStringLiteral("Clientes.DB"),
+                    {{"COD_CLI", 'A', 6}, {"NOME", 'A', 40}, {"LIM_CREDITO", '$'}, {"LUCRO", 'N'},
+                     {"NASCIMENTO", 'D'}, {"PAGO", 'L'}, {"MOV", '+'}, {"OBS", 'M'}},
+                    {{"000100", QStringLiteral("Conceição Ñandú"), 19.99, 0.125, QDate(1980, 2, 29), true, QVariant(), longo},
+                     {"000101", QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant()}});
+    // The name is matched without regard to case.
+    auto t = abrirTabelaDesktop(dir.path(), QStringLiteral("clientes.db"));
+    EXPECT_EQ(t->linhas(), 2);
+    EXPECT_EQ(t->indice(QStringLiteral("lim_credito")), 2);
+    EXPECT_EQ(t->indice(QStringLiteral("NAOHA")), -1);
+    ASSERT_TRUE(t->proxima());
+    EXPECT_EQ(t->linhaAtual(), 1);
+    EXPECT_EQ(t->valor(QStringLiteral("COD_CLI")).texto(), QStringLiteral("000100"));
+    EXPECT_EQ(t->valor(QStringLiteral("NOME")).texto(), QStringLiteral("Conceição Ñandú"));
+    EXPECT_EQ(t->valor(QStringLiteral("LIM_CREDITO")).numero(), dec("19.99"));
+    EXPECT_EQ(t->valor(QStringLiteral("LUCRO")).numero(), dec("0.125"));
+    EXPECT_EQ(t->valor(QStringLiteral("NASCIMENTO")).data(), QDate(1980, 2, 29));
+    EXPECT_EQ(t->valor(QStringLiteral("PAGO")).logico(), true);
+    EXPECT_EQ(t->valor(QStringLiteral("MOV")).numero(), dec("1"));
+    EXPECT_EQ(t->valor(QStringLiteral("OBS")).texto(), longo);
+    ASSERT_TRUE(t->proxima());
+    EXPECT_TRUE(t->valor(QStringLiteral("NOME")).nulo());
+    EXPECT_TRUE(t->valor(QStringLiteral("LIM_CREDITO")).nulo());
+    EXPECT_TRUE(t->valor(QStringLiteral("NASCIMENTO")).nulo()) << qPrintable(t->valor(QStringLiteral("NASCIMENTO")).texto());
+    EXPECT_EQ(t->valor(QStringLiteral("PAGO")).logico(), false);
+    EXPECT_EQ(t->valor(QStringLiteral("MOV")).numero(), dec("2"));
+    EXPECT_FALSE(t->proxima());
+    try {
+        t->valor(QStringLiteral("NAOHA"));
+        ADD_FAILURE() << "campo ausente aceito";
+    } catch (const ErroTabelaDesktop &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("NAOHA"))) << qPrintable(e.mensagem());
+    }
+}
+
+TEST(TabelaDesktop, DbaseApagadosNumerosExatosECodePage)
+{
+    struct Caso {
+        const char *nome;
+        QString codePage;
+    };
+    const Caso casos[] = {
+        {"byte de idioma", QStringLiteral("LDID/87")},
+        {"arquivo cpg", QStringLiteral("1252")},
+        {"sem indicação: Windows-1252", QString()},
+    };
+    for (const Caso &c : casos) {
+        QTemporaryDir dir;
+        escreverDbase(dir.path(), QStringLiteral("ESTOQUE.DBF"),
+                      {{"REFERENCIA", 'C', 14}, {"DESCRICAO", 'C', 45}, {"PRECO", 'N', 12, 3}, {"QTD_ATUAL", 'N', 10, 0}},
+                      {{"789100", QStringLiteral("CAFÉ TORRADO"), "2.675", "12"},
+                       {"789101", QStringLiteral("APAGADO"), "1", "1"},
+                       {"789102", QStringLiteral("AÇÚCAR \"CRISTAL\""), QVariant(), "-3"}},
+                      c.codePage, {1});
+        auto t = abrirTabelaDesktop(dir.path(), QStringLiteral("estoque.dbf"));
+        EXPECT_EQ(t->linhas(), 2) << c.nome;
+        ASSERT_TRUE(t->proxima());
+        EXPECT_EQ(t->valor(QStringLiteral("DESCRICAO")).texto(), QStringLiteral("CAFÉ TORRADO")) << c.nome;
+        EXPECT_EQ(t->valor(QStringLiteral("PRECO")).numero(), dec("2.675")) << c.nome;
+        EXPECT_EQ(t->valor(QStringLiteral("QTD_ATUAL")).numero(), dec("12")) << c.nome;
+        ASSERT_TRUE(t->proxima()); // the deleted record is skipped
+        EXPECT_EQ(t->linhaAtual(), 2);
+        EXPECT_EQ(t->valor(QStringLiteral("REFERENCIA")).texto(), QStringLiteral("789102")) << c.nome;
+        EXPECT_EQ(t->valor(QStringLiteral("DESCRICAO")).texto(), QStringLiteral("AÇÚCAR \"CRISTAL\"")) << c.nome;
+        EXPECT_TRUE(t->valor(QStringLiteral("PRECO")).nulo()) << c.nome;
+        EXPECT_EQ(t->valor(QStringLiteral("QTD_ATUAL")).numero(), dec("-3")) << c.nome;
+        EXPECT_FALSE(t->proxima());
+    }
+}
+
+TEST(TabelaDesktop, ArquivoAusenteOuIlegivelDizQual)
+{
+    QTemporaryDir dir;
+    try {
+        abrirTabelaDesktop(dir.path(), QStringLiteral("Produtos.DB"));
+        ADD_FAILURE() << "arquivo ausente aberto";
+    } catch (const ErroArquivoNaoEncontrado &e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Arquivo não encontrado: Produtos.DB"))) << qPrintable(e.mensagem());
+        EXPECT_TRUE(e.mensagem().contains(dir.path())) << qPrintable(e.mensagem());
+    }
+    EXPECT_THROW(abrirTabelaDesktop(dir.filePath(QStringLiteral("naoha")), QStringLiteral("ESTOQUE.DBF")),
+                 ErroArquivoNaoEncontrado);
+    QFile lixo(dir.filePath(QStringLiteral("Caixa.DB")));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto não é uma tabela");
+    lixo.close();
+    try {
+        abrirTabelaDesktop(dir.path(), QStringLiteral("Caixa.DB"));
+        ADD_FAILURE() << "arquivo ilegível aberto";
+    } catch (const ErroTabelaDesktop &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Caixa.DB"))) << qPrintable(e.mensagem());
+    }
+}
+
+// ------------------------------------------------------------------ text helpers
+
+TEST(TextosImportacao, RemoveAcentosEAbreviar)
+{
+    EXPECT_EQ(RemoveAcentos(QStringLiteral("Conceição Ñandú")), QStringLiteral("Conceicao Ñandu"));
+    EXPECT_EQ(RemoveAcentos(QStringLiteral("Conceição Ñandú"), TabelaAcentos::Ampliada), QStringLiteral("Conceicao Nandu"));
+    EXPECT_EQ(RemoveAcentos(QStringLiteral("1ª RUA 2º ANDAR 30° ñ"), TabelaAcentos::Ampliada),
+              QStringLiteral("1A RUA 2O ANDAR 30O n"));
+    EXPECT_EQ(RemoveAcentos(QStringLiteral("CAFÉ TORRADO")), QStringLiteral("CAFE TORRADO"));
+
+    struct Caso {
+        QString entrada, esperado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("CAMISA AZUL"), QStringLiteral("CAMISA AZUL")},
+        {QString(28, u'A'), QString(28, u'A')},
+        {QStringLiteral("CAMISA MANGA LONGA AZUL MARINHO"), QStringLiteral("CAMI MAN LON AZU MARINHO")},
+        {QStringLiteral("CHOCOLATE EM PO SOLUVEL 400 GRAMAS PACOTE"), QStringLiteral("CHOC EM PO SOL 400 GRA PACOT")},
+        {QString(40, u'B'), QString(28, u'B')},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(Abreviar(c.entrada), c.esperado) << qPrintable(c.entrada);
+    EXPECT_EQ(chaveImportada(QStringLiteral("123")), QStringLiteral("00000123"));
+    EXPECT_EQ(chaveImportada(QStringLiteral("123456789")), QStringLiteral("123456789"));
+}
+
+// ------------------------------------------------------------------ the run
+
+namespace {
+
+// A source that stops as a killed program would, after `limite` rows.
+class OrigemInterrompida : public TabelaDesktop {
+public:
+    OrigemInterrompida(std::unique_ptr<TabelaDesktop> t, int limite) : m_t(std::move(t)), m_limite(limite)
+    {
+        m_arquivo = m_t->arquivo();
+        m_campos = m_t->campos();
+    }
+    int linhas() const override { return m_t->linhas(); }
+    bool proxima() override
+    {
+        if (m_t->linhaAtual() >= m_limite)
+            throw ErroTabelaDesktop(QStringLiteral("Leitura interrompida"));
+        const bool ok = m_t->proxima();
+        m_linhaAtual = m_t->linhaAtual();
+        return ok;
+    }
+    ValorDesktop valor(int i) const override { return m_t->valor(i); }
+
+private:
+    std::unique_ptr<TabelaDesktop> m_t;
+    int m_limite;
+};
+
+} // namespace
+
+class ExecucaoTeste : public BancoTeste {
+protected:
+    QStringList log;
+    ExecucaoImportacao::Log registrar()
+    {
+        return [this](const QString &l) { log << l; };
+    }
+    ConfiguracaoImportacao configCaixa(int lote = 1000)
+    {
+        ConfiguracaoImportacao c;
+        c.tabela = QStringLiteral("TBCAIXA");
+        c.linhaInicio = QStringLiteral("Inicio de Importação de caixa");
+        c.linhaFim = QStringLiteral("Importação de caixa concluída");
+        c.colunas = QStringList{"COD", "DESCRICAO", "VALOR", "DATA"};
+        c.lote = lote;
+        c.contadorChave = QStringLiteral("CAIXA");
+        return c;
+    }
+    static bool montarCaixa(const TabelaDesktop &, LinhaImportacao &l)
+    {
+        const QString mov = l.origem(QStringLiteral("MOVIMENTO")).texto();
+        l.definirCodigoOrigem(mov);
+        l.definir(QStringLiteral("COD"), [&] { return chaveImportada(mov); });
+        l.definir(QStringLiteral("DESCRICAO"), [&] { return paraVariant(l.origem(QStringLiteral("DESCRICAO"))); });
+        l.definir(QStringLiteral("VALOR"), [&] { return paraVariant(l.origem(QStringLiteral("VALOR"))); });
+        l.definir(QStringLiteral("DATA"), [&] { return paraVariant(l.origem(QStringLiteral("DATA"))); });
+        return true;
+    }
+};
+
+// Batches commit as they go: a run killed in its third batch keeps the first two and says so.
+TEST_F(ExecucaoTeste, LotesConfirmadosSobrevivemAInterrupcao)
+{
+    std::vector<LinhaFonte> linhas;
+    for (int i = 1; i <= 2500; ++i)
+        linhas.push_back({i, QStringLiteral("ENTRADA %1").arg(i), 1.5, QDate(2020, 1, 1)});
+    escreverParadox(pasta.path(), QStringLiteral("Caixa.DB"),
+                    {{"MOVIMENTO", 'I'}, {"DESCRICAO", 'A', 40}, {"VALOR", '$'}, {"DATA", 'D'}}, linhas);
+    OrigemInterrompida origem(abrirTabelaDesktop(pasta.path(), QStringLiteral("Caixa.DB")), 2100);
+    ExecucaoImportacao run(*db, configCaixa(), registrar());
+    const ResultadoImportacao r = run.executar(origem, montarCaixa);
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(r.ultimaLinhaGravada, 2000);
+    EXPECT_EQ(r.importados, 2000);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("2000"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT MAX(COD) FROM TBCAIXA")), QStringLiteral("00002000"));
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("até a linha 2000"))) << qPrintable(log.join(u'\n'));
+    EXPECT_FALSE(log.contains(QStringLiteral("Importação de caixa concluída")));
+    // The counter follows the committed keys.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'CAIXA'")), QStringLiteral("2000"));
+}
+
+// A refused row is rolled back whole and named; the rows around it go in.
+TEST_F(ExecucaoTeste, LinhaRecusadaSaiInteiraEORestoEntra)
+{
+    std::vector<LinhaFonte> linhas;
+    for (int i = 1; i <= 10; ++i)
+        linhas.push_back({i == 7 ? 3 : i, QStringLiteral("ENTRADA %1 ").arg(i) + QString(40, u'x'),
+                          i == 9 ? QVariant() : QVariant(2.675), QDate(2020, 1, i)});
+    escreverParadox(pasta.path(), QStringLiteral("Caixa.DB"),
+                    {{"MOVIMENTO", 'I'}, {"DESCRICAO", 'A', 60}, {"VALOR", '$'}, {"DATA", 'D'}}, linhas);
+    auto origem = abrirTabelaDesktop(pasta.path(), QStringLiteral("caixa.db"));
+    ExecucaoImportacao run(*db, configCaixa(4), registrar());
+    const ResultadoImportacao r = run.executar(*origem, montarCaixa);
+    EXPECT_TRUE(r.completa);
+    EXPECT_EQ(r.importados, 9);
+    EXPECT_EQ(r.rejeitados, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("9"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBCAIXA WHERE COD = '00000003'")),
+              QStringLiteral("ENTRADA 3 ") + QString(30, u'x')); // cut to the column's 40
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TBCAIXA WHERE COD = '00000001'")), QStringLiteral("2.675"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA WHERE VALOR IS NULL")), QStringLiteral("1"));
+    const QString texto = log.join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("linha 7, código \"3\""))) << qPrintable(texto);
+    EXPECT_EQ(log.first(), QStringLiteral("Inicio de Importação de caixa"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Importação de caixa concluída")));
+    EXPECT_EQ(log.last(), QStringLiteral("9 registros importados, 1 rejeitados"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'CAIXA'")), QStringLiteral("10"));
+}
+
+// A guarded step that fails logs the row, the code and the column and leaves the column empty;
+// a field the source lacks is logged once.
+TEST_F(ExecucaoTeste, PassoProtegidoECampoAusente)
+{
+    escreverParadox(pasta.path(), QStringLiteral("Caixa.DB"),
+                    {{"MOVIMENTO", 'I'}, {"DESCRICAO", 'A', 40}, {"VALOR", 'A', 10}},
+                    {{1, "A", "12,50"}, {2, "B", "doze"}, {3, "C", QVariant()}});
+    auto origem = abrirTabelaDesktop(pasta.path(), QStringLiteral("Caixa.DB"));
+    ExecucaoImportacao run(*db, configCaixa(), registrar());
+    const ResultadoImportacao r = run.executar(*origem, montarCaixa);
+    EXPECT_EQ(r.importados, 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TBCAIXA WHERE COD = '00000001'")), QStringLiteral("12.500"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(VALOR, -1) FROM TBCAIXA WHERE COD = '00000002'")), QStringLiteral("-1.000"));
+    const QString texto = log.join(u'\n');
+    EXPECT_EQ(texto.count(QStringLiteral("O campo DATA não existe na tabela Caixa.DB")), 1) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(PrefixoErroInclusao + QStringLiteral("linha 2, código \"2\", coluna VALOR: o valor \"doze\" não é um número")))
+        << qPrintable(texto);
+}
