@@ -3,7 +3,6 @@
 #include "nfe/TextoNFe.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -63,8 +62,9 @@ void FonteShopCash::desconectar()
 }
 
 TabelaShopCash::TabelaShopCash(FonteShopCash &fonte, const QString &tabela)
-    : m_tabela(tabela), m_arquivo(fonte.caminho()), m_transacao(fonte.conexao(), leituraDoRun())
+    : m_transacao(fonte.conexao(), leituraDoRun())
 {
+    m_arquivo = fonte.caminho();
     try {
         fb::Comando contar(m_transacao, QStringLiteral("SELECT COUNT(*) FROM ") + tabela);
         if (contar.executarUmaLinha())
@@ -74,6 +74,11 @@ TabelaShopCash::TabelaShopCash(FonteShopCash &fonte, const QString &tabela)
     } catch (const fb::Erro &e) {
         throw fb::Erro(QStringLiteral("Não foi possível ler a tabela %1 de %2\n%3").arg(tabela, m_arquivo, e.mensagem()),
                        e.codigo(), e.sqlcode());
+    }
+    for (int i = 0; i < m_cursor->colunas(); ++i) {
+        CampoDesktop c;
+        c.nome = m_cursor->nomeColuna(i);
+        m_campos.push_back(c);
     }
 }
 
@@ -89,61 +94,36 @@ TabelaShopCash::~TabelaShopCash()
     }
 }
 
-bool TabelaShopCash::proxima() { return m_cursor->proximo(); }
-
-int TabelaShopCash::indice(const QString &campo) const
+bool TabelaShopCash::proxima()
 {
-    const int i = m_cursor->indice(campo);
-    if (i < 0)
-        throw std::runtime_error(
-            QStringLiteral("Campo %1 não encontrado na tabela %2").arg(campo, m_tabela).toStdString());
-    return i;
+    if (!m_cursor->proximo())
+        return false;
+    ++m_linhaAtual;
+    return true;
 }
 
-std::optional<QString> TabelaShopCash::texto(const QString &campo)
+ValorDesktop TabelaShopCash::valor(int indice) const
 {
-    const fb::Campo c = m_cursor->campo(indice(campo));
+    const fb::Campo c = m_cursor->campo(indice);
     if (c.nulo())
-        return std::nullopt;
+        return {};
     if (c.semConjuntoCaracteres())
         return nfe::deWindows1252(c.bytes());
-    return c.texto();
-}
-
-std::optional<Decimal> TabelaShopCash::numero(const QString &campo, int casas)
-{
-    const fb::Campo c = m_cursor->campo(indice(campo));
-    if (c.nulo())
-        return std::nullopt;
     const QVariant v = c.variante();
-    if (v.metaType() == QMetaType::fromType<double>() || v.metaType() == QMetaType::fromType<float>())
-        return arredondarReal(v.toDouble(), casas);
-    return c.decimal().arredondado(casas);
-}
-
-std::optional<QDate> TabelaShopCash::data(const QString &campo)
-{
-    const fb::Campo c = m_cursor->campo(indice(campo));
-    return c.dataOpt();
-}
-
-Decimal arredondarReal(double valor, int casas)
-{
-    // The shortest text that reads back as the same double: the digits the other program stored.
-    const QString texto = QString::number(valor, 'f', QLocale::FloatingPointShortest);
-    const qsizetype ponto = texto.indexOf(u'.');
-    if (ponto < 0 || texto.size() - ponto - 1 <= casas) {
-        if (auto d = Decimal::deTexto(texto))
-            return *d;
-        throw ErroForaDoLimite();
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: return v.toDouble();
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QTime: return v.toTime();
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::QByteArray: return v.toByteArray();
+    case QMetaType::Int:
+    case QMetaType::LongLong: return std::int64_t(v.toLongLong());
+    default:
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            return v.value<Decimal>();
+        return v.toString();
     }
-    const QString cortado = texto.left(ponto + 1 + casas);
-    auto d = Decimal::deTexto(cortado);
-    if (!d)
-        throw ErroForaDoLimite();
-    if (texto.at(ponto + 1 + casas) >= u'5') {
-        const Decimal unidade = Decimal::deEscalado(1, casas);
-        *d = valor < 0 ? *d - unidade : *d + unidade;
-    }
-    return *d;
 }

@@ -4,12 +4,11 @@
 // attachment beside the shop's own, read on a read-only transaction that lasts one run.
 
 #include "platform/Firebird.h"
+#include "platform/TabelaDesktop.h"
 
-#include <QDate>
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class FonteShopCash {
 public:
@@ -33,34 +32,22 @@ private:
 QString mensagemVersaoAnterior(const QString &arquivo);
 
 // One source table read from the first row to the last ("select * from PRODUTOS"), forward-only,
-// fields by name, on a read-only transaction of its own that ends with the object.
-class TabelaShopCash {
+// fields by name, on a read-only transaction of its own that ends with the object. Text of a
+// column without a declared character set is read as Windows-1252; dates and timestamps keep their
+// type, floating values stay floating (the run rounds them to the target column's scale).
+class TabelaShopCash : public TabelaDesktop {
 public:
     // Counts the rows, then opens the cursor. A missing table raises fb::Erro naming the file.
     TabelaShopCash(FonteShopCash &fonte, const QString &tabela);
-    ~TabelaShopCash();
+    ~TabelaShopCash() override;
 
-    int linhas() const { return m_linhas; }
-    bool proxima();
-
-    // Null reads as no value. A field the table lacks raises std::runtime_error naming it.
-    // Text of a column without a declared character set is read as Windows-1252.
-    std::optional<QString> texto(const QString &campo);
-    // Floating and exact numbers alike, rounded half away from zero to `casas` places.
-    std::optional<Decimal> numero(const QString &campo, int casas);
-    // The date part of a date or timestamp.
-    std::optional<QDate> data(const QString &campo);
+    int linhas() const override { return m_linhas; }
+    bool proxima() override;
+    ValorDesktop valor(int indice) const override;
+    using TabelaDesktop::valor;
 
 private:
-    int indice(const QString &campo) const;
-
-    QString m_tabela;
-    QString m_arquivo;
     fb::Transacao m_transacao;
     std::unique_ptr<fb::Comando> m_cursor;
     int m_linhas = 0;
 };
-
-// A floating value rounded half away from zero to `casas` places, decided on its shortest decimal
-// form (9.995 stored as 9.99499999... still rounds to 10.00, as the shop typed it).
-Decimal arredondarReal(double valor, int casas);

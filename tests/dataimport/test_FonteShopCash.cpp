@@ -41,9 +41,10 @@ TEST_F(FonteShopCashTeste, TextWithoutDeclaredCharacterSetIsWindows1252)
     TabelaShopCash produtos(fonte, QStringLiteral("PRODUTOS"));
     EXPECT_EQ(produtos.linhas(), 1);
     ASSERT_TRUE(produtos.proxima());
-    EXPECT_EQ(produtos.texto(QStringLiteral("ADESCRICAO")).value_or(QString()), QStringLiteral("CAFÉ PÃO €"));
-    EXPECT_FALSE(produtos.texto(QStringLiteral("AREFERENCIA")).has_value());
-    EXPECT_THROW(produtos.texto(QStringLiteral("ANAOEXISTE")), std::runtime_error);
+    EXPECT_EQ(produtos.valor(QStringLiteral("ADESCRICAO")).texto(), QStringLiteral("CAFÉ PÃO €"));
+    EXPECT_TRUE(produtos.valor(QStringLiteral("AREFERENCIA")).nulo());
+    EXPECT_EQ(produtos.valor(QStringLiteral("adescricao")).texto(), QStringLiteral("CAFÉ PÃO €"));
+    EXPECT_THROW(produtos.valor(QStringLiteral("ANAOEXISTE")), ErroTabelaDesktop);
     EXPECT_FALSE(produtos.proxima());
 }
 
@@ -59,24 +60,10 @@ TEST_F(FonteShopCashTeste, TextOfAUtf8SourceReadsAsItIs)
     fonte.conectar(f);
     TabelaShopCash produtos(fonte, QStringLiteral("PRODUTOS"));
     ASSERT_TRUE(produtos.proxima());
-    EXPECT_EQ(produtos.texto(QStringLiteral("ADESCRICAO")).value_or(QString()), QStringLiteral("CAFÉ PÃO"));
+    EXPECT_EQ(produtos.valor(QStringLiteral("ADESCRICAO")).texto(), QStringLiteral("CAFÉ PÃO"));
 }
 
-TEST_F(FonteShopCashTeste, FloatsRoundHalfAwayFromZeroAsTyped)
-{
-    struct Caso {
-        double valor;
-        int casas;
-        const char *esperado;
-    } casos[] = {
-        {9.99, 3, "9.990"},     {9.995, 2, "10.00"},  {1.0005, 3, "1.001"}, {-2.0005, 3, "-2.001"},
-        {0.1 + 0.2, 3, "0.300"}, {150.0, 3, "150.000"}, {1.00049, 3, "1.000"}, {0.0, 2, "0.00"},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(arredondarReal(c.valor, c.casas).texto(c.casas), QString::fromLatin1(c.esperado)) << c.valor;
-}
-
-TEST_F(FonteShopCashTeste, NumbersAndDatesReadByName)
+TEST_F(FonteShopCashTeste, NumbersAndDatesKeepTheirType)
 {
     const QString f = arquivo(QStringLiteral("SHOP.GDB"));
     criarFonteShopCash(f, true);
@@ -91,9 +78,10 @@ TEST_F(FonteShopCashTeste, NumbersAndDatesReadByName)
     fonte.conectar(f);
     TabelaShopCash clientes(fonte, QStringLiteral("CLIENTE"));
     ASSERT_TRUE(clientes.proxima());
-    EXPECT_EQ(clientes.data(QStringLiteral("DNASCIMENTO")), QDate(1980, 5, 10));
-    EXPECT_FALSE(clientes.data(QStringLiteral("DCADASTRO")).has_value());
-    EXPECT_EQ(clientes.numero(QStringLiteral("NSALDO"), 3).value_or(Decimal()).texto(3), QStringLiteral("150.005"));
+    EXPECT_EQ(clientes.valor(QStringLiteral("DNASCIMENTO")).data(), QDate(1980, 5, 10));
+    EXPECT_TRUE(clientes.valor(QStringLiteral("DCADASTRO")).nulo());
+    // Floating values stay floating: the run rounds them to the column they go to.
+    EXPECT_EQ(std::get<double>(clientes.valor(QStringLiteral("NSALDO")).dado()), 150.0049);
 }
 
 TEST_F(FonteShopCashTeste, FailuresNameTheFileAndLeaveNoAttachment)
