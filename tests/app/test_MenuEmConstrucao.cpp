@@ -39,7 +39,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Implantação › Ajustar Códigos",
         "Ferramentas › Implantação › Importar dados - Corvantel",
         "Ferramentas › Implantação › Importar Produtos - Apl. Comerciais",
-        "Ferramentas › Implantação › Importar - ShopCash",
         "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
         "Barra › Vendas",
