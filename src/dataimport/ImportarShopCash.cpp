@@ -62,17 +62,20 @@ void fixarComunsProduto(LinhaImportacao &l, const ValorDesktop &unidade)
 }
 
 ResultadoImportacao importarProdutos(fb::Conexao &bd, TabelaDesktop &origem, ConfiguracaoImportacao cfg,
-                                     const ExecucaoImportacao::Log &log, const ProgressoImportacao &progresso,
-                                     const ExecucaoImportacao::Montar &montar)
+                                     bool estoqueInicial, const ExecucaoImportacao::Log &log,
+                                     const ProgressoImportacao &progresso, const ExecucaoImportacao::Montar &montar)
 {
     cfg.tabela = QStringLiteral("TBPRODUTOS");
     cfg.linhaInicio = LogProdutos;
     cfg.linhaFim = FimProdutos;
     cfg.contadorNovos = QStringLiteral("produtos");
     ExecucaoImportacao run(bd, cfg, log);
-    // Through the register's insert: a product with an opening stock gets its first movement.
-    const QStringList colunas = cfg.colunas;
-    run.definirGravacao([colunas](fb::Transacao &t, const QVariantHash &v) { Produtos::inserir(t, v, colunas); });
+    // With stock, through the register's insert: a product with an opening stock gets its first
+    // movement. Without, the run's own insert, prepared once.
+    if (estoqueInicial) {
+        const QStringList colunas = cfg.colunas;
+        run.definirGravacao([colunas](fb::Transacao &t, const QVariantHash &v) { Produtos::inserir(t, v, colunas); });
+    }
     run.aoAvancar = progresso;
     return run.executar(origem, montar);
 }
@@ -95,7 +98,8 @@ ResultadoImportacao importarProdutosShopCash(fb::Conexao &bd, FonteShopCash &fon
                                   QStringLiteral("DESCABREV"), QStringLiteral("PRECO"), QStringLiteral("PRECOPOM"),
                                   QStringLiteral("PRECO_C"), QStringLiteral("SIT_TRIBUTARIA"), QStringLiteral("ESTOQUE"),
                                   QStringLiteral("ESTUSO")});
-    return importarProdutos(bd, produtos, cfg, log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
+    // ESTUSO is 0 for every row: no opening movement to post.
+    return importarProdutos(bd, produtos, cfg, false, log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const ValorDesktop barras = l.origem(QStringLiteral("ACODBARRAS"));
         const ValorDesktop descricao = l.origem(QStringLiteral("ADESCRICAO"));
         l.definirCodigoOrigem(barras.nulo() ? descricao.texto() : barras.texto());
@@ -211,7 +215,7 @@ ResultadoImportacao importarProdutosSic(fb::Conexao &bd, TabelaDesktop &tabEst1,
                                   QStringLiteral("PRECO_C"), QStringLiteral("ICMS"), QStringLiteral("SIT_TRIBUTARIA"),
                                   QStringLiteral("ESTUSO")});
     cfg.lote = 100;
-    return importarProdutos(bd, tabEst1, cfg, log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
+    return importarProdutos(bd, tabEst1, cfg, true, log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const ValorDesktop barras = l.origem(QStringLiteral("cEAN"));
         const QString produto = semAcentos(l.origem(QStringLiteral("Produto")));
         l.definirCodigoOrigem(barras.nulo() ? produto : barras.texto());

@@ -1,4 +1,5 @@
 #include "ApoioShopCash.h"
+#include "finance/ApoioFinance.h"
 #include "support/BancoTeste.h"
 
 #include "dataimport/ImportarShopCash.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,8 @@ TEST_F(ImportarShopCashTeste, ConnectChangesStateOnlyWhenTheAttachmentStands)
     janela.btShopClientes->click();
     EXPECT_TRUE(janela.mmShop->toPlainText().contains(QStringLiteral("Importação de Clientes completada")));
     EXPECT_FALSE(clientePorNome(QStringLiteral("CLIENTE DA JANELA")).isEmpty());
+    janela.show();
+    apoio::capturar(janela, "importar_shopcash");
 
     janela.btConectar->click();
     EXPECT_EQ(janela.btConectar->text(), QStringLiteral("Conectar"));

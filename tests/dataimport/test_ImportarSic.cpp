@@ -1,4 +1,5 @@
 #include "TabelasFonte.h"
+#include "finance/ApoioFinance.h"
 #include "support/BancoTeste.h"
 
 #include "dataimport/ImportarShopCash.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -203,5 +205,8 @@ TEST_F(ImportarSicTeste, TestOpensBothTablesBeforeTheButtonsWork)
     EXPECT_TRUE(janela.mmSic->toPlainText().contains(QStringLiteral("Importação de Clientes completada")));
     EXPECT_EQ(valor(QStringLiteral("SELECT ESTUSO FROM TBPRODUTOS WHERE DESCRICAO = 'MEIA'")), QStringLiteral("3.000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NOME FROM TBCLIENTES WHERE COD = '7'")), QStringLiteral("ANA"));
+    janela.PageControl1->setCurrentIndex(1);
+    janela.show();
+    apoio::capturar(janela, "importar_sic");
     EXPECT_TRUE(mensagens.chamadas().empty());
 }
