@@ -2,6 +2,9 @@
 
 #include "app/LancadoresRelatorio.h"
 
+#include "dataimport/untImportar.h"
+#include "dataimport/untImportarQuirno.h"
+
 #include "credit/untAutorizaAd.h"
 #include "credit/untAutorizaLimite.h"
 #include "credit/untRelCrediario.h"
@@ -200,6 +203,9 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmMovEstoque>("TfrmMovEstoque");
     registrarNoBanco<TfrmInventario>("TfrmInventario");
     registrarNoBanco<TfrmCadEstoque>("TfrmCadEstoque");
+    // The set-up imports of "Implantação".
+    registrarNoBanco<TfrmImportar>("TfrmImportar");
+    registrarNoBanco<TfrmImportarQuirno>("TfrmImportarQuirno");
     registrarJanelaLancada(QStringLiteral("TfrmConsEntradas"), [] {
         return std::make_unique<TfrmConsEntradas>(dmDados->BDCorvantel, janelaPrincipal());
     });

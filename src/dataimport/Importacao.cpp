@@ -319,7 +319,8 @@ void ExecucaoImportacao::fecharLote(fb::Transacao &t, int)
 ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Montar &montar)
 {
     ResultadoImportacao r;
-    log(m_cfg.linhaInicio);
+    if (!m_cfg.linhaInicio.isEmpty())
+        log(m_cfg.linhaInicio);
     int importadosNoLote = 0, rejeitadosNoLote = 0;
     try {
         fb::Transacao t(m_conexao);
@@ -386,7 +387,8 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
         r.rejeitados += rejeitadosNoLote;
         r.ultimaLinhaGravada = origem.linhaAtual();
         r.completa = true;
-        log(m_cfg.linhaFim);
+        if (!m_cfg.linhaFim.isEmpty())
+            log(m_cfg.linhaFim);
         log(QStringLiteral("%1 registros importados, %2 rejeitados").arg(r.importados).arg(r.rejeitados));
         return r;
     } catch (const ErroTabelaDesktop &e) {

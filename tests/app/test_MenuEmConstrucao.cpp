@@ -37,8 +37,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Movimentação de Caixa      › Consultar caixa",
         "Relatórios › Cartões de Crédito › Contas a receber por operadora",
         "Ferramentas › Implantação › Ajustar Códigos",
-        "Ferramentas › Implantação › Importar dados - Corvantel",
-        "Ferramentas › Implantação › Importar Produtos - Apl. Comerciais",
         "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
         "Barra › Vendas",

@@ -1,4 +1,4 @@
-#include "TabelasFonte.h"
+#include "support/TabelasFonte.h"
 
 #include "dataimport/Importacao.h"
 #include "platform/TabelaDesktop.h"

@@ -1,4 +1,4 @@
-#include "TabelasFonte.h"
+#include "support/TabelasFonte.h"
 #include "finance/ApoioFinance.h"
 #include "support/BancoTeste.h"
 

@@ -1,4 +1,4 @@
-#include "TabelasFonte.h"
+#include "support/TabelasFonte.h"
 
 #include "platform/TextoWindows.h"
 
@@ -88,6 +88,8 @@ void escreverParadox(const QString &pasta, const QString &nome, const std::vecto
             switch (campos[i].tipo) {
             case 'A': case 'M':
                 textos[i] = codificarWindows1252(x.toString());
+                if (campos[i].tipo == 'A')
+                    textos[i].truncate(campos[i].tamanho); // as Paradox keeps it; pxlib would overrun
                 v->value.str.val = textos[i].data();
                 v->value.str.len = int(textos[i].size());
                 break;

@@ -1,0 +1,429 @@
+#include "dataimport/ImportarDados.h"
+
+#include "masterdata/Produtos.h"
+#include "shell/untPrincipal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QTime>
+
+#include <map>
+
+namespace ImportarDados {
+
+namespace {
+
+const QString Zeros8 = QStringLiteral("00000000");
+
+QVariant zero() { return QVariant::fromValue(Decimal()); }
+QVariant um() { return QVariant::fromValue(Decimal::deInteiro(1)); }
+
+// A key from a source code; an empty code stays empty (the row is then refused, never stored
+// under "00000000").
+QVariant chave(const ValorDesktop &v)
+{
+    const QString t = v.texto().trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(chaveImportada(t));
+}
+
+// Opens the table; a missing or unreadable one is logged and nothing is written.
+std::unique_ptr<TabelaDesktop> abrir(const QString &pasta, const QString &nome, const QString &inicio, const Log &log,
+                                     ResultadoImportacao &r)
+{
+    try {
+        return abrirTabelaDesktop(pasta, nome);
+    } catch (const ErroTabelaDesktop &e) {
+        if (log && !inicio.isEmpty())
+            log(inicio);
+        if (log)
+            log(e.mensagem());
+        r.erro = e.mensagem();
+        return nullptr;
+    }
+}
+
+// Columns of the product imports, the fixed ones of both sources included.
+const QStringList ColunasProdutoParadox = QStringLiteral(
+    "COD BARRAS REFERENCIA NUMFAB DESCRICAO APLICACAO DESCABREV UNIDADE UNIDADE_C CUSTO CUSTO_C PRECO PRECOPOM "
+    "PRECO_C ESTOQUE ESTUSO ESTOQUEMIN MARGEM MARGEM_C CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO ICMS IPI "
+    "CUSCOMEDIO_C ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO RELACAO PROMOCAO "
+    "ULTFORN SIT_TRIBUTARIA USUARIO COMPOSTO UND UNDC").split(u' ');
+
+// The values every imported product gets.
+void fixosProduto(LinhaImportacao &l, const QStringList &zeros)
+{
+    for (const QString &c : zeros)
+        l.definir(c, [] { return zero(); });
+    l.definir(QStringLiteral("RELACAO"), [] { return um(); });
+    l.definir(QStringLiteral("PROMOCAO"), [] { return QStringLiteral("N"); });
+    l.definir(QStringLiteral("ULTFORN"), [] { return Zeros8; });
+    l.definir(QStringLiteral("SIT_TRIBUTARIA"), [] { return QStringLiteral("000"); });
+    l.definir(QStringLiteral("USUARIO"), [] { return QStringLiteral("00000001"); });
+    l.definir(QStringLiteral("COMPOSTO"), [] { return QStringLiteral("NAO"); });
+    l.definir(QStringLiteral("UND"), [] { return QStringLiteral("UN"); });
+    l.definir(QStringLiteral("UNDC"), [] { return QStringLiteral("UN"); });
+}
+
+// A product and its opening stock go in through the product register, on the run's transaction.
+void gravarProduto(fb::Transacao &t, const QVariantHash &valores) { Produtos::inserir(t, valores); }
+
+// Rows held in memory (the distinct groups of the products).
+class TabelaMemoria final : public TabelaDesktop {
+public:
+    TabelaMemoria(const QString &arquivo, const QStringList &campos, std::vector<std::vector<ValorDesktop>> linhas)
+        : m_linhas(std::move(linhas))
+    {
+        m_arquivo = arquivo;
+        for (const QString &c : campos)
+            m_campos.push_back({c, TipoCampoDesktop::Texto, 'A', 0, 0});
+    }
+    int linhas() const override { return int(m_linhas.size()); }
+    bool proxima() override
+    {
+        if (m_linhaAtual >= int(m_linhas.size()))
+            return false;
+        ++m_linhaAtual;
+        return true;
+    }
+    ValorDesktop valor(int i) const override
+    {
+        if (m_linhaAtual == 0 || i < 0 || i >= int(m_campos.size()))
+            return {};
+        return m_linhas[size_t(m_linhaAtual - 1)][size_t(i)];
+    }
+
+private:
+    std::vector<std::vector<ValorDesktop>> m_linhas;
+};
+
+QVariant origem(LinhaImportacao &l, const char *campo) { return paraVariant(l.origem(QString::fromLatin1(campo))); }
+
+} // namespace
+
+QString codigoProduto(const QString &codProd)
+{
+    return codProd.mid(5, 8);
+}
+
+QString pastaComerciais()
+{
+    const QString produto = QFileInfo(QDir::cleanPath(TfrmPrincipal::PastaDadosFixa)).path();
+    return QDir(produto).filePath(QStringLiteral("Comerciais"));
+}
+
+ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)
+{
+    ConfiguracaoImportacao cfg;
+    cfg.tabela = QStringLiteral("TBPRODUTOS");
+    cfg.linhaInicio = QStringLiteral("Inicio de Importação de produtos");
+    cfg.linhaFim = QStringLiteral("Importação de produtos completada");
+    cfg.colunas = ColunasProdutoParadox;
+    cfg.contadorChave = QStringLiteral("produtos");
+    ResultadoImportacao r;
+    auto tabela = abrir(pasta, QStringLiteral("Produtos.DB"), cfg.linhaInicio, log, r);
+    if (!tabela)
+        return r;
+    ExecucaoImportacao run(conexao, cfg, log);
+    run.definirGravacao(gravarProduto);
+    run.aoAvancar = progresso;
+    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+        const QString cod = l.origem(QStringLiteral("COD_PROD")).texto();
+        l.definirCodigoOrigem(cod);
+        l.definir(QStringLiteral("COD"), [&] { return codigoProduto(cod); });
+        l.definir(QStringLiteral("BARRAS"), [&] { return origem(l, "BARCODE"); });
+        l.definir(QStringLiteral("REFERENCIA"), [&] { return origem(l, "REFERENCIA"); });
+        l.definir(QStringLiteral("NUMFAB"), [&] { return origem(l, "NFAB"); });
+        l.definir(QStringLiteral("DESCRICAO"), [&] { return origem(l, "DESCRICAO"); });
+        l.definir(QStringLiteral("APLICACAO"), [&] { return origem(l, "DESC_ABREV"); });
+        l.definir(QStringLiteral("DESCABREV"), [&] { return Abreviar(l.origem(QStringLiteral("DESCRICAO")).texto()); });
+        for (const char *c : {"UNIDADE", "UNIDADE_C"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "UND_VEND"); });
+        for (const char *c : {"CUSTO", "CUSTO_C"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "PRECO_COMP"); });
+        for (const char *c : {"PRECO", "PRECOPOM", "PRECO_C"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "PRECO_VENDA"); });
+        for (const char *c : {"ESTOQUE", "ESTUSO"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "EST_UND_VEND"); });
+        l.definir(QStringLiteral("ESTOQUEMIN"), [&] { return origem(l, "EST_BAIXO"); });
+        for (const char *c : {"MARGEM", "MARGEM_C"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "LUCRO"); });
+        fixosProduto(l, QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO ICMS IPI CUSCOMEDIO_C "
+                                       "ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
+                            .split(u' '));
+        return true;
+    });
+}
+
+ResultadoImportacao clientes(fb::Conexao &conexao, const QString &pasta, const QString &de, const QString &ate,
+                             const Log &log, const Progresso &progresso)
+{
+    ConfiguracaoImportacao cfg;
+    cfg.tabela = QStringLiteral("TBCLIENTES");
+    cfg.linhaInicio = QStringLiteral("Inicio de Importação de Clientes");
+    cfg.linhaFim = QStringLiteral("Importação de Clientes completada");
+    cfg.colunas = QStringLiteral("COD NOME APELIDO ENDERECO BAIRRO UF CIDADE CEP RG NASCIMENTO OBS PROFISSAO SITUACAO "
+                                 "FONE CEL FONE2 DATA_RG ORGAO_RG CPF MAE NATURALIDADE REFERENCIA DATA_CAD TIPO PESSOA "
+                                 "LIMITE EMPRESA RENDA ATIVO DESCONTO")
+                      .split(u' ');
+    cfg.lote = 200;
+    cfg.contadorChave = QStringLiteral("CLIENTES");
+    ResultadoImportacao r;
+    auto tabela = abrir(pasta, QStringLiteral("Clientes.DB"), cfg.linhaInicio, log, r);
+    if (!tabela)
+        return r;
+    ExecucaoImportacao run(conexao, cfg, log);
+    run.aoAvancar = progresso;
+    return run.executar(*tabela, [&de, &ate](const TabelaDesktop &, LinhaImportacao &l) {
+        const QString cod = l.origem(QStringLiteral("COD_CLI")).texto();
+        // The range as the older program filtered it: from the first code, up to the second.
+        if (!(cod >= de && cod < ate))
+            return false;
+        l.definirCodigoOrigem(cod);
+        l.definir(QStringLiteral("COD"), [&] { return chave(cod); });
+        for (const char *c : {"NOME", "APELIDO", "ENDERECO", "BAIRRO", "UF", "CIDADE", "CEP", "RG", "NASCIMENTO", "OBS", "PROFISSAO"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, c); });
+        const std::pair<const char *, const char *> pares[] = {
+            {"FONE", "FONE_RES"}, {"CEL", "FONE_CEL"}, {"FONE2", "FONE_TRAB"}, {"DATA_RG", "DATA_EMIS"},
+            {"ORGAO_RG", "ORG_EMIS"}, {"CPF", "CPF_CGC"}, {"MAE", "FILIACAO"}, {"NATURALIDADE", "NAURALIDADE"},
+            {"REFERENCIA", "REF_PES"}, {"DATA_CAD", "D_CADASTRO"}, {"TIPO", "CREDIARIO"}, {"PESSOA", "TIPO"},
+            {"LIMITE", "LIM_CREDITO"}, {"EMPRESA", "LOCAL_TRAB"}};
+        for (const auto &[destino, campo] : pares)
+            l.definir(QString::fromLatin1(destino), [&] { return origem(l, campo); });
+        l.definir(QStringLiteral("RENDA"), [] { return QVariant::fromValue(Decimal::deInteiro(380)); });
+        l.definir(QStringLiteral("ATIVO"), [] { return QVariant(1); });
+        // Outside the guarded steps: a situation that cannot be written refuses the customer.
+        l.fixar(QStringLiteral("DESCONTO"), zero());
+        l.fixar(QStringLiteral("SITUACAO"), origem(l, "SITUACAO"));
+        return true;
+    });
+}
+
+ResultadoImportacao crediario(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)
+{
+    ConfiguracaoImportacao cfg;
+    cfg.tabela = QStringLiteral("TBCREDIARIO");
+    cfg.linhaInicio = QStringLiteral("Inicio de Importação de Crediários");
+    cfg.linhaFim = QStringLiteral("Importação de Crediário completada");
+    cfg.colunas = QStringLiteral("COD CLIENTE DATA VALOR VENCIMENTO VALORPAGO JUROS DATAPAGAMENTO DOCUMENTO ATRAZO "
+                                 "COMISSAO NUMERODOC CCUSTO VENDEDOR HISTORICO COMISSAOPAGO PARCIAL PAGO NEGATIVADO")
+                      .split(u' ');
+    cfg.contadorChave = QStringLiteral("CONTASR");
+    ResultadoImportacao r;
+    auto tabela = abrir(pasta, QStringLiteral("ContR.DB"), cfg.linhaInicio, log, r);
+    if (!tabela)
+        return r;
+    ExecucaoImportacao run(conexao, cfg, log);
+    run.aoAvancar = progresso;
+    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+        const QString mov = l.origem(QStringLiteral("MOV")).texto();
+        l.definirCodigoOrigem(mov);
+        l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
+        l.definir(QStringLiteral("CLIENTE"), [&] { return chave(l.origem(QStringLiteral("COD_CLIENTE"))); });
+        const std::pair<const char *, const char *> pares[] = {
+            {"DATA", "DATA_MOV"}, {"VALOR", "VALOR"}, {"VENCIMENTO", "VENCIMENTO"}, {"VALORPAGO", "Vpago"},
+            {"JUROS", "VJuros"}, {"DATAPAGAMENTO", "PAGAMENTO"}, {"DOCUMENTO", "TIPO_PROM"}};
+        for (const auto &[destino, campo] : pares)
+            l.definir(QString::fromLatin1(destino), [&] { return origem(l, campo); });
+        for (const char *c : {"ATRAZO", "COMISSAO"})
+            l.definir(QString::fromLatin1(c), [] { return zero(); });
+        for (const char *c : {"NUMERODOC", "CCUSTO", "VENDEDOR"})
+            l.definir(QString::fromLatin1(c), [] { return Zeros8; });
+        l.definir(QStringLiteral("HISTORICO"), [] { return QStringLiteral("COMPRA PARCELADA"); });
+        l.definir(QStringLiteral("COMISSAOPAGO"), [] { return QStringLiteral("S"); });
+        l.definir(QStringLiteral("PARCIAL"), [] { return QStringLiteral("N"); });
+        l.definir(QStringLiteral("PAGO"), [&] {
+            return l.origem(QStringLiteral("PAGO")).logico().value_or(false) ? QStringLiteral("S") : QStringLiteral("N");
+        });
+        l.definir(QStringLiteral("NEGATIVADO"), [&] {
+            return l.origem(QStringLiteral("SPF")).logico().value_or(false) ? QStringLiteral("S") : QStringLiteral("N");
+        });
+        return true;
+    });
+}
+
+ResultadoImportacao contaCorrente(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)
+{
+    ConfiguracaoImportacao cfg;
+    cfg.tabela = QStringLiteral("TBCCHISTORICO");
+    cfg.linhaInicio = QStringLiteral("Inicio de Importação de conta corrente");
+    cfg.linhaFim = QStringLiteral("Importação de Conta Corrente completada");
+    // SALDOANTES and SALDO are the database's: each posting is chained from the customer's
+    // balance, so a whole history in source order ends on the source's balance.
+    cfg.colunas = QStringLiteral("COD CLIENTE HISTORICO DATA VALOR TIPO OPERACAO DOCUMENTO COMISSAO PAGA VENDA "
+                                 "VENDEDOR NPARCELAMENTO PARCELAMENTO")
+                      .split(u' ');
+    cfg.contadorChave = QStringLiteral("MOVCC");
+    ResultadoImportacao r;
+    auto tabela = abrir(pasta, QStringLiteral("CCCClienteHist.DB"), cfg.linhaInicio, log, r);
+    if (!tabela)
+        return r;
+    ExecucaoImportacao run(conexao, cfg, log);
+    run.aoAvancar = progresso;
+    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+        const QString mov = l.origem(QStringLiteral("Mov")).texto();
+        l.definirCodigoOrigem(mov);
+        // The amount and its kind are not guarded: a posting whose amounts cannot be read is
+        // refused whole.
+        const auto valorDe = [&l](const char *campo) {
+            const ValorDesktop v = l.origem(QString::fromLatin1(campo));
+            if (v.nulo())
+                return Decimal();
+            const auto n = v.numero();
+            if (!n)
+                throw ErroImportacao(QStringLiteral("o valor \"%1\" de %2 não é um número").arg(v.texto(), QString::fromLatin1(campo)));
+            return *n;
+        };
+        Decimal v = valorDe("Credito");
+        QString tipo = QStringLiteral("CREDITO");
+        if (v.zero()) {
+            v = valorDe("Debito");
+            tipo = QStringLiteral("DEBITO");
+        }
+        l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
+        l.definir(QStringLiteral("CLIENTE"), [&] { return chave(l.origem(QStringLiteral("Cliente"))); });
+        l.definir(QStringLiteral("HISTORICO"), [&] { return origem(l, "Descricao"); });
+        l.definir(QStringLiteral("DATA"), [&] { return origem(l, "Data"); });
+        l.fixar(QStringLiteral("VALOR"), QVariant::fromValue(v));
+        l.fixar(QStringLiteral("TIPO"), tipo);
+        l.definir(QStringLiteral("OPERACAO"), [&] { return chave(l.origem(QStringLiteral("Operacao"))); });
+        l.definirOu(QStringLiteral("DOCUMENTO"), [&] {
+            const QVariant d = chave(l.origem(QStringLiteral("Doc")));
+            if (d.isNull())
+                throw ErroImportacao(QStringLiteral("sem documento"));
+            return d;
+        }, Zeros8);
+        l.definir(QStringLiteral("COMISSAO"), [] { return zero(); });
+        l.definir(QStringLiteral("PAGA"), [] { return QStringLiteral("S"); });
+        l.definir(QStringLiteral("VENDA"), [] { return QStringLiteral("F"); });
+        l.definir(QStringLiteral("VENDEDOR"), [] { return Zeros8; });
+        l.definir(QStringLiteral("NPARCELAMENTO"), [] { return Zeros8; }); // the column keeps 7
+        l.definir(QStringLiteral("PARCELAMENTO"), [] { return QStringLiteral("N"); });
+        return true;
+    });
+}
+
+ResultadoImportacao grupos(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)
+{
+    ConfiguracaoImportacao cfg;
+    cfg.tabela = QStringLiteral("TBGRUPO");
+    cfg.colunas = QStringList{QStringLiteral("COD"), QStringLiteral("DESCRICAO")};
+    cfg.contadorChave = QStringLiteral("GRUPOS");
+    ResultadoImportacao r;
+    auto produtos = abrir(pasta, QStringLiteral("Produtos.DB"), {}, log, r);
+    if (!produtos)
+        return r;
+    // One row per distinct GRUPO, ascending; products without a group come first.
+    std::vector<std::vector<ValorDesktop>> linhas;
+    try {
+        const int campo = produtos->indice(QStringLiteral("GRUPO"));
+        if (campo < 0)
+            throw ErroTabelaDesktop(QStringLiteral("O campo GRUPO não existe na tabela Produtos.DB."));
+        std::map<QString, bool> distintos;
+        bool semGrupo = false;
+        while (produtos->proxima()) {
+            const ValorDesktop v = produtos->valor(campo);
+            if (v.nulo() || v.texto().trimmed().isEmpty())
+                semGrupo = true;
+            else
+                distintos[v.texto()] = true;
+        }
+        if (semGrupo)
+            linhas.push_back({QString(), QStringLiteral("SEMGRUPO")});
+        for (const auto &[g, _] : distintos)
+            linhas.push_back({QString(), g.trimmed()});
+        for (size_t k = 0; k < linhas.size(); ++k)
+            linhas[k][0] = QString::number(k + 1);
+    } catch (const ErroTabelaDesktop &e) {
+        if (log)
+            log(e.mensagem());
+        r.erro = e.mensagem();
+        return r;
+    }
+    TabelaMemoria tabela(produtos->arquivo(), {QStringLiteral("COD"), QStringLiteral("GRUPO")}, std::move(linhas));
+    ExecucaoImportacao run(conexao, cfg, log);
+    run.aoAvancar = progresso;
+    return run.executar(tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+        const QString k = l.origem(QStringLiteral("COD")).texto();
+        l.definirCodigoOrigem(k);
+        l.definir(QStringLiteral("COD"), [&] { return chaveImportada(k); });
+        l.definir(QStringLiteral("DESCRICAO"), [&] { return origem(l, "GRUPO"); });
+        return true;
+    });
+}
+
+ResultadoImportacao caixa(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)
+{
+    ConfiguracaoImportacao cfg;
+    cfg.tabela = QStringLiteral("TBCAIXA");
+    cfg.linhaInicio = QStringLiteral("Inicio de Importação de caixa");
+    cfg.linhaFim = QStringLiteral("Importação de caixa concluída");
+    cfg.colunas = QStringLiteral("COD CAIXA DESCRICAO DATA HORA TIPO CONTA CODVENDA CENTRO VALOR VENDA").split(u' ');
+    cfg.contadorChave = QStringLiteral("CAIXA");
+    ResultadoImportacao r;
+    auto tabela = abrir(pasta, QStringLiteral("Caixa.DB"), cfg.linhaInicio, log, r);
+    if (!tabela)
+        return r;
+    ExecucaoImportacao run(conexao, cfg, log);
+    run.aoAvancar = progresso;
+    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+        const QString mov = l.origem(QStringLiteral("MOVIMENTO")).texto();
+        l.definirCodigoOrigem(mov);
+        l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
+        l.definir(QStringLiteral("CAIXA"), [] { return QStringLiteral("A0000000"); });
+        l.definir(QStringLiteral("DESCRICAO"), [&] { return origem(l, "DESCRICAO"); });
+        l.definir(QStringLiteral("DATA"), [&] { return origem(l, "DATA"); });
+        l.definir(QStringLiteral("HORA"), [] { return QTime(0, 0); });
+        l.definir(QStringLiteral("TIPO"), [&] { return origem(l, "TIPO"); });
+        l.definir(QStringLiteral("CONTA"), [&] {
+            const ValorDesktop c = l.origem(QStringLiteral("CONTA"));
+            return c.nulo() ? QVariant() : QVariant(c.texto().replace(u'É', u'E'));
+        });
+        for (const char *c : {"CODVENDA", "CENTRO"})
+            l.definir(QString::fromLatin1(c), [] { return Zeros8; });
+        l.definir(QStringLiteral("VALOR"), [&] { return origem(l, "VALOR"); });
+        l.definir(QStringLiteral("VENDA"), [] { return QStringLiteral("N"); });
+        return true;
+    });
+}
+
+ResultadoImportacao produtosComerciais(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)
+{
+    ConfiguracaoImportacao cfg;
+    cfg.tabela = QStringLiteral("TBPRODUTOS");
+    cfg.linhaInicio = QStringLiteral("Inicio de Importação de produtos");
+    cfg.linhaFim = QStringLiteral("Importação de produtos completada");
+    cfg.contadorNovos = QStringLiteral("produtos");
+    ResultadoImportacao r;
+    auto tabela = abrir(pasta, QStringLiteral("ESTOQUE.DBF"), cfg.linhaInicio, log, r);
+    if (!tabela)
+        return r;
+    ExecucaoImportacao run(conexao, cfg, log);
+    run.definirGravacao(gravarProduto);
+    run.aoAvancar = progresso;
+    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+        // The code is drawn first: a row refused later has still used its number.
+        const QString cod = l.proximoCodigo();
+        l.definirCodigoOrigem(l.origem(QStringLiteral("REFERENCIA")).texto());
+        l.fixar(QStringLiteral("COD"), cod);
+        l.definir(QStringLiteral("BARRAS"), [&] { return origem(l, "REFERENCIA"); });
+        const QString descricao = RemoveAcentos(l.origem(QStringLiteral("DESCRICAO")).texto());
+        l.definir(QStringLiteral("DESCRICAO"), [&] { return descricao; });
+        l.definir(QStringLiteral("DESCABREV"), [&] { return descricao; });
+        for (const char *c : {"UNIDADE", "UNIDADE_C"})
+            l.definir(QString::fromLatin1(c), [] { return QStringLiteral("UNIDADE"); });
+        for (const char *c : {"CUSTO", "CUSTO_C"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "CUSTOCOMPR"); });
+        for (const char *c : {"PRECO", "PRECOPOM", "PRECO_C"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "PRECO"); });
+        for (const char *c : {"ESTOQUE", "ESTUSO"})
+            l.definir(QString::fromLatin1(c), [&] { return origem(l, "QTD_ATUAL"); });
+        l.definir(QStringLiteral("ESTOQUEMIN"), [&] { return origem(l, "QTD_MINIM"); });
+        fixosProduto(l, QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO IPI CUSCOMEDIO_C MARGEM_C "
+                                       "MARGEM ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
+                            .split(u' '));
+        return true;
+    });
+}
+
+} // namespace ImportarDados

@@ -1,0 +1,72 @@
+#include "dataimport/untImportarQuirno.h"
+
+#include "dataimport/ImportarDados.h"
+#include "shell/untRotinas.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TfrmImportarQuirno::TfrmImportarQuirno(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("frmImportarQuirno"));
+    setWindowTitle(QStringLiteral("Importação de Dados"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 8, 8, 0);
+    btProdutos = new QPushButton(QStringLiteral("Importar Produtos"), this);
+    btProdutos->setObjectName(QStringLiteral("btProdutos"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    btFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btFechar->setObjectName(QStringLiteral("btFechar"));
+    for (QPushButton *b : {btProdutos, btFechar}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(30);
+    }
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(btProdutos);
+    topo->addStretch(1);
+    v->addLayout(topo);
+    v->addWidget(Memo1, 1);
+    auto *rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    rodape->addWidget(btFechar);
+    v->addLayout(rodape);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    v->addWidget(StatusBar1);
+    connect(btProdutos, &QPushButton::clicked, this, &TfrmImportarQuirno::btProdutosClick);
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::close);
+    resize(480, 360);
+}
+
+void TfrmImportarQuirno::btProdutosClick()
+{
+    btProdutos->setEnabled(false);
+    btFechar->setEnabled(false);
+    ResultadoImportacao r;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        r = ImportarDados::produtosComerciais(
+            m_conexao, ImportarDados::pastaComerciais(), [this](const QString &l) { Memo1->appendPlainText(l); },
+            [this](int n, int) {
+                if (n == 1)
+                    StatusBar1->showMessage(QStringLiteral("Importando dados. Aguarde..."));
+                if (n % 500 == 0)
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        QApplication::restoreOverrideCursor();
+    }
+    btProdutos->setEnabled(true);
+    btFechar->setEnabled(true);
+    if (!r.completa)
+        MostrarMensagem(QStringLiteral("A importação não foi concluída"), r.erro,
+                        r.ultimaLinhaGravada > 0
+                            ? QStringLiteral("Gravados os registros até a linha %1 da origem").arg(r.ultimaLinhaGravada)
+                            : QStringLiteral("Nenhum registro foi gravado"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Firebird.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+
+// "Importação de Dados": the products of the "Comerciais" system's dBase stock table
+// "ESTOQUE.DBF", kept in the folder Comerciais beside the program's data folder.
+class TfrmImportarQuirno : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmImportarQuirno(fb::Conexao &conexao, QWidget *parent = nullptr);
+
+    QPushButton *btProdutos;
+    QPlainTextEdit *Memo1;
+    QPushButton *btFechar;
+    QStatusBar *StatusBar1;
+
+    void btProdutosClick();
+
+private:
+    fb::Conexao &m_conexao;
+};
