@@ -1,6 +1,7 @@
 // The other vendor's database imported into a new shop: 100,000 products and 50,000 customers
 // (each with its opening debt posting), read from a source file without a character set, as the
-// vendor writes it. Names follow the shared shop generator's (product i "PRODUTO DE TESTE i",
+// vendor writes it; and the same numbers from the SIC Paradox tables, every product with its
+// opening stock movement. Names follow the shared shop generator's (product i "PRODUTO DE TESTE i",
 // customer i "CLIENTE i"). The baseline, in the same run, copies the same rows with one prepared
 // INSERT per table and one commit: the cost of the database work alone.
 
@@ -8,6 +9,9 @@
 #include "dataimport/ApoioShopCash.h"
 #include "dataimport/ImportarShopCash.h"
 #include "platform/TextoWindows.h"
+#include "support/TabelasFonte.h"
+
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,37 @@ constexpr int Produtos = 100000;
 constexpr int Clientes = 50000;
 
 QString g_fonte;
+QString g_pastaSic;
+
+void escreverSic()
+{
+    g_pastaSic = bench::pasta().filePath(QStringLiteral("winsic"));
+    QDir().mkpath(g_pastaSic);
+    std::vector<LinhaFonte> produtos;
+    produtos.reserve(Produtos);
+    for (int i = 1; i <= Produtos; ++i)
+        produtos.push_back({QString::number(7890000000000LL + i), QStringLiteral("PRODUTO DE TESTE %1").arg(i),
+                            QStringLiteral("UN"), 1.99 + i % 100, 1.0 + i % 50, 17.0, QStringLiteral("060"),
+                            double(1 + i % 20)});
+    escreverParadox(g_pastaSic, TabelaProdutosSic,
+                    {{"cEAN", 'A', 14}, {"Produto", 'A', 50}, {"Unidade", 'A', 3}, {"PrecoVenda", '$'},
+                     {"PrecoCusto", '$'}, {"ICMS", 'N'}, {"CST", 'A', 3}, {"Quantidade", 'N'}},
+                    produtos);
+    std::vector<LinhaFonte> clientes;
+    clientes.reserve(Clientes);
+    for (int i = 1; i <= Clientes; ++i)
+        clientes.push_back({QString::number(i), QStringLiteral("CLIENTE %1").arg(i), QStringLiteral("RUA DA CONCEIÇÃO"),
+                            QString::number(i % 900), QStringLiteral("CENTRO"), QStringLiteral("FORTALEZA"),
+                            QStringLiteral("CE"), QStringLiteral("60000-000"),
+                            QString::number(i * 7919LL).rightJustified(11, u'0'), true, QString::number(i),
+                            QStringLiteral("(85) 3333-4444"), QStringLiteral("MARIA"), QDate(1980, 1, 1) , 500.0});
+    escreverParadox(g_pastaSic, TabelaClientesSic,
+                    {{"Codigo", 'A', 8}, {"Nome", 'A', 50}, {"Endereco", 'A', 40}, {"EndNumero", 'A', 10},
+                     {"Bairro", 'A', 30}, {"Cidade", 'A', 30}, {"Estado", 'A', 2}, {"Cep", 'A', 9},
+                     {"CGC", 'A', 18}, {"TagFisica", 'L'}, {"Identidade", 'A', 20}, {"Telefone", 'A', 30},
+                     {"Filiacao", 'A', 60}, {"Nascimento", 'D'}, {"LimiteCred", '$'}},
+                    clientes);
+}
 
 void carregarFonte()
 {
@@ -54,6 +89,7 @@ void preparar()
     g_fonte = bench::pasta().filePath(QStringLiteral("BORVIQUE.GDB"));
     criarFonteShopCash(g_fonte);
     carregarFonte();
+    escreverSic();
 }
 
 struct Destino {
@@ -93,6 +129,30 @@ void ImportarClientes(benchmark::State &state)
         FonteShopCash fonte;
         fonte.conectar(g_fonte);
         const ResultadoImportacao r = importarClientesShopCash(*d.bd, fonte, {});
+        if (!r.completa || r.importados != Clientes)
+            state.SkipWithError(qPrintable(r.erro));
+    }
+    state.counters["linhas"] = Clientes;
+}
+
+void ImportarProdutosSic(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Destino d = novoDestino(state);
+        auto tabela = abrirParadox(g_pastaSic, TabelaProdutosSic);
+        const ResultadoImportacao r = importarProdutosSic(*d.bd, *tabela, {});
+        if (!r.completa || r.importados != Produtos)
+            state.SkipWithError(qPrintable(r.erro));
+    }
+    state.counters["linhas"] = Produtos;
+}
+
+void ImportarClientesSic(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Destino d = novoDestino(state);
+        auto tabela = abrirParadox(g_pastaSic, TabelaClientesSic);
+        const ResultadoImportacao r = importarClientesSic(*d.bd, *tabela, {});
         if (!r.completa || r.importados != Clientes)
             state.SkipWithError(qPrintable(r.erro));
     }
@@ -167,5 +227,7 @@ BENCHMARK(ImportarProdutos)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTim
 BENCHMARK(BaseProdutos)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(ImportarClientes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BaseClientes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ImportarProdutosSic)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ImportarClientesSic)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 CORVANTEL_BENCHMARK_MAIN(preparar)
