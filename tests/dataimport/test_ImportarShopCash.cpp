@@ -322,3 +322,27 @@ TEST_F(ImportarShopCashTeste, ConnectChangesStateOnlyWhenTheAttachmentStands)
     EXPECT_TRUE(janela.Caminho->isEnabled());
     EXPECT_FALSE(janela.btShopProdutos->isEnabled());
 }
+
+// A database of another program: the server's message with the file's name, nothing written.
+TEST_F(ImportarShopCashTeste, SourceWithoutTheTablesIsNamedAndNothingIsWritten)
+{
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(0);
+    const QString outro = QDir(pasta.path()).filePath(QStringLiteral("OUTRO.FDB"));
+    {
+        fb::Conexao c;
+        c.criarBanco(outro, FonteShopCash::credenciais());
+    }
+    const QString produtosAntes = valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS"));
+    TfrmImportarShopCahs janela(*db);
+    janela.Caminho->setText(outro);
+    janela.btConectar->click();
+    ASSERT_EQ(janela.btConectar->text(), QStringLiteral("Desconectar"));
+    janela.btShopProdutos->click();
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_TRUE(std::get<2>(mensagens.chamadas()[0]).contains(outro));
+    EXPECT_TRUE(std::get<2>(mensagens.chamadas()[0]).contains(QStringLiteral("PRODUTOS")));
+    EXPECT_TRUE(janela.mmShop->toPlainText().contains(outro));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS")), produtosAntes);
+    EXPECT_TRUE(janela.btShopProdutos->isEnabled());
+}
