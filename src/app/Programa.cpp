@@ -23,6 +23,7 @@
 #include "credit/untExtratoCC.h"
 #include "credit/untHistMovimentacao.h"
 #include "credit/untLancaConta.h"
+#include "dataimport/untImportarShopCahs.h"
 #include "finance/untCadChequesR.h"
 #include "finance/untConsCheques.h"
 #include "finance/untContasAPagar.h"
@@ -176,6 +177,10 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmArredonda>("TfrmArredonda");
     registrarNoBanco<TfrmImprimirBarras>("TfrmImprimirBarras");
     registrarNoBanco<TfrmCadBarras>("TfrmCadBarras");
+
+    // Set-up import from the other retail systems.
+    registrarNoBanco<TfrmImportarShopCahs>("TfrmImportarShopCahs");
+
     registrarJanelaLancada(QStringLiteral("TfrmRelContaCli"), [] { return std::make_unique<TfrmRelContaCli>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelContaCliRecebidas"),
                            [] { return std::make_unique<TfrmRelContaCliRecebidas>(); });

@@ -10,6 +10,7 @@ namespace {
 constexpr unsigned short Dialeto = SQL_DIALECT_V6;
 constexpr short CharsetUtf8 = 4;
 constexpr short CharsetOctets = 1;
+constexpr short CharsetNone = 0;
 constexpr qsizetype TextoMaximo = 32765; // bytes of the widest VARCHAR
 constexpr int DiaJulianoBase = 2400001; // ISC_DATE counts days from 17/11/1858
 
@@ -980,6 +981,12 @@ QDateTime Campo::dataHora() const
     if (tipoBase(v) == SQL_TYPE_DATE)
         return QDateTime(dataNaoNula(), QTime(0, 0));
     return QDateTime::fromString(textoNaoNulo().trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+bool Campo::semConjuntoCaracteres() const
+{
+    const int tipo = tipoBase(*m_var);
+    return (tipo == SQL_TEXT || tipo == SQL_VARYING) && (m_var->sqlsubtype & 0xFF) == CharsetNone;
 }
 
 QByteArray Campo::bytes() const

@@ -144,6 +144,9 @@ public:
     QDateTime dataHora() const;
     QByteArray bytes() const;        // whole BLOB, or the raw bytes of a text column
     QVariant variante() const;       // Decimal is stored as a QVariant of Decimal
+    // A CHAR/VARCHAR column declared without a character set (NONE): the server hands its bytes
+    // over untranslated, in the code page of the program that wrote them (read them with bytes()).
+    bool semConjuntoCaracteres() const;
 
     std::optional<QString> textoOpt() const { return nulo() ? std::nullopt : std::optional(texto()); }
     std::optional<Decimal> decimalOpt() const { return nulo() ? std::nullopt : std::optional(decimal()); }

@@ -33,7 +33,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Movimentação de Caixa      › Resumo de Caixa",
         "Relatórios › Movimentação de Caixa      › Consultar caixa",
         "Relatórios › Cartões de Crédito › Contas a receber por operadora",
-        "Ferramentas › Implantação › Importar - ShopCash",
         "Ferramentas › Recuperar DAVs",
         "Barra › Vendas",
         "Barra › Caixa",
