@@ -316,6 +316,16 @@ void ExecucaoImportacao::fecharLote(fb::Transacao &t, int)
     t.commit();
 }
 
+ExecucaoImportacao::Gravar ExecucaoImportacao::gravarProdutos(const QStringList &colunas)
+{
+    auto insercao = std::make_shared<std::unique_ptr<Produtos::Insercao>>();
+    return [insercao, colunas](fb::Transacao &t, const QVariantHash &valores) {
+        if (!*insercao)
+            *insercao = std::make_unique<Produtos::Insercao>(t, colunas);
+        (*insercao)->inserir(valores);
+    };
+}
+
 ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Montar &montar)
 {
     ResultadoImportacao r;
@@ -337,6 +347,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
         });
         const int total = origem.linhas();
         int lidas = 0, noLote = 0;
+        bool primeiro = true;
         while (origem.proxima()) {
             ++lidas;
             m_restantes = total - lidas + 1;
@@ -374,7 +385,8 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
                     }
                 }
             }
-            if (noLote >= m_cfg.lote) {
+            if (noLote >= (primeiro && m_cfg.primeiroLote > 0 ? m_cfg.primeiroLote : m_cfg.lote)) {
+                primeiro = false;
                 fecharLote(t, origem.linhaAtual());
                 r.importados += importadosNoLote;
                 r.rejeitados += rejeitadosNoLote;

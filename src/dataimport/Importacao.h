@@ -78,6 +78,7 @@ struct ConfiguracaoImportacao {
     QString linhaFim;         // the log's line when every row was read
     QStringList colunas;      // the columns the run writes; the others keep the database's default
     int lote = 1000;          // rows per commit
+    int primeiroLote = 0;     // rows of the first commit when it differs from lote (0: lote)
     QString colunaChave = QStringLiteral("COD");
     // Counter raised at each batch to the highest numeric key written, never lower ("CLIENTES").
     QString contadorChave;
@@ -152,6 +153,10 @@ public:
     ResultadoImportacao executar(TabelaDesktop &origem, const Montar &montar);
 
     const QHash<QString, ColunaDestino> &colunasDestino() const { return m_colunas; }
+
+    // Products through the product register's insert, prepared once for the run: a product with
+    // an opening stock (ESTUSO) gets its first movement in the row's savepoint.
+    static Gravar gravarProdutos(const QStringList &colunas);
 
 private:
     friend class LinhaImportacao;

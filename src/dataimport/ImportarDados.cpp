@@ -72,18 +72,6 @@ const QStringList ColunasProdutoComerciais = QStringLiteral(
     "ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO RELACAO PROMOCAO ULTFORN SIT_TRIBUTARIA USUARIO COMPOSTO UND "
     "UNDC").split(u' ');
 
-// A product and its opening stock go in through the product register's insert, prepared once
-// for the run, on the run's transaction.
-ExecucaoImportacao::Gravar gravarProdutos(const QStringList &colunas)
-{
-    auto insercao = std::make_shared<std::unique_ptr<Produtos::Insercao>>();
-    return [insercao, colunas](fb::Transacao &t, const QVariantHash &valores) {
-        if (!*insercao)
-            *insercao = std::make_unique<Produtos::Insercao>(t, colunas);
-        (*insercao)->inserir(valores);
-    };
-}
-
 // Rows held in memory (the distinct groups of the products).
 class TabelaMemoria final : public TabelaDesktop {
 public:
@@ -141,7 +129,7 @@ ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const L
     if (!tabela)
         return r;
     ExecucaoImportacao run(conexao, cfg, log);
-    run.definirGravacao(gravarProdutos(cfg.colunas));
+    run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
     run.aoAvancar = progresso;
     return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString cod = l.origem(QStringLiteral("COD_PROD")).texto();
@@ -416,7 +404,7 @@ ResultadoImportacao produtosComerciais(fb::Conexao &conexao, const QString &past
     if (!tabela)
         return r;
     ExecucaoImportacao run(conexao, cfg, log);
-    run.definirGravacao(gravarProdutos(cfg.colunas));
+    run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
     run.aoAvancar = progresso;
     return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
         // The code is drawn first: a row refused later has still used its number.

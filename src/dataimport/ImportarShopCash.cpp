@@ -72,10 +72,8 @@ ResultadoImportacao importarProdutos(fb::Conexao &bd, TabelaDesktop &origem, Con
     ExecucaoImportacao run(bd, cfg, log);
     // With stock, through the register's insert: a product with an opening stock gets its first
     // movement. Without, the run's own insert, prepared once.
-    if (estoqueInicial) {
-        const QStringList colunas = cfg.colunas;
-        run.definirGravacao([colunas](fb::Transacao &t, const QVariantHash &v) { Produtos::inserir(t, v, colunas); });
-    }
+    if (estoqueInicial)
+        run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
     run.aoAvancar = progresso;
     return run.executar(origem, montar);
 }
@@ -214,6 +212,8 @@ ResultadoImportacao importarProdutosSic(fb::Conexao &bd, TabelaDesktop &tabEst1,
                                   QStringLiteral("DESCABREV"), QStringLiteral("PRECO"), QStringLiteral("PRECOPOM"),
                                   QStringLiteral("PRECO_C"), QStringLiteral("ICMS"), QStringLiteral("SIT_TRIBUTARIA"),
                                   QStringLiteral("ESTUSO")});
+    // Committed after rows 1, 101, 201, ... and at the end.
+    cfg.primeiroLote = 1;
     cfg.lote = 100;
     return importarProdutos(bd, tabEst1, cfg, true, log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const ValorDesktop barras = l.origem(QStringLiteral("cEAN"));

@@ -210,3 +210,22 @@ TEST_F(ImportarSicTeste, TestOpensBothTablesBeforeTheButtonsWork)
     apoio::capturar(janela, "importar_sic");
     EXPECT_TRUE(mensagens.chamadas().empty());
 }
+
+TEST_F(ImportarSicTeste, ProductsCommitAfterRowsOneAndEveryHundredMore)
+{
+    std::vector<LinhaFonte> linhas;
+    for (int i = 1; i <= 150; ++i)
+        linhas.push_back({QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("ITEM %1").arg(i),
+                          QStringLiteral("UN"), 1.0, 0.5, 17.0, QStringLiteral("060"), 1.0});
+    escreverParadox(pastaSic, TabelaProdutosSic, CamposTabEst1, linhas);
+    auto t = abrirParadox(pastaSic, TabelaProdutosSic);
+    const ResultadoImportacao r = importarProdutosSic(*db, *t, [this](const QString &l) { log << l; }, [](int feitas, int) {
+        if (feitas == 120)
+            throw std::runtime_error("queda de energia");
+    });
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(r.ultimaLinhaGravada, 101) << log.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE DESCRICAO STARTING 'ITEM '")),
+              QStringLiteral("101"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(ENTRADA) FROM TBESTOQUESDET")), QStringLiteral("101.000"));
+}
