@@ -303,8 +303,10 @@ QString ExecucaoImportacao::proximoCodigo(int restantes)
 {
     if (m_cfg.contadorNovos.isEmpty())
         throw ErroImportacao(QStringLiteral("a importação não tem contador de códigos"));
+    // A block of at least a thousand codes per draw: each draw is a transaction of its own, and
+    // small batches would pay a synchronous write per hundred rows for it.
     if (m_codigos.isEmpty())
-        m_codigos = gerarCodigos(m_conexao, m_cfg.contadorNovos, std::clamp(restantes, 1, m_cfg.lote), 8);
+        m_codigos = gerarCodigos(m_conexao, m_cfg.contadorNovos, std::clamp(restantes, 1, std::max(m_cfg.lote, 1000)), 8);
     return m_codigos.takeFirst();
 }
 
