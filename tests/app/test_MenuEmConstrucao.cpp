@@ -19,10 +19,8 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › NF-e › Gerenciar NFe's",
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
-        "Principal › Troca de Mercadorias",
         "Relatórios › Vendas › Resumo - Volume de vendas",
         "Relatórios › Vendas › Resumo - Apuração mensal das vendas",
-        "Relatórios › Vendas › Manutenção das Vendas",
         "Relatórios › Vendas › Por produto(s)",
         "Relatórios › Vendas › Por Cliente",
         "Relatórios › Vendas › Detalhadas por perído e cliente",
@@ -42,7 +40,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Implantação › Importar - ShopCash",
         "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
-        "Barra › Vendas",
         "Barra › Caixa",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
