@@ -163,6 +163,8 @@ TfrmTroca::TfrmTroca(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m
     negrito.setBold(true);
     negrito.setPointSize(negrito.pointSize() + 2);
     lbTotal->setFont(negrito);
+    lbTotal->setMinimumWidth(140);
+    lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lTotal->addWidget(btExcluir);
     lTotal->addStretch(1);
     lTotal->addWidget(new QLabel(QStringLiteral("Total da troca:"), gbTroca));
@@ -256,8 +258,10 @@ void TfrmTroca::mostrarItensVenda()
                 c->setForeground(Qt::red);
         m_modeloVenda->appendRow(linha);
     }
-    grdItensVenda->setColumnWidth(0, 110);
-    grdItensVenda->setColumnWidth(1, 300);
+    grdItensVenda->setColumnWidth(0, 100);
+    grdItensVenda->setColumnWidth(1, 250);
+    for (int c = 2; c < 5; ++c)
+        grdItensVenda->setColumnWidth(c, 90);
     if (m_modeloVenda->rowCount() > 0)
         grdItensVenda->setCurrentIndex(m_modeloVenda->index(std::clamp(atual, 0, m_modeloVenda->rowCount() - 1), 0));
 }
@@ -270,8 +274,9 @@ void TfrmTroca::mostrarTroca()
             m_modeloTroca->appendRow({celula(i.produto), celula(i.descricao),
                                       celula(rel::formatarNumero(i.quantidade, QStringLiteral("0.000")), true),
                                       celula(reais(i.total), true)});
-    grdItensTroca->setColumnWidth(0, 110);
-    grdItensTroca->setColumnWidth(1, 300);
+    grdItensTroca->setColumnWidth(0, 100);
+    grdItensTroca->setColumnWidth(1, 250);
+    grdItensTroca->setColumnWidth(2, 90);
     if (m_modeloTroca->rowCount() > 0)
         grdItensTroca->setCurrentIndex(m_modeloTroca->index(m_modeloTroca->rowCount() - 1, 0));
     lbTotal->setText(rel::formatarNumero(m_troca ? m_troca->total() : Decimal(), QStringLiteral("R$ #,##0.00")));

@@ -260,3 +260,30 @@ TEST(CupomVenda, VendaAoClienteAvulso)
     EXPECT_TRUE(b.contains("\x1b" "C" "\x2d")) << "45 lines a page";
     EXPECT_TRUE(b.endsWith('\x0c'));
 }
+
+// A long store name is cut to 21; a named customer gets the block (an unreadable address prints
+// "End.: " alone); no discount prints no discount line; payments equal to the net value, no change.
+TEST(CupomVenda, LojaLongaClienteSemDescontoNemTroco)
+{
+    DadosCupom d = cupomBase();
+    d.loja = "LOJA DE ROUPAS E CALCADOS MODELO";
+    d.cliente = "00000007";
+    d.nomeCliente = "JOAO";
+    d.endereco.reset();
+    const QStringList l = cupomVenda(d, QDate(2026, 3, 12)).linhas();
+    EXPECT_EQ(l.value(0), QStringLiteral("LOJA DE ROUPAS E CALC"));
+    const QString r(48, u'-');
+    EXPECT_EQ(l.mid(3, 6), (QStringList{r, "", "            Cliente: 00000007 - JOAO            ",
+                                        "                     End.:                      ", "", r}));
+    const QString texto = l.join(u'\n');
+    EXPECT_FALSE(texto.contains("DESCONTO")) << "no discount";
+    EXPECT_FALSE(texto.contains("TROCO")) << "paid exactly";
+
+    d.desconto = Decimal::deInteiro(5);
+    d.pagamentos = {{"DINHEIRO", Decimal::deInteiro(50)}, {"CARTAO", Decimal::deInteiro(20)}};
+    const QStringList c = cupomVenda(d, QDate(2026, 3, 12)).linhas();
+    const int i = int(c.indexOf(QString(28, u' ') + "DESCONTO -      5,00"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(c.mid(i + 1, 3), (QStringList{QString(29, u' ') + "DINHEIRO      50,00", QString(31, u' ') + "CARTAO      20,00",
+                                            QString(31, u' ') + "TROCO -      5,00"}));
+}
