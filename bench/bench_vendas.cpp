@@ -222,7 +222,7 @@ void BM_PesquisaTroca(benchmark::State &state)
     fb::Conexao c(g_banco);
     const QDate dia = Inicio.addDays(500000 / 1370);
     for (auto _ : state) {
-        const auto vendas = pesquisarVendasTroca(c, dia, QStringLiteral("0500001"), true);
+        const auto vendas = pesquisarVendasTroca(c, dia, QStringLiteral("0000500001"), true);
         if (vendas.empty()) {
             state.SkipWithError("venda não encontrada");
             break;

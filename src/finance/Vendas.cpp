@@ -8,7 +8,8 @@
 
 // ---- review list --------------------------------------------------------------------------------
 
-// The customer form walks the (CLIENTE, DATA) index: its order is the same as by date alone.
+// The customer form reads the customer's sales by the (CLIENTE, DATA) index alone ("+ 0" keeps the
+// optimizer from also walking a year of the DATA index); its order is the same as by date alone.
 const QString ListaVendas::SqlPeriodo = QStringLiteral(
     "select V.*, C.NOME AS NOMECLIENTE from TBVENDAS V\n"
     "left join TBCLIENTES C on C.COD = V.CLIENTE\n"
@@ -17,7 +18,7 @@ const QString ListaVendas::SqlPeriodo = QStringLiteral(
 const QString ListaVendas::SqlCliente = QStringLiteral(
     "select V.*, C.NOME AS NOMECLIENTE from TBVENDAS V\n"
     "left join TBCLIENTES C on C.COD = V.CLIENTE\n"
-    "where (V.data between :DI and :DF) and (V.Cliente = :CLI) and (V.TIPO like :TP) and V.cancelada = 'N'\n"
+    "where (V.data + 0 between :DI and :DF) and (V.Cliente = :CLI) and (V.TIPO like :TP) and V.cancelada = 'N'\n"
     "order by V.cliente, V.data");
 const QString ListaVendas::SqlTotal = QStringLiteral(
     "SELECT sum(VALORLIQUIDO) from TBVENDAS\n"

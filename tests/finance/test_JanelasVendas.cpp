@@ -143,6 +143,30 @@ TEST_F(JanelasVendas, ListaPorTipoECliente)
     EXPECT_EQ(vendas(*c), (QStringList{"00000051|JOAO BATISTA"}));
 }
 
+// "&Imprimir Carnês" with "CONTA": the booklet of the current sale's instalments.
+TEST_F(JanelasVendas, CarnesDaVenda)
+{
+    executar("INSERT INTO TBCREDIARIO (COD, CLIENTE, VALOR, VENCIMENTO, NUMERODOC, PAGO) "
+             "VALUES ('00000001', '00000007', 32.5, '2026-04-10', '00000051', 'N')");
+    executar("INSERT INTO TBCREDIARIO (COD, CLIENTE, VALOR, VENCIMENTO, NUMERODOC, PAGO) "
+             "VALUES ('00000002', '00000007', 32.5, '2026-05-10', '00000051', 'N')");
+    executar("INSERT INTO TBCREDIARIO (COD, CLIENTE, VALOR, VENCIMENTO, NUMERODOC, PAGO) "
+             "VALUES ('00000003', '00000007', 99, '2026-05-10', '00000099', 'N')");
+    auto j = consulta();
+    RoteiroModal previas(pontoVisualizarRelatorio);
+    std::shared_ptr<const rel::Documento> doc;
+    previas.responderCom([&](const auto &c) {
+        doc = std::get<0>(c);
+        return 0;
+    });
+    j->rbConta->click();
+    j->btCarnes->click();
+    ASSERT_TRUE(doc);
+    const QString textos = doc->pagina(0).textos().join(u'\n');
+    EXPECT_TRUE(textos.contains("32,50")) << textos.toStdString();
+    EXPECT_FALSE(textos.contains("99,00"));
+}
+
 // Level 2: no question, nothing changes. Level 0: the question; "Não" changes nothing; "Sim"
 // cancels and the sale leaves the list; a stale list cancelling again is told and writes nothing.
 TEST_F(JanelasVendas, CancelarVenda)

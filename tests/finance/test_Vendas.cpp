@@ -61,8 +61,8 @@ protected:
 
 } // namespace
 
-// Each item of a sale takes its quantity out of stock under the sale's code; a DAV's items and
-// an item recorded cancelled move nothing.
+// Each item of a sale takes its quantity out of stock under the sale's code; a DAV's items, an
+// item recorded cancelled and the items of a sale recorded cancelled move nothing.
 TEST_F(Vendas, ItensDaVendaBaixamOEstoque)
 {
     venda("00000050", "00000001");
@@ -71,6 +71,8 @@ TEST_F(Vendas, ItensDaVendaBaixamOEstoque)
     item(3, "00000050", "00000102", "1", "50", "S");
     venda("00000051", "00000001", "DINHEIRO", "D");
     item(4, "00000051", "00000101", "5", "10");
+    executar("INSERT INTO TBVENDAS (COD, CLIENTE, CANCELADA) VALUES ('00000052', '00000001', 'S')");
+    item(5, "00000052", "00000101", "4", "10");
     EXPECT_EQ(linhas("SELECT PRODUTO, MOVIMENTO, SAIDA, SALDOANTES, SALDO, HISTORICO FROM TBESTOQUESDET ORDER BY ID"),
               (QStringList{"00000101|00000050|2.000|0.000|-2.000|VENDA 00000050",
                            "00000101|00000050|1.000|-2.000|-3.000|VENDA 00000050"}));
