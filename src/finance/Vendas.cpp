@@ -270,9 +270,10 @@ ImpressoraTexto cupomVenda(const DadosCupom &d, const QDate &hoje)
 std::vector<VendaEncontrada> pesquisarVendasTroca(fb::Conexao &conexao, const QDate &data, const QString &numero,
                                                   bool fiscal)
 {
+    // The number as typed may be longer than COO or COD (a NUMDOC has 10): compared as text, never cut.
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, fiscal ? QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COO = :COO OR NUMDOC = :ND)")
-                            : QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COD = :COO or NUMDOC = :nd)"));
+    fb::Comando c(t, fiscal ? QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COO = CAST(:COO AS VARCHAR(20)) OR NUMDOC = CAST(:ND AS VARCHAR(20)))")
+                            : QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COD = CAST(:COO AS VARCHAR(20)) or NUMDOC = CAST(:nd AS VARCHAR(20)))"));
     c.definir(QStringLiteral("DT"), data);
     c.definir(QStringLiteral("COO"), numero.trimmed());
     c.definir(QStringLiteral("ND"), numero.trimmed());

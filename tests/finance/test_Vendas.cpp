@@ -289,3 +289,25 @@ TEST(CupomVenda, LojaLongaClienteSemDescontoNemTroco)
     EXPECT_EQ(c.mid(i + 1, 3), (QStringList{QString(29, u' ') + "DINHEIRO      50,00", QString(31, u' ') + "CARTAO      20,00",
                                             QString(31, u' ') + "TROCO -      5,00"}));
 }
+
+// The exchange search: COO or NUMDOC in fiscal mode (a NUMDOC of 10 digits, longer than COO, too);
+// the chosen COD otherwise; nothing on another day.
+TEST_F(Vendas, PesquisaDaTroca)
+{
+    venda("00000050", "00000001");
+    executar("UPDATE TBVENDAS SET NUMDOC = '0000123456', COO = '000777' WHERE COD = '00000050'");
+    const QDate dia(2026, 3, 10);
+    const auto cods = [](const std::vector<VendaEncontrada> &v) {
+        QStringList l;
+        for (const auto &e : v)
+            l << e.cod + u'|' + e.coo;
+        return l;
+    };
+    EXPECT_EQ(cods(pesquisarVendasTroca(*db, dia, "0000123456", true)), QStringList{"00000050|000777"});
+    EXPECT_EQ(cods(pesquisarVendasTroca(*db, dia, "000777", true)), QStringList{"00000050|000777"});
+    EXPECT_EQ(cods(pesquisarVendasTroca(*db, dia, "00000050", false)), QStringList{"00000050|000777"});
+    EXPECT_TRUE(pesquisarVendasTroca(*db, dia, "00000050", true).empty());
+    EXPECT_TRUE(pesquisarVendasTroca(*db, dia.addDays(1), "000777", true).empty());
+    EXPECT_EQ(textoResultadoTroca(3), QStringLiteral("Foram encontradas 3 vendas com esses dados"));
+    EXPECT_EQ(cooTroca("777"), QStringLiteral("000777"));
+}
