@@ -42,7 +42,6 @@ TfrmDetVendas::TfrmDetVendas(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
     for (QLabel *l : {lbCliente, lbData, lbHora, lbTotal})
         l->setFont(negrito);
     auto *rotCliente = new QLabel(QStringLiteral("&Cliente:"), this);
-    rotCliente->setBuddy(this);
     cab->addWidget(rotCliente, 0, 0);
     cab->addWidget(lbCliente, 0, 1, 1, 5);
     cab->addWidget(new QLabel(QStringLiteral("Data:"), this), 1, 0);
@@ -61,6 +60,7 @@ TfrmDetVendas::TfrmDetVendas(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
                                 this);
     grdItens = criarGradeColunas(this, m_itens);
     grdItens->setObjectName(QStringLiteral("grdItens"));
+    rotCliente->setBuddy(grdItens);
     v->addWidget(grdItens, 3);
 
     m_pagamentos = new ModeloColunas({{QStringLiteral("DESCRICAO"), QStringLiteral("FORMA DE PAGAMENTO"), 250, {}},
