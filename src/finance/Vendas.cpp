@@ -145,9 +145,10 @@ std::optional<DadosCupom> lerDadosCupom(fb::Conexao &conexao, const QString &ven
         d.valorLiquido = c[QStringLiteral("VALORLIQUIDO")].decimal();
     }
     {
+        // "+ 0": the items found by the sale's index and sorted, never by walking the whole key.
         fb::Comando c(t, QStringLiteral("Select I.PRODUTO, P.DESCRICAO, P.COD, I.QUANTIDADE, I.UND, I.PRECO, I.TOTAL\n"
                                         "from tbvendasdet I left join TBPRODUTOS P on P.COD = I.PRODUTO\n"
-                                        "where I.venda = :COD order by I.ID"));
+                                        "where I.venda = :COD order by I.ID + 0"));
         c.definir(QStringLiteral("COD"), d.cod);
         c.executar();
         while (c.proximo()) {
@@ -302,7 +303,7 @@ std::vector<ItemVendaTroca> lerItensVendaTroca(fb::Conexao &conexao, const QStri
     fb::Comando c(t, QStringLiteral("select I.ID, I.PRODUTO, P.DESCRICAO, I.QUANTIDADE, I.PRECO, I.LIQUIDO, I.DESCONTO,\n"
                                     "    I.TOTAL, I.TROCA\n"
                                     "from tbvendasdet I left join TBPRODUTOS P on P.COD = I.PRODUTO\n"
-                                    "where I.venda = :cod order by I.id"));
+                                    "where I.venda = :cod order by I.id + 0"));
     c.definir(QStringLiteral("cod"), venda.trimmed());
     c.executar();
     std::vector<ItemVendaTroca> r;

@@ -19,7 +19,7 @@ TfrmRelCompVenda::TfrmRelCompVenda(fb::Conexao &conexao, const QString &caixa) :
     rodapeImpresso = false;
     qrPadrao = QStringLiteral("SELECT D.PRODUTO, P.DESCRICAO, D.QUANTIDADE, D.UND, D.PRECO, D.TOTAL\n"
                               "FROM TBVENDASDET D LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO\n"
-                              "WHERE D.VENDA = :COD ORDER BY D.ID");
+                              "WHERE D.VENDA = :COD ORDER BY D.ID + 0"); // sorted after the sale's index, not by walking the key
     colunas = {{QStringLiteral("PRODUTO"), QStringLiteral("PRODUTO"), 24},
                {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 80},
                {QStringLiteral("QNT"), QStringLiteral("QUANTIDADE"), 18, QStringLiteral("0.00"), Alinhamento::Direita},
