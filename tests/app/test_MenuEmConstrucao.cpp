@@ -16,10 +16,8 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
     const QStringList esperadas = {
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
-        "Principal › Troca de Mercadorias",
         "Relatórios › Vendas › Resumo - Volume de vendas",
         "Relatórios › Vendas › Resumo - Apuração mensal das vendas",
-        "Relatórios › Vendas › Manutenção das Vendas",
         "Relatórios › Vendas › Por produto(s)",
         "Relatórios › Vendas › Por Cliente",
         "Relatórios › Vendas › Detalhadas por perído e cliente",
@@ -34,7 +32,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Relatórios › Movimentação de Caixa      › Consultar caixa",
         "Relatórios › Cartões de Crédito › Contas a receber por operadora",
         "Ferramentas › Recuperar DAVs",
-        "Barra › Vendas",
         "Barra › Caixa",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
