@@ -73,8 +73,8 @@ TfrmCaixaGeral::TfrmCaixaGeral(fb::Conexao &conexao, QWidget *parent) : QDialog(
     filtro->addStretch(1);
     v->addLayout(filtro);
 
-    auto *entradas = new ModeloCaixaDia({{u("DATA"), u("DATA"), 80},
-                                         {u("HORA"), u("HORA"), 65},
+    auto *entradas = new ModeloCaixaDia({{u("DATA"), u("DATA"), 90},
+                                         {u("HORA"), u("HORA"), 75},
                                          {u("DESCRICAO"), u("DESCRICAO"), 300},
                                          {u("CONTA"), u("CONTA"), 80},
                                          {u("TIPO"), u("TIPO"), 110},
