@@ -167,7 +167,7 @@ void DiaDoCaixaBase(benchmark::State &state)
                        literal(SqlSaldoDoDia, p), literal(SqlTiposDoDia, p)});
 }
 
-// The summary of balances over 61 days: the rows and the three sums.
+// The summary of balances over 61 days: the rows, and the three sums taken from them.
 void Resumo61Dias(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
@@ -175,8 +175,7 @@ void Resumo61Dias(benchmark::State &state)
     const QVariantHash p{{QStringLiteral("DI"), Hoje.addDays(-60)}, {QStringLiteral("DF"), Hoje}};
     for (auto _ : state) {
         lista.abrir(c, SqlResumoSaldos, p);
-        lista.buscarTudo();
-        benchmark::DoNotOptimize(totaisResumo(c, Hoje.addDays(-60), Hoje));
+        benchmark::DoNotOptimize(totaisResumo(lista));
     }
     state.counters["linhas"] = lista.rowCount();
 }
@@ -184,10 +183,7 @@ void Resumo61Dias(benchmark::State &state)
 void Resumo61DiasBase(benchmark::State &state)
 {
     const QVariantHash p{{QStringLiteral("DI"), Hoje.addDays(-60)}, {QStringLiteral("DF"), Hoje}};
-    rodarNaApi(state, {literal(SqlResumoSaldos, p),
-                       literal(QStringLiteral("select sum(CD) from pccxsaldos where dt between :DI and :DF"), p),
-                       literal(QStringLiteral("select sum(DB) from pccxsaldos where dt between :DI and :DF"), p),
-                       literal(QStringLiteral("select SUM(SALDO) from pccxsaldos where dt between :DI and :DF"), p)});
+    rodarNaApi(state, {literal(SqlResumoSaldos, p)});
 }
 
 // A 30-day search for a word, the first screen of rows and the total.

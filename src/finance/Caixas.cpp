@@ -70,13 +70,19 @@ SaldoDoDia saldoDoDia(fb::Conexao &conexao, const QString &caixa, const QDate &d
     return s;
 }
 
-TotaisResumo totaisResumo(fb::Conexao &conexao, const QDate &inicio, const QDate &fim)
+TotaisResumo totaisResumo(ModeloConsulta &resumo)
 {
-    const QVariantHash p{{QStringLiteral("DI"), inicio}, {QStringLiteral("DF"), fim}};
     TotaisResumo r;
-    r.CD = somar(conexao, QStringLiteral("select sum(CD) from pccxsaldos where dt between :DI and :DF"), p);
-    r.DB = somar(conexao, QStringLiteral("select sum(DB) from pccxsaldos where dt between :DI and :DF"), p);
-    r.SALDO = somar(conexao, QStringLiteral("select SUM(SALDO) from pccxsaldos where dt between :DI and :DF"), p);
+    if (!resumo.aberto())
+        return r;
+    resumo.buscarTudo();
+    for (int i = 0; i < resumo.rowCount(); ++i) {
+        for (auto [coluna, soma] : {std::pair{"CD", &r.CD}, std::pair{"DB", &r.DB}, std::pair{"SALDO", &r.SALDO}}) {
+            const QVariant v = resumo.valor(i, QString::fromLatin1(coluna));
+            if (!v.isNull())
+                *soma = soma->value_or(Decimal()) + v.value<Decimal>();
+        }
+    }
     return r;
 }
 

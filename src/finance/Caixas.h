@@ -7,6 +7,7 @@
 
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
+#include "platform/ModeloConsulta.h"
 
 #include <QDate>
 #include <QString>
@@ -35,12 +36,13 @@ struct SaldoDoDia {
 };
 SaldoDoDia saldoDoDia(fb::Conexao &conexao, const QString &caixa, const QDate &dia);
 
-// The summary of balances: one row per day of the period, and the sums of the period.
+// The summary of balances: one row per day of the period, and the sums of the period taken from
+// those rows (one reading of the view instead of one per sum: the same figures).
 extern const QString SqlResumoSaldos; // :DI, :DF
 struct TotaisResumo {
     std::optional<Decimal> CD, DB, SALDO;
 };
-TotaisResumo totaisResumo(fb::Conexao &conexao, const QDate &inicio, const QDate &fim);
+TotaisResumo totaisResumo(ModeloConsulta &resumo);
 
 // Entries whose description holds the words (any case, any position) in a period; the sum.
 extern const QString SqlBuscaCaixa;   // :DESC, :DI, :DF

@@ -73,11 +73,11 @@ TfrmCaixaGeral::TfrmCaixaGeral(fb::Conexao &conexao, QWidget *parent) : QDialog(
     filtro->addStretch(1);
     v->addLayout(filtro);
 
-    auto *entradas = new ModeloCaixaDia({{u("DATA"), u("DATA"), 90},
-                                         {u("HORA"), u("HORA"), 75},
-                                         {u("DESCRICAO"), u("DESCRICAO"), 300},
-                                         {u("CONTA"), u("CONTA"), 80},
-                                         {u("TIPO"), u("TIPO"), 110},
+    auto *entradas = new ModeloCaixaDia({{u("DATA"), u("DATA"), 90, {}},
+                                         {u("HORA"), u("HORA"), 75, {}},
+                                         {u("DESCRICAO"), u("DESCRICAO"), 300, {}},
+                                         {u("CONTA"), u("CONTA"), 80, {}},
+                                         {u("TIPO"), u("TIPO"), 110, {}},
                                          {u("VALOR"), u("VALOR"), 90, u("0.00")}},
                                         this);
     m_entradas = entradas;
@@ -120,7 +120,7 @@ TfrmCaixaGeral::TfrmCaixaGeral(fb::Conexao &conexao, QWidget *parent) : QDialog(
 
     auto *detalhes = new QGroupBox(u("Detalhes do caixa"), this);
     auto *dv = new QVBoxLayout(detalhes);
-    m_tipos = new ModeloColunas({{u("TIPO"), u("TIPO"), 140}, {u("SUM"), u("VALOR"), 110, MascaraTotal}}, this);
+    m_tipos = new ModeloColunas({{u("TIPO"), u("TIPO"), 140, {}}, {u("SUM"), u("VALOR"), 110, MascaraTotal}}, this);
     grdTipos = criarGradeColunas(detalhes, m_tipos);
     grdTipos->setObjectName(QStringLiteral("grdTipos"));
     grdTipos->setMaximumHeight(130);

@@ -61,12 +61,12 @@ TfrmConsCaixa::TfrmConsCaixa(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
     filtro->addWidget(dtA);
     v->addLayout(filtro);
 
-    m_lista = new ModeloColunas({{u("CAIXA"), u("CAIXA"), 80},
-                                 {u("DESCRICAO"), u("DESCRICAO"), 280},
-                                 {u("DATA"), u("DATA"), 80},
-                                 {u("HORA"), u("HORA"), 65},
-                                 {u("TIPO"), u("TIPO"), 100},
-                                 {u("CONTA"), u("CONTA"), 75},
+    m_lista = new ModeloColunas({{u("CAIXA"), u("CAIXA"), 80, {}},
+                                 {u("DESCRICAO"), u("DESCRICAO"), 280, {}},
+                                 {u("DATA"), u("DATA"), 80, {}},
+                                 {u("HORA"), u("HORA"), 65, {}},
+                                 {u("TIPO"), u("TIPO"), 100, {}},
+                                 {u("CONTA"), u("CONTA"), 75, {}},
                                  {u("VALOR"), u("VALOR"), 90, Mascara}},
                                 this);
     grdCaixa = criarGradeColunas(this, m_lista);

@@ -73,10 +73,10 @@ TfrmConsContCartoes::TfrmConsContCartoes(fb::Conexao &conexao, QWidget *parent) 
     periodo->addStretch(1);
     v->addLayout(periodo);
 
-    m_lista = new ModeloColunas({{u("COD"), u("DOC"), 90},
-                                 {u("VENDA"), u("VENDA"), 90},
-                                 {u("DATA"), u("DATA"), 90},
-                                 {u("VENCIMENTO"), u("VENCIMENTO"), 90},
+    m_lista = new ModeloColunas({{u("COD"), u("DOC"), 90, {}},
+                                 {u("VENDA"), u("VENDA"), 90, {}},
+                                 {u("DATA"), u("DATA"), 90, {}},
+                                 {u("VENCIMENTO"), u("VENCIMENTO"), 90, {}},
                                  {u("VALOR"), u("VALOR"), 100, Mascara}},
                                 this);
     grdContas = criarGradeColunas(this, m_lista);

@@ -129,10 +129,10 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
     pcComissoes->setObjectName(QStringLiteral("pcComissoes"));
     auto *abaVendas = new QWidget(pcComissoes);
     auto *av = new QVBoxLayout(abaVendas);
-    m_vendas = new ModeloComissoes({{u("VENDA"), u("VENDA"), 80},
-                                    {u("DATA"), u("DATA"), 80},
-                                    {u("HORA"), u("HORA"), 65},
-                                    {u("FORMA"), u("FORMA"), 110},
+    m_vendas = new ModeloComissoes({{u("VENDA"), u("VENDA"), 80, {}},
+                                    {u("DATA"), u("DATA"), 80, {}},
+                                    {u("HORA"), u("HORA"), 65, {}},
+                                    {u("FORMA"), u("FORMA"), 110, {}},
                                     {u("VALOR"), u("VALOR"), 90, u("#,##0.00")},
                                     {u("COMISSAO"), u("COMISSAO"), 80, u("0.00%")},
                                     {u("VALCOMISSAO"), u("VAL. COMISSÃO"), 110, MascaraTotal}},
@@ -151,9 +151,9 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
 
     auto *abaParcelas = new QWidget(pcComissoes);
     auto *ap = new QVBoxLayout(abaParcelas);
-    m_parcelas = new ModeloComissoes({{u("COD"), u("COD"), 80},
-                                      {u("NOME"), u("NOME"), 260},
-                                      {u("DATAPAGAMENTO"), u("DATA"), 80},
+    m_parcelas = new ModeloComissoes({{u("COD"), u("COD"), 80, {}},
+                                      {u("NOME"), u("NOME"), 260, {}},
+                                      {u("DATAPAGAMENTO"), u("DATA"), 80, {}},
                                       {u("VALOR"), u("VALOR"), 90, u("#,##0.00")},
                                       {u("COMISS"), u("COMISSÃO"), 90, u("0.00")}},
                                      this);

@@ -45,22 +45,22 @@ TfrmRecuperarDAV::TfrmRecuperarDAV(fb::Conexao &conexao, QWidget *parent) : QDia
     filtro->addStretch(1);
     v->addLayout(filtro);
 
-    m_davs = new ModeloColunas({{u("DAV_NUM"), u("NUM. DAV"), 110},
-                                {u("DATA"), u("DATA"), 85},
-                                {u("HORA"), u("HORA"), 70},
-                                {u("NOMECLIENTE"), u("NOME"), 320}},
+    m_davs = new ModeloColunas({{u("DAV_NUM"), u("NUM. DAV"), 110, {}},
+                                {u("DATA"), u("DATA"), 85, {}},
+                                {u("HORA"), u("HORA"), 70, {}},
+                                {u("NOMECLIENTE"), u("NOME"), 320, {}}},
                                this);
     grdDAV = criarGradeColunas(this, m_davs);
     grdDAV->setObjectName(QStringLiteral("grdDAV"));
     grdDAV->installEventFilter(this);
     v->addWidget(grdDAV, 1);
 
-    m_itens = new ModeloColunas({{u("PRODUTO"), u("PRODUTO"), 110},
-                                 {u("DESCRICAO"), u("DESCRIÇÃO"), 260},
+    m_itens = new ModeloColunas({{u("PRODUTO"), u("PRODUTO"), 110, {}},
+                                 {u("DESCRICAO"), u("DESCRIÇÃO"), 260, {}},
                                  {u("QUANTIDADE"), u("QNT"), 70, u("0.000")},
                                  {u("PRECO"), u("PREÇO"), 80, u("R$ 0.00")},
-                                 {u("UND"), u("UND"), 45},
-                                 {u("CANCELADO"), u("CANCELADO"), 90}},
+                                 {u("UND"), u("UND"), 45, {}},
+                                 {u("CANCELADO"), u("CANCELADO"), 90, {}}},
                                 this);
     grdItens = criarGradeColunas(this, m_itens);
     grdItens->setObjectName(QStringLiteral("grdItens"));

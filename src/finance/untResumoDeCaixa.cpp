@@ -48,7 +48,7 @@ TfrmResumoDeCaixa::TfrmResumoDeCaixa(fb::Conexao &conexao, QWidget *parent) : QD
     filtro->addStretch(1);
     v->addLayout(filtro);
 
-    m_resumo = new ModeloColunas({{u("DT"), u("DT"), 90},
+    m_resumo = new ModeloColunas({{u("DT"), u("DT"), 90, {}},
                                   {u("CD"), u("CD"), 120, Mascara},
                                   {u("DB"), u("DB"), 120, Mascara},
                                   {u("SALDO"), u("SALDO"), 120, Mascara}},
@@ -102,7 +102,7 @@ void TfrmResumoDeCaixa::btAplicarClick()
     const QDate fim = dtFinal->date();
     try {
         m_resumo->abrir(m_conexao, SqlResumoSaldos, {{QStringLiteral("DI"), inicio}, {QStringLiteral("DF"), fim}});
-        const TotaisResumo t = totaisResumo(m_conexao, inicio, fim);
+        const TotaisResumo t = totaisResumo(*m_resumo);
         lbCreditos->setText(dinheiro(t.CD));
         lbDebitos->setText(dinheiro(t.DB));
         lbSaldo->setText(dinheiro(t.SALDO));
