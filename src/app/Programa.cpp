@@ -32,7 +32,9 @@
 #include "finance/untResumoDeCaixa.h"
 #include "finance/untContasAPagar.h"
 #include "finance/untContasPagas.h"
+#include "finance/untConsultaVendas.h"
 #include "finance/untDetVendas.h"
+#include "finance/untTroca.h"
 #include "finance/untLancaDespesas.h"
 #include "credit/untNegativar.h"
 #include "credit/untRelContaCli.h"
@@ -176,6 +178,10 @@ void registrarJanelasDoMenu()
     registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
     // Sales review: the one opening of the sale detail, also for the credit windows.
     mostrarDetalheVenda = [](const QString &venda) { abrirDetalhesVenda(venda, QApplication::activeWindow()); };
+    registrarJanelaLancada(QStringLiteral("TfrmConsultaVendas"), [] {
+        return std::make_unique<TfrmConsultaVendas>(dmDados->BDCorvantel, dmDados->caixa(), janelaPrincipal());
+    });
+    registrarNoBanco<TfrmTroca>("TfrmTroca");
     registrarJanela<TfrmCcToCrediario>(QStringLiteral("TfrmCcToCrediario"));
     registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
 

@@ -17,10 +17,8 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Estoque › Entradas no estoque - Importar do XML",
         "Principal › NF-e › Lançar itens na NF-e",
         "Principal › NF-e › Gerenciar NFe's",
-        "Principal › Troca de Mercadorias",
         "Relatórios › Vendas › Resumo - Volume de vendas",
         "Relatórios › Vendas › Resumo - Apuração mensal das vendas",
-        "Relatórios › Vendas › Manutenção das Vendas",
         "Relatórios › Vendas › Por produto(s)",
         "Relatórios › Vendas › Por Cliente",
         "Relatórios › Vendas › Detalhadas por perído e cliente",
@@ -34,7 +32,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Implantação › Importar Produtos - Apl. Comerciais",
         "Ferramentas › Implantação › Importar - ShopCash",
         "Ferramentas › Importar XMLs NFes",
-        "Barra › Vendas",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
 }
