@@ -27,6 +27,13 @@
 #include "dataimport/untImportarShopCahs.h"
 #include "finance/untCadChequesR.h"
 #include "finance/untConsCheques.h"
+#include "finance/untCaixaGeral.h"
+#include "finance/untConsCaixa.h"
+#include "finance/untConsContCartoes.h"
+#include "finance/untConsultaComissoes.h"
+#include "finance/untRecuperarDAV.h"
+#include "finance/untRelCaixa.h"
+#include "finance/untResumoDeCaixa.h"
 #include "finance/untContasAPagar.h"
 #include "finance/untContasPagas.h"
 #include "finance/untConsultaVendas.h"
@@ -163,6 +170,19 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmContasPagas>("TfrmContasPagas");
     registrarNoBanco<TfrmCadChequesR>("TfrmCadChequesR");
     registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
+
+    // Cash boxes: daily view, register, search, summary, card receivables; DAVs; commissions.
+    registrarNoBanco<TfrmCaixaGeral>("TfrmCaixaGeral");
+    registrarNoBanco<TfrmCadCaixas>("TfrmCadCaixas");
+    registrarNoBanco<TfrmConsCaixa>("TfrmConsCaixa");
+    registrarNoBanco<TfrmResumoDeCaixa>("TfrmResumoDeCaixa");
+    registrarNoBanco<TfrmConsContCartoes>("TfrmConsContCartoes");
+    registrarNoBanco<TfrmRecuperarDAV>("TfrmRecuperarDAV");
+    registrarJanelaLancada(QStringLiteral("TfrmConsultaComissoes"), [] {
+        return std::make_unique<TfrmConsultaComissoes>(dmDados->BDCorvantel, janelaPrincipal());
+    });
+    registrarJanelaLancada(QStringLiteral("TfrmRelCaixa"), [] { return std::make_unique<TfrmRelCaixa>(); });
+
 
     registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
     // Sales review: the one opening of the sale detail, also for the credit windows.

@@ -10,7 +10,7 @@ const QString Cod = QStringLiteral("COD");
 QList<MembroSimples> montarMembros()
 {
     using T = TipoCampoSimples;
-    QList<MembroSimples> m(6);
+    QList<MembroSimples> m(7);
 
     MembroSimples &v = m[0];
     v.classe = QStringLiteral("TfrmCadVendedores");
@@ -113,6 +113,18 @@ QList<MembroSimples> montarMembros()
                   QStringLiteral("Descrição da despesa de produção")}};
     pt.colunaNome = QStringLiteral("DESCRICAO");
     pt.mensagemNome = QStringLiteral("Informe a descrição da despesa");
+
+    MembroSimples &cx = m[6];
+    cx.classe = QStringLiteral("TfrmCadCaixas");
+    cx.tabela = QStringLiteral("TBCAIXAS");
+    cx.contador = QStringLiteral("CAIXAS");
+    cx.caption = QStringLiteral("Corvantel - Cadastro de Caixas");
+    cx.ordem = QStringLiteral("DESCRICAO");
+    cx.titulos = {QStringLiteral("Cadastro de Caixas")};
+    cx.campos = {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), T::Texto, 25, QStringLiteral("Descrição do caixa")},
+                 {QStringLiteral("TERMINAL"), QStringLiteral("Terminal"), T::Texto, 8, QStringLiteral("Terminal do caixa")},
+                 {QStringLiteral("ATIVO"), QStringLiteral("Ativo"), T::Texto, 3, QStringLiteral("Caixa ativo")}};
+    cx.colunaNome = QStringLiteral("DESCRICAO");
     return m;
 }
 
@@ -122,7 +134,8 @@ const QList<CadastroSimples> &todosSimples()
 {
     static const QList<CadastroSimples> t{CadastroSimples::Vendedores, CadastroSimples::Cartoes,
                                           CadastroSimples::CentroCustos, CadastroSimples::CentroSaldos,
-                                          CadastroSimples::TipoDespesa, CadastroSimples::PrdTipos};
+                                          CadastroSimples::TipoDespesa, CadastroSimples::PrdTipos,
+                                          CadastroSimples::Caixas};
     return t;
 }
 

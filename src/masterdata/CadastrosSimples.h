@@ -1,7 +1,7 @@
 #pragma once
 
-// Six small code tables of the shop (sellers, card operators, cost centres, balance centres,
-// expense types, production expense types): one register family and one pick-list family, each
+// Seven small code tables of the shop (sellers, card operators, cost centres, balance centres,
+// expense types, production expense types, cash boxes): one register family and one pick-list family, each
 // member one row of data.
 
 #include "masterdata/LinhaConferida.h"
@@ -12,7 +12,7 @@
 
 #include <optional>
 
-enum class CadastroSimples { Vendedores, Cartoes, CentroCustos, CentroSaldos, TipoDespesa, PrdTipos };
+enum class CadastroSimples { Vendedores, Cartoes, CentroCustos, CentroSaldos, TipoDespesa, PrdTipos, Caixas };
 
 enum class TipoCampoSimples {
     Texto,      // upper case

@@ -1,8 +1,9 @@
 #pragma once
 
-// The registers of the six small code tables, one family: TfrmCadVendedores, TfrmCadCartoes,
-// TfrmCadCentroCustos, TfrmCadCentroSaldos, TfrmCadTipoDespesa and TfrmCadPrdTipos. Each member is one row of data
-// (CadastrosSimples.h): table, counter, caption, order, title bars, fields, pick list.
+// The registers of the seven small code tables, one family: TfrmCadVendedores, TfrmCadCartoes,
+// TfrmCadCentroCustos, TfrmCadCentroSaldos, TfrmCadTipoDespesa, TfrmCadPrdTipos and TfrmCadCaixas.
+// Each member is one row of data (CadastrosSimples.h): table, counter, caption, order, title
+// bars, fields, pick list.
 
 #include "masterdata/CadastrosSimples.h"
 #include "masterdata/untCadastroBase.h"
@@ -52,6 +53,7 @@ using TfrmCadCentroCustos = TfrmCadMembro<CadastroSimples::CentroCustos>;
 using TfrmCadCentroSaldos = TfrmCadMembro<CadastroSimples::CentroSaldos>;
 using TfrmCadTipoDespesa = TfrmCadMembro<CadastroSimples::TipoDespesa>;
 using TfrmCadPrdTipos = TfrmCadMembro<CadastroSimples::PrdTipos>;
+using TfrmCadCaixas = TfrmCadMembro<CadastroSimples::Caixas>;
 
 // The table as a member's register lists it.
 TabelaCadastro tabelaSimples(const MembroSimples &membro);

@@ -14,25 +14,16 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Principal › Consultar Caixa",
-        "Principal › Cadastro de Caixas",
         "Relatórios › Vendas › Resumo - Volume de vendas",
         "Relatórios › Vendas › Resumo - Apuração mensal das vendas",
         "Relatórios › Vendas › Por produto(s)",
         "Relatórios › Vendas › Por Cliente",
         "Relatórios › Vendas › Detalhadas por perído e cliente",
-        "Relatórios › Vendas › Comissões por venda e recebimentos",
         "Relatórios › Vendas › Vendas por vendedor e período",
         "Relatórios › Vendas › Promoção",
         "Relatórios › Vendas › Lucro bruto sobre vendas ",
         "Relatórios › Vendas › Relação de CFe por período",
         "Relatórios › Vendas › Vendas de produtos monofásicos",
-        "Relatórios › Movimentação de Caixa      › Por descrição de caixa",
-        "Relatórios › Movimentação de Caixa      › Resumo de Caixa",
-        "Relatórios › Movimentação de Caixa      › Consultar caixa",
-        "Relatórios › Cartões de Crédito › Contas a receber por operadora",
-        "Ferramentas › Recuperar DAVs",
-        "Barra › Caixa",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
 }

@@ -149,7 +149,7 @@ TEST_F(JanelasCadastros, FamiliaDeCadastrosSimples)
         nome->setText(QStringLiteral("PRIMEIRO"));
         janela.btGravar->click();
         EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
-        EXPECT_EQ(valor(QStringLiteral("SELECT COD || '/' || %1 FROM %2").arg(m.colunaNome, m.tabela)),
+        EXPECT_EQ(valor(QStringLiteral("SELECT TRIM(COD) || '/' || TRIM(%1) FROM %2").arg(m.colunaNome, m.tabela)),
                   QStringLiteral("00000001/PRIMEIRO"));
         capturar(janela, m.classe);
         // Removed on another workstation meanwhile: F6 says so and the list is read again.

@@ -397,11 +397,12 @@ TEST(MembrosSimples, UmaLinhaPorMembro)
     }
     EXPECT_EQ(classes, (QStringList{QStringLiteral("TfrmCadVendedores"), QStringLiteral("TfrmCadCartoes"),
                                     QStringLiteral("TfrmCadCentroCustos"), QStringLiteral("TfrmCadCentroSaldos"),
-                                    QStringLiteral("TfrmCadTipoDespesa"), QStringLiteral("TfrmCadPrdTipos")}));
+                                    QStringLiteral("TfrmCadTipoDespesa"), QStringLiteral("TfrmCadPrdTipos"),
+                                    QStringLiteral("TfrmCadCaixas")}));
     EXPECT_EQ(pesquisas, (QStringList{QStringLiteral("TfrmPesVendedor"), QStringLiteral("TfrmPesCartao"),
                                       QStringLiteral("TfrmPesCCusto"), QStringLiteral("TfrmPesCsaldos"),
-                                      QStringLiteral("TfrmPesTDespesa"), QString()}));
+                                      QStringLiteral("TfrmPesTDespesa"), QString(), QString()}));
     const QString solicitante = QStringLiteral("Informe o nome do Solicitante");
     EXPECT_EQ(mensagens, (QStringList{solicitante, solicitante, solicitante, solicitante, solicitante,
-                                      QStringLiteral("Informe a descrição da despesa")}));
+                                      QStringLiteral("Informe a descrição da despesa"), solicitante}));
 }

@@ -1,0 +1,237 @@
+#include "finance/Comissoes.h"
+#include "finance/RecuperarDAV.h"
+#include "finance/untConsultaComissoes.h"
+#include "finance/untRecuperarDAV.h"
+#include "credit/GradeCobranca.h"
+#include "masterdata/untPesSimples.h"
+#include "platform/Ambiente.h"
+#include "support/BancoTeste.h"
+
+#include "ApoioFinance.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <cmath>
+
+using namespace apoio;
+
+namespace {
+
+const QDate Hoje(2026, 5, 20);
+
+class ComissoesDAV : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(Hoje, QTime(18, 0)));
+        executar("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000002', 'MARIA DAS DORES')");
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        BancoTeste::TearDown();
+    }
+
+    void linha(int id, const char *forma, const char *valor, const char *comissao, const char *cancelada = "N",
+               const char *vendedor = "00000003", const QDate &data = QDate(2026, 5, 10))
+    {
+        executar(QStringLiteral("INSERT INTO TBVENDASPAG (ID, COD, VENDA, DATA, HORA, FORMA, VALOR, VENDEDOR, COMISSAO, "
+                                "CANCELADA) VALUES (%1, '%1', 'V%1', '%2', '10:00', '%3', %4, '%5', %6, '%7')")
+                     .arg(id)
+                     .arg(data.toString(Qt::ISODate), QLatin1String(forma), QLatin1String(valor),
+                          QLatin1String(vendedor), QLatin1String(comissao), QLatin1String(cancelada)));
+    }
+    void parcela(const char *cod, const char *valor, const char *pago, const QDate &pagamento,
+                 const char *vendedor = "00000003")
+    {
+        executar(QStringLiteral("INSERT INTO TBCREDIARIO (COD, CLIENTE, VALOR, PAGO, DATAPAGAMENTO, VENDEDOR) "
+                                "VALUES ('%1', '00000002', %2, '%3', '%4', '%5')")
+                     .arg(QLatin1String(cod), QLatin1String(valor), QLatin1String(pago),
+                          pagamento.toString(Qt::ISODate), QLatin1String(vendedor)));
+    }
+    void dav(const char *cod, const char *num, const QDate &data, const char *status = "F")
+    {
+        executar(QStringLiteral("INSERT INTO TBVENDAS (COD, DATA, HORA, CLIENTE, DOC_TIPO, DAV_NUM, DAV_STATUS) "
+                                "VALUES ('%1', '%2', '09:30', '00000002', 'D', '%3', '%4')")
+                     .arg(QLatin1String(cod), data.toString(Qt::ISODate), QLatin1String(num), QLatin1String(status)));
+    }
+    void item(int id, const char *venda, const char *cancelado = "N")
+    {
+        executar(QStringLiteral("INSERT INTO TBVENDASDET (ID, VENDA, PRODUTO, QUANTIDADE, PRECO, UND, DAV_CANCELADO) "
+                                "VALUES (%1, '%2', '00000077', 1.5, 12.90, 'UN', '%3')")
+                     .arg(id)
+                     .arg(QLatin1String(venda), QLatin1String(cancelado)));
+    }
+    static QStringList coluna(ModeloColunas *m, const QString &nome)
+    {
+        QStringList l;
+        m->buscarTudo();
+        for (int i = 0; i < m->rowCount(); ++i)
+            l << m->index(i, m->coluna(nome)).data().toString();
+        return l;
+    }
+};
+
+// The window as its launcher opens it: parameters of the three queries, the seller's fields, the
+// period, "calcaulartotal", then shown.
+std::unique_ptr<TfrmConsultaComissoes> abrirComoOLancador(fb::Conexao &db, const QDate &di, const QDate &df)
+{
+    auto j = std::make_unique<TfrmConsultaComissoes>(db);
+    for (const char *c : {"qrPadrao", "qrParcelas", "qrTotal"}) {
+        j->definirParametro(c, "DI", di);
+        j->definirParametro(c, "DF", df);
+        j->definirParametro(c, "VEND", QStringLiteral("00000003"));
+    }
+    j->abrir("qrPadrao");
+    j->abrir("qrTotal");
+    j->definirTexto("Edit1", "00000003");
+    j->definirTexto("Edit2", "JOANA");
+    j->definirData("DateEdit1", di);
+    j->definirData("DateEdit2", df);
+    j->chamar("calcaulartotal");
+    return j;
+}
+
+} // namespace
+
+TEST_F(ComissoesDAV, CommissionPerLineAndInstalment)
+{
+    EXPECT_EQ(valorComissao(200.00, 2.5), 5.0);
+    EXPECT_DOUBLE_EQ(valorComissao(80.00, 3), 2.4);
+    EXPECT_EQ(valorComissao(std::nullopt, 3), 0);
+    EXPECT_EQ(valorComissao(80.00, std::nullopt), 0);
+}
+
+// Lines of credit, exchange and cancelled lines earn nothing; an empty rate counts 0 and never
+// stops the sum; the total shown once the window is up is lines + instalments.
+TEST_F(ComissoesDAV, TotalsOfLinesAndInstalments)
+{
+    executar("UPDATE TBOPCOESGERAIS SET COMISSAOAPRAZO = 3");
+    linha(1, "DINHEIRO", "200.00", "2.5");
+    linha(2, "CREDIARIO", "300.00", "2.5");
+    linha(3, "TROCA", "40.00", "2.5");
+    linha(4, "CARTAO", "90.00", "2.5", "S");
+    linha(5, "CHEQUE", "50.00", "NULL");
+    linha(6, "DINHEIRO", "100.00", "10", "N", "00000009");                  // another seller
+    linha(7, "DINHEIRO", "100.00", "10", "N", "00000003", QDate(2026, 4, 30)); // before the period
+    parcela("00000001", "80.00", "S", QDate(2026, 5, 12));
+    parcela("00000002", "80.00", "N", QDate(2026, 5, 12)); // not paid
+    parcela("00000003", "80.00", "S", QDate(2026, 6, 2));  // paid after the period
+    executar("INSERT INTO TBVENDAS (COD, DATA, VENDEDOR, TIPO, VALORLIQUIDO, CANCELADA) VALUES "
+             "('00000100', '2026-05-10', '00000003', 'DINHEIRO', 250, 'N')");
+    executar("INSERT INTO TBVENDAS (COD, DATA, VENDEDOR, TIPO, VALORLIQUIDO, CANCELADA) VALUES "
+             "('00000101', '2026-05-10', '00000003', 'CREDIARIO', 400, 'N')");
+
+    auto j = abrirComoOLancador(*db, QDate(2026, 5, 1), QDate(2026, 5, 31));
+    EXPECT_EQ(j->totalComissoes(), 5.0); // calcaulartotal: the sale lines only
+    j->show();
+    // The line without a rate shows no commission and counts 0.
+    EXPECT_EQ(coluna(j->qrPadrao(), "VALCOMISSAO"), (QStringList{"", "R$ 5,00"}));
+    EXPECT_EQ(coluna(j->qrPadrao(), "ID").size(), 2);
+    EXPECT_EQ(coluna(j->qrParcelas(), "NOME"), QStringList{"MARIA DAS DORES"});
+    EXPECT_EQ(coluna(j->qrParcelas(), "COMISS"), QStringList{"2,40"});
+    EXPECT_DOUBLE_EQ(j->comissoesVendas(), 5.0);
+    EXPECT_DOUBLE_EQ(j->comissoesParcelas(), 2.4);
+    EXPECT_DOUBLE_EQ(j->totalComissoes(), 5.0 + 80.0 * 3 / 100);
+    EXPECT_EQ(j->edTotalComissoes->text(), "R$ 7,40");
+    EXPECT_EQ(j->edComissoesParcelas->text(), "R$ 2,40");
+    EXPECT_EQ(j->lbTotalVendas->text(), "R$ 250,00");
+    capturar(*j, "TfrmConsultaComissoes");
+
+    // F3: another seller, "&Aplicar" runs with him.
+    RoteiroModal pesquisa(pontoPesquisarSimples);
+    pesquisa.responder(QVariantHash{{"COD", "00000009"}, {"NOME", "PEDRO"}});
+    QTest::keyClick(j.get(), Qt::Key_F3);
+    EXPECT_EQ(std::get<0>(pesquisa.ultima()), CadastroSimples::Vendedores);
+    EXPECT_EQ(j->edNome->text(), "PEDRO");
+    EXPECT_DOUBLE_EQ(j->totalComissoes(), 10.0);
+    // A cancelled pick changes nothing.
+    pesquisa.responder(std::nullopt);
+    j->btPesquisarClick();
+    EXPECT_EQ(j->edVendedor->text(), "00000009");
+
+    // "Detalhes &Venda" opens the sale of the current line.
+    QStringList vendas;
+    j->abrirDetalhe = [&](const QString &v) { vendas << v; };
+    j->grdVendas->setCurrentIndex(j->qrPadrao()->index(0, 0));
+    j->btDetalhes->click();
+    EXPECT_EQ(vendas, QStringList{"V6"});
+}
+
+// A period without rows: empty grids, totals of 0.
+TEST_F(ComissoesDAV, EmptyPeriodShowsZero)
+{
+    auto j = abrirComoOLancador(*db, QDate(2026, 1, 1), QDate(2026, 1, 31));
+    j->show();
+    EXPECT_EQ(j->qrPadrao()->rowCount(), 0);
+    EXPECT_EQ(j->edTotalComissoes->text(), "R$ 0,00");
+    EXPECT_EQ(j->lbTotalVendas->text(), "R$ 0,00");
+}
+
+// Finished DAVs of the last five days; one without items cannot be reopened; a DAV reopened
+// elsewhere meanwhile is refused; once reopened it leaves the list.
+TEST_F(ComissoesDAV, ReopeningFinishedDAVs)
+{
+    dav("00000001", "DAV-1", Hoje.addDays(-5));
+    dav("00000002", "DAV-2", Hoje);
+    dav("00000003", "DAV-3", Hoje.addDays(-6)); // six days old
+    dav("00000004", "DAV-4", Hoje, "P");        // still open at the till
+    dav("00000005", "DAV-5", Hoje);
+    item(1, "00000001");
+    item(2, "00000001", "S");
+    item(3, "00000005");
+    executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO) VALUES ('00000077', 'ARROZ 5KG')");
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    TfrmRecuperarDAV j(*db);
+    j.show();
+    EXPECT_EQ(j.windowTitle(), "Tarqo - Abrir DAV");
+    EXPECT_EQ(j.dtInicio->date(), Hoje.addDays(-5));
+    EXPECT_EQ(coluna(j.qrDAV(), "DAV_NUM"), (QStringList{"DAV-1", "DAV-2", "DAV-5"}));
+    EXPECT_EQ(coluna(j.qrDAV(), "NOMECLIENTE").first(), "MARIA DAS DORES");
+    EXPECT_EQ(coluna(j.qrItens(), "CANCELADO"), (QStringList{"", "CANCELADO"}));
+    EXPECT_EQ(coluna(j.qrItens(), "DESCRICAO").first(), "ARROZ 5KG");
+    EXPECT_EQ(coluna(j.qrItens(), "QUANTIDADE").first(), "1,500");
+    EXPECT_TRUE(j.btRecuperar->isEnabled());
+    QFocusEvent foco(QEvent::FocusIn);
+    QCoreApplication::sendEvent(j.grdDAV, &foco);
+    EXPECT_EQ(j.lbStatus->text(), "Selecione o Orçamento desejado e pressione ENTER...");
+    j.grdDAV->setCurrentIndex(j.qrDAV()->index(1, 0));
+    EXPECT_FALSE(j.btRecuperar->isEnabled()); // DAV-2 has no items
+    capturar(j, "TfrmRecuperarDAV");
+
+    // Older DAVs once the start moves back; "O&k" goes to the last row.
+    j.dtInicio->setDate(Hoje.addDays(-6));
+    j.btOk->click();
+    EXPECT_EQ(coluna(j.qrDAV(), "DAV_NUM"), (QStringList{"DAV-3", "DAV-1", "DAV-2", "DAV-5"}));
+    EXPECT_EQ(j.grdDAV->currentIndex().row(), 3);
+    EXPECT_TRUE(j.btRecuperar->isEnabled());
+
+    // Taken up at the till meanwhile: refused, nothing written, the window stays.
+    executar("UPDATE TBVENDAS SET DAV_STATUS = 'P' WHERE COD = '00000005'");
+    QTest::keyClick(j.grdDAV, Qt::Key_Return);
+    EXPECT_EQ(ultima(mensagens), "Erro ao recuperar o DAV");
+    EXPECT_EQ(j.result(), 0);
+
+    j.grdDAV->setCurrentIndex(j.qrDAV()->index(1, 0));
+    j.btRecuperar->click();
+    EXPECT_EQ(ultima(mensagens), "DAV recuperado com sucesso");
+    EXPECT_EQ(j.result(), QDialog::Accepted);
+    auto outra = novaConexao();
+    {
+        fb::Transacao t(*outra, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, "SELECT DAV_STATUS FROM TBVENDAS WHERE COD = '00000001'");
+        ASSERT_TRUE(c.executarUmaLinha());
+        EXPECT_EQ(c.campo(0).texto(), "P");
+    }
+    TfrmRecuperarDAV de_novo(*db);
+    de_novo.show();
+    EXPECT_EQ(coluna(de_novo.qrDAV(), "DAV_NUM"), QStringList{"DAV-2"});
+    EXPECT_FALSE(reabrirDAV(*db, "00000001"));
+}
