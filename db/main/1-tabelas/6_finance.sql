@@ -53,6 +53,96 @@ CREATE TABLE TBVENDAS (
 CREATE INDEX IX_TBVENDAS_DATA ON TBVENDAS (DATA);
 CREATE INDEX IX_TBVENDAS_CLIENTE ON TBVENDAS (CLIENTE, DATA);
 
+-- One row per payment line of a sale, written by the point-of-sale program. FORMA is the payment
+-- form ("DINHEIRO", "CREDIARIO", "TROCA" and others); CANCELADA "S" marks a line cancelled.
+CREATE TABLE TBVENDASPAG (
+    ID          INTEGER NOT NULL,
+    COD         CHAR(8),
+    VENDA       CHAR(8),
+    DATA        DATE,
+    HORA        TIME,
+    FORMA       CHAR(15),
+    VALOR       NUMERIC(18,2),
+    VENDEDOR    CHAR(8),
+    COMISSAO    NUMERIC(18,2),
+    CANCELADA   CHAR(1),
+    CX          CHAR(8),
+    CODCAIXA    CHAR(8),
+    EMPRESA     CHAR(8),
+    DT          CHAR(1),
+    SERVIDOR    CHAR(1),
+    COO         INTEGER,
+    CCF         INTEGER,
+    GNF         INTEGER,
+    ECF         INTEGER,
+    CCD         INTEGER,
+    NUMFAB      CHAR(20),
+    MD5         CHAR(32),
+    CONSTRAINT PK_TBVENDASPAG PRIMARY KEY (ID)
+);
+-- A sale's lines; the lines of a period; a seller's lines of a period (commissions).
+CREATE INDEX IX_TBVENDASPAG_VENDA ON TBVENDASPAG (VENDA);
+CREATE INDEX IX_TBVENDASPAG_DATA ON TBVENDASPAG (DATA);
+CREATE INDEX IX_TBVENDASPAG_VENDEDOR ON TBVENDASPAG (VENDEDOR, DATA);
+
+-- One row per amount a card operator owes for a sale: VALBRUTO as sold, VALOR net of the
+-- operator's fee, due on VENCIMENTO. PAGO "C" = its sale was cancelled; the other values are
+-- the point-of-sale program's.
+CREATE TABLE TBCARTOESCONTAS (
+    COD         CHAR(8) NOT NULL,
+    VENDA       CHAR(8),
+    CLIENTE     CHAR(8),
+    VENDEDOR    CHAR(8),
+    CARTAO      CHAR(8),
+    DATA        DATE,
+    VENCIMENTO  DATE,
+    VALBRUTO    NUMERIC(18,3),
+    VALOR       NUMERIC(18,3),
+    PAGO        CHAR(1),
+    CONSTRAINT PK_TBCARTOESCONTAS PRIMARY KEY (COD)
+);
+-- A sale's receivables; an operator's receivables by due date.
+CREATE INDEX IX_TBCARTOESCONTAS_VENDA ON TBCARTOESCONTAS (VENDA);
+CREATE INDEX IX_TBCARTOESCONTAS_CARTAO ON TBCARTOESCONTAS (CARTAO, VENCIMENTO);
+
+-- The postings of a sale (cancelling a sale compensates each of them).
+CREATE INDEX IX_TBCCHISTORICO_DOCUMENTO ON TBCCHISTORICO (DOCUMENTO);
+
+-- Merchandise exchanges: one header per exchange, one row per sale item brought back. Both take
+-- their ID from the one counter "TROCAS", so the numbers of headers and items interleave.
+-- PENDENTE "S" = the exchange waits for the till; NFE/NUMNFE are the till's.
+CREATE TABLE TBTROCAS (
+    ID        INTEGER NOT NULL,
+    VENDA     CHAR(8),
+    CLIENTE   CHAR(8),
+    COO       CHAR(8),
+    DATA      DATE,
+    TOTAL     NUMERIC(18,2),
+    PENDENTE  CHAR(1),
+    NFE       CHAR(1),
+    NUMNFE    CHAR(8),
+    CONSTRAINT PK_TBTROCAS PRIMARY KEY (ID)
+);
+CREATE INDEX IX_TBTROCAS_VENDA ON TBTROCAS (VENDA);
+
+CREATE TABLE TBTROCASDET (
+    ID           INTEGER NOT NULL,
+    DATA         DATE,
+    VENDA        CHAR(8),
+    COO          CHAR(8),
+    PRODUTO      CHAR(8),
+    QUANTIDADE   NUMERIC(18,2),
+    VALOR        NUMERIC(18,2),
+    DESCONTO     NUMERIC(18,2),
+    TOTAL        NUMERIC(18,2),
+    PENDENTE     CHAR(1),
+    NFE          CHAR(1),
+    ID_VENDADET  INTEGER,
+    ID_TROCA     INTEGER,
+    CONSTRAINT PK_TBTROCASDET PRIMARY KEY (ID)
+);
+CREATE INDEX IX_TBTROCASDET_TROCA ON TBTROCASDET (ID_TROCA);
+
 -- Payables: one row per instalment of a bill to pay. PAGO: "N" open, "S" paid, "E" removed.
 CREATE TABLE TBCONTASPAGAR (
     COD         CHAR(8) NOT NULL,
