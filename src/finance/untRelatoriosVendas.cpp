@@ -130,9 +130,9 @@ TfrmRelVendaDiario::TfrmRelVendaDiario(fb::Conexao &conexao, QString caixa)
     RelatorioLancado::definirSql(u("qrNFeTotal"), somaNFe("(NATUREZA = 'VENDA')"));
 
     ColunaRelatorio nome{u("NOME"), QString(), 110};
-    nome.calculo = [this](const rel::Contexto &c) {
-        const auto it = m_nomes.find(c.texto(u("CLIENTE")).trimmed());
-        return it == m_nomes.end() ? QString() : it->second;
+    nome.calculo = [nomes = m_nomes](const rel::Contexto &c) {
+        const auto it = nomes->find(c.texto(u("CLIENTE")).trimmed());
+        return it == nomes->end() ? QString() : it->second;
     };
     colunas = {numero("DATA", "DATA", 24, "dd/mm/yyyy"), numero("HORA", "HORA", 20, "hh:mm:ss"), nome,
                numero("VALOR", "VALORLIQUIDO", 30, "R$ 0.00")};
@@ -144,9 +144,9 @@ void TfrmRelVendaDiario::abrir(const QString &consulta)
     RelatorioLancado::abrir(consulta);
     if (consulta.compare(u("qrPadrao"), Qt::CaseInsensitive) != 0)
         return;
-    m_nomes.clear();
+    m_nomes->clear();
     lerPorCodigo(m_conexao, u("select NOME from TBCLIENTES where COD = :COD"), codigosDe(*dados(), u("CLIENTE")),
-                 [this](const QString &cod, fb::Comando &q) { m_nomes[cod] = q.campo(0).texto(); });
+                 [this](const QString &cod, fb::Comando &q) { (*m_nomes)[cod] = q.campo(0).texto(); });
 }
 
 std::optional<Decimal> TfrmRelVendaDiario::soma(const QString &consulta)
@@ -253,9 +253,9 @@ TfrmRelVendasProd::TfrmRelVendasProd(fb::Conexao &conexao, QString caixa)
     qrPadrao = linhasSql({"select produto, sum(quantidade)", " from TBVENDASDET",
                           "where (DATA betWeen :DI and :DF) and (Cancelada = 'N')", "group by produto",
                           "order by 2 desc"});
-    const auto produto = [this](const rel::Contexto &c) -> const std::pair<QString, QString> * {
-        const auto it = m_produtos.find(c.texto(u("PRODUTO")).trimmed());
-        return it == m_produtos.end() ? nullptr : &it->second;
+    const auto produto = [produtos = m_produtos](const rel::Contexto &c) -> const std::pair<QString, QString> * {
+        const auto it = produtos->find(c.texto(u("PRODUTO")).trimmed());
+        return it == produtos->end() ? nullptr : &it->second;
     };
     ColunaRelatorio descricao{u("DESCRICAO DO PRODUTO"), QString(), 100};
     descricao.calculo = [produto](const rel::Contexto &c) {
@@ -275,10 +275,10 @@ void TfrmRelVendasProd::abrir(const QString &consulta)
     RelatorioLancado::abrir(consulta);
     if (consulta.compare(u("qrPadrao"), Qt::CaseInsensitive) != 0)
         return;
-    m_produtos.clear();
+    m_produtos->clear();
     lerPorCodigo(m_conexao, u("select DESCRICAO, UNIDADE from TBPRODUTOS where COD = :COD"),
                  codigosDe(*dados(), u("PRODUTO")), [this](const QString &cod, fb::Comando &q) {
-                     m_produtos[cod] = {q.campo(0).texto(), q.campo(1).texto()};
+                     (*m_produtos)[cod] = {q.campo(0).texto(), q.campo(1).texto()};
                  });
 }
 
@@ -402,9 +402,9 @@ TfrmRelComissaoProdutos::TfrmRelComissaoProdutos(fb::Conexao &conexao, QString c
     qrPadrao = linhasSql({"select produto, sum(quantidade),sum(total), sum(VALORCOMISSAO) from vw_comissao",
                           "where data between :di and :df and vendedor = :VD", "group By produto", "order by 2 desc"});
     ColunaRelatorio produto{u("PRODUTO"), QString(), 96};
-    produto.calculo = [this](const rel::Contexto &c) {
-        const auto it = m_descricoes.find(c.tabela->valor(c.linha, 0).toString().trimmed());
-        return it == m_descricoes.end() ? QString() : it->second;
+    produto.calculo = [descricoes = m_descricoes](const rel::Contexto &c) {
+        const auto it = descricoes->find(c.tabela->valor(c.linha, 0).toString().trimmed());
+        return it == descricoes->end() ? QString() : it->second;
     };
     colunas = {produto, numeroNa("QUANT", 1, 24, "0.00"), numeroNa("TOTAL VENDA", 2, 32, "R$ 0.00"),
                numeroNa("VAL. COMISSAO", 3, 32, "R$ 0.00")};
@@ -432,10 +432,10 @@ void TfrmRelComissaoProdutos::abrir(const QString &consulta)
     RelatorioLancado::abrir(consulta);
     if (consulta.compare(u("qrPadrao"), Qt::CaseInsensitive) != 0)
         return;
-    m_descricoes.clear();
+    m_descricoes->clear();
     lerPorCodigo(m_conexao, u("select DESCRICAO from TBPRODUTOS where COD = :COD"),
                  codigosDe(*dados(), dados()->colunas().value(0)),
-                 [this](const QString &cod, fb::Comando &q) { m_descricoes[cod] = q.campo(0).texto(); });
+                 [this](const QString &cod, fb::Comando &q) { (*m_descricoes)[cod] = q.campo(0).texto(); });
 }
 
 // ---- 7. sales per seller -----------------------------------------------------------------------

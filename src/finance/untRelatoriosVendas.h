@@ -33,7 +33,9 @@ protected:
     void montarBandas(rel::Relatorio &relatorio) override;
 
 private:
-    std::map<QString, QString> m_nomes; // customer names of the credit sales listed
+    // Customer names of the credit sales listed; shared with the columns, which outlive the window
+    // in the preview's pages.
+    std::shared_ptr<std::map<QString, QString>> m_nomes = std::make_shared<std::map<QString, QString>>();
 };
 
 // "Resumo - Apuração mensal das vendas": the payments month by month.
@@ -51,7 +53,9 @@ public:
     void abrir(const QString &consulta) override;
 
 private:
-    std::map<QString, std::pair<QString, QString>> m_produtos; // description, unit
+    // Description and unit by code, shared with the columns.
+    std::shared_ptr<std::map<QString, std::pair<QString, QString>>> m_produtos =
+        std::make_shared<std::map<QString, std::pair<QString, QString>>>();
 };
 
 // "Por Cliente": a customer's sales of a period ("lbCliente" is the customer line).
@@ -86,7 +90,7 @@ public:
     void abrir(const QString &consulta) override;
 
 private:
-    std::map<QString, QString> m_descricoes;
+    std::shared_ptr<std::map<QString, QString>> m_descricoes = std::make_shared<std::map<QString, QString>>();
     QString m_nome, m_datas;
 };
 
