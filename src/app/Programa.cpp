@@ -32,6 +32,7 @@
 #include "credit/untResumoCC.h"
 #include "finance/untRelCadastros.h"
 #include "finance/untRelatoriosVendas.h"
+#include "finance/untRelVendas.h"
 #include "finance/untSeletoresRelatorio.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
@@ -185,6 +186,7 @@ void registrarJanelasDoMenu()
     registrarJanelaLancada(QStringLiteral("TfrmRelBarras"), [] { return std::make_unique<TfrmRelBarras>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelProdutosPercet"), [] { return std::make_unique<TfrmRelProdutosPercet>(); });
     // Sales reports.
+    registrarNoBanco<TfrmRelVendas>("TfrmRelVendas");
     registrarJanelaLancada("TfrmRelCaixaPorMes", [] { return std::make_unique<TfrmRelCaixaPorMes>(); });
     registrarJanelaLancada("TfrmRelVendasProd", [] { return std::make_unique<TfrmRelVendasProd>(); });
     registrarJanelaLancada("TfrmRelVendasCliente", [] { return std::make_unique<TfrmRelVendasCliente>(); });

@@ -96,6 +96,20 @@ QString somaNFe(const char *condicao)
 
 } // namespace
 
+QString sqlSomaPagamento(SomaPagamento soma)
+{
+    switch (soma) {
+    case SomaPagamento::Dinheiro: return somaPagamentos("and (FORMA = 'DINHEIRO')");
+    case SomaPagamento::Crediario: return somaPagamentos("and (FORMA = 'CREDIARIO')");
+    case SomaPagamento::Cartao:
+        return somaPagamentos(
+            "and (FORMA <> 'DINHEIRO') and (FORMA <> 'CREDIARIO') and (FORMA <> 'CHEQUE') and (FORMA <> 'TROCA')");
+    case SomaPagamento::Cheque: return somaPagamentos("and (FORMA = 'CHEQUE')");
+    case SomaPagamento::Total: return somaPagamentos("and (FORMA <> 'TROCA')");
+    }
+    return {};
+}
+
 const QStringList &TfrmRelVendaDiario::consultasPdv()
 {
     static const QStringList c{u("qrDinheiro"), u("qrCrediario"), u("qrCartao"), u("qrCheque"), u("qrTotal")};
@@ -118,13 +132,8 @@ TfrmRelVendaDiario::TfrmRelVendaDiario(fb::Conexao &conexao, QString caixa)
     qrPadrao = linhasSql({"select * from TBVENDAS", "where (data between :DI and :DF)  and (TIPO = :TP) and cancelada = 'N'",
                           "order by data"});
     TfrmRelatorioBase::definirParametro(u("TP"), u("CREDIARIO"));
-    RelatorioLancado::definirSql(u("qrTotal"), somaPagamentos("and (FORMA <> 'TROCA')"));
-    RelatorioLancado::definirSql(u("qrDinheiro"), somaPagamentos("and (FORMA = 'DINHEIRO')"));
-    RelatorioLancado::definirSql(
-        u("qrCartao"),
-        somaPagamentos("and (FORMA <> 'DINHEIRO') and (FORMA <> 'CREDIARIO') and (FORMA <> 'CHEQUE') and (FORMA <> 'TROCA')"));
-    RelatorioLancado::definirSql(u("qrCheque"), somaPagamentos("and (FORMA = 'CHEQUE')"));
-    RelatorioLancado::definirSql(u("qrCrediario"), somaPagamentos("and (FORMA = 'CREDIARIO')"));
+    for (int i = 0; i < consultasPdv().size(); ++i)
+        RelatorioLancado::definirSql(consultasPdv()[i], sqlSomaPagamento(SomaPagamento(i)));
     RelatorioLancado::definirSql(u("qrNFeDinheiro"), somaNFe("(PAGAMENTO = 'DINHEIRO')"));
     RelatorioLancado::definirSql(u("qrNFeCartao"), somaNFe("(PAGAMENTO = 'CARTAO')"));
     RelatorioLancado::definirSql(u("qrNFeTotal"), somaNFe("(NATUREZA = 'VENDA')"));

@@ -10,6 +10,11 @@
 
 #include <map>
 
+// The payment sums of the sales summary and of its report ("SELECT sum(VALOR) from TBVENDASPAG"
+// with :DI, :DF and :CAIXA, lines not cancelled), in the report's block order.
+enum class SomaPagamento { Dinheiro, Crediario, Cartao, Cheque, Total };
+QString sqlSomaPagamento(SomaPagamento soma);
+
 // Sales by period, printed from the sales summary: the totals of the point-of-sale and of the
 // NF-e sales, and the period's credit sales. Its queries: qrPadrao (the credit sales, :TP
 // "CREDIARIO"), the five payment sums qrDinheiro, qrCartao, qrCheque, qrCrediario and qrTotal

@@ -20,7 +20,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
         "Principal › Troca de Mercadorias",
-        "Relatórios › Vendas › Resumo - Volume de vendas",
         "Relatórios › Vendas › Manutenção das Vendas",
         "Relatórios › Vendas › Comissões por venda e recebimentos",
         "Relatórios › Vendas › Promoção",
