@@ -33,6 +33,8 @@
 #include "finance/untRelCadastros.h"
 #include "finance/untRelatoriosVendas.h"
 #include "finance/untRelVendas.h"
+#include "finance/untVendLB.h"
+#include "finance/untVendPromocao.h"
 #include "finance/untSeletoresRelatorio.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
@@ -187,6 +189,8 @@ void registrarJanelasDoMenu()
     registrarJanelaLancada(QStringLiteral("TfrmRelProdutosPercet"), [] { return std::make_unique<TfrmRelProdutosPercet>(); });
     // Sales reports.
     registrarNoBanco<TfrmRelVendas>("TfrmRelVendas");
+    registrarNoBanco<TfrmVendLB>("TfrmVendLB");
+    registrarNoBanco<TfrmVendPromocao>("TfrmVendPromocao");
     registrarJanelaLancada("TfrmRelCaixaPorMes", [] { return std::make_unique<TfrmRelCaixaPorMes>(); });
     registrarJanelaLancada("TfrmRelVendasProd", [] { return std::make_unique<TfrmRelVendasProd>(); });
     registrarJanelaLancada("TfrmRelVendasCliente", [] { return std::make_unique<TfrmRelVendasCliente>(); });

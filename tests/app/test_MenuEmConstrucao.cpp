@@ -22,8 +22,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › Troca de Mercadorias",
         "Relatórios › Vendas › Manutenção das Vendas",
         "Relatórios › Vendas › Comissões por venda e recebimentos",
-        "Relatórios › Vendas › Promoção",
-        "Relatórios › Vendas › Lucro bruto sobre vendas ",
         "Relatórios › Movimentação de Caixa      › Por descrição de caixa",
         "Relatórios › Movimentação de Caixa      › Resumo de Caixa",
         "Relatórios › Movimentação de Caixa      › Consultar caixa",
