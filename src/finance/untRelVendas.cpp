@@ -96,6 +96,7 @@ TfrmRelVendas::TfrmRelVendas(fb::Conexao &conexao, QWidget *parent)
     DF->setObjectName(QStringLiteral("DF"));
     for (QLineEdit *e : {DI, DF}) {
         e->setInputMask(QStringLiteral("99/99/9999"));
+        e->setMinimumWidth(90);
         e->setMaximumWidth(100);
     }
     edCaixa = new QComboBox(this);

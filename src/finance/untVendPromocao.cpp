@@ -89,6 +89,7 @@ TfrmVendPromocao::TfrmVendPromocao(fb::Conexao &conexao, QWidget *parent)
     DF->setObjectName(QStringLiteral("DF"));
     for (QLineEdit *e : {DI, DF}) {
         e->setInputMask(QStringLiteral("99/99/9999"));
+        e->setMinimumWidth(90);
         e->setMaximumWidth(100);
     }
     const QDate hoje = Ambiente::hoje();

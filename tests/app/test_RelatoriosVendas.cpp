@@ -3,6 +3,7 @@
 #include "app/Programa.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/Ambiente.h"
+#include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/Usuarios.h"
 #include "shell/untInfData.h"
@@ -44,6 +45,9 @@ protected:
             return 0;
         });
         executarEntrada(QString::fromLatin1(entrada));
+        // A look at the report when CORVANTEL_CAPTURA_DIR names a folder.
+        if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); visto && !pasta.isEmpty())
+            rel::exportar(*visto, rel::FormatoExportacao::Pdf, pasta + u'/' + QLatin1String(entrada) + ".pdf");
         return visto;
     }
 

@@ -70,6 +70,8 @@ protected:
             return 0;
         });
         w.imprimir();
+        if (visto)
+            apoio::capturar(*visto, "RelVendaDiario");
         return visto;
     }
 };

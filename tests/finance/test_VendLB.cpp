@@ -94,6 +94,7 @@ TEST_F(VendLB, GrossProfitPerProductAndAnalyticRow)
     });
     w.imprimir();
     ASSERT_TRUE(visto);
+    apoio::capturar(*visto, "RelLB");
     QStringList t;
     for (int i = 0; i < visto->paginas(); ++i)
         t << visto->pagina(i).textos();
