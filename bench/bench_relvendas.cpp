@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QRegularExpression>
+
 #include <cstdio>
 
 namespace {
@@ -83,6 +85,13 @@ void preparar()
         t.executar(QStringLiteral("ALTER TRIGGER TG_TBVENDASDET_ESTOQUE ACTIVE"));
         t.commit();
     }
+    {
+        fb::Transacao t(c);
+        // One product in twenty pays PIS once, at the factory (CST 04).
+        t.executar(QStringLiteral("UPDATE TBPRODUTOS SET CSTPIS = IIF(MOD(CAST(COD AS INTEGER), 20) = 0, '04', '01'), "
+                                  "NCM = LPAD(MOD(CAST(COD AS INTEGER), 50), 8, '3')"));
+        t.commit();
+    }
     fb::Transacao t(c);
     t.executar(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
@@ -90,6 +99,16 @@ void preparar()
         "  VALUES (:I, :I, CURRENT_DATE - (:I * %2 / %1), LPAD(MOD(:I, %3) + 1, 8, '0'), 150, "
         "    IIF(MOD(:I, 2) = 0, 'DINHEIRO', 'CARTAO'), IIF(MOD(:I, 30) = 0, 'SIM', 'NAO'), 'VENDA'); "
         "  I = I + 1; END END").arg(Notas).arg(Dias).arg(Clientes));
+    t.commit();
+    // The index statistics a shop's database has after its last restore.
+    fb::Transacao e(c);
+    t.iniciar();
+    fb::Comando q(e, QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    q.executar();
+    while (q.proximo())
+        t.executar(QStringLiteral("SET STATISTICS INDEX %1").arg(q.campo(0).texto()));
+    q.fecharCursor();
+    e.commit();
     t.commit();
 }
 
@@ -100,7 +119,8 @@ void mostrarPlano(fb::Conexao &c, const char *rotulo, const QString &sql)
     ISC_STATUS_ARRAY st;
     isc_stmt_handle stmt = 0;
     isc_dsql_allocate_statement(st, c.handle(), &stmt);
-    const QByteArray texto = sql.toUtf8();
+    // The client API takes "?" where the program's statements name their parameters.
+    const QByteArray texto = QString(sql).replace(QRegularExpression(QStringLiteral(":[A-Za-z_]+")), QStringLiteral("?")).toUtf8();
     if (isc_dsql_prepare(st, t.handle(), &stmt, 0, texto.constData(), SQL_DIALECT_V6, nullptr) == 0) {
         char pedido[] = {isc_info_sql_get_plan};
         std::vector<char> resposta(8192);
@@ -270,6 +290,18 @@ void BM_Planos(benchmark::State &state)
                                               ":DI and :DF) and (N.cancelada = 'NAO') AND (PAGAMENTO = 'DINHEIRO')"));
         mostrarPlano(c, "comissao", QStringLiteral("select produto, sum(VALORCOMISSAO) from vw_comissao where data "
                                                    "between :di and :df and vendedor = :VD group By produto"));
+        mostrarPlano(c, "fatura", QStringLiteral("SELECT V.COD FROM TBVENDAS V JOIN TBVENDASDET D ON D.VENDA = V.COD "
+                                                 "LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO WHERE V.CLIENTE = :CLI AND "
+                                                 "V.DATA BETWEEN :DI AND :DF AND V.CANCELADA = 'N' AND D.CANCELADA = 'N' "
+                                                 "ORDER BY V.DATA, V.HORA, V.COD, D.ITEN"));
+        mostrarPlano(c, "lucro", QStringLiteral("SELECT D.PRODUTO, SUM(D.TOTAL) FROM TBVENDASDET D JOIN TBVENDAS V ON V.COD "
+                                                "= D.VENDA LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO WHERE D.DATA "
+                                                "BETWEEN :DI AND :DF AND D.CANCELADA = 'N' AND V.CANCELADA = 'N' GROUP BY "
+                                                "D.PRODUTO"));
+        mostrarPlano(c, "monofasico", QStringLiteral("select sum(d.total) AS TOTAL, p.ncm from tbvendasdet d inner join "
+                                                     "tbprodutos p on p.cod = d.produto where p.cstpis = '04' and d.venda "
+                                                     "in (select cod from tbvendas v where v.data between :di and :df and "
+                                                     "v.doc_tipo = 'V') group by ncm"));
         mostrarPlano(c, "vendedor", QStringLiteral("select FORMA, SUM(VALOR) from VW_REL_VENDAS_VP Where data between "
                                                    ":di and :df AND VENDEDOR = :COD group BY VENDEDOR, FORMA"));
     }

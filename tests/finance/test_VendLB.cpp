@@ -6,8 +6,10 @@
 #include "finance/untVendPromocao.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
+#include "shell/untAguarde.h"
 #include "shell/untRelatorioBase.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -118,6 +120,38 @@ TEST_F(VendLB, EmptyPeriodAndBadDates)
     mensagens.semprePadrao(mrOk);
     EXPECT_FALSE(w.aplicar());
     EXPECT_EQ(apoio::ultima(mensagens), "As datas digitadas não são datas válidas");
+}
+
+// A calculation that fails says so, and leaves neither the wait window nor the hourglass behind;
+// printing before any calculation prints the frame without lines under the typed period.
+TEST_F(VendLB, FailureClosesTheWaitWindow)
+{
+    TfrmVendLB w(dmDados->BDCorvantel);
+    std::shared_ptr<const rel::Documento> visto;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.responderCom([&](const auto &c) {
+        visto = std::get<0>(c);
+        return 0;
+    });
+    w.imprimir();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(visto->relatorio().dados->linhas(), 0);
+    EXPECT_TRUE(visto->pagina(0).textos().contains("PERÍODO: 14/01/2026 - 15/03/2026"));
+
+    executar("DROP PROCEDURE PC_LUCRO_ANALITICO");
+    bool aguardeAberto = false;
+    apoio::Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.responderCom([&](const auto &) {
+        aguardeAberto = frmAguarde && frmAguarde->isVisible();
+        return int(mrOk);
+    });
+    EXPECT_FALSE(w.aplicar());
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(apoio::ultima(mensagens), "Erro ao calcular o lucro bruto");
+    EXPECT_FALSE(aguardeAberto);
+    EXPECT_FALSE(frmAguarde && frmAguarde->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.modelo->rowCount(), 0);
 }
 
 // Promotional items not cancelled, with their description; a cancelled one is in neither the
