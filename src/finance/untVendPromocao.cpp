@@ -127,6 +127,7 @@ TfrmVendPromocao::TfrmVendPromocao(fb::Conexao &conexao, QWidget *parent)
     QFont b = lbTotal->font();
     b.setBold(true);
     lbTotal->setFont(b);
+    lbTotal->setMinimumWidth(120);
     btFechar = new QPushButton(u("&Fechar"), this);
     btFechar->setObjectName(QStringLiteral("btFechar"));
     rodape->addWidget(new QLabel(u("Total:"), this));
