@@ -42,7 +42,8 @@ END^
 
 -- Gross profit per product sold from DI to DF. VV: what it sold for; VC: what it cost (the cost
 -- the till kept on the item, the product's cost when it kept none); PC and PV per unit; LB the
--- profit and PL its share of VV in percent. A zero divisor gives 0.
+-- profit and PL its share of VV in percent. A zero divisor gives 0. Each item's cost is kept at
+-- four places before it is summed, so that a long period's costs stay inside 18 digits.
 CREATE PROCEDURE PC_LUCRO (DI DATE, DF DATE)
 RETURNS (PROD CHAR(8), DESCRICAO VARCHAR(50), UN VARCHAR(3), QNT NUMERIC(18,3), PC NUMERIC(18,3),
          PV NUMERIC(18,3), VV NUMERIC(18,3), VC NUMERIC(18,3), LB NUMERIC(18,3), PL NUMERIC(18,2))
@@ -50,7 +51,7 @@ AS
 DECLARE VARIABLE PRODUTO CHAR(14);
 BEGIN
     FOR SELECT D.PRODUTO, SUM(D.QUANTIDADE), SUM(D.TOTAL),
-               SUM(D.QUANTIDADE * COALESCE(D.CUSTO, P.CUSTO, 0))
+               SUM(CAST(D.QUANTIDADE * COALESCE(D.CUSTO, P.CUSTO, 0) AS NUMERIC(18,4)))
         FROM TBVENDASDET D
         JOIN TBVENDAS V ON V.COD = D.VENDA
         LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO
@@ -89,7 +90,7 @@ BEGIN
     SELECT SUM(N.VL_TOTAL_NOTA) FROM TBNFE N
         WHERE N.DATAEMISSAO BETWEEN :DI AND :DF AND N.CANCELADA = 'NAO' AND N.NATUREZA = 'VENDA'
         INTO :VENDASNFE;
-    SELECT SUM(D.QUANTIDADE * COALESCE(D.CUSTO, P.CUSTO, 0))
+    SELECT SUM(CAST(D.QUANTIDADE * COALESCE(D.CUSTO, P.CUSTO, 0) AS NUMERIC(18,4)))
         FROM TBVENDASDET D
         JOIN TBVENDAS V ON V.COD = D.VENDA
         LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO
