@@ -101,6 +101,12 @@ TEST_F(RelatoriosVendas, MonthlySummaryOverYears)
                   QString::fromLatin1(zebrado) == "S")
             << zebrado;
     }
+
+    // Without this box's option row the lines are not shaded either.
+    executar("DELETE FROM TBOPCOES");
+    const auto d = rodar("RelApuracaoMensal1");
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(const_cast<rel::Relatorio &>(d->relatorio()).banda(rel::TipoBanda::Detalhe)->zebrado);
 }
 
 // Most sold first, with the product's description and unit; cancelled items left out.

@@ -105,6 +105,12 @@ TEST_F(RelVendas, AmountsPerCashBox)
         EXPECT_EQ(lido, c.esperado) << c.caixa;
     }
 
+    // The coupon sales are read too, and shown nowhere.
+    executar("UPDATE TBVENDAS SET DT = 'S', VALORLIQUIDO = 12.5 WHERE COD = '00000002'");
+    const ResumoVendas r = lerResumoVendas(dmDados->BDCorvantel, QDate(2026, 3, 1), QDate(2026, 3, 31), "%");
+    EXPECT_EQ(r.cupons, Decimal::deEscalado(1250, 2));
+    EXPECT_FALSE(w.edCupons->isVisible());
+
     // An empty period: empty sums, a global of 0.
     w.DI->setText("01/03/2025");
     w.DF->setText("31/03/2025");
