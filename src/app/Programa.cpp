@@ -18,12 +18,16 @@
 #include "credit/untConsultaCrediario.h"
 #include "credit/untConsultaHistorico.h"
 #include "credit/untExtratoCC.h"
+#include "credit/HistoricoCliente.h"
 #include "credit/untHistMovimentacao.h"
 #include "credit/untLancaConta.h"
 #include "finance/untCadChequesR.h"
 #include "finance/untConsCheques.h"
 #include "finance/untContasAPagar.h"
 #include "finance/untContasPagas.h"
+#include "finance/untConsultaVendas.h"
+#include "finance/untDetVendas.h"
+#include "finance/untTroca.h"
 #include "finance/untLancaDespesas.h"
 #include "credit/untNegativar.h"
 #include "credit/untRelContaCli.h"
@@ -156,6 +160,12 @@ void registrarJanelasDoMenu()
     registrarNoBanco<TfrmConsCheques>("TfrmConsCheques");
 
     registrarJanela<TfrmConsultaHistorico>(QStringLiteral("TfrmConsultaHistorico"));
+    // Sales review: the one opening of the sale detail, also for the credit windows.
+    mostrarDetalheVenda = [](const QString &venda) { abrirDetalhesVenda(venda, QApplication::activeWindow()); };
+    registrarJanelaLancada(QStringLiteral("TfrmConsultaVendas"), [] {
+        return std::make_unique<TfrmConsultaVendas>(dmDados->BDCorvantel, dmDados->caixa(), janelaPrincipal());
+    });
+    registrarNoBanco<TfrmTroca>("TfrmTroca");
     registrarJanela<TfrmCcToCrediario>(QStringLiteral("TfrmCcToCrediario"));
     registrarJanela<TfrmNegativar>(QStringLiteral("TfrmNegativar"));
 

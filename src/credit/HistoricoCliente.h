@@ -46,6 +46,6 @@ struct EstiloHistorico {
 };
 EstiloHistorico estiloHistorico(const QString &historico, bool destacada);
 
-// The sale detail of the sales review (its window lives above the credit subsystem and is
-// plugged in by the program); until then it says "Em construção".
+// The sale detail window (it lives above the credit subsystem; the program plugs in the one
+// opening function every caller uses). The statement, the history and the credit console call it.
 extern std::function<void(const QString &venda)> mostrarDetalheVenda;

@@ -5,6 +5,7 @@
 #include "credit/untAutorizaAd.h"
 #include "credit/untLancamento.h"
 #include "credit/untExtratoCC.h"
+#include "credit/HistoricoCliente.h"
 
 #include "credit/untRecebeCred.h"
 #include "credit/untRelContaCli.h"
@@ -306,7 +307,7 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     connect(btMultiplo, &QPushButton::clicked, this, &TfrmConsultaCrediario::receberMultiplo);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btClientes, &QPushButton::clicked, this, &TfrmConsultaCrediario::cadastroCliente);
-    connect(btDetalhes, &QPushButton::clicked, this, &TfrmConsultaCrediario::emConstrucao);
+    connect(btDetalhes, &QPushButton::clicked, this, &TfrmConsultaCrediario::detalhesVenda);
     connect(btHistorico, &QPushButton::clicked, this, &TfrmConsultaCrediario::historico);
     connect(btLancarConta, &QPushButton::clicked, this, &TfrmConsultaCrediario::lancarConta);
     connect(btImprimir, &QPushButton::clicked, this, &TfrmConsultaCrediario::imprimir);
@@ -342,7 +343,13 @@ void TfrmConsultaCrediario::historico()
     Timer1->start();
 }
 
-void TfrmConsultaCrediario::emConstrucao() { MostrarMensagem(QStringLiteral("Em construção")); }
+void TfrmConsultaCrediario::detalhesVenda()
+{
+    const QModelIndex atual = DBGrid1->currentIndex();
+    if (!atual.isValid())
+        return;
+    mostrarDetalheVenda(qrPadrao->valor(atual.row(), QStringLiteral("NDOC")).toString().trimmed());
+}
 
 bool TfrmConsultaCrediario::abrir()
 {
@@ -644,7 +651,7 @@ void TfrmConsultaCrediario::keyPressEvent(QKeyEvent *e)
         receberMultiplo();
         return;
     case Qt::Key_F8:
-        emConstrucao();
+        detalhesVenda();
         return;
     case Qt::Key_F11:
         alterarParcela();

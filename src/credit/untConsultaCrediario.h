@@ -107,7 +107,8 @@ private:
     void selecionarParcela(const QString &cd);
     // Before receiving: the shown customer is the listed one (false: it was listed now instead).
     bool clienteListado();
-    void emConstrucao();
+    // The sale detail of the current instalment's sale (its NDOC), through the program's hook.
+    void detalhesVenda();
     void protegido(const QString &titulo, const std::function<void()> &acao);
 
     fb::Conexao &m_conexao;

@@ -19,8 +19,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Principal › NF-e › Gerenciar NFe's",
         "Principal › Consultar Caixa",
         "Principal › Cadastro de Caixas",
-        "Principal › Troca de Mercadorias",
-        "Relatórios › Vendas › Manutenção das Vendas",
         "Relatórios › Vendas › Comissões por venda e recebimentos",
         "Relatórios › Movimentação de Caixa      › Por descrição de caixa",
         "Relatórios › Movimentação de Caixa      › Resumo de Caixa",
@@ -32,7 +30,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
         "Ferramentas › Implantação › Importar - ShopCash",
         "Ferramentas › Importar XMLs NFes",
         "Ferramentas › Recuperar DAVs",
-        "Barra › Vendas",
         "Barra › Caixa",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);

@@ -1,4 +1,5 @@
 #include "ApoioRecebimento.h"
+#include "credit/HistoricoCliente.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untRecebeCred.h"
 #include "masterdata/untCadClientes.h"
@@ -346,16 +347,25 @@ TEST_F(ConsoleCrediario, CoresDasLinhas)
     EXPECT_FALSE(cor(2).isValid());
 }
 
-TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
+TEST_F(ConsoleCrediario, DetalhesDaVendaEImprimir)
 {
     executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET ADIANTAMENTO = 'S'"));
     auto j = abrir();
     EXPECT_FALSE(j->btLancarConta->isHidden());
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    for (int tecla : {Qt::Key_F8})
-        QTest::keyClick(j.get(), Qt::Key(tecla));
-    EXPECT_EQ(mensagensDe(mensagens), QStringList(1, QStringLiteral("Em construção")));
+    // F8 and "&Detalhes da venda [F8]" open the detail of the current instalment's sale (NDOC)
+    // through the program's hook.
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET NUMERODOC = '00000777' WHERE COD = '00000013'"));
+    j->atualizar();
+    selecionar(*j, QStringLiteral("00000013"));
+    QStringList vendas;
+    const auto ganchoAntes = mostrarDetalheVenda;
+    mostrarDetalheVenda = [&](const QString &venda) { vendas << venda; };
+    QTest::keyClick(j.get(), Qt::Key_F8);
+    j->btDetalhes->click();
+    mostrarDetalheVenda = ganchoAntes;
+    EXPECT_EQ(vendas, (QStringList{"00000777", "00000777"}));
 
     // F9 opens the customer register on the console's customer.
     QString mostrado;
@@ -395,7 +405,7 @@ TEST_F(ConsoleCrediario, TeclasAindaEmConstrucaoEImprimir)
     ASSERT_EQ(texto.chamadas().size(), 4u);
     EXPECT_EQ(texto.ultima(), std::make_tuple(QStringLiteral("Tipo de relatório"), QStringLiteral("1 - Simples       2 - Detalhado"),
                                               QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa")));
-    EXPECT_EQ(mensagensDe(mensagens).mid(1), (QStringList{"Informe uma opção válida"}));
+    EXPECT_EQ(mensagensDe(mensagens), (QStringList{"Informe uma opção válida"}));
     // "2" the sales in detail with the console's totals, "1" the page, "1" ticked the coupon.
     ASSERT_EQ(documentos.size(), 3u);
     EXPECT_EQ(documentos[0]->titulo(), QStringLiteral("DETALHES DAS VENDAS EM CREDIÁRIO - PARCELAS ABERTAS"));

@@ -151,10 +151,11 @@ TEST_F(RelatoriosEstoque, VendasDesdeUmMomento)
 
     const QDate dia(2026, 3, 10);
     const QTime hora(10, 0);
+    // The stock after every sale's exit (the database posts one per item sold).
     EXPECT_EQ(reposicao({dia, hora, std::nullopt}),
-              (QStringList{"1=7.000/0.000 UN", "3=5.000/5.000 UN", "4=1.000/0.000 LT"}));
+              (QStringList{"1=7.000/-7.000 UN", "3=5.000/-200.000 UN", "4=1.000/-1.000 LT"}));
     EXPECT_EQ(reposicao({dia, hora, GrupoEscolhido{QStringLiteral("00000002"), QStringLiteral("BEBIDAS")}}),
-              (QStringList{"3=5.000/5.000 UN", "4=1.000/0.000 LT"}));
+              (QStringList{"3=5.000/-200.000 UN", "4=1.000/-1.000 LT"}));
     EXPECT_TRUE(reposicao({QDate(2026, 3, 12), QTime(14, 0, 1), std::nullopt}).isEmpty());
     EXPECT_TRUE(reposicao({QDate(2027, 1, 1), QTime(0, 0), std::nullopt}).isEmpty());
 }
@@ -220,7 +221,7 @@ TEST_F(RelatoriosEstoque, SeletorDeGrupoReposicaoEEstoqueBaixo)
     capturarEstoque(*std::get<0>(previa.ultima()), QStringLiteral("relatorio_reposicao"));
     const QStringList t = textosDe(*std::get<0>(previa.ultima()));
     for (const char *s : {"REPOSIÇÃO BASEADA NAS VENDAS DESDE O DIA: 10/03/2026", "GRUPO:  BEBIDAS", "SUGESTÃO",
-                          "6,00 LT", "0,00 LT", "2,00 UN", "5,00 UN"})
+                          "6,00 LT", "-6,00 LT", "2,00 UN", "3,00 UN"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.join(u'|').toStdString();
 
     // Low stock: the reports' list, for the group chosen or all.

@@ -18,18 +18,21 @@ END^
 
 -- Every item the till records for a sale takes its quantity out of stock: one movement whose
 -- MOVIMENTO is the sale's code (TG_TBESTOQUESDET_SALDO balances it). Items of a DAV pre-sale
--- document (DOC_TIPO "D") move nothing, nor does an item the till records already cancelled.
+-- document (DOC_TIPO "D") move nothing, nor does an item the till records already cancelled or
+-- an item of a sale recorded cancelled.
 -- Cancelling a sale later moves nothing either: the goods left the shop.
 CREATE TRIGGER TG_TBVENDASDET_ESTOQUE FOR TBVENDASDET
 ACTIVE AFTER INSERT POSITION 10
 AS
 DECLARE VARIABLE DOC_TIPO CHAR(1);
+DECLARE VARIABLE CANCELADA CHAR(1);
 BEGIN
     IF (COALESCE(TRIM(NEW.PRODUTO), '') = '' OR NEW.CANCELADA = 'S' OR NEW.CALCELADO = 'S') THEN
         EXIT;
     DOC_TIPO = NULL;
-    SELECT V.DOC_TIPO FROM TBVENDAS V WHERE V.COD = NEW.VENDA INTO :DOC_TIPO;
-    IF (DOC_TIPO IS NOT DISTINCT FROM 'D') THEN
+    CANCELADA = NULL;
+    SELECT V.DOC_TIPO, V.CANCELADA FROM TBVENDAS V WHERE V.COD = NEW.VENDA INTO :DOC_TIPO, :CANCELADA;
+    IF (DOC_TIPO IS NOT DISTINCT FROM 'D' OR CANCELADA IS NOT DISTINCT FROM 'S') THEN
         EXIT;
     INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, HISTORICO, MD5)
         VALUES ('00000000', TRIM(NEW.PRODUTO), NEW.VENDA, COALESCE(NEW.DATA, CURRENT_DATE),
