@@ -46,6 +46,10 @@
 #include "masterdata/untCadAlicotas.h"
 #include "credit/untResumoCC.h"
 #include "finance/untRelCadastros.h"
+#include "finance/untRelatoriosVendas.h"
+#include "finance/untRelVendas.h"
+#include "finance/untVendLB.h"
+#include "finance/untVendPromocao.h"
 #include "finance/untSeletoresRelatorio.h"
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
@@ -232,6 +236,18 @@ void registrarJanelasDoMenu()
     registrarJanelaLancada(QStringLiteral("TfrmRelMargens"), [] { return std::make_unique<TfrmRelMargens>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelBarras"), [] { return std::make_unique<TfrmRelBarras>(); });
     registrarJanelaLancada(QStringLiteral("TfrmRelProdutosPercet"), [] { return std::make_unique<TfrmRelProdutosPercet>(); });
+    // Sales reports.
+    registrarNoBanco<TfrmRelVendas>("TfrmRelVendas");
+    registrarNoBanco<TfrmVendLB>("TfrmVendLB");
+    registrarNoBanco<TfrmVendPromocao>("TfrmVendPromocao");
+    registrarJanelaLancada("TfrmRelCaixaPorMes", [] { return std::make_unique<TfrmRelCaixaPorMes>(); });
+    registrarJanelaLancada("TfrmRelVendasProd", [] { return std::make_unique<TfrmRelVendasProd>(); });
+    registrarJanelaLancada("TfrmRelVendasCliente", [] { return std::make_unique<TfrmRelVendasCliente>(); });
+    registrarJanelaLancada("TfrmRelFatura", [] { return std::make_unique<TfrmRelFatura>(); });
+    registrarJanelaLancada("TfrmRelComissaoProdutos", [] { return std::make_unique<TfrmRelComissaoProdutos>(); });
+    registrarJanelaLancada("TfrmRelVendasVendedor", [] { return std::make_unique<TfrmRelVendasVendedor>(); });
+    registrarJanelaLancada("TfrmRelVendasMFE", [] { return std::make_unique<TfrmRelVendasMFE>(); });
+    registrarJanelaLancada("TfrmRelVendasMonofasico", [] { return std::make_unique<TfrmRelVendasMonofasico>(); });
     registrarNoBanco<TfrmCadCartas>("TfrmCadCartas");
     registrarJanela<TfrmEmCobranca>(QStringLiteral("TfrmEmCobranca"));
     registrarJanela<TfrmContCobranca>(QStringLiteral("TfrmContCobranca"));

@@ -386,6 +386,7 @@ std::shared_ptr<rel::Relatorio> TfrmRelatorioBase::montar()
     r->titulo = titulo;
     r->papel = papel;
     r->dados = m_dados;
+    r->rodapeFlutuante = rodapeAposSumario;
     if (sumarioFlutuante) {
         const bool flutuante = m_cabecalho.FLUTUANTE.value_or(QString()).trimmed() == QLatin1String("S");
         r->rodapeFlutuante = flutuante;

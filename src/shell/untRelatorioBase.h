@@ -131,6 +131,8 @@ public:
     // the rows and the footer right after it; anything else puts the summary at the foot of the
     // page above the page footer.
     bool sumarioFlutuante = false;
+    // The "Impresso " footer printed once, right after the summary, instead of on every page.
+    bool rodapeAposSumario = false;
     rel::Papel papel;                             // A4 portrait, 10 mm margins
 
     // Runs the header query and the data query in one read-only transaction, ended when the

@@ -14,16 +14,6 @@ TEST(MenuEmConstrucao, EntriesStillUnderConstruction)
 {
     registrarJanelasDoMenu();
     const QStringList esperadas = {
-        "Relatórios › Vendas › Resumo - Volume de vendas",
-        "Relatórios › Vendas › Resumo - Apuração mensal das vendas",
-        "Relatórios › Vendas › Por produto(s)",
-        "Relatórios › Vendas › Por Cliente",
-        "Relatórios › Vendas › Detalhadas por perído e cliente",
-        "Relatórios › Vendas › Vendas por vendedor e período",
-        "Relatórios › Vendas › Promoção",
-        "Relatórios › Vendas › Lucro bruto sobre vendas ",
-        "Relatórios › Vendas › Relação de CFe por período",
-        "Relatórios › Vendas › Vendas de produtos monofásicos",
     };
     EXPECT_EQ(entradasEmConstrucao(), esperadas);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/relatorio/Exportacao.h"
 #include "shell/untRotinas.h"
 #include "shell/untSeams.h"
 
@@ -21,6 +22,13 @@ inline void capturar(QWidget &janela, const char *nome)
 {
     if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
         janela.grab().save(pasta + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
+}
+
+// The report as PDF in CORVANTEL_CAPTURA_DIR, when that is set.
+inline void capturar(const rel::Documento &documento, const char *nome)
+{
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        rel::exportar(documento, rel::FormatoExportacao::Pdf, pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf"));
 }
 
 // Types as the user would, so the window sees the change.

@@ -1,0 +1,168 @@
+#include "support/VendasTeste.h"
+
+#include "ApoioFinance.h"
+#include "finance/untRelVendas.h"
+#include "platform/Ambiente.h"
+#include "platform/relatorio/Relatorio.h"
+#include "shell/untRelatorioBase.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+// The sales summary window and its sales-by-period report on a real database.
+namespace {
+
+class RelVendas : public VendasTeste {
+protected:
+    void SetUp() override
+    {
+        VendasTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        executar("INSERT INTO TBOPCOES (CAIXA) VALUES ('002')");
+        // Box 001 ("A") and box 002 ("B"), all on 10/03/2026.
+        const QDate d(2026, 3, 10);
+        venda({"00000001", d, "00000001", "001", "CREDIARIO", "30", "0", "30"});
+        venda({"00000002", d});
+        pagamento(1, "00000002", d, "DINHEIRO", "10.00", "null", "001");
+        pagamento(2, "00000002", d, "VISA", "5.00", "'N'", "001");
+        pagamento(3, "00000002", d, "CHEQUE", "7.00", "'N'", "001");
+        pagamento(4, "00000001", d, "CREDIARIO", "30.00", "'N'", "001");
+        pagamento(5, "00000002", d, "TROCA", "9.00", "'N'", "001");
+        pagamento(6, "00000002", d, "DINHEIRO", "100.00", "'S'", "001");
+        pagamento(7, "00000002", d, "CARTAO", "20.00", "'N'", "002");
+        pagamento(8, "00000002", QDate(2026, 1, 10), "DINHEIRO", "500.00", "'N'", "001"); // out of the period
+        executar("INSERT INTO TBRECIBOS (ID, DATA, TOTAL, DESCONTO, CLIENTE, MULTIPLO) "
+                 "VALUES (1, '2026-03-11', 40.00, 0, '00000001', 'S')");
+        cliente("00000001", "MARIA");
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        VendasTeste::TearDown();
+    }
+
+    static QStringList textos(const rel::Documento &d)
+    {
+        QStringList t;
+        for (int i = 0; i < d.paginas(); ++i)
+            t << d.pagina(i).textos();
+        return t;
+    }
+    // Whether a caption of the totals block is printed with this value right after it (the
+    // three blocks stand side by side, so their lines interleave in reading order).
+    static bool par(const QStringList &t, const char *rotulo, const char *valor)
+    {
+        for (int i = 0; i + 1 < t.size(); ++i)
+            if (t[i] == QString::fromUtf8(rotulo) && t[i + 1] == QString::fromUtf8(valor))
+                return true;
+        return false;
+    }
+
+    std::shared_ptr<const rel::Documento> imprimir(TfrmRelVendas &w)
+    {
+        std::shared_ptr<const rel::Documento> visto;
+        RoteiroModal preview(pontoVisualizarRelatorio);
+        preview.responderCom([&](const auto &c) {
+            visto = std::get<0>(c);
+            return 0;
+        });
+        w.imprimir();
+        if (visto)
+            apoio::capturar(*visto, "RelVendaDiario");
+        return visto;
+    }
+};
+
+} // namespace
+
+// Every box with "TODOS", one box with its code; received accounts from every box; null counts
+// as not cancelled, "S" nowhere, TROCA in no amount, any other form is card.
+TEST_F(RelVendas, AmountsPerCashBox)
+{
+    struct Caso {
+        const char *caixa;
+        QStringList esperado; // total, dinheiro, cartão, cheque, crediário, recebidas, global
+    };
+    const Caso casos[] = {
+        {"TODOS", {"R$ 72,00", "R$ 10,00", "R$ 25,00", "R$ 7,00", "R$ 30,00", "R$ 40,00", "R$ 82,00"}},
+        {"001", {"R$ 52,00", "R$ 10,00", "R$ 5,00", "R$ 7,00", "R$ 30,00", "R$ 40,00", "R$ 62,00"}},
+        {"002", {"R$ 20,00", "R$ 0,00", "R$ 20,00", "R$ 0,00", "R$ 0,00", "R$ 40,00", "R$ 60,00"}},
+    };
+    TfrmRelVendas w(dmDados->BDCorvantel);
+    w.show();
+    EXPECT_EQ(w.DI->text(), "13/02/2026");
+    EXPECT_EQ(w.DF->text(), "15/03/2026");
+    EXPECT_EQ(w.edValorVendas->text(), "R$ 72,00"); // computed on show, every box
+    apoio::capturar(w, "frmRelVendas");
+    for (const Caso &c : casos) {
+        w.edCaixa->setCurrentText(QString::fromLatin1(c.caixa));
+        ASSERT_TRUE(w.aplicar());
+        const QStringList lido{w.edValorVendas->text(), w.edDinheiro->text(), w.edCartao->text(), w.edCheque->text(),
+                               w.edCrediario->text(),   w.edRecebidas->text(), w.ceTotal->text()};
+        EXPECT_EQ(lido, c.esperado) << c.caixa;
+    }
+
+    // The coupon sales are read too, and shown nowhere.
+    executar("UPDATE TBVENDAS SET DT = 'S', VALORLIQUIDO = 12.5 WHERE COD = '00000002'");
+    const ResumoVendas r = lerResumoVendas(dmDados->BDCorvantel, QDate(2026, 3, 1), QDate(2026, 3, 31), "%");
+    EXPECT_EQ(r.cupons, Decimal::deEscalado(1250, 2));
+    EXPECT_FALSE(w.edCupons->isVisible());
+
+    // An empty period: empty sums, a global of 0.
+    w.DI->setText("01/03/2025");
+    w.DF->setText("31/03/2025");
+    ASSERT_TRUE(w.aplicar());
+    EXPECT_EQ(w.ceTotal->text(), "R$ 0,00");
+}
+
+// Printing uses the box last applied and the dates as typed; the NF-e sales join the point of
+// sale's, a missing NF-e sum counting as 0.
+TEST_F(RelVendas, PrintsTheLastAppliedBoxWithTypedDates)
+{
+    nfe(1, QDate(2026, 3, 10), "CARTAO", "100.00");
+    nfe(2, QDate(2026, 3, 10), "CARTAO", "50.00", "SIM");
+    nfe(3, QDate(2026, 3, 12), "BOLETO", "1.50");
+    TfrmRelVendas w(dmDados->BDCorvantel);
+    w.show();
+    w.edCaixa->setCurrentText("001");
+    ASSERT_TRUE(w.aplicar());
+    w.edCaixa->setCurrentText("002"); // not applied
+    w.DI->setText("01/03/2026");
+    w.DF->setText("31/03/2026");
+    const auto d = imprimir(w);
+    ASSERT_TRUE(d);
+    const QStringList t = textos(*d);
+    for (const char *s : {"Relatório de venda por período", "Período: 01/03/2026 - 31/03/2026", "PAG.: 1",
+                          "DETALHES DAS VENDAS EM CREDIÁRIO", "MARIA"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << t.join('|').toStdString();
+    const std::pair<const char *, const char *> pares[] = {
+        {"Total :", "R$ 52,00"},   {"Cartão :", "R$ 5,00"},     {"Crediário : ", "R$ 30,00"}, // point of sale, box 001
+        {"Cartão :", "R$ 100,00"}, {"Total :", "R$ 101,50"},                                 // NF-e
+        {"Dinheiro : ", "TOTAL:"},                                  // no NF-e in cash: nothing printed
+        {"TOTAL:", "R$ 153,50"},   {"DINEHIRO:", "R$ 10,00"},     {"CARTÃO:", "R$ 105,00"},
+        {"CREDIÁRIO:", "R$ 30,00"}, {"CHEQUE:", "R$ 7,00"},
+    };
+    for (const auto &[rotulo, valor] : pares)
+        EXPECT_TRUE(par(t, rotulo, valor)) << rotulo << " " << valor << "\n" << t.join(u'|').toStdString();
+    EXPECT_EQ(d->relatorio().dados->linhas(), 1); // the credit sale, whatever the box
+    EXPECT_EQ(w.caixaAplicado(), "001");
+}
+
+// Dates that are no dates: the message, nothing computed, nothing printed.
+TEST_F(RelVendas, InvalidDatesComputeAndPrintNothing)
+{
+    TfrmRelVendas w(dmDados->BDCorvantel);
+    w.show();
+    const QString antes = w.ceTotal->text();
+    w.DI->setText("31/02/2026");
+    apoio::Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    EXPECT_FALSE(w.aplicar());
+    EXPECT_EQ(apoio::ultima(mensagens), "As datas digitadas não são datas válidas");
+    EXPECT_EQ(w.ceTotal->text(), antes);
+    EXPECT_FALSE(imprimir(w));
+    EXPECT_EQ(mensagens.chamadas().size(), 2u);
+}

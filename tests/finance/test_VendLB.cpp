@@ -1,0 +1,171 @@
+#include "support/VendasTeste.h"
+
+#include "ApoioFinance.h"
+#include "finance/ModeloLinhas.h"
+#include "finance/untVendLB.h"
+#include "finance/untVendPromocao.h"
+#include "platform/Ambiente.h"
+#include "platform/relatorio/Relatorio.h"
+#include "shell/untAguarde.h"
+#include "shell/untRelatorioBase.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+// The gross-profit and promotion windows on a real database.
+namespace {
+
+class VendLB : public VendasTeste {
+protected:
+    void SetUp() override
+    {
+        VendasTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        const QDate d(2026, 3, 10);
+        produto("00000001", "ARROZ", "2");
+        produto("00000002", "BATATA", "4");
+        produto("00000003", "CAFE", "1.5");
+        venda({"00000001", d, "00000001", "001", "DINHEIRO", "33", "2", "31"});
+        venda({"00000002", d, "00000001", "001", "DINHEIRO", "50", "0", "50", "N", "D"});  // a DAV
+        venda({"00000003", d, "00000001", "001", "DINHEIRO", "1000", "0", "1000", "S"});   // cancelled
+        item({1, "00000001", "00000001", d, "3", "5", "15", "2"});
+        item({2, "00000001", "00000002", d, "2", "4", "8", "4", "N", "S"});     // at cost, on promotion
+        item({3, "00000001", "00000003", d, "2", "5", "10"});                   // no cost kept: the product's
+        item({4, "00000001", "00000001", d, "9", "5", "45", "2", "S", "S"});    // cancelled, on promotion
+        item({5, "00000002", "00000001", d, "1", "50", "50", "2"});
+        item({6, "00000003", "00000001", d, "1", "1000", "1000", "2"});
+        nfe(1, d, "CARTAO", "100.00");
+        nfe(2, d, "CARTAO", "50.00", "SIM");
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        VendasTeste::TearDown();
+    }
+
+    static QStringList linha(const QAbstractItemModel &m, int l)
+    {
+        QStringList t;
+        for (int c = 0; c < m.columnCount(); ++c)
+            t << m.data(m.index(l, c)).toString();
+        return t;
+    }
+};
+
+} // namespace
+
+// Per product: VV, VC (the product's cost when the item kept none), PC, PV, LB and PL, 0 for a
+// product sold at cost; DAVs, cancelled sales and cancelled items left out. The analytic row adds
+// the sale NF-e not cancelled and takes the discounts off.
+TEST_F(VendLB, GrossProfitPerProductAndAnalyticRow)
+{
+    TfrmVendLB w(dmDados->BDCorvantel);
+    w.show();
+    EXPECT_EQ(w.DI->text(), "14/01/2026");
+    EXPECT_EQ(w.DF->text(), "15/03/2026");
+    EXPECT_EQ(w.modelo->rowCount(), 0); // nothing before "Aplicar"
+    EXPECT_EQ(w.edAnalitico[0]->text(), "");
+
+    w.DI->setText("01/03/2026");
+    w.DF->setText("31/03/2026");
+    ASSERT_TRUE(w.aplicar());
+    ASSERT_EQ(w.modelo->rowCount(), 3);
+    EXPECT_EQ(linha(*w.modelo, 0), (QStringList{"ARROZ", "3,00", "R$ 2,00", "R$ 5,00", "R$ 15,00", "R$ 9,00", "60,00%"}));
+    EXPECT_EQ(linha(*w.modelo, 1), (QStringList{"BATATA", "2,00", "R$ 4,00", "R$ 4,00", "R$ 8,00", "R$ 0,00", "0,00%"}));
+    EXPECT_EQ(linha(*w.modelo, 2), (QStringList{"CAFE", "2,00", "R$ 1,50", "R$ 5,00", "R$ 10,00", "R$ 7,00", "70,00%"}));
+    QStringList analitico;
+    for (QLineEdit *e : w.edAnalitico)
+        analitico << e->text();
+    EXPECT_EQ(analitico, (QStringList{"R$ 33,00", "R$ 100,00", "R$ 133,00", "R$ 2,00", "R$ 131,00", "R$ 17,00",
+                                      "R$ 114,00", "87,02%"}));
+    EXPECT_EQ(w.grdLucro->palette().color(QPalette::AlternateBase), QColor(233, 231, 191));
+    apoio::capturar(w, "frmVendLB");
+
+    // Dates typed since are not what the figures were computed for: the print keeps the applied ones.
+    w.DI->setText("01/01/2026");
+    std::shared_ptr<const rel::Documento> visto;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.responderCom([&](const auto &c) {
+        visto = std::get<0>(c);
+        return 0;
+    });
+    w.imprimir();
+    ASSERT_TRUE(visto);
+    apoio::capturar(*visto, "RelLB");
+    QStringList t;
+    for (int i = 0; i < visto->paginas(); ++i)
+        t << visto->pagina(i).textos();
+    for (const char *s : {"LUCRO BRUTO SOBRE VENDAS", "PERÍODO: 01/03/2026 - 31/03/2026", "BATATA", "Lucro bruto: ",
+                          "R$ 114,00", "Percentual de Lucro: ", "87,02%", "Total de vendas em NFE: "})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.join('|').toStdString();
+}
+
+// An empty period: empty grid, zero figures; bad dates: the message and nothing computed.
+TEST_F(VendLB, EmptyPeriodAndBadDates)
+{
+    TfrmVendLB w(dmDados->BDCorvantel);
+    w.DI->setText("01/01/2025");
+    w.DF->setText("31/01/2025");
+    ASSERT_TRUE(w.aplicar());
+    EXPECT_EQ(w.modelo->rowCount(), 0);
+    EXPECT_EQ(w.edAnalitico[7]->text(), "0,00%");
+
+    w.DF->setText("32/01/2025");
+    apoio::Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    EXPECT_FALSE(w.aplicar());
+    EXPECT_EQ(apoio::ultima(mensagens), "As datas digitadas não são datas válidas");
+}
+
+// A calculation that fails says so, and leaves neither the wait window nor the hourglass behind;
+// printing before any calculation prints the frame without lines under the typed period.
+TEST_F(VendLB, FailureClosesTheWaitWindow)
+{
+    TfrmVendLB w(dmDados->BDCorvantel);
+    std::shared_ptr<const rel::Documento> visto;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.responderCom([&](const auto &c) {
+        visto = std::get<0>(c);
+        return 0;
+    });
+    w.imprimir();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(visto->relatorio().dados->linhas(), 0);
+    EXPECT_TRUE(visto->pagina(0).textos().contains("PERÍODO: 14/01/2026 - 15/03/2026"));
+
+    executar("DROP PROCEDURE PC_LUCRO_ANALITICO");
+    bool aguardeAberto = false;
+    apoio::Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.responderCom([&](const auto &) {
+        aguardeAberto = frmAguarde && frmAguarde->isVisible();
+        return int(mrOk);
+    });
+    EXPECT_FALSE(w.aplicar());
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(apoio::ultima(mensagens), "Erro ao calcular o lucro bruto");
+    EXPECT_FALSE(aguardeAberto);
+    EXPECT_FALSE(frmAguarde && frmAguarde->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.modelo->rowCount(), 0);
+}
+
+// Promotional items not cancelled, with their description; a cancelled one is in neither the
+// list nor the total.
+TEST_F(VendLB, PromotionItems)
+{
+    TfrmVendPromocao w(dmDados->BDCorvantel);
+    w.show();
+    EXPECT_EQ(w.DI->text(), "14/01/2026");
+    EXPECT_EQ(w.modelo->rowCount(), 0);
+    ASSERT_TRUE(w.aplicar());
+    ASSERT_EQ(w.modelo->rowCount(), 1);
+    EXPECT_EQ(linha(*w.modelo, 0),
+              (QStringList{"00000002", "BATATA", "10/03/2026", "R$ 4,00", "2,00", "R$ 8,00"}));
+    EXPECT_EQ(w.lbTotal->text(), "R$ 8,00");
+    apoio::capturar(w, "frmVendPromocao");
+}
