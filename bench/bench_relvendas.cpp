@@ -298,10 +298,7 @@ void BM_Planos(benchmark::State &state)
                                                 "= D.VENDA LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO WHERE D.DATA "
                                                 "BETWEEN :DI AND :DF AND D.CANCELADA = 'N' AND V.CANCELADA = 'N' GROUP BY "
                                                 "D.PRODUTO"));
-        mostrarPlano(c, "monofasico", QStringLiteral("select sum(d.total) AS TOTAL, p.ncm from tbvendasdet d inner join "
-                                                     "tbprodutos p on p.cod = d.produto where p.cstpis = '04' and d.venda "
-                                                     "in (select cod from tbvendas v where v.data between :di and :df and "
-                                                     "v.doc_tipo = 'V') group by ncm"));
+        mostrarPlano(c, "monofasico", TfrmRelVendasMonofasico(c, QStringLiteral("001")).qrPadrao);
         mostrarPlano(c, "vendedor", QStringLiteral("select FORMA, SUM(VALOR) from VW_REL_VENDAS_VP Where data between "
                                                    ":di and :df AND VENDEDOR = :COD group BY VENDEDOR, FORMA"));
     }

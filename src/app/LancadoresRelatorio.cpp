@@ -506,12 +506,7 @@ std::vector<LinhaLancador> montarLinhas()
                          return;
                      JanelaLancada &j = l.janela();
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERÍODO: ", *p, " A "));
-                     j.definirSql(u("qrPadrao"),
-                                  linhas({"select sum(d.total) AS TOTAL, p.ncm from tbvendasdet d inner join tbprodutos "
-                                          "p on p.cod = d.produto",
-                                          "where p.cstpis = '04' and d.venda in (select cod from tbvendas v where "
-                                          "v.data between :di and :df and v.doc_tipo = 'V')",
-                                          "group by ncm"}));
+                     // The window holds the query: only its period is given here.
                      periodoEm(j, "qrPadrao", *p);
                      {
                          AguardeAberto aguarde(u("Preparando o relatório. Aguarde..."));

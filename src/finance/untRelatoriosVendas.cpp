@@ -577,11 +577,13 @@ TfrmRelVendasMonofasico::TfrmRelVendasMonofasico(fb::Conexao &conexao, QString c
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO DE VENDA DOS PRODUTOS MONOFÁSICOS");
-    qrPadrao = linhasSql({"select sum(d.total) AS TOTAL, p.ncm from tbvendasdet d inner join tbprodutos p on p.cod = "
-                          "d.produto",
-                          "where p.cstpis = '04' and d.venda in (select cod from tbvendas v where v.data between :di "
-                          "and :df and v.doc_tipo = 'V')",
-                          "group by ncm"});
+    // From the period's sales to their items: the sales' date index narrows the read, where
+    // "d.venda in (select ... )" walked every item of the table.
+    qrPadrao = linhasSql({"select sum(d.total) AS TOTAL, p.ncm from tbvendas v",
+                          "inner join tbvendasdet d on d.venda = v.cod",
+                          "inner join tbprodutos p on p.cod = d.produto",
+                          "where v.data between :di and :df and v.doc_tipo = 'V' and p.cstpis = '04'",
+                          "group by p.ncm"});
     colunas = {colTexto("COD NCM", "NCM", 40), numero("VALOR VENDIDO", "TOTAL", 50, "R$ #,##0.00")};
     totais = {{u("TOTAL: "), u("TOTAL"), MoedaLocal}};
 }
