@@ -5,7 +5,7 @@
 #include "platform/FormatoBR.h"
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
-#include "shell/GradeSombreada.h"
+#include "shell/JanelaDeItens.h"
 #include "shell/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,20 +86,13 @@ void TfrmNotaEletronica::montarJanela()
     auto *numero = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,13}([.,]\\d*)?$")), this);
     auto *digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9.]*$")), this);
     const auto texto = [this](QWidget *pai, const char *nome, int largura) {
-        QLineEdit *e = campoNomeado(pai, nome, largura);
-        corAoFocar(e, Cores::VerdeClaro, Cores::infoTip());
-        e->installEventFilter(this);
-        return e;
+        return campoDigitado(pai, nome, largura, this);
     };
     const auto valor = [&](QWidget *pai, const char *nome) {
         QLineEdit *e = texto(pai, nome, 20);
         e->setValidator(numero);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return e;
-    };
-    const auto par = [](QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget *w, int largura = 1) {
-        g->addWidget(new QLabel(rotulo, w->parentWidget()), linha, coluna, 1, largura);
-        g->addWidget(w, linha + 1, coluna, 1, largura);
     };
     const auto grade = [](QWidget *pagina) {
         auto *g = new QGridLayout(pagina);
@@ -146,11 +138,11 @@ void TfrmNotaEletronica::montarJanela()
     edCpfCnpj = texto(dest, "edCpfCnpj", 15);
     edIERG = texto(dest, "edIERG", 15);
     edEmail = texto(dest, "edEmail", 50);
-    par(gd, 0, 0, QStringLiteral("Cliente:"), edCliente);
-    par(gd, 0, 1, QStringLiteral("Número:"), edNumero);
-    par(gd, 0, 2, QStringLiteral("Série:"), edSerie);
-    par(gd, 0, 3, QStringLiteral("Emissão:"), edDataEmissao);
-    par(gd, 0, 4, QStringLiteral("Modelo:"), cbModelo);
+    rotuloAcima(gd, 0, 0, QStringLiteral("Cliente:"), edCliente);
+    rotuloAcima(gd, 0, 1, QStringLiteral("Número:"), edNumero);
+    rotuloAcima(gd, 0, 2, QStringLiteral("Série:"), edSerie);
+    rotuloAcima(gd, 0, 3, QStringLiteral("Emissão:"), edDataEmissao);
+    rotuloAcima(gd, 0, 4, QStringLiteral("Modelo:"), cbModelo);
     gd->addWidget(tipo, 0, 5, 2, 1);
     auto *nome = new QHBoxLayout;
     nome->setSpacing(2);
@@ -158,9 +150,9 @@ void TfrmNotaEletronica::montarJanela()
     nome->addWidget(btCadFornecedores);
     gd->addWidget(new QLabel(QStringLiteral("Nome:"), dest), 2, 0, 1, 3);
     gd->addLayout(nome, 3, 0, 1, 3);
-    par(gd, 2, 3, QStringLiteral("CPF/CNPJ:"), edCpfCnpj);
-    par(gd, 2, 4, QStringLiteral("IE/RG:"), edIERG);
-    par(gd, 2, 5, QStringLiteral("E-mail:"), edEmail);
+    rotuloAcima(gd, 2, 3, QStringLiteral("CPF/CNPJ:"), edCpfCnpj);
+    rotuloAcima(gd, 2, 4, QStringLiteral("IE/RG:"), edIERG);
+    rotuloAcima(gd, 2, 5, QStringLiteral("E-mail:"), edEmail);
     pcCabecalho->addTab(dest, QStringLiteral("Destinatário"));
 
     auto *ende = new QWidget;
@@ -170,10 +162,10 @@ void TfrmNotaEletronica::montarJanela()
     edUF = texto(ende, "edUF", 2);
     edUF->setReadOnly(true);
     edCEP = texto(ende, "edCEP", 8);
-    par(ge, 0, 0, QStringLiteral("Endereço:"), edEndereco, 4);
-    par(ge, 2, 0, QStringLiteral("Cidade:"), edCidade, 2);
-    par(ge, 2, 2, QStringLiteral("UF:"), edUF);
-    par(ge, 2, 3, QStringLiteral("CEP:"), edCEP);
+    rotuloAcima(ge, 0, 0, QStringLiteral("Endereço:"), edEndereco, 4);
+    rotuloAcima(ge, 2, 0, QStringLiteral("Cidade:"), edCidade, 2);
+    rotuloAcima(ge, 2, 2, QStringLiteral("UF:"), edUF);
+    rotuloAcima(ge, 2, 3, QStringLiteral("CEP:"), edCEP);
     ge->setRowStretch(4, 1);
     pcCabecalho->addTab(ende, QStringLiteral("Endereço"));
 
@@ -184,11 +176,11 @@ void TfrmNotaEletronica::montarJanela()
     edCidadeEntrega = texto(entr, "edCidadeEntrega", 50);
     edUFEntrega = texto(entr, "edUFEntrega", 2);
     edCEPEntrega = texto(entr, "edCEPEntrega", 8);
-    par(gn, 0, 0, QStringLiteral("Endereço:"), edEnderecoEntrega, 3);
-    par(gn, 0, 3, QStringLiteral("Complemento:"), edComplementoEntrega);
-    par(gn, 2, 0, QStringLiteral("Cidade:"), edCidadeEntrega, 2);
-    par(gn, 2, 2, QStringLiteral("UF:"), edUFEntrega);
-    par(gn, 2, 3, QStringLiteral("CEP:"), edCEPEntrega);
+    rotuloAcima(gn, 0, 0, QStringLiteral("Endereço:"), edEnderecoEntrega, 3);
+    rotuloAcima(gn, 0, 3, QStringLiteral("Complemento:"), edComplementoEntrega);
+    rotuloAcima(gn, 2, 0, QStringLiteral("Cidade:"), edCidadeEntrega, 2);
+    rotuloAcima(gn, 2, 2, QStringLiteral("UF:"), edUFEntrega);
+    rotuloAcima(gn, 2, 3, QStringLiteral("CEP:"), edCEPEntrega);
     gn->setRowStretch(4, 1);
     pcCabecalho->addTab(entr, QStringLiteral("Endereço Entrega"));
     for (QLineEdit *e : {edCEP, edCEPEntrega})
@@ -216,9 +208,9 @@ void TfrmNotaEletronica::montarJanela()
     edNomeTransp = texto(frete, "edNomeTransp", 40);
     edFrete = valor(frete, "edFrete");
     gf->addWidget(porConta, 0, 0, 2, 3);
-    par(gf, 2, 0, QStringLiteral("CNPJ transportadora:"), edCnpjTransp);
-    par(gf, 2, 1, QStringLiteral("Transportadora:"), edNomeTransp);
-    par(gf, 2, 2, QStringLiteral("Valor do frete:"), edFrete);
+    rotuloAcima(gf, 2, 0, QStringLiteral("CNPJ transportadora:"), edCnpjTransp);
+    rotuloAcima(gf, 2, 1, QStringLiteral("Transportadora:"), edNomeTransp);
+    rotuloAcima(gf, 2, 2, QStringLiteral("Valor do frete:"), edFrete);
     gf->setRowStretch(4, 1);
     pcCabecalho->addTab(frete, QStringLiteral("Frete"));
 
@@ -274,16 +266,16 @@ void TfrmNotaEletronica::montarJanela()
     edVlTotal = valor(item, "edVlTotal");
     edVlTotal->setReadOnly(true);
     digitarMaiusculas(edUnd);
-    par(gi, 2, 0, QStringLiteral("Quant.:"), edQnt);
-    par(gi, 2, 1, QStringLiteral("Und.:"), edUnd);
-    par(gi, 2, 2, QStringLiteral("Valor unit.:"), edVlUnt);
-    par(gi, 2, 3, QStringLiteral("CFOP:"), edCFOP);
-    par(gi, 2, 4, QStringLiteral("ST:"), edST);
-    par(gi, 2, 5, QStringLiteral("% Base ICMS:"), edBcIcms);
-    par(gi, 2, 6, QStringLiteral("Valor ICMS:"), edVlIcms);
-    par(gi, 2, 7, QStringLiteral("Valor ISSQN:"), edVlIssqn);
-    par(gi, 2, 8, QStringLiteral("Valor IPI:"), edVlIpi);
-    par(gi, 2, 9, QStringLiteral("Total:"), edVlTotal);
+    rotuloAcima(gi, 2, 0, QStringLiteral("Quant.:"), edQnt);
+    rotuloAcima(gi, 2, 1, QStringLiteral("Und.:"), edUnd);
+    rotuloAcima(gi, 2, 2, QStringLiteral("Valor unit.:"), edVlUnt);
+    rotuloAcima(gi, 2, 3, QStringLiteral("CFOP:"), edCFOP);
+    rotuloAcima(gi, 2, 4, QStringLiteral("ST:"), edST);
+    rotuloAcima(gi, 2, 5, QStringLiteral("% Base ICMS:"), edBcIcms);
+    rotuloAcima(gi, 2, 6, QStringLiteral("Valor ICMS:"), edVlIcms);
+    rotuloAcima(gi, 2, 7, QStringLiteral("Valor ISSQN:"), edVlIssqn);
+    rotuloAcima(gi, 2, 8, QStringLiteral("Valor IPI:"), edVlIpi);
+    rotuloAcima(gi, 2, 9, QStringLiteral("Total:"), edVlTotal);
     v->addWidget(item);
 
     // What is typed is the pending item's value.
@@ -311,18 +303,7 @@ void TfrmNotaEletronica::montarJanela()
 
     // The confirmed items and the totals side by side
     auto *meioJanela = new QHBoxLayout;
-    grdItens = new QTableWidget(0, 5, this);
-    grdItens->setObjectName(QStringLiteral("grdItens"));
-    grdItens->setHorizontalHeaderLabels({QStringLiteral("Produto"), QStringLiteral("Descrição"), QStringLiteral("QNT"),
-                                         QStringLiteral("Valor"), QStringLiteral("Total")});
-    grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdItens->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdItens->setFocusPolicy(Qt::NoFocus);
-    grdItens->verticalHeader()->hide();
-    grdItens->verticalHeader()->setDefaultSectionSize(20);
-    grdItens->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    sombrearLinhas(grdItens, CorCreme);
+    grdItens = gradeDeItens(this);
     meioJanela->addWidget(grdItens, 1);
 
     auto *imposto = new QGroupBox(QStringLiteral("Cálculo do Imposto"), this);
@@ -351,19 +332,19 @@ void TfrmNotaEletronica::montarJanela()
     QFont negrito = edTotNota->font();
     negrito.setBold(true);
     edTotNota->setFont(negrito);
-    par(gt, 0, 0, QStringLiteral("Base ICMS:"), edTotBcIcms);
-    par(gt, 0, 1, QStringLiteral("Valor ICMS:"), edTotVlIcms);
-    par(gt, 2, 0, QStringLiteral("Base ICMS ST:"), edTotBcIcmsSt);
-    par(gt, 2, 1, QStringLiteral("Valor ICMS ST:"), edTotVlIcmsSt);
-    par(gt, 4, 0, QStringLiteral("Frete:"), edTotFrete);
-    par(gt, 4, 1, QStringLiteral("Seguro:"), edTotSeguro);
-    par(gt, 6, 0, QStringLiteral("Desconto:"), edTotDesconto);
-    par(gt, 6, 1, QStringLiteral("Outras despesas:"), edTotDespesas);
-    par(gt, 8, 0, QStringLiteral("Base ISSQN:"), edTotBcIssqn);
-    par(gt, 8, 1, QStringLiteral("Valor ISSQN:"), edTotVlIssqn);
-    par(gt, 10, 0, QStringLiteral("Valor IPI:"), edTotIpi);
-    par(gt, 10, 1, QStringLiteral("Total produtos:"), edTotProdutos);
-    par(gt, 12, 0, QStringLiteral("Total da nota:"), edTotNota, 2);
+    rotuloAcima(gt, 0, 0, QStringLiteral("Base ICMS:"), edTotBcIcms);
+    rotuloAcima(gt, 0, 1, QStringLiteral("Valor ICMS:"), edTotVlIcms);
+    rotuloAcima(gt, 2, 0, QStringLiteral("Base ICMS ST:"), edTotBcIcmsSt);
+    rotuloAcima(gt, 2, 1, QStringLiteral("Valor ICMS ST:"), edTotVlIcmsSt);
+    rotuloAcima(gt, 4, 0, QStringLiteral("Frete:"), edTotFrete);
+    rotuloAcima(gt, 4, 1, QStringLiteral("Seguro:"), edTotSeguro);
+    rotuloAcima(gt, 6, 0, QStringLiteral("Desconto:"), edTotDesconto);
+    rotuloAcima(gt, 6, 1, QStringLiteral("Outras despesas:"), edTotDespesas);
+    rotuloAcima(gt, 8, 0, QStringLiteral("Base ISSQN:"), edTotBcIssqn);
+    rotuloAcima(gt, 8, 1, QStringLiteral("Valor ISSQN:"), edTotVlIssqn);
+    rotuloAcima(gt, 10, 0, QStringLiteral("Valor IPI:"), edTotIpi);
+    rotuloAcima(gt, 10, 1, QStringLiteral("Total produtos:"), edTotProdutos);
+    rotuloAcima(gt, 12, 0, QStringLiteral("Total da nota:"), edTotNota, 2);
     gt->setRowStretch(14, 1);
     meioJanela->addWidget(imposto);
     v->addLayout(meioJanela, 1);
@@ -375,14 +356,7 @@ void TfrmNotaEletronica::montarJanela()
     btAbrir->setObjectName(QStringLiteral("btAbrir"));
     btExcluir = new QPushButton(QStringLiteral("Excluir"), this);
     btExcluir->setObjectName(QStringLiteral("btExcluir"));
-    btNovo = new QPushButton(QStringLiteral("&Novo [F2]"), this);
-    btNovo->setObjectName(QStringLiteral("btNovo"));
-    btCancelar = new QPushButton(QStringLiteral("&Cancelar [ESC]"), this);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    btGravar = new QPushButton(QStringLiteral("&Gravar [F10]"), this);
-    btGravar->setObjectName(QStringLiteral("btGravar"));
-    btFechar = new QPushButton(QStringLiteral("&Fechar [ESC]"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    criarBotoesLancamento(this, btNovo, btCancelar, btGravar, btFechar);
     botoes->addWidget(btExcluirItem);
     botoes->addWidget(btAbrir);
     botoes->addWidget(btExcluir);
@@ -425,11 +399,7 @@ void TfrmNotaEletronica::montarJanela()
 
 void TfrmNotaEletronica::ajustarEstado()
 {
-    btNovo->setEnabled(!m_aberta);
-    btFechar->setEnabled(!m_aberta);
-    btCancelar->setEnabled(m_aberta);
-    btGravar->setEnabled(m_aberta);
-    btExcluirItem->setEnabled(m_aberta);
+    travarBotoesLancamento(botoes(), m_aberta, {btExcluirItem});
     for (QLineEdit *e : {edCliente, edNumero, edSerie, edDataEmissao, edQnt, edCFOP})
         e->setReadOnly(!m_aberta);
 }
@@ -534,20 +504,11 @@ void TfrmNotaEletronica::mostrarItem()
 
 void TfrmNotaEletronica::mostrarItens()
 {
-    grdItens->setRowCount(static_cast<int>(m_itens.size()));
-    for (int r = 0; r < grdItens->rowCount(); ++r) {
-        const ItemNota &i = m_itens[static_cast<std::size_t>(r)];
-        const QString celulas[] = {i.PRODUTO, i.DESCRICAO, valorTexto(i.QNT), valorTexto(i.VL_UNT, 4),
-                                   valorTexto(i.VL_TOTAL, 4)};
-        for (int c = 0; c < 5; ++c) {
-            auto *celula = new QTableWidgetItem(celulas[c]);
-            if (c >= 2)
-                celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grdItens->setItem(r, c, celula);
-        }
-    }
-    if (!m_itens.empty())
-        grdItens->selectRow(grdItens->rowCount() - 1);
+    std::vector<std::array<QString, 5>> linhas;
+    linhas.reserve(m_itens.size());
+    for (const ItemNota &i : m_itens)
+        linhas.push_back({i.PRODUTO, i.DESCRICAO, valorTexto(i.QNT), valorTexto(i.VL_UNT, 4), valorTexto(i.VL_TOTAL, 4)});
+    mostrarNaGradeDeItens(grdItens, linhas);
 }
 
 void TfrmNotaEletronica::mostrarTotais()
@@ -785,24 +746,7 @@ void TfrmNotaEletronica::showEvent(QShowEvent *e)
 
 bool TfrmNotaEletronica::FormKeyDown(int tecla)
 {
-    switch (tecla) {
-    case Qt::Key_F2:
-        if (btNovo->isEnabled())
-            btNovo->click();
-        return true;
-    case Qt::Key_Escape:
-        if (btFechar->isEnabled())
-            btFechar->click();
-        else if (btCancelar->isEnabled())
-            btCancelar->click();
-        return true;
-    case Qt::Key_F10:
-        if (btGravar->isEnabled())
-            btGravar->click();
-        return true;
-    default:
-        return false;
-    }
+    return teclaDeLancamento(botoes(), tecla);
 }
 
 void TfrmNotaEletronica::keyPressEvent(QKeyEvent *e)
@@ -860,23 +804,10 @@ bool TfrmNotaEletronica::eventFilter(QObject *objeto, QEvent *evento)
             StatusBar1->clearMessage();
     }
     if (!m_verificando && saiuDoCampo(evento, btCancelar)) {
-        using Saida = void (TfrmNotaEletronica::*)();
-        const std::pair<QObject *, Saida> saidas[] = {
-            {edCliente, &TfrmNotaEletronica::clienteSaiu},
-            {edProduto, &TfrmNotaEletronica::produtoSaiu},
-            {edQnt, &TfrmNotaEletronica::quantidadeSaiu},
-        };
-        for (const auto &[campo, saida] : saidas)
-            if (objeto == campo) {
-                m_verificando = true;
-                try {
-                    (this->*saida)();
-                } catch (const std::exception &e) {
-                    avisarErro(windowTitle(), e);
-                }
-                m_verificando = false;
-                break;
-            }
+        saidaDoCampo(this, objeto, m_verificando,
+                     {{edCliente, &TfrmNotaEletronica::clienteSaiu},
+                      {edProduto, &TfrmNotaEletronica::produtoSaiu},
+                      {edQnt, &TfrmNotaEletronica::quantidadeSaiu}});
         // A price typed with more places shows as kept (four places).
         if (objeto == edVlUnt && m_pendente)
             edVlUnt->setText(valorTexto(m_pendente->VL_UNT, 4));

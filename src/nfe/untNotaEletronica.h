@@ -2,6 +2,7 @@
 
 #include "nfe/NotaEletronica.h"
 #include "platform/Firebird.h"
+#include "shell/JanelaDeItens.h"
 
 #include <QDialog>
 
@@ -84,6 +85,7 @@ public:
 
     // F2, Esc, F10; true when the key was used.
     bool FormKeyDown(int tecla);
+    BotoesLancamento botoes() const { return {btNovo, btCancelar, btGravar, btFechar}; }
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -7,7 +7,7 @@
 #include "platform/FormatoBR.h"
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
-#include "shell/GradeSombreada.h"
+#include "shell/JanelaDeItens.h"
 #include "shell/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,10 +74,7 @@ void TfrmEntradaProdutos::montarJanela()
 {
     auto *numero = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,13}([.,]\\d{0,4})?$")), this);
     const auto editavel = [this](QWidget *pai, const char *nome, int largura) {
-        QLineEdit *e = campoNomeado(pai, nome, largura);
-        corAoFocar(e, Cores::VerdeClaro, Cores::infoTip());
-        e->installEventFilter(this);
-        return e;
+        return campoDigitado(pai, nome, largura, this);
     };
     const auto valor = [&](QWidget *pai, const char *nome) {
         QLineEdit *e = editavel(pai, nome, 18);
@@ -91,10 +87,6 @@ void TfrmEntradaProdutos::montarJanela()
         e->setObjectName(QString::fromLatin1(nome));
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return e;
-    };
-    const auto par = [](QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget *w, int largura = 1) {
-        g->addWidget(new QLabel(rotulo, w->parentWidget()), linha, coluna, 1, largura);
-        g->addWidget(w, linha + 1, coluna, 1, largura);
     };
 
     auto *v = new QVBoxLayout(this);
@@ -123,20 +115,20 @@ void TfrmEntradaProdutos::montarJanela()
     edEmissao = editavel(cab, "edEmissao", 0);
     edEmissao->setInputMask(QStringLiteral("99/99/9999"));
     edSerie = editavel(cab, "edSerie", 10);
-    par(g, 0, 0, QStringLiteral("Fornecedor:"), edFornecedor);
+    rotuloAcima(g, 0, 0, QStringLiteral("Fornecedor:"), edFornecedor);
     g->addWidget(lbNomeFornecedor, 1, 1, 1, 2);
     g->addWidget(modelo, 0, 3, 2, 1);
-    par(g, 0, 4, QStringLiteral("Chave da NF-e:"), edChave, 3);
-    par(g, 2, 0, QStringLiteral("Entrada:"), edEntrada);
-    par(g, 2, 1, QStringLiteral("Num. da Nota:"), edDocumento);
-    par(g, 2, 2, QStringLiteral("Emissao:"), edEmissao);
-    par(g, 2, 3, QStringLiteral("Série NF:"), edSerie);
+    rotuloAcima(g, 0, 4, QStringLiteral("Chave da NF-e:"), edChave, 3);
+    rotuloAcima(g, 2, 0, QStringLiteral("Entrada:"), edEntrada);
+    rotuloAcima(g, 2, 1, QStringLiteral("Num. da Nota:"), edDocumento);
+    rotuloAcima(g, 2, 2, QStringLiteral("Emissao:"), edEmissao);
+    rotuloAcima(g, 2, 3, QStringLiteral("Série NF:"), edSerie);
     edValorLiquido = valor(cab, "edValorLiquido");
     edBaseICMS = valor(cab, "edBaseICMS");
     edValorICMS = valor(cab, "edValorICMS");
-    par(g, 2, 4, QStringLiteral("Valor TOTAL dos produtos:"), edValorLiquido);
-    par(g, 2, 5, QStringLiteral("Base ICMS:"), edBaseICMS);
-    par(g, 2, 6, QStringLiteral("Valor ICMS:"), edValorICMS);
+    rotuloAcima(g, 2, 4, QStringLiteral("Valor TOTAL dos produtos:"), edValorLiquido);
+    rotuloAcima(g, 2, 5, QStringLiteral("Base ICMS:"), edBaseICMS);
+    rotuloAcima(g, 2, 6, QStringLiteral("Valor ICMS:"), edValorICMS);
     edBaseST = valor(cab, "edBaseST");
     edValorST = valor(cab, "edValorST");
     edIPI = valor(cab, "edIPI");
@@ -144,13 +136,13 @@ void TfrmEntradaProdutos::montarJanela()
     edDescontos = valor(cab, "edDescontos");
     edItens = valor(cab, "edItens");
     edFrete = valor(cab, "edFrete");
-    par(g, 4, 0, QStringLiteral("Base ICMS ST:"), edBaseST);
-    par(g, 4, 1, QStringLiteral("Valor ICMS ST:"), edValorST);
-    par(g, 4, 2, QStringLiteral(" IPI:"), edIPI);
-    par(g, 4, 3, QStringLiteral("Outras desp.:"), edOutras);
-    par(g, 4, 4, QStringLiteral("Descontos:"), edDescontos);
-    par(g, 4, 5, QStringLiteral("Qtd.Itens:"), edItens);
-    par(g, 4, 6, QStringLiteral("Valor Frete:"), edFrete);
+    rotuloAcima(g, 4, 0, QStringLiteral("Base ICMS ST:"), edBaseST);
+    rotuloAcima(g, 4, 1, QStringLiteral("Valor ICMS ST:"), edValorST);
+    rotuloAcima(g, 4, 2, QStringLiteral(" IPI:"), edIPI);
+    rotuloAcima(g, 4, 3, QStringLiteral("Outras desp.:"), edOutras);
+    rotuloAcima(g, 4, 4, QStringLiteral("Descontos:"), edDescontos);
+    rotuloAcima(g, 4, 5, QStringLiteral("Qtd.Itens:"), edItens);
+    rotuloAcima(g, 4, 6, QStringLiteral("Valor Frete:"), edFrete);
     auto *destino = new QGroupBox(QStringLiteral(" Destinação "), cab);
     auto *dl = new QHBoxLayout(destino);
     dl->setContentsMargins(6, 0, 6, 0);
@@ -161,7 +153,7 @@ void TfrmEntradaProdutos::montarJanela()
     }
     g->addWidget(destino, 6, 0, 2, 4);
     edValorNF = valor(cab, "edValorNF");
-    par(g, 6, 6, QStringLiteral("Valor Total NF:"), edValorNF);
+    rotuloAcima(g, 6, 6, QStringLiteral("Valor Total NF:"), edValorNF);
     v->addWidget(cab);
 
     // The item being typed
@@ -188,11 +180,11 @@ void TfrmEntradaProdutos::montarJanela()
     produto->addWidget(btCadProdutos);
     gi->addWidget(new QLabel(QStringLiteral("Produto:"), item), 0, 0);
     gi->addLayout(produto, 1, 0);
-    par(gi, 0, 1, QStringLiteral("Referência:"), edReferencia);
-    par(gi, 0, 2, QStringLiteral("Und.:"), edUnidade);
-    par(gi, 0, 3, QStringLiteral("Descrição:"), edDescricao, 3);
-    par(gi, 0, 6, QStringLiteral("CFOP:"), edCFOP);
-    par(gi, 0, 7, QStringLiteral("Relação:"), edRelacao);
+    rotuloAcima(gi, 0, 1, QStringLiteral("Referência:"), edReferencia);
+    rotuloAcima(gi, 0, 2, QStringLiteral("Und.:"), edUnidade);
+    rotuloAcima(gi, 0, 3, QStringLiteral("Descrição:"), edDescricao, 3);
+    rotuloAcima(gi, 0, 6, QStringLiteral("CFOP:"), edCFOP);
+    rotuloAcima(gi, 0, 7, QStringLiteral("Relação:"), edRelacao);
     edQuant = valor(item, "edQuant");
     edValor = valor(item, "edValor");
     edValIPI = valor(item, "edValIPI");
@@ -201,14 +193,14 @@ void TfrmEntradaProdutos::montarJanela()
     edAgregado = valor(item, "edAgregado");
     edDesconto = valor(item, "edDesconto");
     edTotalLiquido = calculado(item, "edTotalLiquido");
-    par(gi, 2, 0, QStringLiteral("Quant.:"), edQuant);
-    par(gi, 2, 1, QStringLiteral("Custo prod.:"), edValor);
-    par(gi, 2, 2, QStringLiteral("Val. IPI:"), edValIPI);
-    par(gi, 2, 3, QStringLiteral("Alic. IPI:"), edAlicIPI);
-    par(gi, 2, 4, QStringLiteral("Total Bruto: "), edTotal);
-    par(gi, 2, 5, QStringLiteral("Agregado:"), edAgregado);
-    par(gi, 2, 6, QStringLiteral("Desconto:"), edDesconto);
-    par(gi, 2, 7, QStringLiteral("Total líq.: "), edTotalLiquido);
+    rotuloAcima(gi, 2, 0, QStringLiteral("Quant.:"), edQuant);
+    rotuloAcima(gi, 2, 1, QStringLiteral("Custo prod.:"), edValor);
+    rotuloAcima(gi, 2, 2, QStringLiteral("Val. IPI:"), edValIPI);
+    rotuloAcima(gi, 2, 3, QStringLiteral("Alic. IPI:"), edAlicIPI);
+    rotuloAcima(gi, 2, 4, QStringLiteral("Total Bruto: "), edTotal);
+    rotuloAcima(gi, 2, 5, QStringLiteral("Agregado:"), edAgregado);
+    rotuloAcima(gi, 2, 6, QStringLiteral("Desconto:"), edDesconto);
+    rotuloAcima(gi, 2, 7, QStringLiteral("Total líq.: "), edTotalLiquido);
     edCustoTotal = calculado(item, "edCustoTotal");
     edMargemAtac = valor(item, "edMargemAtac");
     edPrecoAtac = valor(item, "edPrecoAtac");
@@ -217,13 +209,13 @@ void TfrmEntradaProdutos::montarJanela()
     edPrecoVenda = valor(item, "edPrecoVenda");
     edConfirma = editavel(item, "edConfirma", 1);
     digitarMaiusculas(edConfirma);
-    par(gi, 4, 0, QStringLiteral("Custo total:"), edCustoTotal);
-    par(gi, 4, 1, QStringLiteral("Margem atac.:"), edMargemAtac);
-    par(gi, 4, 2, QStringLiteral("Preço atac.:"), edPrecoAtac);
-    par(gi, 4, 3, QStringLiteral("Custo varejo:"), edCustoVarejo);
-    par(gi, 4, 4, QStringLiteral("Margem:"), edMargem);
-    par(gi, 4, 5, QStringLiteral("Preço Venda:"), edPrecoVenda);
-    par(gi, 4, 6, QStringLiteral("Confirma?"), edConfirma);
+    rotuloAcima(gi, 4, 0, QStringLiteral("Custo total:"), edCustoTotal);
+    rotuloAcima(gi, 4, 1, QStringLiteral("Margem atac.:"), edMargemAtac);
+    rotuloAcima(gi, 4, 2, QStringLiteral("Preço atac.:"), edPrecoAtac);
+    rotuloAcima(gi, 4, 3, QStringLiteral("Custo varejo:"), edCustoVarejo);
+    rotuloAcima(gi, 4, 4, QStringLiteral("Margem:"), edMargem);
+    rotuloAcima(gi, 4, 5, QStringLiteral("Preço Venda:"), edPrecoVenda);
+    rotuloAcima(gi, 4, 6, QStringLiteral("Confirma?"), edConfirma);
     v->addWidget(item);
 
     m_valoresItem = {{edRelacao, &ItemDigitado::RELACAO},      {edQuant, &ItemDigitado::QUANT},
@@ -242,18 +234,7 @@ void TfrmEntradaProdutos::montarJanela()
     connect(edConfirma, &QLineEdit::textChanged, this, [this](const QString &t) { m_item.CONFIRM = t; });
 
     // The staged items
-    grdItens = new QTableWidget(0, 5, this);
-    grdItens->setObjectName(QStringLiteral("grdItens"));
-    grdItens->setHorizontalHeaderLabels({QStringLiteral("Produto"), QStringLiteral("Descrição"), QStringLiteral("QNT"),
-                                         QStringLiteral("Valor"), QStringLiteral("Total")});
-    grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdItens->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdItens->setFocusPolicy(Qt::NoFocus);
-    grdItens->verticalHeader()->hide();
-    grdItens->verticalHeader()->setDefaultSectionSize(20);
-    grdItens->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    sombrearLinhas(grdItens, CorCreme);
+    grdItens = gradeDeItens(this);
     v->addWidget(grdItens, 1);
 
     auto *sob = new QHBoxLayout;
@@ -276,14 +257,7 @@ void TfrmEntradaProdutos::montarJanela()
     v->addLayout(sob);
 
     auto *botoes = new QHBoxLayout;
-    btNovo = new QPushButton(QStringLiteral("&Novo [F2]"), this);
-    btNovo->setObjectName(QStringLiteral("btNovo"));
-    btCancelar = new QPushButton(QStringLiteral("&Cancelar [ESC]"), this);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    btGravar = new QPushButton(QStringLiteral("&Gravar [F10]"), this);
-    btGravar->setObjectName(QStringLiteral("btGravar"));
-    btFechar = new QPushButton(QStringLiteral("&Fechar [ESC]"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    criarBotoesLancamento(this, btNovo, btCancelar, btGravar, btFechar);
     botoes->addWidget(new QLabel(QStringLiteral("F12 - Entradas pendentes"), this));
     botoes->addStretch(1);
     for (QPushButton *b : {btNovo, btCancelar, btGravar, btFechar}) {
@@ -316,11 +290,7 @@ void TfrmEntradaProdutos::montarJanela()
 
 void TfrmEntradaProdutos::TravarBotoes()
 {
-    btNovo->setEnabled(!m_aberta);
-    btFechar->setEnabled(!m_aberta);
-    btCancelar->setEnabled(m_aberta);
-    btGravar->setEnabled(m_aberta);
-    btExcluirItem->setEnabled(m_aberta);
+    travarBotoesLancamento(botoes(), m_aberta, {btExcluirItem});
 }
 
 void TfrmEntradaProdutos::ControlarCampos()
@@ -396,24 +366,17 @@ void TfrmEntradaProdutos::mostrarItens()
 {
     const auto itens = m_aberta ? itensEstagiados(m_conexao, m_cab.COD) : std::vector<ItemEstagiado>{};
     m_idsGrade.clear();
-    grdItens->setRowCount(int(itens.size()));
+    std::vector<std::array<QString, 5>> linhas;
+    linhas.reserve(itens.size());
     Decimal total;
-    for (int r = 0; r < int(itens.size()); ++r) {
-        const ItemEstagiado &i = itens[size_t(r)];
+    for (const ItemEstagiado &i : itens) {
         m_idsGrade.push_back(i.id);
         total += i.TOTALLIQUIDO;
-        const QString textos[] = {i.PRODUTO, i.DESCRICAO, formatarN(i.QUANT, 0, 2).trimmed(),
-                                  formatarN(Decimal::deDouble(i.VALOR, 2), 0, 2).trimmed(),
-                                  formatarN(Decimal::deDouble(i.TOTAL, 2), 0, 2).trimmed()};
-        for (int c = 0; c < 5; ++c) {
-            auto *cel = new QTableWidgetItem(textos[c]);
-            if (c >= 2)
-                cel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grdItens->setItem(r, c, cel);
-        }
+        linhas.push_back({i.PRODUTO, i.DESCRICAO, formatarN(i.QUANT, 0, 2).trimmed(),
+                          formatarN(Decimal::deDouble(i.VALOR, 2), 0, 2).trimmed(),
+                          formatarN(Decimal::deDouble(i.TOTAL, 2), 0, 2).trimmed()});
     }
-    if (!itens.empty())
-        grdItens->selectRow(int(itens.size()) - 1);
+    mostrarNaGradeDeItens(grdItens, linhas);
     lbTotal->setText(m_aberta ? formatarN(total, 0, 2).trimmed() : QString());
 }
 
@@ -913,27 +876,11 @@ void TfrmEntradaProdutos::showEvent(QShowEvent *e)
 
 bool TfrmEntradaProdutos::FormKeyDown(int tecla)
 {
-    switch (tecla) {
-    case Qt::Key_F2:
-        if (btNovo->isEnabled())
-            btNovo->click();
-        return true;
-    case Qt::Key_Escape:
-        if (btFechar->isEnabled())
-            btFechar->click();
-        else if (btCancelar->isEnabled())
-            btCancelar->click();
-        return true;
-    case Qt::Key_F10:
-        if (btGravar->isEnabled())
-            btGravar->click();
-        return true;
-    case Qt::Key_F12:
+    if (tecla == Qt::Key_F12) {
         abrirPendentes();
         return true;
-    default:
-        return false;
     }
+    return teclaDeLancamento(botoes(), tecla);
 }
 
 void TfrmEntradaProdutos::keyPressEvent(QKeyEvent *e)
@@ -974,27 +921,15 @@ bool TfrmEntradaProdutos::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == edCFOP && evento->type() == QEvent::FocusIn)
         cfopEntrou();
     if (!m_verificando && saiuDoCampo(evento, btCancelar)) {
-        using Saida = void (TfrmEntradaProdutos::*)();
-        const std::pair<QObject *, Saida> saidas[] = {
-            {edFornecedor, &TfrmEntradaProdutos::fornecedorSaiu}, {edChave, &TfrmEntradaProdutos::chaveSaiu},
-            {edDocumento, &TfrmEntradaProdutos::documentoSaiu},   {edEmissao, &TfrmEntradaProdutos::emissaoSaiu},
-            {edFrete, &TfrmEntradaProdutos::freteSaiu},           {edProduto, &TfrmEntradaProdutos::produtoSaiu},
-            {edCFOP, &TfrmEntradaProdutos::cfopSaiu},             {edAlicIPI, &TfrmEntradaProdutos::alicIPISaiu},
-            {edDesconto, &TfrmEntradaProdutos::descontoSaiu},     {edMargemAtac, &TfrmEntradaProdutos::margemAtacSaiu},
-            {edPrecoAtac, &TfrmEntradaProdutos::precoAtacSaiu},   {edMargem, &TfrmEntradaProdutos::margemSaiu},
-            {edPrecoVenda, &TfrmEntradaProdutos::precoVendaSaiu}, {edConfirma, &TfrmEntradaProdutos::confirmaSaiu},
-        };
-        for (const auto &[campo, saida] : saidas)
-            if (objeto == campo) {
-                m_verificando = true;
-                try {
-                    (this->*saida)();
-                } catch (const std::exception &e) {
-                    avisarErro(windowTitle(), e);
-                }
-                m_verificando = false;
-                break;
-            }
+        using J = TfrmEntradaProdutos;
+        saidaDoCampo(this, objeto, m_verificando,
+                     {{edFornecedor, &J::fornecedorSaiu}, {edChave, &J::chaveSaiu},
+                      {edDocumento, &J::documentoSaiu},   {edEmissao, &J::emissaoSaiu},
+                      {edFrete, &J::freteSaiu},           {edProduto, &J::produtoSaiu},
+                      {edCFOP, &J::cfopSaiu},             {edAlicIPI, &J::alicIPISaiu},
+                      {edDesconto, &J::descontoSaiu},     {edMargemAtac, &J::margemAtacSaiu},
+                      {edPrecoAtac, &J::precoAtacSaiu},   {edMargem, &J::margemSaiu},
+                      {edPrecoVenda, &J::precoVendaSaiu}, {edConfirma, &J::confirmaSaiu}});
         if (objeto == edCFOP)
             StatusBar1->clearMessage();
     }

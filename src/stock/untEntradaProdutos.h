@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Firebird.h"
+#include "shell/JanelaDeItens.h"
 #include "stock/EntradaProdutos.h"
 
 #include <QDialog>
@@ -85,6 +86,7 @@ public:
 
     // F2, Esc, F10, F12; true when the key was used.
     bool FormKeyDown(int tecla);
+    BotoesLancamento botoes() const { return {btNovo, btCancelar, btGravar, btFechar}; }
 
 protected:
     void showEvent(QShowEvent *e) override;
