@@ -969,3 +969,11 @@ void TfrmCadProdutos::ExecutarPrograma(const QString &programa, const QString &p
 {
     ExecutarShell::executar(programa, parametros);
 }
+
+void abrirCadastroProdutos(fb::Conexao &conexao, QWidget *pai)
+{
+    TfrmCadProdutos cadastro(conexao, pai);
+    if (dmDados)
+        cadastro.acrescentarPaginasLaterais(dmDados->BDax);
+    ExibirModal(cadastro);
+}

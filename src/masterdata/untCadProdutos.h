@@ -134,3 +134,7 @@ private:
     LeitorSerial *m_leitor;
     EtiquetasProduto m_etiquetas;
 };
+
+// The register opened modal over `pai` as the menu opens it: with the side pages while the data
+// module is up; the register masks its costs itself above level 1.
+void abrirCadastroProdutos(fb::Conexao &conexao, QWidget *pai);

@@ -383,13 +383,7 @@ void TfrmNotaEletronica::montarJanela()
         TfrmCadFornecedores cadastro(m_conexao, this);
         ExibirModal(cadastro);
     });
-    connect(btCadProdutos, &QPushButton::clicked, this, [this] {
-        // As the menu opens it: the register masks its costs itself above level 1.
-        TfrmCadProdutos cadastro(m_conexao, this);
-        if (dmDados)
-            cadastro.acrescentarPaginasLaterais(dmDados->BDax);
-        ExibirModal(cadastro);
-    });
+    connect(btCadProdutos, &QPushButton::clicked, this, [this] { abrirCadastroProdutos(m_conexao, this); });
     enterAvanca(this);
     // Installed after Enter-as-Tab, so Enter in the item total confirms the item first.
     edVlTotal->installEventFilter(this);
@@ -723,9 +717,7 @@ void TfrmNotaEletronica::btExcluirItemClick()
 
 void TfrmNotaEletronica::ligarLeitor()
 {
-    if (!frmPrincipal || frmPrincipal->LeitorFixo != QLatin1String("S") || m_leitor->aberto())
-        return;
-    if (!m_leitor->abrir(frmPrincipal->PortaLeitor))
+    if (!ligarLeitorFixo(m_leitor))
         MostrarMensagem(QStringLiteral("Não foi possível abrir o leitor na porta %1").arg(frmPrincipal->PortaLeitor),
                         QStringLiteral("Feche outra aplicação que estiver usando-o"), m_leitor->erro());
 }
@@ -734,8 +726,7 @@ void TfrmNotaEletronica::LeitorLeCodigo(const QString &codigo)
 {
     if (!m_aberta)
         return;
-    edProduto->setText(StringCollection.FiltrarCaracteres(codigo, ConjuntoCaracteres::intervalo('0', '9')));
-    edProduto->setFocus();
+    codigoLidoNoCampo(edProduto, codigo);
 }
 
 void TfrmNotaEletronica::showEvent(QShowEvent *e)
@@ -757,10 +748,8 @@ void TfrmNotaEletronica::keyPressEvent(QKeyEvent *e)
         return;
     if (e->modifiers() == Qt::NoModifier && FormKeyDown(e->key()))
         return;
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<QRadioButton *>(focusWidget())) {
-        focarProximo(focusWidget());
+    if (enterNaEscolha(this, e))
         return;
-    }
     QDialog::keyPressEvent(e);
 }
 

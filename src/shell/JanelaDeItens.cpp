@@ -1,15 +1,19 @@
 #include "shell/JanelaDeItens.h"
 
+#include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
 #include "shell/GradeSombreada.h"
 #include "shell/untAppException.h"
 #include "shell/untPesquisa.h"
+#include "shell/untPrincipal.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 QLineEdit *campoDigitado(QWidget *pai, const char *nome, int largura, QObject *filtro)
@@ -101,6 +105,31 @@ bool teclaDeLancamento(const BotoesLancamento &b, int tecla)
     default:
         return false;
     }
+}
+
+bool enterNaEscolha(QWidget *janela, const QKeyEvent *e)
+{
+    if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || !qobject_cast<QRadioButton *>(janela->focusWidget()))
+        return false;
+    focarProximo(janela->focusWidget());
+    return true;
+}
+
+bool ligarLeitorFixo(LeitorSerial *leitor)
+{
+    if (!frmPrincipal || frmPrincipal->LeitorFixo != QLatin1String("S") || leitor->aberto())
+        return true;
+    return leitor->abrir(frmPrincipal->PortaLeitor);
+}
+
+void codigoLidoNoCampo(QLineEdit *campo, const QString &codigo)
+{
+    QString digitos;
+    for (QChar c : codigo)
+        if (c >= u'0' && c <= u'9')
+            digitos += c;
+    campo->setText(digitos);
+    campo->setFocus();
 }
 
 void executarSaida(QWidget *janela, bool &verificando, const std::function<void()> &saida)

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+class LeitorSerial;
 class QGridLayout;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QPushButton;
@@ -42,6 +44,15 @@ void travarBotoesLancamento(const BotoesLancamento &b, bool aberto,
                             std::initializer_list<QPushButton *> comLancamento = {});
 // F2 starts, Esc closes (or cancels what is open), F10 saves; true when the key is one of them.
 bool teclaDeLancamento(const BotoesLancamento &b, int tecla);
+
+// Enter on a choice (a radio button) of the window goes on to the next field; true when it did.
+bool enterNaEscolha(QWidget *janela, const QKeyEvent *e);
+
+// Opens the fixed barcode reader when this station uses one and it is not open yet; false when it
+// could not be opened (the window says why).
+bool ligarLeitorFixo(LeitorSerial *leitor);
+// A code from the reader: its digits into `campo`, which takes the focus.
+void codigoLidoNoCampo(QLineEdit *campo, const QString &codigo);
 
 // Runs `saida`, the exit of a field the user left; the focus moves it makes are not exits
 // (`verificando` holds meanwhile), and an error shows under the window's title.

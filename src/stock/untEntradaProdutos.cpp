@@ -276,13 +276,7 @@ void TfrmEntradaProdutos::montarJanela()
     connect(btGravar, &QPushButton::clicked, this, &TfrmEntradaProdutos::btGravarClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btExcluirItem, &QPushButton::clicked, this, &TfrmEntradaProdutos::btExcluirItemClick);
-    connect(btCadProdutos, &QPushButton::clicked, this, [this] {
-        // As the menu opens it: the register masks its costs itself above level 1.
-        TfrmCadProdutos cadastro(m_conexao, this);
-        if (dmDados)
-            cadastro.acrescentarPaginasLaterais(dmDados->BDax);
-        ExibirModal(cadastro);
-    });
+    connect(btCadProdutos, &QPushButton::clicked, this, [this] { abrirCadastroProdutos(m_conexao, this); });
     enterAvanca(this);
 }
 
@@ -849,9 +843,7 @@ void TfrmEntradaProdutos::confirmaSaiu()
 
 void TfrmEntradaProdutos::ligarLeitor()
 {
-    if (!frmPrincipal || frmPrincipal->LeitorFixo != QLatin1String("S") || m_leitor->aberto())
-        return;
-    if (!m_leitor->abrir(frmPrincipal->PortaLeitor))
+    if (!ligarLeitorFixo(m_leitor))
         MostrarMensagem(QStringLiteral("Não foi possível iniciar o leitor fixo"),
                         QStringLiteral("Feche outra aplicação que estiver usando-o"));
 }
@@ -860,12 +852,7 @@ void TfrmEntradaProdutos::LeitorLeCodigo(const QString &codigo)
 {
     if (!m_aberta)
         return;
-    QString digitos;
-    for (QChar c : codigo)
-        if (c >= u'0' && c <= u'9')
-            digitos += c;
-    edProduto->setText(digitos);
-    edProduto->setFocus();
+    codigoLidoNoCampo(edProduto, codigo);
 }
 
 void TfrmEntradaProdutos::showEvent(QShowEvent *e)
@@ -888,10 +875,8 @@ void TfrmEntradaProdutos::keyPressEvent(QKeyEvent *e)
     if (e->modifiers() == Qt::NoModifier && FormKeyDown(e->key()))
         return;
     // Enter on a choice (model, destination) goes on to the next field too.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<QRadioButton *>(focusWidget())) {
-        focarProximo(focusWidget());
+    if (enterNaEscolha(this, e))
         return;
-    }
     QDialog::keyPressEvent(e);
 }
 
