@@ -1,17 +1,13 @@
 #include "stock/GravacaoImportacao.h"
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"
+#include "NotasDeTeste.h"
 
 #include <QFile>
 
 using namespace estoque;
 
 namespace {
-
-QString arquivoXml(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/xml/") + QLatin1String(nome); }
-QString arquivoTxt(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/txt/") + QLatin1String(nome); }
-
-const char *const ProcSC = "42210775277525000178550030000266631762885493-procNFe.xml";
 
 ConfiguracaoProdutos configuracao(bool forcar = false)
 {
@@ -361,19 +357,10 @@ TEST_F(GravacaoImportacao, ALockIsTriedAgainThenReported)
 // A file of two notes: two entries, each with its items and stock.
 TEST_F(GravacaoImportacao, AFileOfTwoNotesMakesTwoEntries)
 {
-    QFile origem(arquivoTxt("Multinota.txt"));
-    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
-    const QByteArray texto = origem.readAll();
-    const int segunda = texto.indexOf("\nA|", texto.indexOf("\nA|") + 1);
-    QByteArray outra = texto.mid(segunda);
-    // The file's second note repeats the first: here it gets a number of its own.
-    outra.replace("550010000000011001800826", "550010000000021001800826").replace("|55|1|1|2015", "|55|1|2|2015");
-    QFile duas(pasta.filePath(QStringLiteral("duas.txt")));
-    ASSERT_TRUE(duas.open(QIODevice::WriteOnly));
-    duas.write(texto.left(segunda) + outra);
-    duas.close();
+    const QString duas = arquivoDeDuasNotas(pasta.path());
+    ASSERT_FALSE(duas.isEmpty());
 
-    auto imp = abrir(duas.fileName());
+    auto imp = abrir(duas);
     ASSERT_EQ(imp->notas().size(), 2u);
     const QStringList entradas = imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
     ASSERT_EQ(entradas.size(), 2);

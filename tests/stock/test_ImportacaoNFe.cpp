@@ -1,6 +1,7 @@
 #include "stock/ImportacaoNFe.h"
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"
+#include "NotasDeTeste.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -10,10 +11,6 @@ using estoque::ErroImportacao;
 
 namespace {
 
-QString arquivoXml(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/xml/") + QLatin1String(nome); }
-QString arquivoTxt(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/txt/") + QLatin1String(nome); }
-
-const char *const ProcSC = "42210775277525000178550030000266631762885493-procNFe.xml";
 const char *const SemProtocoloSP = "NFe35200159594315000157550010000000012062777161.xml";
 
 } // namespace
@@ -215,19 +212,11 @@ TEST_F(ImportacaoNFeTeste, KnownSupplierGetsTheNewAddressAndKeepsItsName)
 TEST_F(ImportacaoNFeTeste, EachNoteOfAFileIsItsOwnEntry)
 {
     empresaEm(3550308);
-    QFile origem(arquivoTxt("Multinota.txt"));
-    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
-    const QByteArray texto = origem.readAll();
-    const int segunda = texto.indexOf("\nA|", texto.indexOf("\nA|") + 1);
-    QByteArray outra = texto.mid(segunda);
-    outra.replace("550010000000011001800826", "550010000000021001800826").replace("|55|1|1|2015", "|55|1|2|2015");
-    QFile duas(pasta.filePath(QStringLiteral("duas.txt")));
-    ASSERT_TRUE(duas.open(QIODevice::WriteOnly));
-    duas.write(texto.left(segunda) + outra);
-    duas.close();
+    const QString duas = arquivoDeDuasNotas(pasta.path());
+    ASSERT_FALSE(duas.isEmpty());
 
     ImportacaoNFe imp(*db);
-    EXPECT_FALSE(imp.abrir(duas.fileName(), 1, QDate(2026, 12, 12)).recusada);
+    EXPECT_FALSE(imp.abrir(duas, 1, QDate(2026, 12, 12)).recusada);
     ASSERT_EQ(imp.notas().size(), 2u);
     EXPECT_NE(imp.notas()[0].cabecalho.COD, imp.notas()[1].cabecalho.COD);
     EXPECT_NE(imp.notas()[0].uid, imp.notas()[1].uid);

@@ -2,6 +2,7 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"
+#include "NotasDeTeste.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,13 +15,30 @@ namespace {
 
 using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
 
-QString arquivoXml(const char *nome) { return pastaShared() + QStringLiteral("/testdata/nfe/xml/") + QLatin1String(nome); }
-
 // One item each, with a real barcode: cookies (6 UN at 1.51), oats (72 UN at 4.36); two items,
 // the first of them unknown here.
 const char *const Cookies = "35180834128745000152550010000476121675985748-nfe.xml";
 const char *const Aveia = "35180834128745000152550010000476781421693968-nfe.xml";
 const char *const DoisItens = "35180834128745000152550010000476711079516696-nfe.xml";
+
+// The window's progress reports as they come; the waiting panel is captured at the second.
+struct Progresso {
+    QStringList textos;
+    explicit Progresso(TfrmImportacaoXMLs &j)
+    {
+        ligacao = QObject::connect(&j, &TfrmImportacaoXMLs::progresso, [this](const QString &t) {
+            textos << t;
+            if (textos.size() == 2)
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == u"frmMSGAguarde" && w->isVisible())
+                        capturarEstoque(*w, QStringLiteral("importacaoxmls-aguarde"));
+        });
+    }
+    ~Progresso() { QObject::disconnect(ligacao); }
+    Progresso(const Progresso &) = delete;
+    Progresso &operator=(const Progresso &) = delete;
+    QMetaObject::Connection ligacao;
+};
 
 } // namespace
 
@@ -94,21 +112,14 @@ TEST_F(ImportacaoXMLs, EachFileOfTheFolderGetsItsOutcome)
     j.lstArquivos->setCurrentCell(3, 0);
     EXPECT_EQ(QDir::fromNativeSeparators(j.edArquivo->text()), QDir(pastaNotas()).filePath(QStringLiteral("d-sem-preco.xml")));
 
-    QStringList progresso;
-    QObject::connect(&j, &TfrmImportacaoXMLs::progresso, [&](const QString &t) {
-        progresso << t;
-        if (progresso.size() == 2)
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == u"frmMSGAguarde" && w->isVisible())
-                    capturarEstoque(*w, QStringLiteral("importacaoxmls-aguarde"));
-    });
+    Progresso progresso(j);
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrOk);
     j.ImportarTodas();
     EXPECT_EQ(lista(j), (QStringList{"a-boa.xml|Importada|entrada", "b-repetida.xml|Já importada|",
                                      "c-texto.xml|Arquivo NFe Inválido|", "d-sem-preco.xml|Item 1 sem preço de venda|",
                                      "e-maiuscula.XML|Importada|entrada"}));
-    EXPECT_EQ(progresso, (QStringList{"Importando notas: 1 de 5", "Importando notas: 2 de 5", "Importando notas: 3 de 5",
+    EXPECT_EQ(progresso.textos, (QStringList{"Importando notas: 1 de 5", "Importando notas: 2 de 5", "Importando notas: 3 de 5",
                                       "Importando notas: 4 de 5", "Importando notas: 5 de 5"}));
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Importação concluída: 5 arquivo(s)"));
     EXPECT_EQ(std::get<1>(mensagens.ultima()),
@@ -128,10 +139,10 @@ TEST_F(ImportacaoXMLs, EachFileOfTheFolderGetsItsOutcome)
 
     // "Importar selecionada": the same file again is already there.
     j.lstArquivos->setCurrentCell(4, 0);
-    progresso.clear();
+    progresso.textos.clear();
     j.ImportarSelecionada();
     EXPECT_EQ(lista(j).value(4), QStringLiteral("e-maiuscula.XML|Já importada|"));
-    EXPECT_EQ(progresso, QStringList{QStringLiteral("Importando notas: 1 de 1")});
+    EXPECT_EQ(progresso.textos, QStringList{QStringLiteral("Importando notas: 1 de 1")});
 }
 
 // A linked product sold by the unit and bought by the box of 12: the box at 24.00 costs 2.00
@@ -175,17 +186,10 @@ TEST_F(ImportacaoXMLs, MissingFileAndFolders)
     }
     j.listarPasta(pastaNotas());
     EXPECT_EQ(j.lstArquivos->rowCount(), 0);
-    QStringList progresso;
-    QObject::connect(&j, &TfrmImportacaoXMLs::progresso, [&](const QString &t) {
-        progresso << t;
-        if (progresso.size() == 2)
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == u"frmMSGAguarde" && w->isVisible())
-                    capturarEstoque(*w, QStringLiteral("importacaoxmls-aguarde"));
-    });
+    Progresso progresso(j);
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrOk);
     j.ImportarTodas();
-    EXPECT_EQ(progresso, QStringList{QStringLiteral("Importando notas: 1 de 0")});
+    EXPECT_EQ(progresso.textos, QStringList{QStringLiteral("Importando notas: 1 de 0")});
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Importação concluída: 0 arquivo(s)"));
 }
