@@ -311,6 +311,14 @@ QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura)
     return e;
 }
 
+QPushButton *botaoNomeado(QWidget *pai, const QString &texto, const char *nome)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
 bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar)
 {
     if (evento->type() != QEvent::FocusOut)

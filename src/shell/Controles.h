@@ -10,6 +10,7 @@
 
 class QEvent;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 class TGradientGauge;
 
@@ -31,6 +32,8 @@ void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
 QLineEdit *campoDeFormulario(QWidget *pai, bool editavel);
 // A line edit named `nome`, holding at most `largura` characters when one is given.
 QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura = 0);
+// A button named `nome` that Enter on another field does not press (no auto-default).
+QPushButton *botaoNomeado(QWidget *pai, const QString &texto, const char *nome);
 
 // A focus loss that is the user leaving the field: not the window giving the focus to a popup, a
 // menu or another window, and not a move to `abandonar` (a Cancel that forgets what was typed).
