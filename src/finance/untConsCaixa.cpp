@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -89,11 +88,7 @@ TfrmConsCaixa::TfrmConsCaixa(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
     rodape->addWidget(btFechar);
     v->addLayout(rodape);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    auto *lbDica = new QLabel(barra);
-    barra->addWidget(lbDica, 1);
-    v->addWidget(barra);
+    QLabel *lbDica = barraDeStatus(this, v);
     connect(qApp, &QApplication::focusChanged, this, [this, lbDica](QWidget *, QWidget *agora) {
         lbDica->setText(agora == edDescricao ? edDescricao->statusTip() : QString());
     });

@@ -4,6 +4,7 @@
 #include "finance/untDetVendas.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -184,10 +184,7 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
     for (QPushButton *b : {btPesquisar, btAplicar, btDetalhes, btFechar})
         b->setAutoDefault(false);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    barra->addWidget(new QLabel(u("pressione F3 para pesquisar vendedor..."), barra), 1);
-    v->addWidget(barra);
+    barraDeStatus(this, v, u("pressione F3 para pesquisar vendedor..."));
 
     connect(btPesquisar, &QPushButton::clicked, this, &TfrmConsultaComissoes::btPesquisarClick);
     connect(btAplicar, &QPushButton::clicked, this, &TfrmConsultaComissoes::btAplicarClick);

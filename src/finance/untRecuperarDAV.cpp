@@ -3,6 +3,7 @@
 #include "credit/GradeCobranca.h"
 #include "finance/RecuperarDAV.h"
 #include "platform/Ambiente.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -80,11 +80,7 @@ TfrmRecuperarDAV::TfrmRecuperarDAV(fb::Conexao &conexao, QWidget *parent) : QDia
     }
     v->addLayout(botoes);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    lbStatus = new QLabel(barra);
-    barra->addWidget(lbStatus, 1);
-    v->addWidget(barra);
+    lbStatus = barraDeStatus(this, v);
 
     connect(grdDAV->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual, const QModelIndex &) { davAtual(atual.isValid() ? atual.row() : -1); });

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -182,11 +181,7 @@ TfrmTroca::TfrmTroca(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m
     botoes->addWidget(btFechar);
     v->addLayout(botoes);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    lbStatus = new QLabel(barra);
-    barra->addWidget(lbStatus, 1);
-    v->addWidget(barra);
+    lbStatus = barraDeStatus(this, v);
 
     for (QObject *o : {static_cast<QObject *>(edData), static_cast<QObject *>(edNumero),
                        static_cast<QObject *>(grdItensVenda), static_cast<QObject *>(grdItensTroca)})

@@ -8,10 +8,12 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolTip>
 #include <QLayout>
 #include <QCheckBox>
@@ -317,6 +319,16 @@ QPushButton *botaoNomeado(QWidget *pai, const QString &texto, const char *nome)
     b->setObjectName(QString::fromLatin1(nome));
     b->setAutoDefault(false);
     return b;
+}
+
+QLabel *barraDeStatus(QWidget *janela, QBoxLayout *layout, const QString &texto)
+{
+    auto *barra = new QStatusBar(janela);
+    barra->setSizeGripEnabled(false);
+    auto *rotulo = new QLabel(texto, barra);
+    barra->addWidget(rotulo, 1);
+    layout->addWidget(barra);
+    return rotulo;
 }
 
 bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar)
