@@ -5,6 +5,7 @@
 #include "finance/untRelCaixaDiario.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
@@ -62,8 +63,7 @@ TfrmCaixaGeral::TfrmCaixaGeral(fb::Conexao &conexao, QWidget *parent) : QDialog(
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtData->setCalendarPopup(true);
     dtData->setDate(Ambiente::hoje());
-    btAplicar = new QPushButton(u("Aplicar"), this);
-    btAplicar->setObjectName(QStringLiteral("btAplicar"));
+    btAplicar = botaoNomeado(this, u("Aplicar"), "btAplicar");
     filtro->addWidget(new QLabel(u("CAIXA:"), this));
     filtro->addWidget(cbCaixa);
     filtro->addSpacing(12);
@@ -128,18 +128,12 @@ TfrmCaixaGeral::TfrmCaixaGeral(fb::Conexao &conexao, QWidget *parent) : QDialog(
     baixo->addWidget(detalhes, 1);
 
     auto *botoes = new QVBoxLayout;
-    btDetalhes = new QPushButton(u("&Detalhes da venda"), this);
-    btDetalhes->setObjectName(QStringLiteral("btDetalhes"));
-    btImprimir = new QPushButton(u("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
-    btFechar = new QPushButton(u("&Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
-    for (QPushButton *b : {btDetalhes, btImprimir, btFechar}) {
-        b->setAutoDefault(false);
+    btDetalhes = botaoNomeado(this, u("&Detalhes da venda"), "btDetalhes");
+    btImprimir = botaoNomeado(this, u("&Imprimir"), "btImprimir");
+    btFechar = botaoNomeado(this, u("&Fechar"), "btFechar");
+    for (QPushButton *b : {btDetalhes, btImprimir, btFechar})
         botoes->addWidget(b);
-    }
     botoes->addStretch(1);
-    btAplicar->setAutoDefault(false);
     baixo->addLayout(botoes);
     v->addLayout(baixo);
 

@@ -1,8 +1,10 @@
 #include "finance/untConsCaixa.h"
 
 #include "credit/GradeCobranca.h"
+#include "finance/ControlesFinanceiro.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -74,33 +75,20 @@ TfrmConsCaixa::TfrmConsCaixa(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
     v->addWidget(grdCaixa, 1);
 
     auto *rodape = new QHBoxLayout;
-    edTotal = new QLineEdit(this);
-    edTotal->setObjectName(QStringLiteral("edTotal"));
-    edTotal->setReadOnly(true);
-    edTotal->setFocusPolicy(Qt::NoFocus);
-    edTotal->setAlignment(Qt::AlignRight);
-    edTotal->setMaximumWidth(140);
+    edTotal = campoTotal(this);
     auto *total = new QLabel(u("&Total"), this);
     total->setBuddy(edTotal);
-    btImprimir = new QPushButton(u("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
+    btImprimir = botaoNomeado(this, u("&Imprimir"), "btImprimir");
     btImprimir->setEnabled(false); // this search prints nothing
-    btFechar = new QPushButton(u("&Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btFechar = botaoNomeado(this, u("&Fechar"), "btFechar");
     rodape->addWidget(total);
     rodape->addWidget(edTotal);
     rodape->addStretch(1);
-    for (QPushButton *b : {btImprimir, btFechar}) {
-        b->setAutoDefault(false);
-        rodape->addWidget(b);
-    }
+    rodape->addWidget(btImprimir);
+    rodape->addWidget(btFechar);
     v->addLayout(rodape);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    auto *lbDica = new QLabel(barra);
-    barra->addWidget(lbDica, 1);
-    v->addWidget(barra);
+    QLabel *lbDica = barraDeStatus(this, v);
     connect(qApp, &QApplication::focusChanged, this, [this, lbDica](QWidget *, QWidget *agora) {
         lbDica->setText(agora == edDescricao ? edDescricao->statusTip() : QString());
     });

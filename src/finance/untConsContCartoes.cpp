@@ -1,10 +1,12 @@
 #include "finance/untConsContCartoes.h"
 
 #include "credit/GradeCobranca.h"
+#include "finance/ControlesFinanceiro.h"
 #include "finance/untRelVendasCartao.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 
@@ -43,8 +45,7 @@ TfrmConsContCartoes::TfrmConsContCartoes(fb::Conexao &conexao, QWidget *parent) 
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    btPesquisar = new QPushButton(u("..."), this);
-    btPesquisar->setObjectName(QStringLiteral("btPesquisar"));
+    btPesquisar = botaoNomeado(this, u("..."), "btPesquisar");
     btPesquisar->setToolTip(u("Pesquisar operadora - F3"));
     operadora->addWidget(new QLabel(u("Cod"), this));
     operadora->addWidget(edCod);
@@ -63,8 +64,7 @@ TfrmConsContCartoes::TfrmConsContCartoes(fb::Conexao &conexao, QWidget *parent) 
         d->setCalendarPopup(true);
         connect(d, &QDateEdit::editingFinished, this, &TfrmConsContCartoes::dataAceita);
     }
-    btAplicar = new QPushButton(u("&Aplicar"), this);
-    btAplicar->setObjectName(QStringLiteral("btAplicar"));
+    btAplicar = botaoNomeado(this, u("&Aplicar"), "btAplicar");
     periodo->addWidget(new QLabel(u("De"), this));
     periodo->addWidget(dtDe);
     periodo->addWidget(new QLabel(u("à"), this));
@@ -84,24 +84,15 @@ TfrmConsContCartoes::TfrmConsContCartoes(fb::Conexao &conexao, QWidget *parent) 
     v->addWidget(grdContas, 1);
 
     auto *rodape = new QHBoxLayout;
-    edTotal = new QLineEdit(this);
-    edTotal->setObjectName(QStringLiteral("edTotal"));
-    edTotal->setReadOnly(true);
-    edTotal->setFocusPolicy(Qt::NoFocus);
-    edTotal->setAlignment(Qt::AlignRight);
-    edTotal->setMaximumWidth(140);
-    btImprimir = new QPushButton(u("Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
-    btFechar = new QPushButton(u("&Fechar [ESC]"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    edTotal = campoTotal(this);
+    btImprimir = botaoNomeado(this, u("Imprimir"), "btImprimir");
+    btFechar = botaoNomeado(this, u("&Fechar [ESC]"), "btFechar");
     rodape->addWidget(new QLabel(u("Total:"), this));
     rodape->addWidget(edTotal);
     rodape->addStretch(1);
     rodape->addWidget(btImprimir);
     rodape->addWidget(btFechar);
     v->addLayout(rodape);
-    for (QPushButton *b : {btPesquisar, btAplicar, btImprimir, btFechar})
-        b->setAutoDefault(false);
 
     connect(btPesquisar, &QPushButton::clicked, this, [this] { btPesquisarClick(); });
     connect(btAplicar, &QPushButton::clicked, this, &TfrmConsContCartoes::btAplicarClick);

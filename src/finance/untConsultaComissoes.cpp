@@ -4,6 +4,7 @@
 #include "finance/untDetVendas.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -97,8 +97,7 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    btPesquisar = new QPushButton(u("..."), this);
-    btPesquisar->setObjectName(QStringLiteral("btPesquisar"));
+    btPesquisar = botaoNomeado(this, u("..."), "btPesquisar");
     btPesquisar->setToolTip(u("Pesquisar vendedor - F3"));
     dtDe = new QDateEdit(this);
     dtDe->setObjectName(QStringLiteral("DateEdit1"));
@@ -108,8 +107,7 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    btAplicar = new QPushButton(u("&Aplicar"), this);
-    btAplicar->setObjectName(QStringLiteral("btAplicar"));
+    btAplicar = botaoNomeado(this, u("&Aplicar"), "btAplicar");
     auto *de = new QLabel(u("&De"), this);
     de->setBuddy(dtDe);
     topo->addWidget(new QLabel(u("Vendedor"), this), 0, 0);
@@ -174,20 +172,13 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
         rodape->addWidget(campo);
     }
     rodape->addStretch(1);
-    btDetalhes = new QPushButton(u("Detalhes &Venda"), this);
-    btDetalhes->setObjectName(QStringLiteral("btDetalhes"));
-    btFechar = new QPushButton(u("&Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btDetalhes = botaoNomeado(this, u("Detalhes &Venda"), "btDetalhes");
+    btFechar = botaoNomeado(this, u("&Fechar"), "btFechar");
     rodape->addWidget(btDetalhes);
     rodape->addWidget(btFechar);
     v->addLayout(rodape);
-    for (QPushButton *b : {btPesquisar, btAplicar, btDetalhes, btFechar})
-        b->setAutoDefault(false);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    barra->addWidget(new QLabel(u("pressione F3 para pesquisar vendedor..."), barra), 1);
-    v->addWidget(barra);
+    barraDeStatus(this, v, u("pressione F3 para pesquisar vendedor..."));
 
     connect(btPesquisar, &QPushButton::clicked, this, &TfrmConsultaComissoes::btPesquisarClick);
     connect(btAplicar, &QPushButton::clicked, this, &TfrmConsultaComissoes::btAplicarClick);

@@ -5,6 +5,7 @@
 #include "finance/untDetVendas.h"
 #include "finance/untRelCompVenda.h"
 #include "platform/Ambiente.h"
+#include "shell/Controles.h"
 #include "shell/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untMenu.h"
@@ -94,18 +95,13 @@ TfrmConsultaVendas::TfrmConsultaVendas(fb::Conexao &conexao, QString caixa, QWid
     v->addWidget(grdVendas, 1);
 
     auto *botoes = new QHBoxLayout;
-    btDetalhes = new QPushButton(QStringLiteral("Detalhes &Venda"), this);
-    btCancelarVenda = new QPushButton(QStringLiteral("&Cancelar Venda"), this);
-    btSegundaVia = new QPushButton(QStringLiteral("&Imprimir 2ª Via"), this);
+    btDetalhes = botaoNomeado(this, QStringLiteral("Detalhes &Venda"), "btDetalhes");
+    btCancelarVenda = botaoNomeado(this, QStringLiteral("&Cancelar Venda"), "btCancelarVenda");
+    btSegundaVia = botaoNomeado(this, QStringLiteral("&Imprimir 2ª Via"), "btSegundaVia");
     ckCupom = new QCheckBox(QStringLiteral("Formato Cupom"), this);
-    btCarnes = new QPushButton(QStringLiteral("&Imprimir Carnês"), this);
-    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btDetalhes->setObjectName(QStringLiteral("btDetalhes"));
-    btCancelarVenda->setObjectName(QStringLiteral("btCancelarVenda"));
-    btSegundaVia->setObjectName(QStringLiteral("btSegundaVia"));
+    btCarnes = botaoNomeado(this, QStringLiteral("&Imprimir Carnês"), "btCarnes");
+    btFechar = botaoNomeado(this, QStringLiteral("&Fechar"), "btFechar");
     ckCupom->setObjectName(QStringLiteral("ckCupom"));
-    btCarnes->setObjectName(QStringLiteral("btCarnes"));
-    btFechar->setObjectName(QStringLiteral("btFechar"));
     btCarnes->setEnabled(false);
     botoes->addWidget(btDetalhes);
     botoes->addWidget(btCancelarVenda);
@@ -114,8 +110,6 @@ TfrmConsultaVendas::TfrmConsultaVendas(fb::Conexao &conexao, QString caixa, QWid
     botoes->addWidget(btCarnes);
     botoes->addStretch(1);
     botoes->addWidget(btFechar);
-    for (QPushButton *b : {btDetalhes, btCancelarVenda, btSegundaVia, btCarnes, btFechar})
-        b->setAutoDefault(false);
     v->addLayout(botoes);
 
     connect(edDe, &QDateEdit::editingFinished, this, &TfrmConsultaVendas::listar);

@@ -212,8 +212,7 @@ void TfrmLancaDespesas::montarJanela()
     }
     ckManterDia = new QCheckBox(QStringLiteral("Manter dia do mês"), this);
     ckManterDia->setObjectName(QStringLiteral("ckManterDia"));
-    btGerar = new QPushButton(QStringLiteral("Ge&rar"), this);
-    btGerar->setObjectName(QStringLiteral("btGerar"));
+    btGerar = botaoNomeado(this, QStringLiteral("Ge&rar"), "btGerar");
 
     auto rotulo = [this, g](int linha, int coluna, const QString &texto, QWidget *w, int vao = 1) {
         if (!texto.isEmpty())
@@ -259,20 +258,14 @@ void TfrmLancaDespesas::montarJanela()
     v->addWidget(grdParcelas, 1);
 
     auto *botoes = new QHBoxLayout;
-    btNovo = new QPushButton(QStringLiteral("&Novo [F2]"), this);
-    btGravar = new QPushButton(QStringLiteral("&Gravar [F10]"), this);
-    btCancelar = new QPushButton(QStringLiteral("&Cancelar [ESC]"), this);
-    btFechar = new QPushButton(QStringLiteral("&Fechar [ESC]"), this);
-    btNovo->setObjectName(QStringLiteral("btNovo"));
-    btGravar->setObjectName(QStringLiteral("btGravar"));
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btNovo = botaoNomeado(this, QStringLiteral("&Novo [F2]"), "btNovo");
+    btGravar = botaoNomeado(this, QStringLiteral("&Gravar [F10]"), "btGravar");
+    btCancelar = botaoNomeado(this, QStringLiteral("&Cancelar [ESC]"), "btCancelar");
+    btFechar = botaoNomeado(this, QStringLiteral("&Fechar [ESC]"), "btFechar");
     for (QPushButton *b : {btNovo, btGravar, btCancelar, btFechar}) {
         b->setMinimumHeight(30);
-        b->setAutoDefault(false);
         botoes->addWidget(b);
     }
-    btGerar->setAutoDefault(false);
     v->addLayout(botoes);
 
     connect(btNovo, &QPushButton::clicked, this, &TfrmLancaDespesas::btNovoClick);

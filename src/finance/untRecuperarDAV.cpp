@@ -3,6 +3,7 @@
 #include "credit/GradeCobranca.h"
 #include "finance/RecuperarDAV.h"
 #include "platform/Ambiente.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,8 +36,7 @@ TfrmRecuperarDAV::TfrmRecuperarDAV(fb::Conexao &conexao, QWidget *parent) : QDia
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    btOk = new QPushButton(u("O&k"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk = botaoNomeado(this, u("O&k"), "btOk");
     filtro->addWidget(new QLabel(u("Período:"), this));
     filtro->addWidget(dtInicio);
     filtro->addWidget(dtFim);
@@ -67,24 +66,15 @@ TfrmRecuperarDAV::TfrmRecuperarDAV(fb::Conexao &conexao, QWidget *parent) : QDia
     v->addWidget(grdItens, 1);
 
     auto *botoes = new QHBoxLayout;
-    btRecuperar = new QPushButton(u("&Recuperar DAV"), this);
-    btRecuperar->setObjectName(QStringLiteral("btRecuperar"));
+    btRecuperar = botaoNomeado(this, u("&Recuperar DAV"), "btRecuperar");
     btRecuperar->setEnabled(false);
-    btFechar = new QPushButton(u("&Fechar [ESC]"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btFechar = botaoNomeado(this, u("&Fechar [ESC]"), "btFechar");
     botoes->addStretch(1);
-    for (QPushButton *b : {btOk, btRecuperar, btFechar}) {
-        b->setAutoDefault(false);
-        if (b != btOk)
-            botoes->addWidget(b);
-    }
+    botoes->addWidget(btRecuperar);
+    botoes->addWidget(btFechar);
     v->addLayout(botoes);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    lbStatus = new QLabel(barra);
-    barra->addWidget(lbStatus, 1);
-    v->addWidget(barra);
+    lbStatus = barraDeStatus(this, v);
 
     connect(grdDAV->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual, const QModelIndex &) { davAtual(atual.isValid() ? atual.row() : -1); });

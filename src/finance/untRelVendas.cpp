@@ -1,7 +1,7 @@
 #include "finance/untRelVendas.h"
 
+#include "finance/ControlesFinanceiro.h"
 #include "finance/untRelatoriosVendas.h"
-#include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
 #include "shell/untAppException.h"
@@ -90,20 +90,13 @@ TfrmRelVendas::TfrmRelVendas(fb::Conexao &conexao, QWidget *parent)
 
     // Period and cash box.
     auto *filtro = new QHBoxLayout;
-    DI = new QLineEdit(this);
-    DI->setObjectName(QStringLiteral("DI"));
-    DF = new QLineEdit(this);
-    DF->setObjectName(QStringLiteral("DF"));
-    for (QLineEdit *e : {DI, DF}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        e->setMinimumWidth(90);
-        e->setMaximumWidth(100);
-    }
+    const CamposPeriodo periodo = criarCamposPeriodo(this, 30);
+    DI = periodo.DI;
+    DF = periodo.DF;
     edCaixa = new QComboBox(this);
     edCaixa->setObjectName(QStringLiteral("edCaixa"));
     edCaixa->addItem(u("TODOS"), u("%"));
-    btAplicar = new QPushButton(u("Aplicar"), this);
-    btAplicar->setObjectName(QStringLiteral("btAplicar"));
+    btAplicar = botaoNomeado(this, u("Aplicar"), "btAplicar");
     filtro->addWidget(new QLabel(u("Entre os dias:"), this));
     filtro->addWidget(DI);
     filtro->addWidget(new QLabel(u("e"), this));
@@ -162,24 +155,17 @@ TfrmRelVendas::TfrmRelVendas(fb::Conexao &conexao, QWidget *parent)
     v->addWidget(quadro);
 
     auto *botoes = new QHBoxLayout;
-    btImprimir = new QPushButton(u("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
-    btFechar = new QPushButton(u("Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btImprimir = botaoNomeado(this, u("&Imprimir"), "btImprimir");
+    btFechar = botaoNomeado(this, u("Fechar"), "btFechar");
     botoes->addStretch(1);
     botoes->addWidget(btImprimir);
     botoes->addWidget(btFechar);
     v->addLayout(botoes);
-    for (QPushButton *b : {btAplicar, btImprimir, btFechar})
-        b->setAutoDefault(false);
 
     connect(btAplicar, &QPushButton::clicked, this, &TfrmRelVendas::aplicar);
     connect(btImprimir, &QPushButton::clicked, this, &TfrmRelVendas::imprimir);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::close);
 
-    const QDate hoje = Ambiente::hoje();
-    DI->setText(hoje.addDays(-30).toString(u("dd/MM/yyyy")));
-    DF->setText(hoje.toString(u("dd/MM/yyyy")));
     try {
         fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
         fb::Comando q(t, u("select * from tbopcoes"));

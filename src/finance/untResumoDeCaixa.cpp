@@ -3,6 +3,7 @@
 #include "credit/GradeCobranca.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 
 #include <QDateEdit>
@@ -37,9 +38,7 @@ TfrmResumoDeCaixa::TfrmResumoDeCaixa(fb::Conexao &conexao, QWidget *parent) : QD
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    btAplicar = new QPushButton(u("&Aplicar"), this);
-    btAplicar->setObjectName(QStringLiteral("btAplicar"));
-    btAplicar->setAutoDefault(false);
+    btAplicar = botaoNomeado(this, u("&Aplicar"), "btAplicar");
     filtro->addWidget(new QLabel(u("Data Inicial:"), this));
     filtro->addWidget(dtInicial);
     filtro->addWidget(new QLabel(u("Data Final:"), this));
@@ -72,15 +71,11 @@ TfrmResumoDeCaixa::TfrmResumoDeCaixa(fb::Conexao &conexao, QWidget *parent) : QD
         rodape->addSpacing(10);
     }
     rodape->addStretch(1);
-    btImprimir = new QPushButton(u("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
+    btImprimir = botaoNomeado(this, u("&Imprimir"), "btImprimir");
     btImprimir->setEnabled(false);
-    btFechar = new QPushButton(u("&Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
-    for (QPushButton *b : {btImprimir, btFechar}) {
-        b->setAutoDefault(false);
-        rodape->addWidget(b);
-    }
+    btFechar = botaoNomeado(this, u("&Fechar"), "btFechar");
+    rodape->addWidget(btImprimir);
+    rodape->addWidget(btFechar);
     v->addLayout(rodape);
 
     connect(btAplicar, &QPushButton::clicked, this, &TfrmResumoDeCaixa::btAplicarClick);

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -121,8 +120,7 @@ TfrmTroca::TfrmTroca(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m
     edNumero = new QLineEdit(this);
     edNumero->setObjectName(QStringLiteral("edNumero"));
     edNumero->setMaxLength(10);
-    btPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
-    btPesquisar->setObjectName(QStringLiteral("btPesquisar"));
+    btPesquisar = botaoNomeado(this, QStringLiteral("Pesquisar"), "btPesquisar");
     lbResultado = new QLabel(this);
     lbResultado->setObjectName(QStringLiteral("lbResultado"));
     busca->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
@@ -142,8 +140,7 @@ TfrmTroca::TfrmTroca(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m
     m_modeloVenda->setHorizontalHeaderLabels({QStringLiteral("PRODUTO"), QStringLiteral("DESCRIÇÃO"),
                                               QStringLiteral("QUANT"), QStringLiteral("PREÇO"), QStringLiteral("TOTAL")});
     grdItensVenda = gradeItens(gbVenda, m_modeloVenda, "grdItensVenda");
-    btIncluir = new QPushButton(QStringLiteral("Incluir Item na troca"), gbVenda);
-    btIncluir->setObjectName(QStringLiteral("btIncluir"));
+    btIncluir = botaoNomeado(gbVenda, QStringLiteral("Incluir Item na troca"), "btIncluir");
     lv->addWidget(grdItensVenda, 1);
     lv->addWidget(btIncluir, 0, Qt::AlignRight);
     v->addWidget(gbVenda, 1);
@@ -155,8 +152,7 @@ TfrmTroca::TfrmTroca(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m
         {QStringLiteral("PRODUTO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("QUANT"), QStringLiteral("TOTAL")});
     grdItensTroca = gradeItens(gbTroca, m_modeloTroca, "grdItensTroca");
     auto *lTotal = new QHBoxLayout;
-    btExcluir = new QPushButton(QStringLiteral("Excluir Item"), gbTroca);
-    btExcluir->setObjectName(QStringLiteral("btExcluir"));
+    btExcluir = botaoNomeado(gbTroca, QStringLiteral("Excluir Item"), "btExcluir");
     lbTotal = new QLabel(gbTroca);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
     QFont negrito = lbTotal->font();
@@ -174,28 +170,18 @@ TfrmTroca::TfrmTroca(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m
     v->addWidget(gbTroca, 1);
 
     auto *botoes = new QHBoxLayout;
-    btNovo = new QPushButton(QStringLiteral("&Novo [F2]"), this);
-    btGravar = new QPushButton(QStringLiteral("&Gravar [F10]"), this);
-    btCancelar = new QPushButton(QStringLiteral("&Cancelar [ESC]"), this);
-    btFechar = new QPushButton(QStringLiteral("&Fechar [ESC]"), this);
-    btNovo->setObjectName(QStringLiteral("btNovo"));
-    btGravar->setObjectName(QStringLiteral("btGravar"));
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btNovo = botaoNomeado(this, QStringLiteral("&Novo [F2]"), "btNovo");
+    btGravar = botaoNomeado(this, QStringLiteral("&Gravar [F10]"), "btGravar");
+    btCancelar = botaoNomeado(this, QStringLiteral("&Cancelar [ESC]"), "btCancelar");
+    btFechar = botaoNomeado(this, QStringLiteral("&Fechar [ESC]"), "btFechar");
     botoes->addWidget(btNovo);
     botoes->addWidget(btGravar);
     botoes->addWidget(btCancelar);
     botoes->addStretch(1);
     botoes->addWidget(btFechar);
     v->addLayout(botoes);
-    for (QPushButton *b : {btPesquisar, btIncluir, btExcluir, btNovo, btGravar, btCancelar, btFechar})
-        b->setAutoDefault(false);
 
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    lbStatus = new QLabel(barra);
-    barra->addWidget(lbStatus, 1);
-    v->addWidget(barra);
+    lbStatus = barraDeStatus(this, v);
 
     for (QObject *o : {static_cast<QObject *>(edData), static_cast<QObject *>(edNumero),
                        static_cast<QObject *>(grdItensVenda), static_cast<QObject *>(grdItensTroca)})

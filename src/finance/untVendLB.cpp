@@ -1,8 +1,9 @@
 #include "finance/untVendLB.h"
 
+#include "finance/ControlesFinanceiro.h"
 #include "finance/ModeloLinhas.h"
-#include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/Controles.h"
 #include "shell/GradeSombreada.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAguarde.h"
@@ -76,28 +77,11 @@ TfrmVendLB::TfrmVendLB(fb::Conexao &conexao, QWidget *parent)
     setWindowTitle(u("Corvantel - Relatório de lucro bruto sobre vendas"));
     auto *v = new QVBoxLayout(this);
 
-    auto *filtro = new QHBoxLayout;
-    DI = new QLineEdit(this);
-    DI->setObjectName(QStringLiteral("DI"));
-    DF = new QLineEdit(this);
-    DF->setObjectName(QStringLiteral("DF"));
-    for (QLineEdit *e : {DI, DF}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        e->setMinimumWidth(90);
-        e->setMaximumWidth(100);
-    }
-    const QDate hoje = Ambiente::hoje();
-    DI->setText(hoje.addDays(-60).toString(u("dd/MM/yyyy")));
-    DF->setText(hoje.toString(u("dd/MM/yyyy")));
-    btAplicar = new QPushButton(u("&Aplicar"), this);
-    btAplicar->setObjectName(QStringLiteral("btAplicar"));
-    filtro->addWidget(new QLabel(u("Período:"), this));
-    filtro->addWidget(DI);
-    filtro->addWidget(new QLabel(u("a"), this));
-    filtro->addWidget(DF);
-    filtro->addWidget(btAplicar);
-    filtro->addStretch(1);
-    v->addLayout(filtro);
+    const CamposPeriodo periodo = criarCamposPeriodo(this, 60);
+    DI = periodo.DI;
+    DF = periodo.DF;
+    btAplicar = botaoNomeado(this, u("&Aplicar"), "btAplicar");
+    v->addLayout(linhaPeriodo(this, periodo, btAplicar));
 
     modelo = new ModeloLinhas({{u("DESCRICAO"), u("DESCRIÇAO"), {}},
                                {u("QNT"), u("QNT"), u("0.00")},
@@ -134,16 +118,12 @@ TfrmVendLB::TfrmVendLB(fb::Conexao &conexao, QWidget *parent)
     v->addWidget(resumo);
 
     auto *botoes = new QHBoxLayout;
-    btImprimir = new QPushButton(u("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
-    btFechar = new QPushButton(u("&Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btImprimir = botaoNomeado(this, u("&Imprimir"), "btImprimir");
+    btFechar = botaoNomeado(this, u("&Fechar"), "btFechar");
     botoes->addStretch(1);
     botoes->addWidget(btImprimir);
     botoes->addWidget(btFechar);
     v->addLayout(botoes);
-    for (QPushButton *b : {btAplicar, btImprimir, btFechar})
-        b->setAutoDefault(false);
     connect(btAplicar, &QPushButton::clicked, this, &TfrmVendLB::aplicar);
     connect(btImprimir, &QPushButton::clicked, this, &TfrmVendLB::imprimir);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::close);

@@ -1,9 +1,10 @@
 #include "finance/untVendPromocao.h"
 
+#include "finance/ControlesFinanceiro.h"
 #include "finance/ModeloLinhas.h"
-#include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Relatorio.h"
+#include "shell/Controles.h"
 #include "shell/GradeSombreada.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
@@ -82,28 +83,11 @@ TfrmVendPromocao::TfrmVendPromocao(fb::Conexao &conexao, QWidget *parent)
     setWindowTitle(u("Corvantel - Telatório de vendas por promoção"));
     auto *v = new QVBoxLayout(this);
 
-    auto *filtro = new QHBoxLayout;
-    DI = new QLineEdit(this);
-    DI->setObjectName(QStringLiteral("DI"));
-    DF = new QLineEdit(this);
-    DF->setObjectName(QStringLiteral("DF"));
-    for (QLineEdit *e : {DI, DF}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        e->setMinimumWidth(90);
-        e->setMaximumWidth(100);
-    }
-    const QDate hoje = Ambiente::hoje();
-    DI->setText(hoje.addDays(-60).toString(u("dd/MM/yyyy")));
-    DF->setText(hoje.toString(u("dd/MM/yyyy")));
-    btAplicar = new QPushButton(u("&Aplicar"), this);
-    btAplicar->setObjectName(QStringLiteral("btAplicar"));
-    filtro->addWidget(new QLabel(u("Período:"), this));
-    filtro->addWidget(DI);
-    filtro->addWidget(new QLabel(u("a"), this));
-    filtro->addWidget(DF);
-    filtro->addWidget(btAplicar);
-    filtro->addStretch(1);
-    v->addLayout(filtro);
+    const CamposPeriodo periodo = criarCamposPeriodo(this, 60);
+    DI = periodo.DI;
+    DF = periodo.DF;
+    btAplicar = botaoNomeado(this, u("&Aplicar"), "btAplicar");
+    v->addLayout(linhaPeriodo(this, periodo, btAplicar));
 
     modelo = new ModeloLinhas({{u("PRODUTO"), u("PRODUTO"), {}},
                                {u("DESCRICAO"), u("DESCRIÇÃO"), {}},
@@ -128,15 +112,12 @@ TfrmVendPromocao::TfrmVendPromocao(fb::Conexao &conexao, QWidget *parent)
     b.setBold(true);
     lbTotal->setFont(b);
     lbTotal->setMinimumWidth(120);
-    btFechar = new QPushButton(u("&Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btFechar = botaoNomeado(this, u("&Fechar"), "btFechar");
     rodape->addWidget(new QLabel(u("Total:"), this));
     rodape->addWidget(lbTotal);
     rodape->addStretch(1);
     rodape->addWidget(btFechar);
     v->addLayout(rodape);
-    for (QPushButton *bt : {btAplicar, btFechar})
-        bt->setAutoDefault(false);
     connect(btAplicar, &QPushButton::clicked, this, &TfrmVendPromocao::aplicar);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::close);
     resize(900, 560);

@@ -8,10 +8,12 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolTip>
 #include <QLayout>
 #include <QCheckBox>
@@ -309,6 +311,24 @@ QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura)
     if (largura > 0)
         e->setMaxLength(largura);
     return e;
+}
+
+QPushButton *botaoNomeado(QWidget *pai, const QString &texto, const char *nome)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *barraDeStatus(QWidget *janela, QBoxLayout *layout, const QString &texto)
+{
+    auto *barra = new QStatusBar(janela);
+    barra->setSizeGripEnabled(false);
+    auto *rotulo = new QLabel(texto, barra);
+    barra->addWidget(rotulo, 1);
+    layout->addWidget(barra);
+    return rotulo;
 }
 
 bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar)

@@ -8,8 +8,11 @@
 #include <QList>
 #include <QString>
 
+class QBoxLayout;
 class QEvent;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 class TGradientGauge;
 
@@ -31,6 +34,11 @@ void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco);
 QLineEdit *campoDeFormulario(QWidget *pai, bool editavel);
 // A line edit named `nome`, holding at most `largura` characters when one is given.
 QLineEdit *campoNomeado(QWidget *pai, const char *nome, int largura = 0);
+// A button named `nome` that Enter on another field does not press (no auto-default).
+QPushButton *botaoNomeado(QWidget *pai, const QString &texto, const char *nome);
+// A status bar without size grip added to the window's `layout`, with one label across it showing
+// `texto`; gives back the label.
+QLabel *barraDeStatus(QWidget *janela, QBoxLayout *layout, const QString &texto = QString());
 
 // A focus loss that is the user leaving the field: not the window giving the focus to a popup, a
 // menu or another window, and not a move to `abandonar` (a Cancel that forgets what was typed).

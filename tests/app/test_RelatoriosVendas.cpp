@@ -27,6 +27,7 @@ protected:
         Ambiente::definirAgora(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
         registrarJanelasDoMenu();
         criarPromptsDeData();
+        m_periodo.semprePadrao(TextosPeriodo{QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")});
     }
     void TearDown() override
     {
@@ -63,12 +64,9 @@ protected:
 
     static bool contem(const QStringList &t, const char *s) { return t.contains(QString::fromUtf8(s)); }
 
-    void periodo(RoteiroModal<std::optional<TextosPeriodo>()> &p, const char *di, const char *df)
-    {
-        p.semprePadrao(TextosPeriodo{QString::fromLatin1(di), QString::fromLatin1(df)});
-    }
-
     int m_nivel = 0;
+    // A report that asks for its period gets March 2026.
+    RoteiroModal<std::optional<TextosPeriodo>()> m_periodo{pontoInfPeriodo};
 };
 
 const QDate mar(int dia) { return QDate(2026, 3, dia); }
@@ -118,8 +116,6 @@ TEST_F(RelatoriosVendas, ProductsMostSoldFirst)
     item({1, "00000001", "00000001", mar(2), "2"});
     item({2, "00000001", "00000002", mar(2), "3"});
     item({3, "00000001", "00000001", mar(3), "5", "0", "0", "null", "S"});
-    RoteiroModal p(pontoInfPeriodo);
-    periodo(p, "01/03/2026", "31/03/2026");
     const auto d = rodar("RelVendasProdutos1");
     ASSERT_TRUE(d);
     const QStringList t = textos(*d);
@@ -139,8 +135,6 @@ TEST_F(RelatoriosVendas, CustomerSalesFooterFollowsTheTotal)
     venda({"00000003", mar(5), "00000002", "001", "DINHEIRO", "99", "0", "99"});
     RoteiroModal clientes(pontoPesquisarCliente);
     clientes.semprePadrao(QVariantHash{{"COD", "00000001"}, {"NOME", "MARIA"}});
-    RoteiroModal p(pontoInfPeriodo);
-    periodo(p, "01/03/2026", "31/03/2026");
     const auto d = rodar("RelVendasCliente1");
     ASSERT_TRUE(d);
     const QStringList t = ultimaPagina(*d);
@@ -167,8 +161,6 @@ TEST_F(RelatoriosVendas, InvoiceCheckFollowsFlutuante)
     executar("UPDATE TBOPCOES SET RDP1 = 'OBRIGADO PELA PREFERENCIA', RDP2 = 'VOLTE SEMPRE'");
     RoteiroModal clientes(pontoPesquisarCliente);
     clientes.semprePadrao(QVariantHash{{"COD", "00000001"}, {"NOME", "MARIA DA SILVA"}});
-    RoteiroModal p(pontoInfPeriodo);
-    periodo(p, "01/03/2026", "31/03/2026");
 
     for (const char *flutuante : {"S", "N"}) {
         executar(QStringLiteral("UPDATE TBOPCOES SET FLUTUANTE = '%1'").arg(flutuante));
@@ -205,8 +197,6 @@ TEST_F(RelatoriosVendas, CommissionPerProduct)
     item({4, "00000003", "00000001", mar(2), "9", "10", "90"});
     RoteiroModal vendedores(pontoPesquisarSimples);
     vendedores.semprePadrao(QVariantHash{{"COD", "007"}, {"NOME", "JOAO"}});
-    RoteiroModal p(pontoInfPeriodo);
-    periodo(p, "01/03/2026", "31/03/2026");
     const auto d = rodar("RelComissaoProdutos1");
     ASSERT_TRUE(d);
     const QStringList t = textos(*d);
@@ -234,8 +224,6 @@ TEST_F(RelatoriosVendas, SalesPerSellerAndForm)
     pagamento(4, "00000001", mar(3), "VISA", "8.00", "'S'", "001", "002");
     pagamento(5, "00000002", mar(3), "VISA", "50.00", "'N'", "001", "002");
     pagamento(6, "00000001", mar(3), "CHEQUE", "3.00", "'N'", "001", "003");
-    RoteiroModal p(pontoInfPeriodo);
-    periodo(p, "01/03/2026", "31/03/2026");
     const auto d = rodar("RelVendasVendedor1");
     ASSERT_TRUE(d);
     const QStringList t = textos(*d);
@@ -261,8 +249,6 @@ TEST_F(RelatoriosVendas, CfeListAndSinglePhaseProducts)
     item({1, "00000001", "00000001", mar(2), "2", "6", "12"});
     item({2, "00000001", "00000002", mar(2), "1", "8", "8"});
     item({3, "00000002", "00000001", mar(2), "1", "7", "7"});
-    RoteiroModal p(pontoInfPeriodo);
-    periodo(p, "01/03/2026", "31/03/2026");
 
     auto d = rodar("RelCFe1");
     ASSERT_TRUE(d);

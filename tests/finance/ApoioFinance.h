@@ -1,6 +1,8 @@
 #pragma once
 
+#include "credit/GradeCobranca.h"
 #include "platform/relatorio/Exportacao.h"
+#include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "shell/untSeams.h"
 
@@ -8,6 +10,9 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace apoio {
 
@@ -29,6 +34,33 @@ inline void capturar(const rel::Documento &documento, const char *nome)
 {
     if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
         rel::exportar(documento, rel::FormatoExportacao::Pdf, pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf"));
+}
+
+// Runs `imprimir` and gives back the report it shows in the preview, or none when it shows none;
+// captured as `nome` when one is given.
+inline std::shared_ptr<const rel::Documento> documentoImpresso(const std::function<void()> &imprimir,
+                                                              const char *nome = nullptr)
+{
+    std::shared_ptr<const rel::Documento> visto;
+    RoteiroModal preview(pontoVisualizarRelatorio);
+    preview.responderCom([&](const auto &c) {
+        visto = std::get<0>(c);
+        return 0;
+    });
+    imprimir();
+    if (visto && nome)
+        capturar(*visto, nome);
+    return visto;
+}
+
+// The texts of one column of a query grid, every row fetched.
+inline QStringList coluna(ModeloColunas *m, const QString &nome)
+{
+    QStringList l;
+    m->buscarTudo();
+    for (int i = 0; i < m->rowCount(); ++i)
+        l << m->index(i, m->coluna(nome)).data().toString();
+    return l;
 }
 
 // Types as the user would, so the window sees the change.

@@ -28,6 +28,8 @@ using namespace apoio;
 
 namespace {
 
+using apoio::coluna;
+
 const QDate Hoje(2026, 5, 20);
 const QDate Ontem(2026, 5, 19);
 
@@ -88,14 +90,6 @@ protected:
                      .arg(QTime(10, 0).addSecs(id * 60).toString(Qt::ISODate)));
     }
 
-    static QStringList coluna(ModeloColunas *m, const QString &nome)
-    {
-        QStringList l;
-        m->buscarTudo();
-        for (int i = 0; i < m->rowCount(); ++i)
-            l << m->index(i, m->coluna(nome)).data().toString();
-        return l;
-    }
 };
 
 } // namespace

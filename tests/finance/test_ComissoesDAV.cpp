@@ -21,6 +21,8 @@ using namespace apoio;
 
 namespace {
 
+using apoio::coluna;
+
 const QDate Hoje(2026, 5, 20);
 
 class ComissoesDAV : public BancoTeste {
@@ -66,14 +68,6 @@ protected:
                                 "VALUES (%1, '%2', '00000077', 1.5, 12.90, 'UN', '%3')")
                      .arg(id)
                      .arg(QLatin1String(venda), QLatin1String(cancelado)));
-    }
-    static QStringList coluna(ModeloColunas *m, const QString &nome)
-    {
-        QStringList l;
-        m->buscarTudo();
-        for (int i = 0; i < m->rowCount(); ++i)
-            l << m->index(i, m->coluna(nome)).data().toString();
-        return l;
     }
 };
 

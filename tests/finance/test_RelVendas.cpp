@@ -63,16 +63,7 @@ protected:
 
     std::shared_ptr<const rel::Documento> imprimir(TfrmRelVendas &w)
     {
-        std::shared_ptr<const rel::Documento> visto;
-        RoteiroModal preview(pontoVisualizarRelatorio);
-        preview.responderCom([&](const auto &c) {
-            visto = std::get<0>(c);
-            return 0;
-        });
-        w.imprimir();
-        if (visto)
-            apoio::capturar(*visto, "RelVendaDiario");
-        return visto;
+        return apoio::documentoImpresso([&] { w.imprimir(); }, "RelVendaDiario");
     }
 };
 

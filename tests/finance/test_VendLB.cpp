@@ -88,15 +88,8 @@ TEST_F(VendLB, GrossProfitPerProductAndAnalyticRow)
 
     // Dates typed since are not what the figures were computed for: the print keeps the applied ones.
     w.DI->setText("01/01/2026");
-    std::shared_ptr<const rel::Documento> visto;
-    RoteiroModal preview(pontoVisualizarRelatorio);
-    preview.responderCom([&](const auto &c) {
-        visto = std::get<0>(c);
-        return 0;
-    });
-    w.imprimir();
+    const auto visto = apoio::documentoImpresso([&] { w.imprimir(); }, "RelLB");
     ASSERT_TRUE(visto);
-    apoio::capturar(*visto, "RelLB");
     QStringList t;
     for (int i = 0; i < visto->paginas(); ++i)
         t << visto->pagina(i).textos();
@@ -127,13 +120,7 @@ TEST_F(VendLB, EmptyPeriodAndBadDates)
 TEST_F(VendLB, FailureClosesTheWaitWindow)
 {
     TfrmVendLB w(dmDados->BDCorvantel);
-    std::shared_ptr<const rel::Documento> visto;
-    RoteiroModal preview(pontoVisualizarRelatorio);
-    preview.responderCom([&](const auto &c) {
-        visto = std::get<0>(c);
-        return 0;
-    });
-    w.imprimir();
+    const auto visto = apoio::documentoImpresso([&] { w.imprimir(); });
     ASSERT_TRUE(visto);
     EXPECT_EQ(visto->relatorio().dados->linhas(), 0);
     EXPECT_TRUE(visto->pagina(0).textos().contains("PERÍODO: 14/01/2026 - 15/03/2026"));
