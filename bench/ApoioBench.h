@@ -48,6 +48,15 @@ inline void carregarClientes(fb::Transacao &t, int quantos)
         "  I = I + 1; END END").arg(quantos));
 }
 
+// `corpo` run inside the database once for each I from `de` to `ate`, in one EXECUTE BLOCK;
+// `declaracoes` declares the body's own variables ("DECLARE CLI VARCHAR(8); ").
+inline void repetirNoBanco(fb::Transacao &t, const QString &corpo, int de, int ate, const QString &declaracoes = {})
+{
+    t.executar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; %2BEGIN "
+                              "WHILE (I <= %3) DO BEGIN %4 I = I + 1; END END")
+                   .arg(QString::number(de), declaracoes, QString::number(ate), corpo));
+}
+
 // `produtos` products with codes 1..produtos at width 8, described "PRODUTO DE TESTE n", and
 // `movimentosPorProduto` stock entries each (interleaved as days of sales would leave them,
 // every balance above zero). Rows are made inside the database, in one block each; the movement
@@ -173,6 +182,34 @@ inline int consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, co
     return linhas;
 }
 
+// The bare client: prepares and runs a statement without parameters and fetches up to `linhas`
+// of its rows (every row when negative) into room for `colunas` columns; the rows fetched.
+inline int executarNaApi(fb::Conexao &c, fb::Transacao &t, const QByteArray &sql, int linhas = -1, int colunas = 64)
+{
+    ISC_STATUS_ARRAY st;
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, c.handle(), &stmt);
+    XSQLDA *sqlda = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(colunas)));
+    sqlda->version = SQLDA_VERSION1;
+    sqlda->sqln = short(colunas);
+    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql.constData(), SQL_DIALECT_V6, sqlda))
+        std::abort();
+    std::vector<std::vector<char>> buf(size_t(sqlda->sqld));
+    std::vector<short> ind(size_t(sqlda->sqld));
+    for (int i = 0; i < sqlda->sqld; ++i) {
+        buf[size_t(i)].resize(size_t(sqlda->sqlvar[i].sqllen) + 2);
+        sqlda->sqlvar[i].sqldata = buf[size_t(i)].data();
+        sqlda->sqlvar[i].sqlind = &ind[size_t(i)];
+    }
+    isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, nullptr);
+    int n = 0;
+    while ((linhas < 0 || n < linhas) && sqlda->sqld > 0 && isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, sqlda) == 0)
+        ++n;
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    std::free(sqlda);
+    return n;
+}
+
 // A benchmark's clean-up between rounds: each statement run with :E = `valor`, in one transaction.
 inline void executarComValor(fb::Conexao &c, std::initializer_list<const char *> sqls, const QString &valor)
 {
@@ -203,16 +240,23 @@ inline void zerarPicoMemoria()
         f.write("5");
 }
 
-inline double picoMemoriaMB()
+// A memory line of /proc/self/status ("VmHWM", "VmRSS"), MB.
+inline double memoriaMB(const QByteArray &campo)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray inicio = campo + ':';
     for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (l.startsWith(inicio))
+            return l.mid(inicio.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
+
+inline double picoMemoriaMB() { return memoriaMB("VmHWM"); }
+
+// Resident memory now, MB.
+inline double residenteMB() { return memoriaMB("VmRSS"); }
 
 // Loads the data (once, before any benchmark runs), then runs the benchmarks named on the command line.
 inline int executar(int argc, char **argv, void (*preparar)())

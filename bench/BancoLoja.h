@@ -48,6 +48,47 @@ struct TamanhoLoja {
 };
 
 inline QString codigoProduto(int i) { return QString::number(i).rightJustified(8, u'0'); }
+
+// What a user types for product i: its code (0), its reference (1) or its barcode (2); the
+// barcode is the worst case of a look-up, which tries all three.
+inline QString textoProduto(int tipo, int i)
+{
+    switch (tipo) {
+    case 0: return QString::number(i);
+    case 1: return QStringLiteral("R%1").arg(i);
+    default: return QString::number(7890000000000LL + i);
+    }
+}
+
+inline const char *rotuloTextoProduto(int tipo)
+{
+    const char *rotulos[] = {"codigo", "referencia", "barras"};
+    return rotulos[tipo];
+}
+
+// One statement with one text parameter through the client API alone, in a short read-only
+// transaction; the number of rows that came back.
+inline int lerPelaApi(fb::Conexao &c, const char *sql, const QByteArray &valor)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    const int n = consultaPelaApi(c, t, sql, {valor});
+    t.commit();
+    return n;
+}
+
+// The look-up of a typed product (textoProduto) through the client API alone: by code, then by
+// reference, then by barcode, each a short read-only transaction. Whether it was found.
+inline bool localizarProdutoPelaApi(fb::Conexao &c, int tipo, int i)
+{
+    const QByteArray texto = textoProduto(tipo, i).toLatin1();
+    int achou = texto.size() <= 8 ? lerPelaApi(c, "SELECT COD FROM TBPRODUTOS WHERE COD = ?", texto.rightJustified(8, '0')) : 0;
+    if (!achou && tipo >= 1)
+        achou = lerPelaApi(c, "SELECT FIRST 1 COD FROM TBPRODUTOS WHERE REFERENCIA = ? AND COD <> ''",
+                           texto.size() <= 15 ? texto : "X");
+    if (!achou && tipo == 2)
+        achou = lerPelaApi(c, "SELECT FIRST 1 COD FROM TBPRODUTOS WHERE BARRAS = ? AND COD <> ''", texto);
+    return achou != 0;
+}
 inline QString codigoFornecedor(int i) { return QString::number(i).rightJustified(8, u'0'); }
 inline QString codigoEntrada(int i) { return QString::number(i).rightJustified(6, u'0'); }
 

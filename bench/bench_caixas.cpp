@@ -88,33 +88,6 @@ void preparar()
     t.commit();
 }
 
-// The bare client: prepares, runs and fetches every row of a statement without parameters.
-int naApi(fb::Conexao &c, fb::Transacao &t, const QByteArray &sql)
-{
-    ISC_STATUS_ARRAY st;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, c.handle(), &stmt);
-    XSQLDA *sqlda = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(64)));
-    sqlda->version = SQLDA_VERSION1;
-    sqlda->sqln = 64;
-    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql.constData(), SQL_DIALECT_V6, sqlda))
-        std::abort();
-    std::vector<std::vector<char>> buf(size_t(sqlda->sqld));
-    std::vector<short> ind(size_t(sqlda->sqld));
-    for (int i = 0; i < sqlda->sqld; ++i) {
-        buf[size_t(i)].resize(size_t(sqlda->sqlvar[i].sqllen) + 2);
-        sqlda->sqlvar[i].sqldata = buf[size_t(i)].data();
-        sqlda->sqlvar[i].sqlind = &ind[size_t(i)];
-    }
-    isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, nullptr);
-    int n = 0;
-    while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, sqlda) == 0)
-        ++n;
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    std::free(sqlda);
-    return n;
-}
-
 // The text with its values written in, for the bare client.
 QByteArray literal(QString sql, const QVariantHash &p)
 {
@@ -136,7 +109,7 @@ void rodarNaApi(benchmark::State &state, const std::vector<QByteArray> &sqls)
     for (auto _ : state) {
         fb::Transacao t(c, fb::OpcoesTransacao::leitura());
         for (const QByteArray &s : sqls)
-            benchmark::DoNotOptimize(naApi(c, t, s));
+            benchmark::DoNotOptimize(bench::executarNaApi(c, t, s));
         t.commit();
     }
 }

@@ -17,6 +17,12 @@
 
 namespace {
 
+// The bare client, with room for the widest statement of these screens.
+int executarNaApi(fb::Conexao &c, fb::Transacao &t, const QByteArray &sql, int linhas)
+{
+    return bench::executarNaApi(c, t, sql, linhas, 12);
+}
+
 const QDate Hoje(2026, 3, 10);
 QString g_banco;
 
@@ -51,31 +57,6 @@ void preparar()
     fb::Transacao u(c);
     u.executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 300000 WHERE TABELA = 'CONTASP'"));
     u.commit();
-}
-
-// The bare client: prepares, runs and fetches up to `linhas` rows of a statement without parameters.
-void executarNaApi(fb::Conexao &c, fb::Transacao &t, const QByteArray &sql, int linhas)
-{
-    ISC_STATUS_ARRAY st;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, c.handle(), &stmt);
-    XSQLDA *sqlda = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(12)));
-    sqlda->version = SQLDA_VERSION1;
-    sqlda->sqln = 12;
-    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql.constData(), SQL_DIALECT_V6, sqlda))
-        std::abort();
-    std::vector<std::vector<char>> buf(size_t(sqlda->sqld));
-    std::vector<short> ind(size_t(sqlda->sqld));
-    for (int i = 0; i < sqlda->sqld; ++i) {
-        buf[size_t(i)].resize(size_t(sqlda->sqlvar[i].sqllen) + 2);
-        sqlda->sqlvar[i].sqldata = buf[size_t(i)].data();
-        sqlda->sqlvar[i].sqlind = &ind[size_t(i)];
-    }
-    isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, nullptr);
-    for (int n = 0; n < linhas && sqlda->sqld > 0 && isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, sqlda) == 0; ++n) {
-    }
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    std::free(sqlda);
 }
 
 FiltrosContas filtros(int mascara)

@@ -46,26 +46,15 @@ void preparar()
     tr.commit();
 }
 
-// A product by code (0), reference (1) or barcode (2): the worst case tries all three.
-QString textoProduto(int tipo, int i)
-{
-    switch (tipo) {
-    case 0: return QString::number(i);
-    case 1: return QStringLiteral("R%1").arg(i);
-    default: return QString::number(7890000000000LL + i);
-    }
-}
-
 void ResolverProduto(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     for (auto _ : state) {
         const int i = 1 + (g_i++ * 7919) % 100000;
-        if (Produtos::localizar(c, textoProduto(int(state.range(0)), i)) != bench::codigoProduto(i))
+        if (Produtos::localizar(c, bench::textoProduto(int(state.range(0)), i)) != bench::codigoProduto(i))
             state.SkipWithError("produto errado");
     }
-    const char *rotulos[] = {"codigo", "referencia", "barras"};
-    state.SetLabel(rotulos[state.range(0)]);
+    state.SetLabel(bench::rotuloTextoProduto(int(state.range(0))));
 }
 
 // The same look-ups, each a short read-only transaction, through the client API alone.
@@ -73,21 +62,9 @@ void ResolverProdutoApi(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     const int tipo = int(state.range(0));
-    const auto ler = [&c](const char *sql, const QByteArray &valor) {
-        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
-        const int n = consultaPelaApi(c, t, sql, {valor});
-        t.commit();
-        return n;
-    };
     for (auto _ : state) {
         const int i = 1 + (g_i++ * 7919) % 100000;
-        const QByteArray texto = textoProduto(tipo, i).toLatin1();
-        int achou = texto.size() <= 8 ? ler("SELECT COD FROM TBPRODUTOS WHERE COD = ?", texto.rightJustified(8, '0')) : 0;
-        if (!achou && tipo >= 1)
-            achou = ler("SELECT FIRST 1 COD FROM TBPRODUTOS WHERE REFERENCIA = ? AND COD <> ''", texto.size() <= 15 ? texto : "X");
-        if (!achou && tipo == 2)
-            achou = ler("SELECT FIRST 1 COD FROM TBPRODUTOS WHERE BARRAS = ? AND COD <> ''", texto);
-        if (!achou)
+        if (!bench::localizarProdutoPelaApi(c, tipo, i))
             state.SkipWithError("produto nao achado");
     }
 }

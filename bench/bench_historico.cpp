@@ -25,10 +25,7 @@ QString g_banco, g_truncar, g_flags, g_contagem;
 
 void executarBloco(fb::Transacao &t, const QString &corpo, int n)
 {
-    t.executar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE CLI VARCHAR(8); BEGIN "
-                              "WHILE (I <= %1) DO BEGIN %2 I = I + 1; END END")
-                   .arg(n)
-                   .arg(corpo));
+    bench::repetirNoBanco(t, corpo, 1, n, QStringLiteral("DECLARE CLI VARCHAR(8); "));
 }
 
 QString criarHistorico()

@@ -83,11 +83,9 @@ void preparar()
 QString bancoNovo(const QString &modelo = BancoTeste::modeloPrincipal())
 {
     static int n = 0;
-    const QString caminho = bench::pasta().filePath(QStringLiteral("rodada%1.fdb").arg(++n));
-    QFile::remove(caminho);
-    QFile::copy(modelo, caminho);
-    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return caminho;
+    const QString nome = QStringLiteral("rodada%1.fdb").arg(++n);
+    QFile::remove(bench::pasta().filePath(nome));
+    return bench::copiaDoBanco(nome, modelo);
 }
 
 void BM_ImportarProdutos100k(benchmark::State &state)
@@ -142,18 +140,6 @@ void BM_ProdutosBase100k(benchmark::State &state)
     }
 }
 
-// Resident memory now, MB.
-double residenteMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 // Peak resident memory of the run, and how far it rose above what the process held before it.
 void importarParcelas(benchmark::State &state, const QString &pasta, int quantas)
 {
@@ -163,7 +149,7 @@ void importarParcelas(benchmark::State &state, const QString &pasta, int quantas
         const QString banco = bancoNovo(g_modeloComClientes);
         fb::Conexao c(banco);
         bench::zerarPicoMemoria();
-        const double antes = residenteMB();
+        const double antes = bench::residenteMB();
         state.ResumeTiming();
         const ResultadoImportacao r = ImportarDados::crediario(c, pasta, {});
         state.PauseTiming();

@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -109,54 +111,51 @@ Destino novoDestino(benchmark::State &state)
     return d;
 }
 
-void ImportarProdutos(benchmark::State &state)
+// Each round imports into a fresh copy of the installed database; every row must come in.
+void medirImportacao(benchmark::State &state, int linhas,
+                     const std::function<ResultadoImportacao(fb::Conexao &)> &importar)
 {
     for (auto _ : state) {
         Destino d = novoDestino(state);
-        FonteShopCash fonte;
-        fonte.conectar(g_fonte);
-        const ResultadoImportacao r = importarProdutosShopCash(*d.bd, fonte, {});
-        if (!r.completa || r.importados != Produtos)
+        const ResultadoImportacao r = importar(*d.bd);
+        if (!r.completa || r.importados != linhas)
             state.SkipWithError(qPrintable(r.erro));
     }
-    state.counters["linhas"] = Produtos;
+    state.counters["linhas"] = linhas;
+}
+
+void ImportarProdutos(benchmark::State &state)
+{
+    medirImportacao(state, Produtos, [](fb::Conexao &bd) {
+        FonteShopCash fonte;
+        fonte.conectar(g_fonte);
+        return importarProdutosShopCash(bd, fonte, {});
+    });
 }
 
 void ImportarClientes(benchmark::State &state)
 {
-    for (auto _ : state) {
-        Destino d = novoDestino(state);
+    medirImportacao(state, Clientes, [](fb::Conexao &bd) {
         FonteShopCash fonte;
         fonte.conectar(g_fonte);
-        const ResultadoImportacao r = importarClientesShopCash(*d.bd, fonte, {});
-        if (!r.completa || r.importados != Clientes)
-            state.SkipWithError(qPrintable(r.erro));
-    }
-    state.counters["linhas"] = Clientes;
+        return importarClientesShopCash(bd, fonte, {});
+    });
 }
 
 void ImportarProdutosSic(benchmark::State &state)
 {
-    for (auto _ : state) {
-        Destino d = novoDestino(state);
+    medirImportacao(state, Produtos, [](fb::Conexao &bd) {
         auto tabela = abrirParadox(g_pastaSic, TabelaProdutosSic);
-        const ResultadoImportacao r = importarProdutosSic(*d.bd, *tabela, {});
-        if (!r.completa || r.importados != Produtos)
-            state.SkipWithError(qPrintable(r.erro));
-    }
-    state.counters["linhas"] = Produtos;
+        return importarProdutosSic(bd, *tabela, {});
+    });
 }
 
 void ImportarClientesSic(benchmark::State &state)
 {
-    for (auto _ : state) {
-        Destino d = novoDestino(state);
+    medirImportacao(state, Clientes, [](fb::Conexao &bd) {
         auto tabela = abrirParadox(g_pastaSic, TabelaClientesSic);
-        const ResultadoImportacao r = importarClientesSic(*d.bd, *tabela, {});
-        if (!r.completa || r.importados != Clientes)
-            state.SkipWithError(qPrintable(r.erro));
-    }
-    state.counters["linhas"] = Clientes;
+        return importarClientesSic(bd, *tabela, {});
+    });
 }
 
 // The same rows read and written with one prepared statement per table and nothing else.

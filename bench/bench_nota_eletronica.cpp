@@ -50,54 +50,31 @@ void preparar()
     tr.commit();
 }
 
-// A product by code (0), reference (1) or barcode (2): the worst case tries all three.
-QString textoProduto(int tipo, int i)
-{
-    switch (tipo) {
-    case 0: return QString::number(i);
-    case 1: return QStringLiteral("R%1").arg(i);
-    default: return QString::number(7890000000000LL + i);
-    }
-}
-
 // Leaving the product field: the look-up, the product's data and the item's number.
 void PassoProduto(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     for (auto _ : state) {
         const int i = 1 + (g_i++ * 7919) % 100000;
-        const QString cod = nfe::localizarProduto(c, textoProduto(int(state.range(0)), i));
+        const QString cod = nfe::localizarProduto(c, bench::textoProduto(int(state.range(0)), i));
         const auto item = nfe::novoItem(c, cod);
         if (!item || item->PRODUTO != bench::codigoProduto(i))
             state.SkipWithError("produto errado");
     }
-    const char *rotulos[] = {"codigo", "referencia", "barras"};
-    state.SetLabel(rotulos[state.range(0)]);
+    state.SetLabel(bench::rotuloTextoProduto(int(state.range(0))));
 }
 
 void PassoProdutoApi(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     const int tipo = int(state.range(0));
-    const auto ler = [&c](const char *sql, const QByteArray &valor) {
-        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
-        const int n = consultaPelaApi(c, t, sql, {valor});
-        t.commit();
-        return n;
-    };
     for (auto _ : state) {
         const int i = 1 + (g_i++ * 7919) % 100000;
-        const QByteArray texto = textoProduto(tipo, i).toLatin1();
-        int achou = texto.size() <= 8 ? ler("SELECT COD FROM TBPRODUTOS WHERE COD = ?", texto.rightJustified(8, '0')) : 0;
-        if (!achou && tipo >= 1)
-            achou = ler("SELECT FIRST 1 COD FROM TBPRODUTOS WHERE REFERENCIA = ? AND COD <> ''", texto.size() <= 15 ? texto : "X");
-        if (!achou && tipo == 2)
-            achou = ler("SELECT FIRST 1 COD FROM TBPRODUTOS WHERE BARRAS = ? AND COD <> ''", texto);
-        if (!achou)
+        if (!bench::localizarProdutoPelaApi(c, tipo, i))
             state.SkipWithError("produto nao achado");
         // The helper reads at most 8 columns: the three rates come as one.
-        ler("SELECT COD, DESCRICAO, UND, SIT_TRIBUTARIA, CFOP, PRECO, ICMS_RED, ICMS + IPI + ISSQN FROM TBPRODUTOS "
-            "WHERE COD = ?", bench::codigoProduto(i).toLatin1());
+        bench::lerPelaApi(c, "SELECT COD, DESCRICAO, UND, SIT_TRIBUTARIA, CFOP, PRECO, ICMS_RED, ICMS + IPI + ISSQN FROM TBPRODUTOS "
+                          "WHERE COD = ?", bench::codigoProduto(i).toLatin1());
         fb::Transacao t(c);
         consultaPelaApi(c, t, "UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + 1 WHERE TABELA = ? RETURNING NEW.COD",
                         {QByteArray("NFEDET")});

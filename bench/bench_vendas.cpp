@@ -23,15 +23,6 @@ const QString ClienteAno = QStringLiteral("00000077");
 QString g_banco;
 int g_cancelada = 0;
 
-void executarBloco(fb::Transacao &t, const QString &corpo, int de, int ate)
-{
-    t.executar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN "
-                              "WHILE (I <= %2) DO BEGIN %3 I = I + 1; END END")
-                   .arg(de)
-                   .arg(ate)
-                   .arg(corpo));
-}
-
 QString criarVendas()
 {
     const QString banco = bench::copiaDoBanco(QStringLiteral("vendas.fdb"));
@@ -59,9 +50,9 @@ QString criarVendas()
                                .arg(Clientes);
     for (int de = 1; de <= Vendas; de += 250000) {
         fb::Transacao t(c);
-        executarBloco(t, venda, de, de + 249999);
+        bench::repetirNoBanco(t, venda, de, de + 249999);
         // Three items a sale (ten for the cancellable ones), one payment line.
-        executarBloco(t, QStringLiteral(
+        bench::repetirNoBanco(t, QStringLiteral(
             "INSERT INTO TBVENDASDET (ID, VENDA, PRODUTO, DATA, QUANTIDADE, PRECO, LIQUIDO, DESCONTO, TOTAL, UND, CANCELADA, TROCA) "
             "VALUES (:I * 3, LPAD(:I, 8, '0'), LPAD(MOD(:I, 5000) + 1, 8, '0'), DATEADD(:I / 1370 DAY TO DATE '%1'), 1, 30, 30, 0, 30, 'UN', 'N', 'N'); "
             "INSERT INTO TBVENDASDET (ID, VENDA, PRODUTO, DATA, QUANTIDADE, PRECO, LIQUIDO, DESCONTO, TOTAL, UND, CANCELADA, TROCA) "
@@ -76,25 +67,25 @@ QString criarVendas()
     }
     fb::Transacao t(c);
     // 500,000 instalments: two for each credit sale.
-    executarBloco(t, QStringLiteral(
+    bench::repetirNoBanco(t, QStringLiteral(
         "INSERT INTO TBCREDIARIO (COD, CLIENTE, DATA, VALOR, VENCIMENTO, NUMERODOC, PAGO) "
         "VALUES (LPAD(:I, 8, '0'), LPAD(MOD((:I / 2) * 4 + 3, %1) + 1, 8, '0'), DATE '2025-01-01', 45, DATE '2025-02-01', "
         "  LPAD((:I / 2) * 4 + 3, 8, '0'), IIF(MOD(:I, 3) = 0, 'S', 'N'));").arg(Clientes), 1, 500000);
     // 250,000 card receivables: one for each card sale.
-    executarBloco(t, QStringLiteral(
+    bench::repetirNoBanco(t, QStringLiteral(
         "INSERT INTO TBCARTOESCONTAS (COD, VENDA, CLIENTE, CARTAO, DATA, VENCIMENTO, VALBRUTO, VALOR, PAGO) "
         "VALUES (LPAD(:I, 8, '0'), LPAD(:I * 4 + 1, 8, '0'), '00000001', '00000001', DATE '2025-01-01', DATE '2025-02-01', "
         "  90, 88, 'N');"), 1, 250000);
     // The cancellable sales: 7 more items (10 in all), 10 instalments, 2 cards and 2 postings each.
-    executarBloco(t, QStringLiteral(
+    bench::repetirNoBanco(t, QStringLiteral(
         "INSERT INTO TBVENDASDET (ID, VENDA, PRODUTO, QUANTIDADE, PRECO, TOTAL, CANCELADA) "
         "VALUES (4000000 + :I, LPAD(MOD(:I, %1) + 1, 8, '0'), '00000001', 1, 10, 10, 'N');").arg(Cancelaveis),
         1, Cancelaveis * 7);
-    executarBloco(t, QStringLiteral(
+    bench::repetirNoBanco(t, QStringLiteral(
         "INSERT INTO TBCREDIARIO (COD, CLIENTE, VALOR, NUMERODOC, PAGO) "
         "VALUES ('C' || LPAD(:I, 7, '0'), '00000002', 10, LPAD(MOD(:I, %1) + 1, 8, '0'), 'N');").arg(Cancelaveis),
         1, Cancelaveis * 10);
-    executarBloco(t, QStringLiteral(
+    bench::repetirNoBanco(t, QStringLiteral(
         "INSERT INTO TBCARTOESCONTAS (COD, VENDA, VALOR, PAGO) VALUES ('C' || LPAD(:I, 7, '0'), LPAD(MOD(:I, %1) + 1, 8, '0'), 10, 'N'); "
         "INSERT INTO TBCCHISTORICO (COD, CLIENTE, DATA, VALOR, TIPO, DOCUMENTO, VENDA) "
         "VALUES ('C' || LPAD(:I, 7, '0'), '00000002', DATE '2025-01-01', 10, 'DEBITO', LPAD(MOD(:I, %1) + 1, 8, '0'), 'S');")

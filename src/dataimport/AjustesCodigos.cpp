@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -211,6 +212,20 @@ bool salvarOuListar(fb::Comando &up, const QString &cod, ResultadoAjuste &r)
     }
 }
 
+// --- repairs that stop whole at the first refusal ---------------------------------------------------
+
+// Runs one UPDATE; a refusal stops the repair and nothing is kept (its transaction is never
+// committed). `mensagem` names the row (%1) and the database's reason (%2).
+void salvarOuParar(fb::Comando &up, const QString &cod, const QString &mensagem, ResultadoAjuste &r)
+{
+    try {
+        up.executar();
+    } catch (const fb::Erro &e) {
+        throw ErroAjuste(mensagem.arg(cod, e.mensagem()), e.codigo(), e.sqlcode());
+    }
+    ++r.alterados;
+}
+
 } // namespace
 
 // --- rules on plain values ---------------------------------------------------------------------
@@ -303,24 +318,21 @@ ResultadoAjuste ajustarCodigosCrediario(BancosAjuste bancos, const AvisoProgress
     return r;
 }
 
-ResultadoAjuste aplicarDigitosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso)
+namespace {
+
+// Gives every product the code `novoCodigo` makes of its own (which throws ErroAjuste for a code
+// it cannot take), reading the codes in `sqlOrdem`'s order; all checked before anything moves.
+ResultadoAjuste mudarCodigosProdutos(BancosAjuste bancos, const QString &sqlOrdem,
+                                     const std::function<QString(const QString &)> &novoCodigo,
+                                     const AvisoProgresso &aviso)
 {
     ResultadoAjuste r;
     fb::Transacao t(bancos.principal);
-    // Highest code first: a new code is always higher than its old one, so it never meets a
-    // code that has yet to move.
-    const QStringList codigos = lerCodigos(t, QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD DESC"));
+    const QStringList codigos = lerCodigos(t, sqlOrdem);
     std::vector<Troca> trocas;
     trocas.reserve(codigos.size());
     for (const QString &cod : codigos) {
-        const QString c = cod.trimmed();
-        if (!soDigitos(c))
-            throw ErroAjuste(QStringLiteral("O código %1 do produto não é um número%2").arg(cod, NadaAlterado));
-        const std::int64_t n = c.toLongLong();
-        if (n >= 1000000)
-            throw ErroAjuste(QStringLiteral("O código %1 do produto teria nove dígitos com os dígitos verificadores%2")
-                                 .arg(cod, NadaAlterado));
-        const QString novo = comDigitos(n);
+        const QString novo = novoCodigo(cod);
         if (novo != chave(cod))
             trocas.push_back({cod, novo});
     }
@@ -333,29 +345,36 @@ ResultadoAjuste aplicarDigitosProdutos(BancosAjuste bancos, const AvisoProgresso
     return r;
 }
 
+} // namespace
+
+ResultadoAjuste aplicarDigitosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso)
+{
+    // Highest code first: a new code is always higher than its old one, so it never meets a
+    // code that has yet to move.
+    return mudarCodigosProdutos(bancos, QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD DESC"),
+                                [](const QString &cod) {
+        const QString c = cod.trimmed();
+        if (!soDigitos(c))
+            throw ErroAjuste(QStringLiteral("O código %1 do produto não é um número%2").arg(cod, NadaAlterado));
+        const std::int64_t n = c.toLongLong();
+        if (n >= 1000000)
+            throw ErroAjuste(QStringLiteral("O código %1 do produto teria nove dígitos com os dígitos verificadores%2")
+                                 .arg(cod, NadaAlterado));
+        return comDigitos(n);
+    }, aviso);
+}
+
 ResultadoAjuste removerDigitosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso)
 {
-    ResultadoAjuste r;
-    fb::Transacao t(bancos.principal);
     // Lowest code first: a code without its digits is lower than the code it came from.
-    const QStringList codigos = lerCodigos(t, QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD"));
-    std::vector<Troca> trocas;
-    trocas.reserve(codigos.size());
-    for (const QString &cod : codigos) {
+    return mudarCodigosProdutos(bancos, QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD"),
+                                [](const QString &cod) {
         const std::optional<QString> novo = semDigitos(cod);
         if (!novo)
             throw ErroAjuste(QStringLiteral("O código %1 do produto não termina com dígitos verificadores válidos%2")
                                  .arg(cod, NadaAlterado));
-        if (*novo != chave(cod))
-            trocas.push_back({cod, *novo});
-    }
-    verificarTrocas(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"), codigos, trocas);
-    trocarCodigos(t, QStringLiteral("TBPRODUTOS"), trocas, aviso, 300, int(codigos.size()));
-    t.commit();
-    if (aviso)
-        aviso(int(codigos.size()), int(codigos.size()));
-    r.alterados = int(trocas.size());
-    return r;
+        return *novo;
+    }, aviso);
 }
 
 ResultadoAjuste ajustarUnidades(fb::Conexao &conexao, const AvisoProgresso &aviso)
@@ -433,16 +452,9 @@ ResultadoAjuste ajustarTipoCrediario(fb::Conexao &conexao, const QString &tipo)
     const QStringList codigos = lerCodigos(t, QStringLiteral("SELECT COD FROM TBCLIENTES ORDER BY NOME, COD"));
     fb::Comando up(t, QStringLiteral("UPDATE TBCLIENTES SET TIPO = :TIPO WHERE COD = :COD"));
     for (const QString &cod : codigos) {
-        try {
-            up.definir(QStringLiteral("TIPO"), tipo).definir(QStringLiteral("COD"), cod);
-            up.executar();
-        } catch (const fb::Erro &e) {
-            throw ErroAjuste(QStringLiteral("Não foi possível alterar o tipo de crediário do cliente %1: %2; nenhum "
-                                            "cliente foi alterado")
-                                 .arg(cod, e.mensagem()),
-                             e.codigo(), e.sqlcode());
-        }
-        ++r.alterados;
+        up.definir(QStringLiteral("TIPO"), tipo).definir(QStringLiteral("COD"), cod);
+        salvarOuParar(up, cod, QStringLiteral("Não foi possível alterar o tipo de crediário do cliente %1: %2; nenhum "
+                                              "cliente foi alterado"), r);
     }
     t.commit();
     return r;
@@ -470,16 +482,9 @@ ResultadoAjuste removerLetrasBarras(fb::Conexao &conexao)
     }
     fb::Comando up(t, QStringLiteral("UPDATE TBPRODUTOS SET BARRAS = :B WHERE COD = :COD"));
     for (const auto &[cod, barras] : trocas) {
-        try {
-            up.definir(QStringLiteral("B"), barras).definir(QStringLiteral("COD"), cod);
-            up.executar();
-        } catch (const fb::Erro &e) {
-            throw ErroAjuste(QStringLiteral("Não foi possível alterar o código de barras do produto %1: %2; nenhum "
-                                            "código de barras foi alterado")
-                                 .arg(cod, e.mensagem()),
-                             e.codigo(), e.sqlcode());
-        }
-        ++r.alterados;
+        up.definir(QStringLiteral("B"), barras).definir(QStringLiteral("COD"), cod);
+        salvarOuParar(up, cod, QStringLiteral("Não foi possível alterar o código de barras do produto %1: %2; nenhum "
+                                              "código de barras foi alterado"), r);
     }
     t.commit();
     return r;
@@ -505,16 +510,9 @@ ResultadoAjuste numerarCaixa(fb::Conexao &conexao)
         ++numero;
         if (id == numero)
             continue;
-        try {
-            up.definir(QStringLiteral("ID"), -numero).definir(QStringLiteral("COD"), cod);
-            up.executar();
-        } catch (const fb::Erro &e) {
-            throw ErroAjuste(QStringLiteral("Não foi possível numerar o lançamento de caixa %1: %2; nenhum lançamento "
-                                            "foi alterado")
-                                 .arg(cod, e.mensagem()),
-                             e.codigo(), e.sqlcode());
-        }
-        ++r.alterados;
+        up.definir(QStringLiteral("ID"), -numero).definir(QStringLiteral("COD"), cod);
+        salvarOuParar(up, cod, QStringLiteral("Não foi possível numerar o lançamento de caixa %1: %2; nenhum lançamento "
+                                              "foi alterado"), r);
     }
     {
         fb::Comando virar(t, QStringLiteral("UPDATE TBCAIXA SET ID = -ID WHERE ID < 0"));
@@ -568,16 +566,9 @@ ResultadoAjuste ajustarTributos(fb::Conexao &conexao, const AvisoProgresso &avis
         const Decimal aliquota = achada != aliquotas.constEnd() ? *achada : padrao;
         const Decimal tributos = tributoAproximado(aliquota, l.preco);
         if (l.tributos != tributos) {
-            try {
-                up.definir(QStringLiteral("T"), tributos).definir(QStringLiteral("COD"), l.cod);
-                up.executar();
-            } catch (const fb::Erro &e) {
-                throw ErroAjuste(QStringLiteral("Não foi possível gravar os tributos do produto %1: %2; nenhum produto "
-                                                "foi alterado")
-                                     .arg(l.cod, e.mensagem()),
-                                 e.codigo(), e.sqlcode());
-            }
-            ++r.alterados;
+            up.definir(QStringLiteral("T"), tributos).definir(QStringLiteral("COD"), l.cod);
+            salvarOuParar(up, l.cod, QStringLiteral("Não foi possível gravar os tributos do produto %1: %2; nenhum produto "
+                                                    "foi alterado"), r);
         }
         if (aviso && ++n % 50 == 0)
             aviso(n, total);

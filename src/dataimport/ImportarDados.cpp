@@ -8,8 +8,10 @@
 #include <QMap>
 #include <QTime>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace ImportarDados {
 
@@ -42,6 +44,32 @@ std::unique_ptr<TabelaDesktop> abrir(const QString &pasta, const QString &nome, 
         r.erro = e.mensagem();
         return nullptr;
     }
+}
+
+enum class Gravacao { Padrao, Produtos };
+
+// One run over a source table already open.
+ResultadoImportacao executar(fb::Conexao &conexao, const ConfiguracaoImportacao &cfg, TabelaDesktop &tabela,
+                             const Log &log, const Progresso &progresso, const ExecucaoImportacao::Montar &montar,
+                             Gravacao gravacao = Gravacao::Padrao)
+{
+    ExecucaoImportacao run(conexao, cfg, log);
+    if (gravacao == Gravacao::Produtos)
+        run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
+    run.aoAvancar = progresso;
+    return run.executar(tabela, montar);
+}
+
+// Opens the source file and runs the import over it.
+ResultadoImportacao importar(fb::Conexao &conexao, const ConfiguracaoImportacao &cfg, const QString &pasta,
+                             const QString &arquivo, const Log &log, const Progresso &progresso,
+                             const ExecucaoImportacao::Montar &montar, Gravacao gravacao = Gravacao::Padrao)
+{
+    ResultadoImportacao r;
+    auto tabela = abrir(pasta, arquivo, cfg.linhaInicio, log, r);
+    if (!tabela)
+        return r;
+    return executar(conexao, cfg, *tabela, log, progresso, montar, gravacao);
 }
 
 // Columns of the product imports, the fixed ones of both sources included.
@@ -103,6 +131,20 @@ private:
 
 QVariant origem(LinhaImportacao &l, const char *campo) { return paraVariant(l.origem(QString::fromLatin1(campo))); }
 
+// One source field copied into each of the columns.
+void copiar(LinhaImportacao &l, std::initializer_list<const char *> colunas, const char *campo)
+{
+    for (const char *c : colunas)
+        l.definir(QString::fromLatin1(c), [&] { return origem(l, campo); });
+}
+
+// Each column from its source field, {column, field}.
+void copiar(LinhaImportacao &l, std::initializer_list<std::pair<const char *, const char *>> pares)
+{
+    for (const auto &[destino, campo] : pares)
+        l.definir(QString::fromLatin1(destino), [&] { return origem(l, campo); });
+}
+
 } // namespace
 
 QString codigoProduto(const QString &codProd)
@@ -124,14 +166,7 @@ ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const L
     cfg.linhaFim = QStringLiteral("Importação de produtos completada");
     cfg.colunas = ColunasProdutoParadox;
     cfg.contadorChave = QStringLiteral("produtos");
-    ResultadoImportacao r;
-    auto tabela = abrir(pasta, QStringLiteral("Produtos.DB"), cfg.linhaInicio, log, r);
-    if (!tabela)
-        return r;
-    ExecucaoImportacao run(conexao, cfg, log);
-    run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
-    run.aoAvancar = progresso;
-    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+    return importar(conexao, cfg, pasta, QStringLiteral("Produtos.DB"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString cod = l.origem(QStringLiteral("COD_PROD")).texto();
         l.definirCodigoOrigem(cod);
         l.definir(QStringLiteral("COD"), [&] { return codigoProduto(cod); });
@@ -141,22 +176,17 @@ ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const L
         l.definir(QStringLiteral("DESCRICAO"), [&] { return origem(l, "DESCRICAO"); });
         l.definir(QStringLiteral("APLICACAO"), [&] { return origem(l, "DESC_ABREV"); });
         l.definir(QStringLiteral("DESCABREV"), [&] { return Abreviar(l.origem(QStringLiteral("DESCRICAO")).texto()); });
-        for (const char *c : {"UNIDADE", "UNIDADE_C"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "UND_VEND"); });
-        for (const char *c : {"CUSTO", "CUSTO_C"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "PRECO_COMP"); });
-        for (const char *c : {"PRECO", "PRECOPOM", "PRECO_C"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "PRECO_VENDA"); });
-        for (const char *c : {"ESTOQUE", "ESTUSO"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "EST_UND_VEND"); });
+        copiar(l, {"UNIDADE", "UNIDADE_C"}, "UND_VEND");
+        copiar(l, {"CUSTO", "CUSTO_C"}, "PRECO_COMP");
+        copiar(l, {"PRECO", "PRECOPOM", "PRECO_C"}, "PRECO_VENDA");
+        copiar(l, {"ESTOQUE", "ESTUSO"}, "EST_UND_VEND");
         l.definir(QStringLiteral("ESTOQUEMIN"), [&] { return origem(l, "EST_BAIXO"); });
-        for (const char *c : {"MARGEM", "MARGEM_C"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "LUCRO"); });
+        copiar(l, {"MARGEM", "MARGEM_C"}, "LUCRO");
         fixosProduto(l, QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO ICMS IPI CUSCOMEDIO_C "
                                        "ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
                             .split(u' '));
         return true;
-    });
+    }, Gravacao::Produtos);
 }
 
 ResultadoImportacao clientes(fb::Conexao &conexao, const QString &pasta, const QString &de, const QString &ate,
@@ -172,13 +202,7 @@ ResultadoImportacao clientes(fb::Conexao &conexao, const QString &pasta, const Q
                       .split(u' ');
     cfg.lote = 200;
     cfg.contadorChave = QStringLiteral("CLIENTES");
-    ResultadoImportacao r;
-    auto tabela = abrir(pasta, QStringLiteral("Clientes.DB"), cfg.linhaInicio, log, r);
-    if (!tabela)
-        return r;
-    ExecucaoImportacao run(conexao, cfg, log);
-    run.aoAvancar = progresso;
-    return run.executar(*tabela, [&de, &ate](const TabelaDesktop &, LinhaImportacao &l) {
+    return importar(conexao, cfg, pasta, QStringLiteral("Clientes.DB"), log, progresso, [&de, &ate](const TabelaDesktop &, LinhaImportacao &l) {
         const QString cod = l.origem(QStringLiteral("COD_CLI")).texto();
         // The range as the older program filtered it: from the first code, up to the second.
         if (!(cod >= de && cod < ate))
@@ -187,13 +211,10 @@ ResultadoImportacao clientes(fb::Conexao &conexao, const QString &pasta, const Q
         l.definir(QStringLiteral("COD"), [&] { return chave(cod); });
         for (const char *c : {"NOME", "APELIDO", "ENDERECO", "BAIRRO", "UF", "CIDADE", "CEP", "RG", "NASCIMENTO", "OBS", "PROFISSAO"})
             l.definir(QString::fromLatin1(c), [&] { return origem(l, c); });
-        const std::pair<const char *, const char *> pares[] = {
-            {"FONE", "FONE_RES"}, {"CEL", "FONE_CEL"}, {"FONE2", "FONE_TRAB"}, {"DATA_RG", "DATA_EMIS"},
-            {"ORGAO_RG", "ORG_EMIS"}, {"CPF", "CPF_CGC"}, {"MAE", "FILIACAO"}, {"NATURALIDADE", "NAURALIDADE"},
-            {"REFERENCIA", "REF_PES"}, {"DATA_CAD", "D_CADASTRO"}, {"TIPO", "CREDIARIO"}, {"PESSOA", "TIPO"},
-            {"LIMITE", "LIM_CREDITO"}, {"EMPRESA", "LOCAL_TRAB"}};
-        for (const auto &[destino, campo] : pares)
-            l.definir(QString::fromLatin1(destino), [&] { return origem(l, campo); });
+        copiar(l, {{"FONE", "FONE_RES"}, {"CEL", "FONE_CEL"}, {"FONE2", "FONE_TRAB"}, {"DATA_RG", "DATA_EMIS"},
+                   {"ORGAO_RG", "ORG_EMIS"}, {"CPF", "CPF_CGC"}, {"MAE", "FILIACAO"}, {"NATURALIDADE", "NAURALIDADE"},
+                   {"REFERENCIA", "REF_PES"}, {"DATA_CAD", "D_CADASTRO"}, {"TIPO", "CREDIARIO"}, {"PESSOA", "TIPO"},
+                   {"LIMITE", "LIM_CREDITO"}, {"EMPRESA", "LOCAL_TRAB"}});
         l.definir(QStringLiteral("RENDA"), [] { return QVariant::fromValue(Decimal::deInteiro(380)); });
         l.definir(QStringLiteral("ATIVO"), [] { return QVariant(1); });
         // Outside the guarded steps: a situation that cannot be written refuses the customer.
@@ -213,22 +234,13 @@ ResultadoImportacao crediario(fb::Conexao &conexao, const QString &pasta, const 
                                  "COMISSAO NUMERODOC CCUSTO VENDEDOR HISTORICO COMISSAOPAGO PARCIAL PAGO NEGATIVADO")
                       .split(u' ');
     cfg.contadorChave = QStringLiteral("CONTASR");
-    ResultadoImportacao r;
-    auto tabela = abrir(pasta, QStringLiteral("ContR.DB"), cfg.linhaInicio, log, r);
-    if (!tabela)
-        return r;
-    ExecucaoImportacao run(conexao, cfg, log);
-    run.aoAvancar = progresso;
-    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+    return importar(conexao, cfg, pasta, QStringLiteral("ContR.DB"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString mov = l.origem(QStringLiteral("MOV")).texto();
         l.definirCodigoOrigem(mov);
         l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
         l.definir(QStringLiteral("CLIENTE"), [&] { return chave(l.origem(QStringLiteral("COD_CLIENTE"))); });
-        const std::pair<const char *, const char *> pares[] = {
-            {"DATA", "DATA_MOV"}, {"VALOR", "VALOR"}, {"VENCIMENTO", "VENCIMENTO"}, {"VALORPAGO", "Vpago"},
-            {"JUROS", "VJuros"}, {"DATAPAGAMENTO", "PAGAMENTO"}, {"DOCUMENTO", "TIPO_PROM"}};
-        for (const auto &[destino, campo] : pares)
-            l.definir(QString::fromLatin1(destino), [&] { return origem(l, campo); });
+        copiar(l, {{"DATA", "DATA_MOV"}, {"VALOR", "VALOR"}, {"VENCIMENTO", "VENCIMENTO"}, {"VALORPAGO", "Vpago"},
+                   {"JUROS", "VJuros"}, {"DATAPAGAMENTO", "PAGAMENTO"}, {"DOCUMENTO", "TIPO_PROM"}});
         for (const char *c : {"ATRAZO", "COMISSAO"})
             l.definir(QString::fromLatin1(c), [] { return zero(); });
         for (const char *c : {"NUMERODOC", "CCUSTO", "VENDEDOR"})
@@ -258,13 +270,7 @@ ResultadoImportacao contaCorrente(fb::Conexao &conexao, const QString &pasta, co
                                  "VENDEDOR NPARCELAMENTO PARCELAMENTO")
                       .split(u' ');
     cfg.contadorChave = QStringLiteral("MOVCC");
-    ResultadoImportacao r;
-    auto tabela = abrir(pasta, QStringLiteral("CCCClienteHist.DB"), cfg.linhaInicio, log, r);
-    if (!tabela)
-        return r;
-    ExecucaoImportacao run(conexao, cfg, log);
-    run.aoAvancar = progresso;
-    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+    return importar(conexao, cfg, pasta, QStringLiteral("CCCClienteHist.DB"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString mov = l.origem(QStringLiteral("Mov")).texto();
         l.definirCodigoOrigem(mov);
         // The amount and its kind are not guarded: a posting whose amounts cannot be read is
@@ -345,9 +351,7 @@ ResultadoImportacao grupos(fb::Conexao &conexao, const QString &pasta, const Log
         return r;
     }
     TabelaMemoria tabela(produtos->arquivo(), {QStringLiteral("COD"), QStringLiteral("GRUPO")}, std::move(linhas));
-    ExecucaoImportacao run(conexao, cfg, log);
-    run.aoAvancar = progresso;
-    return run.executar(tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+    return executar(conexao, cfg, tabela, log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString k = l.origem(QStringLiteral("COD")).texto();
         l.definirCodigoOrigem(k);
         l.definir(QStringLiteral("COD"), [&] { return chaveImportada(k); });
@@ -364,13 +368,7 @@ ResultadoImportacao caixa(fb::Conexao &conexao, const QString &pasta, const Log 
     cfg.linhaFim = QStringLiteral("Importação de caixa concluída");
     cfg.colunas = QStringLiteral("COD CAIXA DESCRICAO DATA HORA TIPO CONTA CODVENDA CENTRO VALOR VENDA").split(u' ');
     cfg.contadorChave = QStringLiteral("CAIXA");
-    ResultadoImportacao r;
-    auto tabela = abrir(pasta, QStringLiteral("Caixa.DB"), cfg.linhaInicio, log, r);
-    if (!tabela)
-        return r;
-    ExecucaoImportacao run(conexao, cfg, log);
-    run.aoAvancar = progresso;
-    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+    return importar(conexao, cfg, pasta, QStringLiteral("Caixa.DB"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString mov = l.origem(QStringLiteral("MOVIMENTO")).texto();
         l.definirCodigoOrigem(mov);
         l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
@@ -399,14 +397,7 @@ ResultadoImportacao produtosComerciais(fb::Conexao &conexao, const QString &past
     cfg.linhaFim = QStringLiteral("Importação de produtos completada");
     cfg.contadorNovos = QStringLiteral("produtos");
     cfg.colunas = ColunasProdutoComerciais;
-    ResultadoImportacao r;
-    auto tabela = abrir(pasta, QStringLiteral("ESTOQUE.DBF"), cfg.linhaInicio, log, r);
-    if (!tabela)
-        return r;
-    ExecucaoImportacao run(conexao, cfg, log);
-    run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
-    run.aoAvancar = progresso;
-    return run.executar(*tabela, [](const TabelaDesktop &, LinhaImportacao &l) {
+    return importar(conexao, cfg, pasta, QStringLiteral("ESTOQUE.DBF"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         // The code is drawn first: a row refused later has still used its number.
         const QString cod = l.proximoCodigo();
         l.definirCodigoOrigem(l.origem(QStringLiteral("REFERENCIA")).texto());
@@ -417,18 +408,15 @@ ResultadoImportacao produtosComerciais(fb::Conexao &conexao, const QString &past
         l.definir(QStringLiteral("DESCABREV"), [&] { return descricao; });
         for (const char *c : {"UNIDADE", "UNIDADE_C"})
             l.definir(QString::fromLatin1(c), [] { return QStringLiteral("UNIDADE"); });
-        for (const char *c : {"CUSTO", "CUSTO_C"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "CUSTOCOMPR"); });
-        for (const char *c : {"PRECO", "PRECOPOM", "PRECO_C"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "PRECO"); });
-        for (const char *c : {"ESTOQUE", "ESTUSO"})
-            l.definir(QString::fromLatin1(c), [&] { return origem(l, "QTD_ATUAL"); });
+        copiar(l, {"CUSTO", "CUSTO_C"}, "CUSTOCOMPR");
+        copiar(l, {"PRECO", "PRECOPOM", "PRECO_C"}, "PRECO");
+        copiar(l, {"ESTOQUE", "ESTUSO"}, "QTD_ATUAL");
         l.definir(QStringLiteral("ESTOQUEMIN"), [&] { return origem(l, "QTD_MINIM"); });
         fixosProduto(l, QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO IPI CUSCOMEDIO_C MARGEM_C "
                                        "MARGEM ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
                             .split(u' '));
         return true;
-    });
+    }, Gravacao::Produtos);
 }
 
 } // namespace ImportarDados

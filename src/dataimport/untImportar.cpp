@@ -25,6 +25,14 @@ std::optional<QString> escolherPastaImportacaoJanela(QString atual)
     return pasta;
 }
 
+void avisarImportacaoIncompleta(const ResultadoImportacao &r)
+{
+    MostrarMensagem(QStringLiteral("A importação não foi concluída"), r.erro,
+                    r.ultimaLinhaGravada > 0
+                        ? QStringLiteral("Gravados os registros até a linha %1 da origem").arg(r.ultimaLinhaGravada)
+                        : QStringLiteral("Nenhum registro foi gravado"));
+}
+
 PontoModal<std::optional<QString>(QString)> pontoEscolherPastaImportacao{"EscolherPastaImportacao",
                                                                          escolherPastaImportacaoJanela};
 
@@ -174,10 +182,7 @@ void TfrmImportar::rodar(Importar importar, Status status)
     for (QPushButton *b : botoes)
         b->setEnabled(true);
     if (!r.completa)
-        MostrarMensagem(QStringLiteral("A importação não foi concluída"), r.erro,
-                        r.ultimaLinhaGravada > 0
-                            ? QStringLiteral("Gravados os registros até a linha %1 da origem").arg(r.ultimaLinhaGravada)
-                            : QStringLiteral("Nenhum registro foi gravado"));
+        avisarImportacaoIncompleta(r);
 }
 
 void TfrmImportar::btProdutosClick()

@@ -14,6 +14,9 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 
+// Tells the user that an import run stopped early: why, and up to which source row it was kept.
+void avisarImportacaoIncompleta(const ResultadoImportacao &r);
+
 // The folder prompt of the Paradox import (tests answer it).
 std::optional<QString> escolherPastaImportacaoJanela(QString atual);
 extern PontoModal<std::optional<QString>(QString)> pontoEscolherPastaImportacao;

@@ -1,6 +1,7 @@
 #include "dataimport/untImportarQuirno.h"
 
 #include "dataimport/ImportarDados.h"
+#include "dataimport/untImportar.h"
 #include "shell/untRotinas.h"
 
 #include <QApplication>
@@ -65,8 +66,5 @@ void TfrmImportarQuirno::btProdutosClick()
     btProdutos->setEnabled(true);
     btFechar->setEnabled(true);
     if (!r.completa)
-        MostrarMensagem(QStringLiteral("A importação não foi concluída"), r.erro,
-                        r.ultimaLinhaGravada > 0
-                            ? QStringLiteral("Gravados os registros até a linha %1 da origem").arg(r.ultimaLinhaGravada)
-                            : QStringLiteral("Nenhum registro foi gravado"));
+        avisarImportacaoIncompleta(r);
 }
