@@ -203,19 +203,40 @@ void Conexao::apagarBanco()
     m_handle = 0;
 }
 
-void Conexao::definirEscritaForcada(const QString &caminho, bool forcada, const Credenciais &cred)
+namespace {
+
+// Attaches once with one more DPB item that changes the database's header, and detaches.
+void alterarCabecalho(const QString &caminho, const Credenciais &cred, const QByteArray &item, const QString &falha)
 {
-    QByteArray dpb = parametrosConexao(cred);
-    dpb.append(char(isc_dpb_force_write));
-    dpb.append(char(1));
-    dpb.append(char(forcada ? 1 : 0));
+    const QByteArray dpb = parametrosConexao(cred) + item;
     const QByteArray arquivo = caminho.toUtf8();
     isc_db_handle h = 0;
     Status st;
     if (isc_attach_database(st, static_cast<short>(arquivo.size()), arquivo.constData(), &h,
                             static_cast<short>(dpb.size()), dpb.constData()))
-        lancar(st, QStringLiteral("Não foi possível alterar a gravação de %1").arg(caminho));
+        lancar(st, falha);
     isc_detach_database(st, &h);
+}
+
+} // namespace
+
+void Conexao::definirEscritaForcada(const QString &caminho, bool forcada, const Credenciais &cred)
+{
+    QByteArray item;
+    item.append(char(isc_dpb_force_write));
+    item.append(char(1));
+    item.append(char(forcada ? 1 : 0));
+    alterarCabecalho(caminho, cred, item, QStringLiteral("Não foi possível alterar a gravação de %1").arg(caminho));
+}
+
+void Conexao::definirPaginasCache(const QString &caminho, int paginas, const Credenciais &cred)
+{
+    QByteArray item;
+    item.append(char(isc_dpb_set_page_buffers));
+    item.append(char(4));
+    for (int i = 0; i < 4; ++i) // little-endian, as the client library reads DPB integers
+        item.append(char((paginas >> (8 * i)) & 0xFF));
+    alterarCabecalho(caminho, cred, item, QStringLiteral("Não foi possível alterar o cache de %1").arg(caminho));
 }
 
 // ---------------------------------------------------------------------------------------------

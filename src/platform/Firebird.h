@@ -75,6 +75,9 @@ public:
 
     // Turns the database's forced (synchronous) writes on or off; test copies run without them.
     static void definirEscritaForcada(const QString &caminho, bool forcada, const Credenciais &cred = {});
+    // Keeps the database's page cache size in its header (pages of its page size): the server and
+    // every embedded attachment use it unless their configuration says otherwise.
+    static void definirPaginasCache(const QString &caminho, int paginas, const Credenciais &cred = {});
 
 private:
     isc_db_handle m_handle = 0;

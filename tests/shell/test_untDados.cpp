@@ -311,6 +311,10 @@ TEST(CriarBanco, CaixaEAdministrador)
         fb::Comando u(t, QStringLiteral("SELECT NOME, SENHA, ACESSO FROM TBUSER"));
         ASSERT_TRUE(u.executarUmaLinha());
         EXPECT_EQ(u.campo(0).texto(), QStringLiteral("ADMIN"));
+        // The main database keeps a larger page cache in its header.
+        fb::Comando m(t, QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"));
+        ASSERT_TRUE(m.executarUmaLinha());
+        EXPECT_EQ(m.campo(0).texto(), QStringLiteral("8192"));
     }
     // A second creation over existing files changes nothing.
     EXPECT_THROW(criarBancos(o), fb::Erro);
