@@ -320,11 +320,18 @@ void ExecucaoImportacao::fecharLote(fb::Transacao &t, int)
 
 ExecucaoImportacao::Gravar ExecucaoImportacao::gravarProdutos(const QStringList &colunas)
 {
-    auto insercao = std::make_shared<std::unique_ptr<Produtos::Insercao>>();
-    return [insercao, colunas](fb::Transacao &t, const QVariantHash &valores) {
-        if (!*insercao)
-            *insercao = std::make_unique<Produtos::Insercao>(t, colunas);
-        (*insercao)->inserir(valores);
+    // Prepared on the first row and kept while the run's transaction is the same one.
+    struct Preparada {
+        fb::Transacao *transacao = nullptr;
+        std::unique_ptr<Produtos::Insercao> insercao;
+    };
+    auto p = std::make_shared<Preparada>();
+    return [p, colunas](fb::Transacao &t, const QVariantHash &valores) {
+        if (p->transacao != &t) {
+            p->insercao = std::make_unique<Produtos::Insercao>(t, colunas);
+            p->transacao = &t;
+        }
+        p->insercao->inserir(valores);
     };
 }
 
