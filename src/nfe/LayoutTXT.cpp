@@ -144,12 +144,41 @@ constexpr Linha layout400[] = {
 };
 
 // Further forms that a record of layout 4.00 may take, each read by its own line when the record
-// carries its number of fields: B of the 2020 revision, with indIntermed after indPres; I and I05c
-// as the national TXT layout writes them, indEscala and CNPJFab in I05c and no cBenef.
+// carries its number of fields: B of the 2020 revision, with indIntermed after indPres, and of the
+// 2025 revision; I and I05c as the national TXT layout writes them, indEscala and CNPJFab in I05c
+// and no cBenef.
 constexpr Linha formas400[] = {
     {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
     {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
     {"I05c", "CEST, indEscala, CNPJFab"},
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+};
+
+// Today's 4.00 files, as emitter programs write them: each record's fields in the order of its
+// group in the national XML schema, without the sub-groups that have records of their own. Record
+// I keeps NVE, CEST and the fabricator's data before EXTIPI and CFOP; some programs also write
+// cBarra after cEAN (and cBarraTrib after cEANTrib).
+constexpr Linha difereAtual[] = {
+    {"F", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"G", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"I", "CProd, CEAN, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+};
+constexpr Linha difereAtualComBarra[] = {
+    {"F", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"G", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"I", "CProd, CEAN, cBarra, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, cBarraTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+};
+// Further forms of today's records, read by their field count: B with indIntermed, B of the 2025
+// revision without and with the expected delivery date; PIS and COFINS of other kinds with base
+// and rate.
+constexpr Linha formasAtual[] = {
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, dPrevEntrega, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"Q05", "CST, VBC, PPIS, VPIS"},
+    {"S05", "CST, VBC, PCOFINS, VCOFINS"},
 };
 
 // Each older layout: the lines that differ from 4.00 (full lists; new ids are appended), and the
@@ -379,33 +408,36 @@ const LayoutTXT *LayoutTXT::daVersao(QStringView versao)
     return nullptr;
 }
 
+const LayoutTXT *LayoutTXT::atual400(bool comCBarra)
+{
+    static const LayoutTXT semBarra = ConstrutorLayout::construir(
+        "4.00", std::vector<Linha>(std::begin(difereAtual), std::end(difereAtual)), std::vector<const char *>{},
+        std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
+    static const LayoutTXT comBarra = ConstrutorLayout::construir(
+        "4.00", std::vector<Linha>(std::begin(difereAtualComBarra), std::end(difereAtualComBarra)),
+        std::vector<const char *>{}, std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
+    return comCBarra ? &comBarra : &semBarra;
+}
+
 const LayoutTXT::Forma *LayoutTXT::forma(QStringView registro, int quantidade) const
 {
     const auto l = m_posicoes.constFind(maiusculasAscii(registro));
     if (l == m_posicoes.constEnd() || l->empty())
         return nullptr;
-    for (const Forma &f : *l)
-        if (f.quantidade == quantidade)
-            return &f;
-    return &l->front();
+    // Trailing optional fields may be left out: the shortest form that holds the record's fields.
+    // A record longer than every form is read by the first; its further fields are never read.
+    const Forma *melhor = nullptr;
+    if (quantidade >= 0)
+        for (const Forma &f : *l)
+            if (f.quantidade >= quantidade && (!melhor || f.quantidade < melhor->quantidade))
+                melhor = &f;
+    return melhor ? melhor : &l->front();
 }
 
 int LayoutTXT::posicao(QStringView registro, QStringView campo, int quantidade) const
 {
     const Forma *f = forma(registro, quantidade);
     return f ? f->posicoes.value(maiusculasAscii(campo.trimmed()), 0) : 0;
-}
-
-bool LayoutTXT::aceitaQuantidade(QStringView registro, int quantidade) const
-{
-    const auto l = m_posicoes.constFind(maiusculasAscii(registro));
-    // A record whose line lists no field has nothing to be read at a wrong place.
-    if (l == m_posicoes.constEnd() || l->empty() || l->front().quantidade == 0)
-        return true;
-    for (const Forma &f : *l)
-        if (f.quantidade == quantidade)
-            return true;
-    return false;
 }
 
 const LayoutTXT *LayoutTXT::daNumeroDeVersao(QStringView texto, QString *versao)
