@@ -55,8 +55,8 @@ TEST(NFeComponente, CortaUmaNotaPorDocumentoComOProprioProtocolo)
     const QString a = notaMinima(QStringLiteral("<emit><CNPJ>111</CNPJ></emit>")).replace(
         QStringLiteral("NFe35180834128745000152550010000476861118934859"), QStringLiteral("NFe35180834128745000152550010000476861118934850"));
     const QString b = notaMinima(QStringLiteral("<emit><CNPJ>222</CNPJ></emit>"));
-    const QString protA = QStringLiteral("<protNFe><infProt><chNFe>CHAVE-A</chNFe></infProt></protNFe>");
-    const QString protB = QStringLiteral("<protNFe><infProt><chNFe>CHAVE-B</chNFe></infProt></protNFe>");
+    const QString protA = QStringLiteral("<protNFe><infProt><chNFe>35180834128745000152550010000476861118934851</chNFe></infProt></protNFe>");
+    const QString protB = QStringLiteral("<protNFe><infProt><chNFe>NFe35180834128745000152550010000476861118934852</chNFe></infProt></protNFe>");
     const struct {
         const char *nome;
         QString texto;
@@ -64,11 +64,11 @@ TEST(NFeComponente, CortaUmaNotaPorDocumentoComOProprioProtocolo)
         QStringList chaves;
     } casos[] = {
         {"duas nfeProc", QStringLiteral("<nfeProc>%1%2</nfeProc>\n<nfeProc>%3%4</nfeProc>").arg(a, protA, b, protB),
-         {"111", "222"}, {"CHAVE-A", "CHAVE-B"}},
+         {"111", "222"}, {"35180834128745000152550010000476861118934851", "35180834128745000152550010000476861118934852"}},
         {"NFe sem protocolo e depois nfeProc", QStringLiteral("%1<nfeProc>%2%3</nfeProc>").arg(a, b, protB),
-         {"111", "222"}, {"35180834128745000152550010000476861118934850", "CHAVE-B"}},
+         {"111", "222"}, {"35180834128745000152550010000476861118934850", "35180834128745000152550010000476861118934852"}},
         {"duas procNFe", QStringLiteral("<procNFe>%1%2</procNFe><procNFe>%3%4</procNFe>").arg(a, protA, b, protB),
-         {"111", "222"}, {"CHAVE-A", "CHAVE-B"}},
+         {"111", "222"}, {"35180834128745000152550010000476861118934851", "35180834128745000152550010000476861118934852"}},
         {"duas NFe", a + b, {"111", "222"}, {"35180834128745000152550010000476861118934850", "35180834128745000152550010000476861118934859"}},
         {"fechamento com prefixo", QStringLiteral("<x:NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></x:NFe>"), {}, {}},
     };
