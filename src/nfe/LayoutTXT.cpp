@@ -164,12 +164,8 @@ constexpr Linha difereAtual[] = {
     {"I", "CProd, CEAN, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
     {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
 };
-constexpr Linha difereAtualComBarra[] = {
-    {"F", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
-    {"G", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
-    {"I", "CProd, CEAN, cBarra, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, cBarraTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
-    {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
-};
+// Record I where cBarra follows cEAN and cBarraTrib follows cEANTrib.
+constexpr Linha itemAtualComBarra = {"I", "CProd, CEAN, cBarra, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, cBarraTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"};
 // Further forms of today's records, read by their field count: B with indIntermed, B of the 2025
 // revision without and with the expected delivery date; PIS and COFINS of other kinds with base
 // and rate.
@@ -413,9 +409,14 @@ const LayoutTXT *LayoutTXT::atual400(bool comCBarra)
     static const LayoutTXT semBarra = ConstrutorLayout::construir(
         "4.00", std::vector<Linha>(std::begin(difereAtual), std::end(difereAtual)), std::vector<const char *>{},
         std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
-    static const LayoutTXT comBarra = ConstrutorLayout::construir(
-        "4.00", std::vector<Linha>(std::begin(difereAtualComBarra), std::end(difereAtualComBarra)),
-        std::vector<const char *>{}, std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
+    static const LayoutTXT comBarra = [] {
+        std::vector<Linha> difere(std::begin(difereAtual), std::end(difereAtual));
+        for (Linha &l : difere)
+            if (QLatin1StringView(l.registro) == QLatin1StringView("I"))
+                l = itemAtualComBarra;
+        return ConstrutorLayout::construir("4.00", difere, std::vector<const char *>{},
+                                           std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
+    }();
     return comCBarra ? &comBarra : &semBarra;
 }
 

@@ -23,6 +23,17 @@ auto converter(F f, QStringView texto)
 
 using Tratador = void (TNFeRTXT::*)();
 
+// Whether a text is `tamanho` digits 0-9.
+bool digitos(QStringView t, qsizetype tamanho)
+{
+    if (t.size() != tamanho)
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool TNFeRTXT::EhCabecalhoTXT(QStringView l)
@@ -144,10 +155,7 @@ QString TNFeRTXT::IdDaLinhaA(QStringView identificador)
     const QStringView chave = t.startsWith(u"NFe", Qt::CaseInsensitive) ? aparado(t.mid(3)) : t;
     if (chave.isEmpty())
         return {};
-    bool digitos = chave.size() == 44;
-    for (QChar c : chave)
-        digitos = digitos && c >= u'0' && c <= u'9';
-    return digitos ? QStringLiteral("NFe") + chave.toString() : t.toString();
+    return digitos(chave, 44) ? QStringLiteral("NFe") + chave.toString() : t.toString();
 }
 
 namespace {
@@ -172,17 +180,10 @@ QStringView campoDaLinha(QStringView linha, int posicao)
 
 bool cfopValido(QStringView cfop)
 {
-    const QStringView t = aparado(cfop);
-    if (t.size() != 4)
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return digitos(aparado(cfop), 4);
 }
 
-// A money value to the cent, as the national validation compares totals; no value for a text that
-// is not a number.
+// A money value in cents (halves away from zero), as the national validation compares totals.
 std::int64_t centavos(Decimal d)
 {
     const std::int64_t b = d.bruto();
@@ -195,6 +196,7 @@ std::int64_t centavos(Decimal d)
     return q;
 }
 
+// The same of a field's text; no value for a text that is not a number.
 std::optional<std::int64_t> centavos(QStringView texto)
 {
     const NumeroLido n = lerNumeroDecimal(QString(u'0' + aparado(texto).toString()));

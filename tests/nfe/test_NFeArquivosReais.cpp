@@ -312,6 +312,17 @@ TEST(NFeArquivosReais, TxtDeHojeCampoACampo)
         EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(230));
     }
     {
+        auto c = ler("35260847498059000115550010004030011909226990-nfe.txt"); // G with document and name first
+        const TLocal &g = c->NotasFiscais[0].NFe.Entrega;
+        EXPECT_EQ(g.CNPJCPF, QStringLiteral("49317506000118"));
+        EXPECT_EQ(g.xNome, QStringLiteral("EMPRESA DESTINATARIA TESTE"));
+        EXPECT_EQ(g.xLgr, QStringLiteral("AVENIDA TESTE"));
+        EXPECT_EQ(g.cMun, 3550308);
+        EXPECT_EQ(g.UF, QStringLiteral("SP"));
+        EXPECT_EQ(g.CEP, 1001000);
+        EXPECT_EQ(g.cPais, 1058);
+    }
+    {
         auto c = ler("NFe_000250887_07_43_31-nfe-orig.txt"); // the key without "NFe"
         EXPECT_EQ(ChaveDeAcesso(c->NotasFiscais[0].NFe), QStringLiteral("32260711697594000310550010002508871010817221"));
     }
