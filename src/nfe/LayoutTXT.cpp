@@ -163,6 +163,8 @@ constexpr Linha difereAtual[] = {
     {"G", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
     {"I", "CProd, CEAN, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
     {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    // One payment per YA, the card's integration type after its authorisation.
+    {"YA", "indPag, tPag, xPag, vPag, dPag, CNPJPag, UFPag, CNPJ, tBand, cAut, card"},
 };
 // Record I where cBarra follows cEAN and cBarraTrib follows cEANTrib.
 constexpr Linha itemAtualComBarra = {"I", "CProd, CEAN, cBarra, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, cBarraTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"};

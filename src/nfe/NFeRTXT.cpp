@@ -826,9 +826,12 @@ void TNFeRTXT::registroCobrPag()
         p.tBand = converter(TextoParaTBand, texto(u"tBand"));
         p.cAut = texto(u"cAut");
     } else if (ID == u"YA") {
-        if (versao400())
+        // The layout's 4.00 YA only opens the group; today's 4.00 files write a payment in it.
+        if (versao400() && !listado(u"tPag"))
             return;
         auto *p = NFe.pag.New();
+        if (listado(u"indPag"))
+            p->indPag = converter(TextoParaIndPag, texto(u"indPag"));
         p->tPag = converter(TextoParaTPag, texto(u"tPag"));
         p->vPag = decimal(u"vPag");
         p->tpIntegra = converter(TextoParaTpIntegra, texto(u"card"));

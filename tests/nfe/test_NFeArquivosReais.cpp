@@ -323,6 +323,21 @@ TEST(NFeArquivosReais, TxtDeHojeCampoACampo)
         EXPECT_EQ(g.cPais, 1058);
     }
     {
+        auto c = ler("000017136_19041494000180_001_19_08_2026-nfe-orig.txt"); // one payment per YA
+        const TpagCollection &pag = c->NotasFiscais[0].NFe.pag;
+        ASSERT_EQ(pag.Count(), 5);
+        EXPECT_EQ(pag[0].tPag, tpg01);
+        EXPECT_EQ(pag[0].vPag, Decimal::deInteiro(196));
+        EXPECT_EQ(pag[4].indPag, ipg0);
+        EXPECT_EQ(pag[4].tPag, tpg04);
+        EXPECT_EQ(pag[4].vPag, Decimal::deInteiro(24));
+        EXPECT_EQ(pag[4].CNPJ, QStringLiteral("99999999000191"));
+        EXPECT_EQ(pag[4].tBand, bnd06);
+        EXPECT_EQ(pag[4].cAut, QStringLiteral("AUT004"));
+        EXPECT_EQ(pag[4].tpIntegra, tit2);
+        EXPECT_EQ(pag[1].indPag, ipg1);
+    }
+    {
         auto c = ler("NFe_000250887_07_43_31-nfe-orig.txt"); // the key without "NFe"
         EXPECT_EQ(ChaveDeAcesso(c->NotasFiscais[0].NFe), QStringLiteral("32260711697594000310550010002508871010817221"));
     }
