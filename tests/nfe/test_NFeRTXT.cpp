@@ -63,6 +63,16 @@ TEST(LayoutTXT, PosicoesPorNomeSemDiferencaDeCaixa)
     EXPECT_TRUE(texto.startsWith(QStringLiteral("NOTA FISCAL|1\nA|4.00|^ID^\nB|CUF\u00A8|CNF\u00A8|")));
     EXPECT_EQ(PosicaoDoCampo(u"cmun", u"U|VBC\u00A8|CMUNFG\u00A8|CMUN\u00A8"), 3);
     EXPECT_EQ(LayoutTXTDaVersao(u"5.00"), QString());
+    // Today's 4.00 lines; a record's form by its field count, trailing fields left out.
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"I", u"CFOP"), 11);
+    EXPECT_EQ(LayoutTXT::atual400(true)->posicao(u"I", u"CFOP"), 12);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"W02", u"vProd"), 12);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"W02", u"vNF"), 22);
+    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 20), 21);
+    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 23), 22);
+    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 24), 25);
+    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 40), 21);
+    EXPECT_EQ(l400->posicao(u"I", u"CFOP", 27), 6);
 }
 
 TEST(NFeRTXT, CabecalhoEVersao)
