@@ -144,14 +144,12 @@ constexpr Linha layout400[] = {
 };
 
 // Further forms that a record of layout 4.00 may take, each read by its own line when the record
-// carries its number of fields: B of the 2020 revision, with indIntermed after indPres, and of the
-// 2025 revision; I and I05c as the national TXT layout writes them, indEscala and CNPJFab in I05c
-// and no cBenef.
+// carries its number of fields: B of the 2020 revision, with indIntermed after indPres; I and I05c
+// as the national TXT layout writes them, indEscala and CNPJFab in I05c and no cBenef.
 constexpr Linha formas400[] = {
     {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
     {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
     {"I05c", "CEST, indEscala, CNPJFab"},
-    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
 };
 
 // Today's 4.00 files, as emitter programs write them: each record's fields in the order of its

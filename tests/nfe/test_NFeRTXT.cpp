@@ -70,7 +70,8 @@ TEST(LayoutTXT, PosicoesPorNomeSemDiferencaDeCaixa)
     EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"W02", u"vNF"), 22);
     EXPECT_EQ(l400->posicao(u"B", u"dhCont", 20), 21);
     EXPECT_EQ(l400->posicao(u"B", u"dhCont", 23), 22);
-    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 24), 25);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"B", u"dhCont", 24), 25);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"B", u"dhCont", 27), 26);
     EXPECT_EQ(l400->posicao(u"B", u"dhCont", 40), 21);
     EXPECT_EQ(l400->posicao(u"I", u"CFOP", 27), 6);
 }
