@@ -152,6 +152,31 @@ constexpr Linha formas400[] = {
     {"I05c", "CEST, indEscala, CNPJFab"},
 };
 
+// Today's 4.00 files, as emitter programs write them: each record's fields in the order of its
+// group in the national XML schema, without the sub-groups that have records of their own. Record
+// I keeps NVE, CEST and the fabricator's data before EXTIPI and CFOP; some programs also write
+// cBarra after cEAN (and cBarraTrib after cEANTrib).
+constexpr Linha difereAtual[] = {
+    {"F", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"G", "CNPJ, XNome, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"I", "CProd, CEAN, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    // One payment per YA, the card's integration type after its authorisation.
+    {"YA", "indPag, tPag, xPag, vPag, dPag, CNPJPag, UFPag, CNPJ, tBand, cAut, card"},
+};
+// Record I where cBarra follows cEAN and cBarraTrib follows cEANTrib.
+constexpr Linha itemAtualComBarra = {"I", "CProd, CEAN, cBarra, XProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, cBarraTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"};
+// Further forms of today's records, read by their field count: B with indIntermed, B of the 2025
+// revision without and with the expected delivery date; PIS and COFINS of other kinds with base
+// and rate.
+constexpr Linha formasAtual[] = {
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, dPrevEntrega, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"Q05", "CST, VBC, PPIS, VPIS"},
+    {"S05", "CST, VBC, PCOFINS, VCOFINS"},
+};
+
 // Each older layout: the lines that differ from 4.00 (full lists; new ids are appended), and the
 // ids that it lacks.
 constexpr Linha difere310[] = {
@@ -379,33 +404,41 @@ const LayoutTXT *LayoutTXT::daVersao(QStringView versao)
     return nullptr;
 }
 
+const LayoutTXT *LayoutTXT::atual400(bool comCBarra)
+{
+    static const LayoutTXT semBarra = ConstrutorLayout::construir(
+        "4.00", std::vector<Linha>(std::begin(difereAtual), std::end(difereAtual)), std::vector<const char *>{},
+        std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
+    static const LayoutTXT comBarra = [] {
+        std::vector<Linha> difere(std::begin(difereAtual), std::end(difereAtual));
+        for (Linha &l : difere)
+            if (QLatin1StringView(l.registro) == QLatin1StringView("I"))
+                l = itemAtualComBarra;
+        return ConstrutorLayout::construir("4.00", difere, std::vector<const char *>{},
+                                           std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
+    }();
+    return comCBarra ? &comBarra : &semBarra;
+}
+
 const LayoutTXT::Forma *LayoutTXT::forma(QStringView registro, int quantidade) const
 {
     const auto l = m_posicoes.constFind(maiusculasAscii(registro));
     if (l == m_posicoes.constEnd() || l->empty())
         return nullptr;
-    for (const Forma &f : *l)
-        if (f.quantidade == quantidade)
-            return &f;
-    return &l->front();
+    // Trailing optional fields may be left out: the shortest form that holds the record's fields.
+    // A record longer than every form is read by the first; its further fields are never read.
+    const Forma *melhor = nullptr;
+    if (quantidade >= 0)
+        for (const Forma &f : *l)
+            if (f.quantidade >= quantidade && (!melhor || f.quantidade < melhor->quantidade))
+                melhor = &f;
+    return melhor ? melhor : &l->front();
 }
 
 int LayoutTXT::posicao(QStringView registro, QStringView campo, int quantidade) const
 {
     const Forma *f = forma(registro, quantidade);
     return f ? f->posicoes.value(maiusculasAscii(campo.trimmed()), 0) : 0;
-}
-
-bool LayoutTXT::aceitaQuantidade(QStringView registro, int quantidade) const
-{
-    const auto l = m_posicoes.constFind(maiusculasAscii(registro));
-    // A record whose line lists no field has nothing to be read at a wrong place.
-    if (l == m_posicoes.constEnd() || l->empty() || l->front().quantidade == 0)
-        return true;
-    for (const Forma &f : *l)
-        if (f.quantidade == quantidade)
-            return true;
-    return false;
 }
 
 const LayoutTXT *LayoutTXT::daNumeroDeVersao(QStringView texto, QString *versao)

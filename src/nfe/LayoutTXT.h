@@ -22,15 +22,16 @@ public:
     // null when no table has it. `versao` gets the table's own text.
     static const LayoutTXT *daNumeroDeVersao(QStringView texto, QString *versao = nullptr);
 
+    // Today's 4.00 table, as emitter programs write their files now: each record's fields in the
+    // order of its XML group (record I with CFOP at 11, or at 12 where cBarra follows cEAN, and
+    // W02 with vProd at 12). Which table a file follows is decided from the file as a whole.
+    static const LayoutTXT *atual400(bool comCBarra);
+
     // 1-based position of `campo` in the line of `registro`; 0 when the version has no line for
     // the id or the line does not list the name. Both are compared without regard to case. Where
-    // the version knows more than one form of the record, `quantidade` (the record's field count)
-    // picks the line of that length; otherwise the first line of the id serves.
+    // the table knows more than one form of the record, `quantidade` (the record's field count)
+    // picks the shortest form that holds that many fields; otherwise the first line of the id.
     int posicao(QStringView registro, QStringView campo, int quantidade = -1) const;
-
-    // Whether a record of that id may carry that many fields: true when one of its lines lists as
-    // many names, or when the version has no line for the id or one that lists no name.
-    bool aceitaQuantidade(QStringView registro, int quantidade) const;
 
     // The table as text lines: id, then each name followed by "¨", separated by "|", upper-cased.
     QStringList linhas() const { return m_linhas; }

@@ -109,14 +109,17 @@ QString DecodificarXML(const QByteArray &bytes)
 
 QString ChaveDeAcesso(const TNFe &nfe)
 {
-    const QString ch = nfe.procNFe.chNFe.trimmed();
-    if (!ch.isEmpty())
-        return ch;
-    QString digitos;
-    for (QChar c : nfe.infNFe.Id)
-        if (c >= u'0' && c <= u'9')
-            digitos += c;
-    return digitos.size() == 44 ? digitos : QString();
+    // Only a key of 44 digits: the protocol of an NFC-e of layout 3.00 writes "NFe" in front, and
+    // the database column holds 44 characters.
+    auto chave = [](const QString &texto) {
+        QString digitos;
+        for (QChar c : texto)
+            if (c >= u'0' && c <= u'9')
+                digitos += c;
+        return digitos.size() == 44 ? digitos : QString();
+    };
+    const QString protocolo = chave(nfe.procNFe.chNFe);
+    return protocolo.isEmpty() ? chave(nfe.infNFe.Id) : protocolo;
 }
 
 NotaFiscal::NotaFiscal(const TConfiguracoesNFe &c)

@@ -115,8 +115,8 @@ public:
 // the bytes are valid UTF-8, else Windows-1252. Characters outside Windows-1252 become "?".
 QString DecodificarXML(const QByteArray &bytes);
 
-// A note's access key: the protocol's chNFe, else the 44 digits of infNFe's Id (with or without
-// "NFe"; a TXT Id ends in "|"); empty when neither gives one.
+// A note's access key: the 44 digits of the protocol's chNFe (with or without "NFe"), else those
+// of infNFe's Id; empty when neither holds 44 digits.
 QString ChaveDeAcesso(const TNFe &nfe);
 
 } // namespace nfe

@@ -23,6 +23,17 @@ auto converter(F f, QStringView texto)
 
 using Tratador = void (TNFeRTXT::*)();
 
+// Whether a text is `tamanho` digits 0-9.
+bool digitos(QStringView t, qsizetype tamanho)
+{
+    if (t.size() != tamanho)
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool TNFeRTXT::EhCabecalhoTXT(QStringView l)
@@ -116,24 +127,155 @@ bool TNFeRTXT::LerNotaTXT()
     m_layout = LayoutTXT::daNumeroDeVersao(versao, &m_versao);
     if (!m_layout)
         throw ErroNFe(QStringLiteral("Versão do leiaute TXT não suportada: ") + versao);
-    // A record whose field count fits no line of its id follows another layout: its fields would
-    // be read at the wrong places, so the note is refused before anything of it is kept.
-    for (qsizetype i = 2; i < ConteudoArquivo.size(); ++i) {
-        const QString &l = ConteudoArquivo[i];
-        const QString id = IdDaLinha(l);
-        if (id.isEmpty())
-            continue;
-        const int quantidade = QuantidadeDeCampos(l);
-        if (!m_layout->aceitaQuantidade(id, quantidade))
-            throw ErroNFe(QStringLiteral("Erro ao ler o registro %1. Quantidade de campos inválida = %2").arg(id).arg(quantidade));
-    }
-    NFe.infNFe.Id = fimVersao < 0 ? QString() : linhaA.mid(fimVersao + 1);
+    m_layoutW02 = m_layout;
+    if (versao400())
+        escolherLayout400();
+    NFe.infNFe.Id = fimVersao < 0 ? QString() : IdDaLinhaA(QStringView(linhaA).mid(fimVersao + 1));
     for (QString &l : ConteudoArquivo)
         l = QChar(marcaInicio) + l + u'|';
     NFe.infNFe.setVersao(lerNumeroDouble(m_versao).value_or(0));
+    m_itensComProduto = 0;
+    m_entraNoTotal.clear();
+    m_cfopInvalido = -1;
+    m_leuW02 = false;
     for (qsizetype i = 1; i < ConteudoArquivo.size(); ++i)
         LerLinhaRegistro(ConteudoArquivo[i]);
+    conferirNota();
     return true;
+}
+
+QString TNFeRTXT::IdDaLinhaA(QStringView identificador)
+{
+    // "NFe" and the 44-digit key, or the key alone; "NFe" with no key, or nothing, leaves it empty.
+    // Any other text is kept as written.
+    QStringView t = identificador;
+    if (const qsizetype fim = t.indexOf(u'|'); fim >= 0)
+        t = t.left(fim);
+    t = aparado(t);
+    const QStringView chave = t.startsWith(u"NFe", Qt::CaseInsensitive) ? aparado(t.mid(3)) : t;
+    if (chave.isEmpty())
+        return {};
+    return digitos(chave, 44) ? QStringLiteral("NFe") + chave.toString() : t.toString();
+}
+
+namespace {
+
+// Field `posicao` (1-based) of a record line as the file has it, leading blanks removed.
+QStringView campoDaLinha(QStringView linha, int posicao)
+{
+    if (posicao <= 0)
+        return {};
+    qsizetype inicio = -1;
+    for (int k = 0; k < posicao; ++k) {
+        inicio = linha.indexOf(u'|', inicio + 1);
+        if (inicio < 0)
+            return {};
+    }
+    const qsizetype fim = linha.indexOf(u'|', inicio + 1);
+    QStringView v = linha.mid(inicio + 1, fim < 0 ? -1 : fim - inicio - 1);
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.mid(1);
+    return v;
+}
+
+bool cfopValido(QStringView cfop)
+{
+    return digitos(aparado(cfop), 4);
+}
+
+// A money value in cents (halves away from zero), as the national validation compares totals.
+std::int64_t centavos(Decimal d)
+{
+    const std::int64_t b = d.bruto();
+    std::int64_t q = b / 100;
+    const std::int64_t r = b % 100;
+    if (r >= 50)
+        ++q;
+    else if (r <= -50)
+        --q;
+    return q;
+}
+
+// The same of a field's text; no value for a text that is not a number.
+std::optional<std::int64_t> centavos(QStringView texto)
+{
+    const NumeroLido n = lerNumeroDecimal(QString(u'0' + aparado(texto).toString()));
+    if (!n.valido || n.estouro)
+        return std::nullopt;
+    return centavos(n.valor);
+}
+
+} // namespace
+
+void TNFeRTXT::escolherLayout400()
+{
+    // Which table the file follows is seen where its I records hold their CFOP: the table of the
+    // layout first, then today's forms. When none fits, the layout's table reads it and the checks
+    // after the reading refuse it.
+    const LayoutTXT *familias[] = {m_layout, LayoutTXT::atual400(false), LayoutTXT::atual400(true)};
+    bool serve[] = {true, true, true};
+    std::vector<QStringView> itens;
+    std::vector<QStringView> totais;
+    for (qsizetype i = 2; i < ConteudoArquivo.size(); ++i) {
+        const QString id = IdDaLinha(ConteudoArquivo[i]);
+        if (id == u"I")
+            itens.push_back(ConteudoArquivo[i]);
+        else if (id == u"W02")
+            totais.push_back(ConteudoArquivo[i]);
+    }
+    for (QStringView l : itens) {
+        const int n = QuantidadeDeCampos(l);
+        for (int f = 0; f < 3; ++f)
+            serve[f] = serve[f] && cfopValido(campoDaLinha(l, familias[f]->posicao(u"I", u"CFOP", n)));
+    }
+    for (int f = 0; f < 3; ++f)
+        if (serve[f]) {
+            m_layout = familias[f];
+            break;
+        }
+    m_layoutW02 = m_layout;
+    if (itens.empty() || totais.empty())
+        return;
+    // W02 is written by some programs with the list of another layout: its form is the one whose
+    // vProd is the items' sum (items with indTot 1), else the table's own.
+    std::int64_t soma = 0;
+    for (QStringView l : itens) {
+        const int n = QuantidadeDeCampos(l);
+        const QStringView indTot = aparado(campoDaLinha(l, m_layout->posicao(u"I", u"indTot", n)));
+        if (!indTot.isEmpty() && indTot != u"1")
+            continue;
+        const auto v = centavos(campoDaLinha(l, m_layout->posicao(u"I", u"vProd", n)));
+        if (!v || __builtin_add_overflow(soma, *v, &soma))
+            return;
+    }
+    const LayoutTXT *formas[] = {m_layout, LayoutTXT::atual400(false), LayoutTXT::daVersao(u"3.10"), LayoutTXT::daVersao(u"4.00")};
+    const QStringView w02 = totais.back();
+    for (const LayoutTXT *f : formas)
+        if (centavos(campoDaLinha(w02, f->posicao(u"W02", u"vProd", QuantidadeDeCampos(w02)))) == soma) {
+            m_layoutW02 = f;
+            return;
+        }
+}
+
+void TNFeRTXT::conferirNota()
+{
+    // A record read at another layout's places is caught by what it means: every item's CFOP has
+    // four digits, and W02's vProd is the sum of the items' vProd that enter the total.
+    if (m_cfopInvalido >= 0) {
+        const auto &p = NFe.Det[m_cfopInvalido].Prod;
+        throw ErroNFe(QStringLiteral("O CFOP do item %1 no registro I não tem quatro dígitos: \"%2\"")
+                          .arg(QString::number(p.nItem), p.CFOP));
+    }
+    if (!m_leuW02 || m_itensComProduto == 0)
+        return;
+    std::int64_t soma = 0;
+    bool confere = true;
+    for (int i = 0; i < NFe.Det.Count() && std::size_t(i) < m_entraNoTotal.size(); ++i)
+        if (m_entraNoTotal[std::size_t(i)])
+            confere = confere && !__builtin_add_overflow(soma, centavos(NFe.Det[i].Prod.vProd), &soma);
+    confere = confere && centavos(NFe.Total.ICMSTot.vProd) == soma;
+    if (!confere)
+        throw ErroNFe(QStringLiteral("Os totais do registro W02 não conferem com os itens da nota"));
 }
 
 void TNFeRTXT::LerLinhaRegistro(const QString &linha)
@@ -187,11 +329,16 @@ void TNFeRTXT::LerLinhaRegistro(const QString &linha)
         (this->**t)();
 }
 
+bool TNFeRTXT::listado(QStringView campo) const
+{
+    return m_layout && (ID == u"W02" ? m_layoutW02 : m_layout)->posicao(ID, campo, m_quantidade) > 0;
+}
+
 QStringView TNFeRTXT::valor(QStringView campo) const
 {
     if (!m_layout)
         return {};
-    const int pos = m_layout->posicao(ID, campo, m_quantidade);
+    const int pos = (ID == u"W02" ? m_layoutW02 : m_layout)->posicao(ID, campo, m_quantidade);
     if (pos <= 0 || std::size_t(pos) >= m_separadores.size())
         return {};
     const qsizetype a = m_separadores[std::size_t(pos) - 1] + 1;
@@ -515,6 +662,11 @@ void TNFeRTXT::registroLocal()
         l.xNome = texto(u"xNome");
         return;
     }
+    // Today's F and G carry the document and the name first.
+    if (listado(u"CNPJ")) {
+        l.CNPJCPF = texto(u"CNPJ");
+        l.xNome = texto(u"xNome");
+    }
     // No country default for the pick-up and delivery places.
     l.xLgr = texto(u"xLgr");
     l.nro = texto(u"nro");
@@ -556,6 +708,13 @@ void TNFeRTXT::registroTotal()
         i.vOutro = decimal(u"vOutro");
         i.vNF = decimal(u"vNF");
         i.vTotTrib = decimal(u"vTotTrib");
+        // Today's W02 carries the destination state's shares too (else in W04c, W04e, W04g).
+        if (listado(u"vICMSUFDest")) {
+            i.vFCPUFDest = decimal(u"vFCPUFDest");
+            i.vICMSUFDest = decimal(u"vICMSUFDest");
+            i.vICMSUFRemet = decimal(u"vICMSUFRemet");
+        }
+        m_leuW02 = true;
     } else if (ID == u"W04C") {
         t.ICMSTot.vFCPUFDest = decimal(u"vFCPUFDest");
     } else if (ID == u"W04E") {
@@ -667,9 +826,12 @@ void TNFeRTXT::registroCobrPag()
         p.tBand = converter(TextoParaTBand, texto(u"tBand"));
         p.cAut = texto(u"cAut");
     } else if (ID == u"YA") {
-        if (versao400())
+        // The layout's 4.00 YA only opens the group; today's 4.00 files write a payment in it.
+        if (versao400() && !listado(u"tPag"))
             return;
         auto *p = NFe.pag.New();
+        if (listado(u"indPag"))
+            p->indPag = converter(TextoParaIndPag, texto(u"indPag"));
         p->tPag = converter(TextoParaTPag, texto(u"tPag"));
         p->vPag = decimal(u"vPag");
         p->tpIntegra = converter(TextoParaTpIntegra, texto(u"card"));
@@ -774,7 +936,21 @@ void TNFeRTXT::registroProdDetalhe()
             p.indEscala = converter(TextoParaIndEscala, texto(u"indEscala"));
             p.CNPJFab = texto(u"CNPJFab");
             p.cBenef = texto(u"cBenef");
+            // Today's files carry NVE and CEST in I itself.
+            if (const QString nve = texto(u"NVE"); !nve.isEmpty())
+                p.NVE.New()->NVE = nve;
+            if (const QString cest = texto(u"CEST"); !cest.isEmpty())
+                p.CEST = cest;
         }
+        // An item enters the total with indTot 1, or where the layout has no indTot (1.10).
+        const int indice = NFe.Det.Count() - 1;
+        if (m_entraNoTotal.size() <= std::size_t(indice))
+            m_entraNoTotal.resize(std::size_t(indice) + 1, false);
+        const QString indTot = texto(u"indTot");
+        m_entraNoTotal[std::size_t(indice)] = indTot.isEmpty() || indTot == u"1";
+        ++m_itensComProduto;
+        if (m_cfopInvalido < 0 && !cfopValido(p.CFOP))
+            m_cfopInvalido = NFe.Det.Count() - 1;
     } else if (ID == u"I05A") {
         p.NVE.New()->NVE = texto(u"NVE");
     } else if (ID == u"I05C") {

@@ -26,12 +26,16 @@ public:
     void CarregarTexto(QStringView texto);
 
     // True when the lines held a TXT note and every record was read; false when they are not a TXT
-    // note (the document untouched). A header without an A line, a version that no layout has
-    // ("Versão do leiaute TXT não suportada: 5.00") or a record whose field count fits no line of
-    // its id ("Erro ao ler o registro W02. Quantidade de campos inválida = 15") raises ErroNFe with
-    // the document untouched. The lines are read as one note: a file of several notes is cut
-    // at its A records first (TNotasFiscais::CarregarTXTDeArquivo). A field that does not convert raises ErroNFe
-    // ("Erro ao ler o campo qCom. Conteúdo inválido = CX"), keeping what was read before it.
+    // note (the document untouched). A header without an A line or a version that no layout has
+    // ("Versão do leiaute TXT não suportada: 5.00") raises ErroNFe with the document untouched.
+    // A line with fewer fields than a wanted position reads it empty; fields beyond the layout's
+    // list are never read. A 4.00 file is read by the table it follows (the layout's or today's,
+    // seen where its I records hold the CFOP). The lines are read as one note: a file of several
+    // notes is cut at its A records first (TNotasFiscais::CarregarTXTDeArquivo). A field that does
+    // not convert raises ErroNFe ("Erro ao ler o campo qCom. Conteúdo inválido = CX"); so does a
+    // note read at the wrong places, caught by its content: an item's CFOP without four digits, or
+    // W02's vProd other than the sum of the items' vProd with indTot 1 ("Os totais do registro W02
+    // não conferem com os itens da nota"). The caller drops a refused note whole.
     bool LerNotaTXT();
 
     // The text of field `campo` of the current record, leading blanks removed; empty when the
@@ -55,11 +59,17 @@ public:
     static QStringList Linhas(QStringView texto);
     // The record id of a line as the file has it: the text before the first "|", upper-cased.
     static QString IdDaLinha(QStringView linha);
+    // The note's identifier from the A line's field: "NFe" and the 44-digit key (a bare key gets
+    // "NFe" in front); empty when the field holds no key.
+    static QString IdDaLinhaA(QStringView identificador);
     // Number of fields of a record line as the file has it: "W02|1|2|" and "W02|1|2" carry two.
     static int QuantidadeDeCampos(QStringView linha);
 
 private:
     QStringView valor(QStringView campo) const;
+    bool listado(QStringView campo) const;
+    void escolherLayout400();
+    void conferirNota();
     [[noreturn]] void invalido(QStringView campo, QStringView v) const;
     QString texto(QStringView campo);
     QString bruto(QStringView campo);
@@ -89,6 +99,11 @@ private:
     TDetCollectionItem &ultimoItem();
 
     const LayoutTXT *m_layout = nullptr;
+    const LayoutTXT *m_layoutW02 = nullptr; // W02 may follow another list than the other records
+    int m_itensComProduto = 0;              // I records read
+    std::vector<bool> m_entraNoTotal;       // per item: its vProd enters W02's vProd
+    int m_cfopInvalido = -1;                // first item whose CFOP is not four digits
+    bool m_leuW02 = false;
     QString m_versao;
     int m_quantidade = -1; // field count of the current record
     std::vector<qsizetype> m_separadores; // positions of "|" in Registro

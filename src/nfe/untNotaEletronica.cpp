@@ -298,6 +298,8 @@ void TfrmNotaEletronica::montarJanela()
         });
     };
     ligarTexto(edUnd, &ItemNota::UND);
+    for (QLineEdit *e : {edQnt, edVlUnt, edBcIcms})
+        connect(e, &QLineEdit::textEdited, this, [this] { m_recalcular = true; });
     ligarTexto(edCFOP, &ItemNota::CFOP);
     ligarTexto(edST, &ItemNota::ST);
 
@@ -628,6 +630,7 @@ void TfrmNotaEletronica::criarPendente(const QString &cod)
     }
     // A pending item not confirmed gives way to the new one.
     m_pendente = std::move(item);
+    m_recalcular = true;
     edProduto->setText(m_pendente->PRODUTO);
     mostrarItem();
     recalcularTotais();
@@ -667,6 +670,17 @@ void TfrmNotaEletronica::quantidadeSaiu()
         return;
     }
     calcularItem(*m_pendente);
+    m_recalcular = false;
+    mostrarItem();
+    recalcularTotais();
+}
+
+void TfrmNotaEletronica::valorDoItemSaiu()
+{
+    if (!m_aberta || !m_pendente || !m_recalcular || m_pendente->QNT.zero())
+        return;
+    calcularItem(*m_pendente);
+    m_recalcular = false;
     mostrarItem();
     recalcularTotais();
 }
@@ -682,6 +696,10 @@ void TfrmNotaEletronica::confirmarItem()
         edQnt->setFocus();
         return;
     }
+    // A price or base corrected after the quantity counts: the item is computed from its fields.
+    if (m_recalcular)
+        calcularItem(*m_pendente);
+    m_recalcular = false;
     m_itens.push_back(*m_pendente);
     m_pendente.reset();
     mostrarItens();
@@ -796,7 +814,9 @@ bool TfrmNotaEletronica::eventFilter(QObject *objeto, QEvent *evento)
         saidaDoCampo(this, objeto, m_verificando,
                      {{edCliente, &TfrmNotaEletronica::clienteSaiu},
                       {edProduto, &TfrmNotaEletronica::produtoSaiu},
-                      {edQnt, &TfrmNotaEletronica::quantidadeSaiu}});
+                      {edQnt, &TfrmNotaEletronica::quantidadeSaiu},
+                      {edVlUnt, &TfrmNotaEletronica::valorDoItemSaiu},
+                      {edBcIcms, &TfrmNotaEletronica::valorDoItemSaiu}});
         // A price typed with more places shows as kept (four places).
         if (objeto == edVlUnt && m_pendente)
             edVlUnt->setText(valorTexto(m_pendente->VL_UNT, 4));

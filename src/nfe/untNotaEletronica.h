@@ -81,6 +81,7 @@ public:
     void clienteSaiu();
     void produtoSaiu();
     void quantidadeSaiu();
+    void valorDoItemSaiu(); // the price or the ICMS base left: the item computed again
     void confirmarItem();
 
     // F2, Esc, F10; true when the key was used.
@@ -111,6 +112,7 @@ private:
     fb::Conexao &m_conexao;
     LeitorSerial *m_leitor;
     bool m_aberta = false;
+    bool m_recalcular = false;  // quantity, price or ICMS base typed since the item was computed
     bool m_verificando = false; // a field exit is running: the focus moves it makes are not exits
     nfe::NotaEletronica m_nota;
     QString m_clienteCopiado; // the customer whose data are in the header

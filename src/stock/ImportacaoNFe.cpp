@@ -276,7 +276,7 @@ void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &
     item.UND_G = cortar(e.entrada, 20);
     item.UND = cortar(e.tributacao, 20);
     item.UND_EST_VENDA = cortar(e.venda, 25);
-    const Razao total = Razao(item.XML_VALOR_ITEM) * Razao(item.QUANTIDADE);
+    const Razao total = totalDoItem(item, opcoes);
     const Razao q = e.quantidade;
     const auto quatro = [](const Razao &x) { return x.arredondado(4, Arredondamento::MeioParaPar); };
     if (e.tipo == 1)
@@ -288,9 +288,16 @@ void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &
     else
         item.RELACAO_UNDT_UNDV = quatro(Razao(item.QUANTIDADE) / q);
     item.QNT_EST_VENDA = e.quantidade.arredondado(2);
+    // Full precision up to the cost's own four places: a cost below a cent is not lost.
     if (!q.zero())
-        item.VALORUND = truncar(total / q);
+        item.VALORUND = (total / q).arredondado(4, Arredondamento::MeioParaPar);
     aplicarMargem(item, opcoes);
+}
+
+Decimal ImportacaoNFe::totalDoItem(const ItemImportado &item, const OpcoesPreco &opcoes)
+{
+    // The note's item total, not the rounded unit cost times the quantity.
+    return opcoes.ignorarDesconto ? item.XML_ITEM_VPROD : item.XML_ITEM_VPROD - item.XML_DESCONTO_ITEM;
 }
 
 void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao,

@@ -181,6 +181,8 @@ public:
     // The units dialog's result written into a row: units, relation type, the quantity in sale
     // units as typed, the item's total spread over it, then the margin option (aplicarMargem).
     static void aplicarUnidades(ItemImportado &item, const EscolhaUnidades &e, const OpcoesPreco &opcoes);
+    // The item's total in the note (vProd, less vDesc unless discounts are ignored in the cost).
+    static Decimal totalDoItem(const ItemImportado &item, const OpcoesPreco &opcoes);
 
     // The product of a barcode (the highest code when several share it) or of a code, in a
     // short read-only transaction; none when there is no such product.

@@ -466,6 +466,9 @@ void TfrmImportarXML::btAbrirClick()
         mostrarCabecalho();
         avisarErro(windowTitle(), e);
     }
+    // A refused or unread file leaves nothing to save: the window is as before any file.
+    if (m_importacao.notas().empty())
+        estadoPendente(false);
 }
 
 void TfrmImportarXML::btCancelarClick()
@@ -488,7 +491,7 @@ void TfrmImportarXML::btCancelarClick()
 
 void TfrmImportarXML::btGravarClick()
 {
-    if (!btGravar->isEnabled())
+    if (!btGravar->isEnabled() || m_importacao.notas().empty())
         return;
     if (MostrarMensagem(QStringLiteral("Confirma o lançamento desta nota?"), {}, {}, TipoMensagem::Pergunta,
                         BotaoPadrao::Sim) != mrSim)
@@ -862,7 +865,7 @@ void TfrmImportarXML::AlterarUnidades()
         d = proprio.get();
     }
     d->preparar(r->DESCRICAO, r->QUANTIDADE, r->UND_XML_TRIBUTADA, r->UND_XML_ENTRADA,
-                r->XML_VALOR_ITEM * r->QUANTIDADE, r->UND_G, r->UND, r->UND_EST_VENDA);
+                estoque::ImportacaoNFe::totalDoItem(*r, opcoesPreco()), r->UND_G, r->UND, r->UND_EST_VENDA);
     if (ExibirModal(*d) != 1)
         return;
     estoque::EscolhaUnidades e;

@@ -1,4 +1,6 @@
 #include "ApoioNFe.h"
+#include "nfe/NFeComponente.h"
+#include "nfe/TextoNFe.h"
 
 #include <QXmlStreamReader>
 
@@ -210,4 +212,133 @@ TEST(NFeArquivosReais, NotaSemDeclaracaoNemProtocolo)
     EXPECT_EQ(n->Emit.CNPJCPF, QStringLiteral("59594315000157"));
     ASSERT_EQ(n->Det.Count(), 1);
     EXPECT_EQ(n->Det[0].Prod.cProd, QStringLiteral("E-COM11"));
+}
+
+// Today's 4.00 TXT notes of one widely used emitter program: every one reads, with its W02 totals
+// equal to its items and every CFOP of four digits.
+TEST(NFeArquivosReais, TxtDeHojeLidosComTotaisConferidos)
+{
+    const QDir pasta(pastaShared() + QStringLiteral("/testdata/nfe/txt-atual"));
+    const QStringList arquivos = pasta.entryList({QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files);
+    ASSERT_FALSE(arquivos.isEmpty());
+    for (const QString &nome : arquivos) {
+        SCOPED_TRACE(nome.toStdString());
+        TNFeComponente c;
+        try {
+            ASSERT_TRUE(c.NotasFiscais.CarregarTXTDeArquivo(pasta.filePath(nome)));
+        } catch (const ErroNFe &e) {
+            FAIL() << e.mensagem().toStdString();
+        }
+        ASSERT_EQ(c.NotasFiscais.Count(), 1);
+        const TNFe &n = c.NotasFiscais[0].NFe;
+        ASSERT_GT(n.Det.Count(), 0);
+        Decimal soma;
+        for (const auto &item : n.Det) {
+            EXPECT_EQ(item.Prod.CFOP.size(), 4) << item.Prod.CFOP.toStdString();
+            EXPECT_GT(item.Prod.qCom, Decimal()) << item.Prod.nItem;
+            if (item.Prod.indTot == itt1)
+                soma += item.Prod.vProd;
+        }
+        EXPECT_GT(n.Total.ICMSTot.vProd, Decimal());
+        EXPECT_EQ(n.Total.ICMSTot.vProd.arredondado(2), soma.arredondado(2));
+        EXPECT_GT(n.Total.ICMSTot.vNF, Decimal());
+        // The emitter's CNPJ as its C02 line writes it; the key where the file name carries it.
+        const QString texto = QString::fromLatin1(bytesDoArquivo(pasta.filePath(nome)));
+        const qsizetype c02 = texto.indexOf(QStringLiteral("\nC02|"));
+        ASSERT_GE(c02, 0);
+        EXPECT_EQ(n.Emit.CNPJCPF, texto.mid(c02 + 5, 14));
+        if (nome.left(44).size() == 44 && nome.left(44).toULongLong() > 0 && nome.at(44) == u'-')
+            EXPECT_EQ(ChaveDeAcesso(n), nome.left(44));
+    }
+}
+
+// Details of today's forms: cBarra after cEAN, W02 with the 3.10 list or the XML group's order,
+// B of the 2025 revision, the key in the A line with or without "NFe".
+TEST(NFeArquivosReais, TxtDeHojeCampoACampo)
+{
+    const QString pasta = pastaShared() + QStringLiteral("/testdata/nfe/txt-atual/");
+    auto ler = [&](const char *nome) {
+        auto c = std::make_unique<TNFeComponente>();
+        EXPECT_TRUE(c->NotasFiscais.CarregarTXTDeArquivo(pasta + QString::fromUtf8(nome))) << nome;
+        return c;
+    };
+    {
+        auto c = ler("002320_01_01_17_08_2026-nfe.txt");
+        const auto &p = c->NotasFiscais[0].NFe.Det[0].Prod;
+        EXPECT_EQ(p.cProd, QStringLiteral("7870"));
+        EXPECT_EQ(p.cEAN, QStringLiteral("7891000007870"));
+        EXPECT_EQ(p.xProd, QStringLiteral("ABRACADEIRA ROSCA SEM FIM 51X64(200X212) INCA"));
+        EXPECT_EQ(p.CEST, QStringLiteral("1006200"));
+        EXPECT_EQ(p.cBenef, QStringLiteral("SP010830"));
+        EXPECT_EQ(p.CFOP, QStringLiteral("5124"));
+        EXPECT_EQ(p.uCom, QStringLiteral("PC"));
+        EXPECT_EQ(p.qCom, Decimal::deInteiro(500));
+        EXPECT_EQ(p.vProd, Decimal::deInteiro(4350));
+        EXPECT_EQ(p.uTrib, QStringLiteral("PC"));
+        EXPECT_EQ(c->NotasFiscais[0].NFe.Ide.nNF, 2320);
+    }
+    {
+        auto c = ler("000071619_37870375000112_001_03_08_2026-nfe-orig.txt");
+        const TNFe &n = c->NotasFiscais[0].NFe;
+        EXPECT_EQ(n.Det[0].Prod.CFOP, QStringLiteral("5411"));
+        EXPECT_EQ(n.Det[0].Prod.CEST, QStringLiteral("2400100"));
+        EXPECT_EQ(n.Det[0].Prod.vOutro, Decimal::deBruto(111500));
+        EXPECT_EQ(n.Total.ICMSTot.vBC, Decimal::deBruto(1677200));
+        EXPECT_EQ(n.Total.ICMSTot.vICMS, Decimal::deBruto(318700));
+        EXPECT_EQ(n.Total.ICMSTot.vPIS, Decimal::deBruto(27700));
+        EXPECT_EQ(n.Total.ICMSTot.vCOFINS, Decimal::deBruto(127500));
+        EXPECT_EQ(n.Total.ICMSTot.vOutro, Decimal::deBruto(111500));
+        EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deBruto(1788700));
+        EXPECT_EQ(ChaveDeAcesso(n), QStringLiteral("52260837870375000112550010000716191002379715"));
+    }
+    {
+        auto c = ler("0000056689-nfe-orig.txt"); // W02 with the 3.10 list, A line without a key
+        const TNFe &n = c->NotasFiscais[0].NFe;
+        EXPECT_EQ(n.Total.ICMSTot.vProd, Decimal::deInteiro(450));
+        EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(450));
+        EXPECT_EQ(n.Total.ICMSTot.vTotTrib, Decimal::deBruto(177800));
+        EXPECT_TRUE(n.infNFe.Id.isEmpty());
+        EXPECT_EQ(ChaveDeAcesso(n), QString());
+    }
+    {
+        auto c = ler("000001_01_01_05_08_2026-nfe-orig.txt"); // B of the 2025 revision
+        const TNFe &n = c->NotasFiscais[0].NFe;
+        EXPECT_EQ(n.Ide.mod, 65);
+        EXPECT_EQ(n.Ide.serie, 600);
+        EXPECT_EQ(n.Ide.verProc, QStringLiteral("VERSAO 4.00"));
+        EXPECT_EQ(n.Ide.dhCont, dataHoraSemFuso(QDate(2026, 8, 5), QTime(13, 0)));
+        EXPECT_EQ(n.Ide.xJust, QStringLiteral("SEFAZ SP FORA DO AR"));
+        EXPECT_EQ(n.Total.ICMSTot.vDesc, Decimal::deInteiro(6));
+        EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(230));
+    }
+    {
+        auto c = ler("35260847498059000115550010004030011909226990-nfe.txt"); // G with document and name first
+        const TLocal &g = c->NotasFiscais[0].NFe.Entrega;
+        EXPECT_EQ(g.CNPJCPF, QStringLiteral("49317506000118"));
+        EXPECT_EQ(g.xNome, QStringLiteral("EMPRESA DESTINATARIA TESTE"));
+        EXPECT_EQ(g.xLgr, QStringLiteral("AVENIDA TESTE"));
+        EXPECT_EQ(g.cMun, 3550308);
+        EXPECT_EQ(g.UF, QStringLiteral("SP"));
+        EXPECT_EQ(g.CEP, 1001000);
+        EXPECT_EQ(g.cPais, 1058);
+    }
+    {
+        auto c = ler("000017136_19041494000180_001_19_08_2026-nfe-orig.txt"); // one payment per YA
+        const TpagCollection &pag = c->NotasFiscais[0].NFe.pag;
+        ASSERT_EQ(pag.Count(), 5);
+        EXPECT_EQ(pag[0].tPag, tpg01);
+        EXPECT_EQ(pag[0].vPag, Decimal::deInteiro(196));
+        EXPECT_EQ(pag[4].indPag, ipg0);
+        EXPECT_EQ(pag[4].tPag, tpg04);
+        EXPECT_EQ(pag[4].vPag, Decimal::deInteiro(24));
+        EXPECT_EQ(pag[4].CNPJ, QStringLiteral("99999999000191"));
+        EXPECT_EQ(pag[4].tBand, bnd06);
+        EXPECT_EQ(pag[4].cAut, QStringLiteral("AUT004"));
+        EXPECT_EQ(pag[4].tpIntegra, tit2);
+        EXPECT_EQ(pag[1].indPag, ipg1);
+    }
+    {
+        auto c = ler("NFe_000250887_07_43_31-nfe-orig.txt"); // the key without "NFe"
+        EXPECT_EQ(ChaveDeAcesso(c->NotasFiscais[0].NFe), QStringLiteral("32260711697594000310550010002508871010817221"));
+    }
 }

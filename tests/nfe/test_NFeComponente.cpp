@@ -55,8 +55,8 @@ TEST(NFeComponente, CortaUmaNotaPorDocumentoComOProprioProtocolo)
     const QString a = notaMinima(QStringLiteral("<emit><CNPJ>111</CNPJ></emit>")).replace(
         QStringLiteral("NFe35180834128745000152550010000476861118934859"), QStringLiteral("NFe35180834128745000152550010000476861118934850"));
     const QString b = notaMinima(QStringLiteral("<emit><CNPJ>222</CNPJ></emit>"));
-    const QString protA = QStringLiteral("<protNFe><infProt><chNFe>CHAVE-A</chNFe></infProt></protNFe>");
-    const QString protB = QStringLiteral("<protNFe><infProt><chNFe>CHAVE-B</chNFe></infProt></protNFe>");
+    const QString protA = QStringLiteral("<protNFe><infProt><chNFe>35180834128745000152550010000476861118934851</chNFe></infProt></protNFe>");
+    const QString protB = QStringLiteral("<protNFe><infProt><chNFe>NFe35180834128745000152550010000476861118934852</chNFe></infProt></protNFe>");
     const struct {
         const char *nome;
         QString texto;
@@ -64,11 +64,11 @@ TEST(NFeComponente, CortaUmaNotaPorDocumentoComOProprioProtocolo)
         QStringList chaves;
     } casos[] = {
         {"duas nfeProc", QStringLiteral("<nfeProc>%1%2</nfeProc>\n<nfeProc>%3%4</nfeProc>").arg(a, protA, b, protB),
-         {"111", "222"}, {"CHAVE-A", "CHAVE-B"}},
+         {"111", "222"}, {"35180834128745000152550010000476861118934851", "35180834128745000152550010000476861118934852"}},
         {"NFe sem protocolo e depois nfeProc", QStringLiteral("%1<nfeProc>%2%3</nfeProc>").arg(a, b, protB),
-         {"111", "222"}, {"35180834128745000152550010000476861118934850", "CHAVE-B"}},
+         {"111", "222"}, {"35180834128745000152550010000476861118934850", "35180834128745000152550010000476861118934852"}},
         {"duas procNFe", QStringLiteral("<procNFe>%1%2</procNFe><procNFe>%3%4</procNFe>").arg(a, protA, b, protB),
-         {"111", "222"}, {"CHAVE-A", "CHAVE-B"}},
+         {"111", "222"}, {"35180834128745000152550010000476861118934851", "35180834128745000152550010000476861118934852"}},
         {"duas NFe", a + b, {"111", "222"}, {"35180834128745000152550010000476861118934850", "35180834128745000152550010000476861118934859"}},
         {"fechamento com prefixo", QStringLiteral("<x:NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></x:NFe>"), {}, {}},
     };
@@ -181,7 +181,7 @@ TEST(NFeComponente, TxtReaisLidos)
     ASSERT_TRUE(c.NotasFiscais.CarregarTXTDeArquivo(pastaNFeTxt() + QStringLiteral("/nota_4.00_sebrae.txt")));
     ASSERT_EQ(c.NotasFiscais.Count(), 1);
     const TNFe &s = c.NotasFiscais[0].NFe;
-    EXPECT_EQ(s.infNFe.Id, QStringLiteral("NFe52180824915365000376550550000001221000001224|"));
+    EXPECT_EQ(s.infNFe.Id, QStringLiteral("NFe52180824915365000376550550000001221000001224"));
     EXPECT_EQ(ChaveDeAcesso(s), QStringLiteral("52180824915365000376550550000001221000001224"));
     EXPECT_EQ(s.Emit.CNPJCPF, QStringLiteral("24915365000376"));
     EXPECT_EQ(s.Emit.xNome, QStringLiteral("MYSTIC PERFUMARIA LTDA ME."));
@@ -250,20 +250,18 @@ TEST(NFeComponente, TxtReaisLidos)
 
 TEST(NFeComponente, TxtDaRevisaoPosteriorEMalformadoSaoRecusados)
 {
-    // Another program's dialect: B of the 2020 revision now reads, but I carries fields between
-    // NCM and CFOP.
-    EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_4.00_local_01.txt")),
-              QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 23"));
+    // Another program's dialect: B of the 2020 revision reads, but I carries fields between NCM
+    // and CFOP that neither the layout's table nor today's has: caught by the fields' types.
+    EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_4.00_local_01.txt")), QStringLiteral("Erro ao ler o campo qCom. Conteúdo inválido = CX"));
     EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_4.00_local_v12_completa.txt")),
-              QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 24"));
-    EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_errado.txt")),
-              QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 23"));
+              QStringLiteral("Erro ao ler o campo qCom. Conteúdo inválido = UN"));
+    EXPECT_EQ(mensagemTxtArquivo(QStringLiteral("nfe_errado.txt")), QStringLiteral("Erro ao ler o campo qCom. Conteúdo inválido = CX"));
 }
 
 TEST(NFeComponente, TxtUtf8ComAcentosESemChave)
 {
     const QByteArray utf8 = "NOTAFISCAL|1\r\nA|4.00|NFe|\r\nC|Padaria S\xC3\xA3o Jo\xC3\xA3o|||||||\r\nH|1||\r\n"
-                            "I|1||P\xC3\xA3o||||||||||||||||||||\r\n";
+                            "I|1||P\xC3\xA3o|||5102|||||||||||||||||\r\n";
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("nota.txt"));
     QFile f(arquivo);
@@ -466,13 +464,13 @@ TEST(NFeComponente, CargaSemNotaDizPorQue)
     EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Versão do leiaute TXT não suportada: 5.00"));
     EXPECT_THROW(c.NotasFiscais.CarregarTXTDeArquivo(pastaNFeTxt() + QStringLiteral("/nfe_errado.txt")), ErroNFe);
     EXPECT_EQ(c.NotasFiscais.Count(), 0);
-    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Erro ao ler o registro I. Quantidade de campos inválida = 23"));
+    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Erro ao ler o campo qCom. Conteúdo inválido = CX"));
     // In a file of two notes, the first stays when the second is refused.
-    const QString duas = QStringLiteral("NOTAFISCAL|2\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|1|||\n");
+    const QString duas = QStringLiteral("NOTAFISCAL|2\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|1||\nI|1||x|||51|\n");
     EXPECT_THROW(c.NotasFiscais.CarregarTXTDeTexto(duas), ErroNFe);
     ASSERT_EQ(c.NotasFiscais.Count(), 1);
-    EXPECT_EQ(c.NotasFiscais[0].NFe.infNFe.Id, QStringLiteral("NFe1|"));
-    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Erro ao ler o registro H. Quantidade de campos inválida = 3"));
+    EXPECT_EQ(c.NotasFiscais[0].NFe.infNFe.Id, QStringLiteral("NFe1"));
+    EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("O CFOP do item 1 no registro I não tem quatro dígitos: \"51\""));
 
     // Not a TXT note: false, and the XML load that follows gives the reason the window shows.
     c.NotasFiscais.Clear();

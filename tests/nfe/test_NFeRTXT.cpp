@@ -63,6 +63,17 @@ TEST(LayoutTXT, PosicoesPorNomeSemDiferencaDeCaixa)
     EXPECT_TRUE(texto.startsWith(QStringLiteral("NOTA FISCAL|1\nA|4.00|^ID^\nB|CUF\u00A8|CNF\u00A8|")));
     EXPECT_EQ(PosicaoDoCampo(u"cmun", u"U|VBC\u00A8|CMUNFG\u00A8|CMUN\u00A8"), 3);
     EXPECT_EQ(LayoutTXTDaVersao(u"5.00"), QString());
+    // Today's 4.00 lines; a record's form by its field count, trailing fields left out.
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"I", u"CFOP"), 11);
+    EXPECT_EQ(LayoutTXT::atual400(true)->posicao(u"I", u"CFOP"), 12);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"W02", u"vProd"), 12);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"W02", u"vNF"), 22);
+    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 20), 21);
+    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 23), 22);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"B", u"dhCont", 24), 25);
+    EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"B", u"dhCont", 27), 26);
+    EXPECT_EQ(l400->posicao(u"B", u"dhCont", 40), 21);
+    EXPECT_EQ(l400->posicao(u"I", u"CFOP", 27), 6);
 }
 
 TEST(NFeRTXT, CabecalhoEVersao)
@@ -90,7 +101,7 @@ TEST(NFeRTXT, CabecalhoEVersao)
     EXPECT_EQ(mensagemTxt(QStringLiteral("NOTAFISCAL|1\nB|35|")), QStringLiteral("O arquivo TXT da nota não tem a linha A depois do cabeçalho."));
     TNFe n;
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"), {})));
-    EXPECT_EQ(n.infNFe.Id, QStringLiteral("NFe35180834128745000152550010000476861118934859|"));
+    EXPECT_EQ(n.infNFe.Id, QStringLiteral("NFe35180834128745000152550010000476861118934859"));
     EXPECT_DOUBLE_EQ(n.infNFe.versao(), 4.0);
     EXPECT_TRUE(n.procNFe.chNFe.isEmpty());
 }
@@ -112,7 +123,7 @@ TEST(NFeRTXT, VersaoLidaComoNumero)
         if (c.lida > 0) {
             ASSERT_TRUE(lerTxt(n, texto)) << c.versao;
             EXPECT_DOUBLE_EQ(n.infNFe.versao(), c.lida) << c.versao;
-            EXPECT_EQ(n.infNFe.Id, QStringLiteral("NFe35180834128745000152550010000476861118934859|")) << c.versao;
+            EXPECT_EQ(n.infNFe.Id, QStringLiteral("NFe35180834128745000152550010000476861118934859")) << c.versao;
             EXPECT_EQ(n.Det.Count(), 1) << c.versao;
         } else {
             EXPECT_EQ(mensagemTxt(texto), QStringLiteral("Versão do leiaute TXT não suportada: ") + QString::fromUtf8(c.versao))
@@ -128,60 +139,105 @@ TEST(NFeRTXT, VersaoLidaComoNumero)
     EXPECT_EQ(n.Ide.tpNF, tnf0);
 }
 
-// A record whose field count fits no line of its id for the note's version is refused, with the
-// document untouched: read by the positions of another layout it would give wrong values.
-TEST(NFeRTXT, RegistroComQuantidadeDeCamposErradaRecusaANota)
+// Trailing optional fields may be left out and later revisions append fields: a short line reads
+// its missing positions empty, fields beyond the layout's list are never read.
+TEST(NFeRTXT, CamposFinaisOmitidosOuAMais)
 {
     const struct {
         const char *versao;
-        const char *registro; // without its closing "|"
-        int campos;           // fields to pad it to
-        int certos;           // the layout's count for it
+        const char *registros;
     } casos[] = {
-        {"1.10", "W02|1.00", 15, 15}, {"1.10", "W02|1.00", 14, 15}, {"1.10", "W02|1.00", 16, 15},
-        {"2.00", "I|P1|||", 22, 22},  {"2.00", "I|P1|||", 21, 22},  {"2.00", "I|P1|||", 23, 22},
-        {"3.10", "W02|1.00", 16, 16}, {"3.10", "W02|1.00", 15, 16}, {"3.10", "W02|1.00", 17, 16},
-        {"4.00", "W02|1.00", 20, 20}, {"4.00", "W02|1.00", 19, 20}, {"4.00", "W02|1.00", 21, 20},
-        {"4.00", "X26|1", 6, 6},      {"4.00", "X26|1", 5, 6},      {"4.00", "X26|1", 7, 6},
-        {"4.00", "B|35", 22, 22},     {"4.00", "B|35", 23, 23},     {"4.00", "B|35", 21, 22},
-        {"4.00", "B|35", 24, 22},     {"3.10", "B|35", 24, 23},
+        // B without dhCont and xJust, E without EMAIL, W02 without vTotTrib, M with no field.
+        {"4.00", "B|35|1|Venda|55|1|7|2019-02-10T10:11:12-03:00||0|1|3550308|1|1|5|2|1|0|1|0|1.0\n"
+                 "E|Cliente|9||\nH|1||\nI|P1||Prod|39209910||5102|UN|2|5|10.00||UN|2|5|||||1\nM\n"
+                 "W02|0|0|0|0|0|0|0|0|10.00|0|0|0|0|0|0|0|0|0|10.00\n"},
+        // The same records with fields appended after the layout's list.
+        {"4.00", "B|35|1|Venda|55|1|7|2019-02-10T10:11:12-03:00||0|1|3550308|1|1|5|2|1|0|1|0|1.0|||x|y|z|w|v|u|\n"
+                 "E|Cliente|9||||a@b.c|extra|\nH|1||\nI|P1||Prod|39209910||5102|UN|2|5|10.00||UN|2|5|||||1||||||||mais|\n"
+                 "M|1.00|9|\nW02|0|0|0|0|0|0|0|0|10.00|0|0|0|0|0|0|0|0|0|10.00|1.00|7|8|9|\n"},
+        {"3.10", "E|Cliente|9||\nH|1||\nI|P1||Prod|39209910||5102|UN|2|5|10.00||UN|2|5\n"
+                 "W02|0|0|0|0|0|10.00|0|0|0|0|0|0|0|0|10.00\n"},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(std::string(c.versao) + " " + c.registro + " " + std::to_string(c.campos));
-        const QString registro = completo(c.registro, c.campos);
-        const QString id = QString::fromUtf8(c.registro).section(u'|', 0, 0);
-        const QString texto = nota(QString::fromUtf8(c.versao), QStringLiteral("H|1||\n") + registro + u'\n');
+        SCOPED_TRACE(c.registros);
         TNFe n;
-        if (c.campos == c.certos) {
-            EXPECT_TRUE(lerTxt(n, texto));
-            continue;
+        ASSERT_TRUE(lerTxt(n, nota(QString::fromUtf8(c.versao), QString::fromUtf8(c.registros))));
+        EXPECT_EQ(n.Dest.xNome, QStringLiteral("Cliente"));
+        ASSERT_EQ(n.Det.Count(), 1);
+        EXPECT_EQ(n.Det[0].Prod.CFOP, QStringLiteral("5102"));
+        EXPECT_EQ(n.Det[0].Prod.vProd, Decimal::deInteiro(10));
+        EXPECT_EQ(n.Total.ICMSTot.vProd, Decimal::deInteiro(10));
+        EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(10));
+        if (QByteArray(c.versao) == "4.00") {
+            EXPECT_EQ(n.Ide.nNF, 7);
+            EXPECT_EQ(n.Ide.verProc, QStringLiteral("1.0"));
+            EXPECT_EQ(n.Ide.dhCont, QDateTime());
         }
-        EXPECT_EQ(mensagemTxt(texto), QStringLiteral("Erro ao ler o registro %1. Quantidade de campos inválida = %2").arg(id).arg(c.campos));
-        // Nothing of the note was read.
-        EXPECT_THROW(lerTxt(n, texto), ErroNFe);
-        EXPECT_TRUE(n.infNFe.Id.isEmpty());
-        EXPECT_EQ(n.Det.Count(), 0);
     }
-    // Without the closing "|" the count is the same; records that list no field, lines of no
-    // layout and empty lines are not counted.
-    TNFe n;
-    EXPECT_TRUE(lerTxt(n, nota(QStringLiteral("4.00"), QStringLiteral("H|1|adic\nN|x|y|\nQQ|1|2|3|\n\nBA|\nX|9"))));
-    EXPECT_EQ(n.Transp.modFrete, mf9);
-    EXPECT_EQ(n.Det[0].infAdProd, QStringLiteral("adic"));
-    EXPECT_EQ(mensagemTxt(nota(QStringLiteral("4.00"), QStringLiteral("x|1|2|"))),
-              QStringLiteral("Erro ao ler o registro X. Quantidade de campos inválida = 2"));
 }
 
-// A 3.10 note whose W02 carries the 2.00 list (no vICMSDeson) would read vTotTrib as its total.
-TEST(NFeRTXT, TotalDeOutroLayoutNaoViraValorDaNota)
+// A note read at the wrong places is caught by what it means, and nothing of it is kept.
+TEST(NFeRTXT, LeituraErradaRecusadaPeloConteudo)
 {
-    const QString w02 = QStringLiteral("W02|100.00|18.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n");
-    EXPECT_EQ(mensagemTxt(nota(QStringLiteral("3.10"), w02)),
-              QStringLiteral("Erro ao ler o registro W02. Quantidade de campos inválida = 15"));
-    TNFe n;
-    ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("2.00"), w02)));
-    EXPECT_EQ(n.Total.ICMSTot.vNF, Decimal::deInteiro(100));
-    EXPECT_EQ(n.Total.ICMSTot.vTotTrib, Decimal::deBruto(13400));
+    const QString item = QStringLiteral("H|1||\nI|P1||Prod|39209910||5102|UN|1|100|100.00||UN|1|100|||||1|\n");
+    const struct {
+        const char *caso;
+        const char *versao;
+        QString registros;
+        const char *mensagem; // empty: read
+    } casos[] = {
+        // 3.10 note whose W02 carries the 2.00 list plus vTotTrib: by the 3.10 places vProd is vFrete.
+        {"W02 de 2.00 na 3.10", "3.10",
+         item + QStringLiteral("W02|100.00|18.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n"),
+         "Os totais do registro W02 não conferem com os itens da nota"},
+        {"W02 de 2.00 na 2.00", "2.00",
+         item + QStringLiteral("W02|100.00|18.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n"), ""},
+        {"W02 certo na 3.10", "3.10",
+         item + QStringLiteral("W02|100.00|18.00|0.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n"), ""},
+        // An item out of the total (indTot 0) does not count; a difference below the cent does not either.
+        {"indTot 0", "4.00",
+         item + QStringLiteral("H|2||\nI|P2||Brinde|39209910||5910|UN|1|5|5.00||UN|1|5|||||0|\n"
+                               "W02|0|0|0|0|0|0|0|0|100.004|0|0|0|0|0|0|0|0|0|100.00|\n"), ""},
+        {"soma diferente", "4.00", item + QStringLiteral("W02|0|0|0|0|0|0|0|0|100.02|0|0|0|0|0|0|0|0|0|100.02|\n"),
+         "Os totais do registro W02 não conferem com os itens da nota"},
+        // I with a field between NCM and CFOP that no table knows: caught by the field's type.
+        {"CFOP deslocado", "4.00", QStringLiteral("H|1||\nI|P1||Prod|39209910|||5102|UN|1|100|100.00||UN|1|100|||||1|\n"),
+         "Erro ao ler o campo qCom. Conteúdo inválido = UN"},
+        {"CFOP curto", "2.00", QStringLiteral("H|1||\nI|P1||Prod|39209910||510|UN|1|100|100.00||UN|1|100|||||1|\n"),
+         "O CFOP do item 1 no registro I não tem quatro dígitos: \"510\""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString texto = nota(QString::fromUtf8(c.versao), c.registros);
+        EXPECT_EQ(mensagemTxt(texto), QString::fromUtf8(c.mensagem)) << mensagemTxt(texto).toStdString();
+    }
+    // Through the component the refused note leaves nothing behind, and the batch goes on.
+    TNFeComponente comp;
+    EXPECT_THROW(comp.NotasFiscais.CarregarTXTDeTexto(nota(QStringLiteral("3.10"), casos[0].registros)), ErroNFe);
+    EXPECT_EQ(comp.NotasFiscais.Count(), 0);
+    EXPECT_EQ(comp.NotasFiscais.MotivoDaFalha(), QStringLiteral("Os totais do registro W02 não conferem com os itens da nota"));
+    EXPECT_TRUE(comp.NotasFiscais.CarregarTXTDeTexto(nota(QStringLiteral("3.10"), casos[2].registros)));
+}
+
+// The A line: the key read when present, with or without "NFe"; empty when absent.
+TEST(NFeRTXT, ChaveDaLinhaA)
+{
+    const struct {
+        const char *linha;
+        const char *id;
+    } casos[] = {
+        {"A|4.00|NFe35180834128745000152550010000476861118934859|", "NFe35180834128745000152550010000476861118934859"},
+        {"A|4.00|NFe35180834128745000152550010000476861118934859 ", "NFe35180834128745000152550010000476861118934859"},
+        {"A|4.00|35180834128745000152550010000476861118934859|", "NFe35180834128745000152550010000476861118934859"},
+        {"A|4.00|NFe|", ""}, {"A|4.00|NFe", ""}, {"A|4.00|NFe |", ""}, {"A|4.00||", ""}, {"A|4.00|", ""}, {"A|4.00", ""},
+    };
+    for (const auto &c : casos) {
+        TNFe n;
+        ASSERT_TRUE(lerTxt(n, QStringLiteral("NOTAFISCAL|1\n") + QString::fromUtf8(c.linha) + QStringLiteral("\nH|1||\n")))
+            << c.linha;
+        EXPECT_EQ(n.infNFe.Id, QString::fromUtf8(c.id)) << c.linha;
+        EXPECT_EQ(ChaveDeAcesso(n), QString::fromUtf8(c.id).mid(3)) << c.linha;
+    }
 }
 
 // B of layout 4.00 with and without indIntermed (after indPres) reads to the same document.
@@ -297,7 +353,7 @@ TEST(NFeRTXT, VersaoAntigaEListasDoItem)
     ASSERT_TRUE(lerTxt(n, nota(QStringLiteral("2.00"),
                                QStringLiteral("B|35|1|Venda|0|55|1|7|2010-05-17||14:30:00|0|3550308|1|1|1|2|1|0|x|||\n"
                                               "H|5||\n") +
-                                   completo("I|A|B|C", 22) +
+                                   completo("I|A|B|C|||5102", 22) +
                                    QStringLiteral("\nI18|D1|2020-01-02|||2020-01-03|X\nI25|1|1|F|1.5\nI25|2||||\n"
                                                   "I18|D2||||||\nI25|3||||\nO07|50|10.00|\nO10|100.00|10.00|\nQ05|01|1.65|\n"
                                                   "Q07|100.00|1.65|\nH|6||\n") +

@@ -344,6 +344,34 @@ TEST_F(NotaJanela, TotalsFollowCorrectionsAndDeletion)
     EXPECT_EQ(std::get<0>(m.ultima()), QStringLiteral("Excluir o item selecionado?"));
 }
 
+// The tab order is quantity, unit, price: a price or an ICMS base corrected after the quantity is
+// what the item and the note are saved with.
+TEST_F(NotaJanela, CorrectionsAfterTheQuantityAreSavedComputed)
+{
+    novaNota();
+    produto(QStringLiteral("1")); // 10.00, IPI 10 %, ICMS 18 % over the whole value
+    quantidade(QStringLiteral("2"));
+    digitar(janela->edVlUnt, QStringLiteral("12,00"));
+    janela->confirmarItem();
+    produto(QStringLiteral("123")); // 1.50, ICMS 18 % over the whole value
+    quantidade(QStringLiteral("10"));
+    digitar(janela->edBcIcms, QStringLiteral("50"));
+    // Leaving the base shows the item computed again before it is confirmed.
+    janela->valorDoItemSaiu();
+    EXPECT_EQ(janela->edVlIcms->text(), QStringLiteral("1,35"));
+    janela->confirmarItem();
+    ASSERT_EQ(janela->itens().size(), 2u);
+    EXPECT_EQ(janela->nota().totais.VL_TOTAL_NOTA, dec("41.40"));
+    Mensagens m(pontoMostrarMensagem);
+    QTest::keyClick(janela.get(), Qt::Key_F10);
+    EXPECT_TRUE(m.chamadas().empty());
+    EXPECT_EQ(valor("SELECT LIST(PRODUTO || ':' || CAST(VL_UNT AS NUMERIC(18,2)) || ':' || VL_IPI || ':' || VL_ICMS || ':' || "
+                    "CAST(VL_TOTAL AS NUMERIC(18,2)), ' ') FROM (SELECT * FROM TBNFEDETS ORDER BY ID)"),
+              QStringLiteral("00000001:12.00:2.40:4.32:26.40 00000123:1.50:0.00:1.35:15.00"));
+    EXPECT_EQ(valor("SELECT VL_IPI || '|' || VL_ICMS || '|' || VL_TOTAL_PRODUTOS || '|' || VL_TOTAL_NOTA FROM TBNFE"),
+              QStringLiteral("2.40|5.67|41.40|41.40"));
+}
+
 TEST_F(NotaJanela, QuantityZeroIsRefused)
 {
     novaNota();

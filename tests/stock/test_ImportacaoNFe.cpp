@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 
 using estoque::ImportacaoNFe;
 using estoque::ErroImportacao;
@@ -56,6 +58,20 @@ TEST_F(ImportacaoNFeTeste, GerarUIDIs32UpperCaseHexDigits)
 TEST_F(ImportacaoNFeTeste, OpeningStagesSupplierAndHeaderOfEachKindOfFile)
 {
     empresaEm(3550308);
+    // The protocol of an NFC-e of layout 3.00 writes "NFe" in front of its key.
+    QTemporaryDir pasta;
+    const QString protocoloComNFe = pasta.filePath(QStringLiteral("protocolo-com-NFe.xml"));
+    {
+        QFile origem(arquivoXml(ProcSC)), destino(protocoloComNFe);
+        ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(destino.open(QIODevice::WriteOnly));
+        QByteArray texto = origem.readAll();
+        ASSERT_TRUE(texto.contains("<chNFe>42210775277525000178550030000266631762885493</chNFe>"));
+        // Another note of the same supplier: its own number and key.
+        texto.replace("42210775277525000178550030000266631762885493", "42210775277525000178550030000266641762885490")
+            .replace("<nNF>26663</nNF>", "<nNF>26664</nNF>");
+        destino.write(texto.replace("<chNFe>4221", "<chNFe>NFe4221"));
+    }
     struct Caso {
         QString arquivo;
         const char *fornecedor, *cabecalho;
@@ -68,12 +84,20 @@ TEST_F(ImportacaoNFeTeste, OpeningStagesSupplierAndHeaderOfEachKindOfFile)
          "59594315000157|755338250133|TESTE - Simples Nacional|TESTE - Simples Nacional|18125000|Rua Paulo Dias, 586|"
          "|Alumínio|SP|3501152|35|2130109965",
          "55|1|000000001|01/01/2020|35200159594315000157550010000000012062777161|1102|1|14.000|14.000"},
+        {protocoloComNFe,
+         "75277525000178|250745615|Fornos LTDA|Fornos|89031001|Rua Bahia, 3465|Salto|Blumenau|SC|4202404|42|55473327000",
+         "55|3|000026664|22/07/2021|42210775277525000178550030000266641762885490|2102|1|95700.680|84471.400"},
+        {pastaShared() + QStringLiteral("/testdata/nfe/txt-atual/000071619_37870375000112_001_03_08_2026-nfe-orig.txt"),
+         "37870375000112|ISENTO|EMPRESA EMITENTE TESTE|EMITENTE TESTE|74000000|AVENIDA EXEMPLO, 100|CENTRO|GOIANIA|GO|5208707|52|"
+         "6200000000",
+         "55|1|000071619|03/08/2026|52260837870375000112550010000716191002379715|2102|1|178.870|167.720"},
         {arquivoTxt("NFe.txt"),
          "58716523000119|112006603110|FIMATEC TEXTIL LTDA|FIMATEC|04207040|RUA DOS PATRIOTAS, 897|IPIRANGA|Sao Paulo|SP|"
          "3550308|35|",
          "55|1|000000001|17/12/2015|35151258716523000119550010000000011001800826|1102|1|"},
     };
     int gravadas = 0;
+    QSet<QString> fornecedores; // the second SC note is of a supplier already written
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.arquivo.toStdString());
         ImportacaoNFe imp(*db);
@@ -86,10 +110,11 @@ TEST_F(ImportacaoNFeTeste, OpeningStagesSupplierAndHeaderOfEachKindOfFile)
         EXPECT_EQ(imp.codigoEntrada(), n.cabecalho.COD);
         // Nothing is written by the opening.
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QString::number(gravadas));
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QString::number(gravadas));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QString::number(fornecedores.size()));
 
         gravar(*db, imp);
         ++gravadas;
+        fornecedores.insert(QString::fromUtf8(c.fornecedor).section(u'|', 0, 0));
         EXPECT_EQ(linha(QStringLiteral("SELECT CNPJ, IE, NOME, FANTASIA, CEP, ENDERECO, BAIRRO, CIDADE, UF, IBGECIDADE, IBGEUF, "
                                        "FONE FROM TBFORN WHERE COD = '%1'").arg(n.fornecedor.COD)).toStdString(),
                   c.fornecedor);

@@ -145,6 +145,32 @@ TEST_F(ImportacaoXMLs, EachFileOfTheFolderGetsItsOutcome)
     EXPECT_EQ(progresso.textos, QStringList{QStringLiteral("Importando notas: 1 de 1")});
 }
 
+// The batch on a TXT note whose totals do not match its items and on a protocol key written with
+// "NFe" in front: the first is named and refused with nothing written, the second goes into stock.
+TEST_F(ImportacaoXMLs, TxtRefusedByItsTotalsAndProtocolKeyWithNFe)
+{
+    escrever(QStringLiteral("soma.xml"),
+             "NOTAFISCAL|1\nA|4.00|NFe35180834128745000152550010000476861118934859|\n"
+             "B|35|1|Venda|55|1|7|2019-02-10T10:11:12-03:00||0|1|3550308|1|1|5|2|1|0|1|0|1.0\nC02|34128745000152|\n"
+             "H|1||\nI|P1|7897846901683|Prod|39209910||5102|UN|1|100|100.00||UN|1|100|||||1|\n"
+             "W02|0|0|0|0|0|0|0|0|90.00|0|0|0|0|0|0|0|0|0|90.00|\n");
+    QFile origem(arquivoXml(Cookies));
+    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+    QByteArray xml = origem.readAll();
+    ASSERT_TRUE(xml.contains("<chNFe>3518"));
+    escrever(QStringLiteral("protocolo.xml"), xml.replace("<chNFe>3518", "<chNFe>NFe3518"));
+
+    const auto soma = importarArquivoNFe(*db, QDir(pastaNotas()).filePath(QStringLiteral("soma.xml")), {});
+    EXPECT_EQ(soma.situacao, ResultadoArquivoNFe::Situacao::Invalido);
+    EXPECT_EQ(soma.texto, QStringLiteral("Arquivo NFe Inválido: Os totais do registro W02 não conferem com os itens da nota"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM TBENTRADAS) + (SELECT COUNT(*) FROM TBFORN) FROM RDB$DATABASE")),
+              QStringLiteral("0"));
+
+    const auto protocolo = importarArquivoNFe(*db, QDir(pastaNotas()).filePath(QStringLiteral("protocolo.xml")), {});
+    EXPECT_EQ(protocolo.texto, QStringLiteral("Importada"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CHAVE_NFE FROM TBENTRADAS")), QStringLiteral("35180834128745000152550010000476121675985748"));
+}
+
 // A linked product sold by the unit and bought by the box of 12: the box at 24.00 costs 2.00
 // per unit; the product's units, package, relation type, CEST and reference stay.
 TEST_F(ImportacaoXMLs, BatchKeepsTheLinkedProductWhole)

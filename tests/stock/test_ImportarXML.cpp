@@ -195,6 +195,13 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
         EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Essa NFe já foi importada para o sistema||")});
         EXPECT_TRUE(janela->btAbrir->isEnabled());
         EXPECT_TRUE(janela->importacao().notas().empty());
+        // Nothing to save: F10 and "Gravar" do nothing, as with no file.
+        EXPECT_FALSE(janela->btGravar->isEnabled());
+        EXPECT_FALSE(janela->pendente());
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        janela->btGravarClick();
+        EXPECT_EQ(mensagens.chamadas().size(), 1u);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("1"));
     }
     {
         // An unreadable file: the plain box.

@@ -234,6 +234,7 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         dialogo.cbVenda->setCurrentText(QStringLiteral("UNIDADE"));
         dialogo.btOkClick();
         dialogo.edQnt->setValue(120);
+        EXPECT_EQ(dialogo.edTotal->text(), QStringLiteral("239,90")); // the note's vProd less vDesc
         EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 2,00"));
         EXPECT_EQ(dialogo.edQnt->suffix(), QStringLiteral(" UNIDADE"));
         capturar(&dialogo, "selecionarunidades.png");
@@ -241,7 +242,9 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         return dialogo.result();
     });
     item().QUANTIDADE = d("10");
-    item().XML_VALOR_ITEM = d("24.00");
+    item().XML_VALOR_ITEM = d("23.99");
+    item().XML_ITEM_VPROD = d("240.00");
+    item().XML_DESCONTO_ITEM = d("0.10");
     QTest::keyClick(janela.get(), Qt::Key_F9);
     EXPECT_EQ(linhas(mensagens), (QStringList{"Escolha a unidade de entrada||", "Escolha a unidade de tributação||",
                                               "Escolha o tipo de relação entre as unidades de tributação e venda||",
@@ -249,7 +252,7 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
                                               "|Informe a quantidade na unidade tributária que forma a unidde de venda|"}));
     EXPECT_EQ(item().RELACAO_UNDT_UNDV->texto(4), QStringLiteral("12.0000"));
     EXPECT_EQ(item().QNT_EST_VENDA->texto(2), QStringLiteral("120.00"));
-    EXPECT_EQ(item().VALORUND.texto(2), QStringLiteral("2.00"));
+    EXPECT_EQ(item().VALORUND.texto(4), QStringLiteral("1.9992"));
     EXPECT_EQ(*item().TR, 2);
     EXPECT_EQ(item().UND_EST_VENDA, QStringLiteral("UNIDADE"));
     EXPECT_EQ(item().UND_G, QStringLiteral("CAIXA"));
@@ -259,20 +262,25 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
 TEST(AplicarUnidades, TypesQuantitiesAndMargin)
 {
     struct Caso {
-        const char *quantidade, *valor;
+        const char *quantidade, *valor, *vProd, *vDesc;
         int tipo;
         const char *qnt, *relacao, *qntVenda, *custo;
     } casos[] = {
-        {"10", "24.00", 2, "120", "12.0000", "120.00", "2.0000"},
-        {"50", "3.00", 3, "10", "5.0000", "10.00", "15.0000"},
-        {"1", "10.00", 3, "2.5", "0.4000", "2.50", "4.0000"},
-        {"4", "2.00", 1, "4", "1.0000", "4.00", "2.0000"},
-        {"0", "2.00", 2, "4", "0.0000", "4.00", "0.0000"},
+        {"10", "24.00", "240.00", "0", 2, "120", "12.0000", "120.00", "2.0000"},
+        {"50", "3.00", "150.00", "0", 3, "10", "5.0000", "10.00", "15.0000"},
+        {"1", "10.00", "10.00", "0", 3, "2.5", "0.4000", "2.50", "4.0000"},
+        {"4", "2.00", "8.00", "0", 1, "4", "1.0000", "4.00", "2.0000"},
+        {"0", "2.00", "0", "0", 2, "4", "0.0000", "4.00", "0.0000"},
+        // A cost below a cent: the note's item total, not the unit cost rounded to 0.03.
+        {"1000", "0.03", "34.50", "0", 1, "1000", "1.0000", "1000.00", "0.0345"},
+        {"10", "0.99", "10.00", "0.10", 2, "100", "10.0000", "100.00", "0.0990"},
     };
     for (const Caso &c : casos) {
         estoque::ItemImportado r;
         r.QUANTIDADE = d(c.quantidade);
         r.XML_VALOR_ITEM = d(c.valor);
+        r.XML_ITEM_VPROD = d(c.vProd);
+        r.XML_DESCONTO_ITEM = d(c.vDesc);
         r.PRECO_DE_VENDA = d("10.00");
         estoque::EscolhaUnidades e{c.tipo, QStringLiteral("CAIXA"), QStringLiteral("CAIXA"), QStringLiteral("UNIDADE"), d(c.qnt)};
         estoque::ImportacaoNFe::aplicarUnidades(r, e, {});
@@ -285,6 +293,7 @@ TEST(AplicarUnidades, TypesQuantitiesAndMargin)
     estoque::ItemImportado r;
     r.QUANTIDADE = d("10");
     r.XML_VALOR_ITEM = d("24.00");
+    r.XML_ITEM_VPROD = d("240.00");
     r.CODPRODUTO = QStringLiteral("00000001");
     estoque::OpcoesPreco o;
     o.margem = true;
