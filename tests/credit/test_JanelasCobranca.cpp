@@ -243,7 +243,7 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
         // The pick list cancelled: an empty list, F6 does nothing.
         RoteiroModal<EscolhaPesquisa()> pick(pontoPesquisarCliente);
         pick.responder(std::nullopt);
-        TfrmManutencaoCred j(*db);
+        TfrmManutencaoCred j(*db, QStringLiteral("001"), QStringLiteral("00000007"));
         j.FormShow();
         EXPECT_EQ(j.qrContas->rowCount(), 0);
         QTest::keyClick(&j, Qt::Key_F6);
@@ -256,7 +256,7 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
     }
     RoteiroModal<EscolhaPesquisa()> pick(pontoPesquisarCliente);
     pick.responder(QVariantHash{{QStringLiteral("COD"), Ana}});
-    TfrmManutencaoCred j(*db);
+    TfrmManutencaoCred j(*db, QStringLiteral("001"), QStringLiteral("00000007"));
     j.FormShow();
     EXPECT_EQ(j.edNome->text(), QStringLiteral("ANA MARIA"));
     ASSERT_EQ(coluna(*j.qrContas, "COD"),

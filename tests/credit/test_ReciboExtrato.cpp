@@ -114,7 +114,7 @@ protected:
         return valor(QStringLiteral("SELECT LIST(DESCRICAO || '|' || TIPO || '|' || CONTA || '|' || VALOR, ';') "
                                     "FROM TBCAIXA"));
     }
-    ResultadoEstorno estornar(const QString &recibo, const LancamentoCaixa &l = debito("80"))
+    ResultadoEstornoRecibo estornar(const QString &recibo, const LancamentoCaixa &l = debito("80"))
     {
         return estornarRecebimento(*db, recibo, l, QStringLiteral("001"), QStringLiteral("00000007"));
     }
@@ -160,12 +160,12 @@ TEST_F(ReciboExtrato_, EstornoDevolveAsParcelasEUmDebito)
 {
     receber(QStringLiteral("R0000001"), {{P13}}, "80");
     EXPECT_EQ(parcela(P13), QStringLiteral("80.000|S|2024-03-15|0|"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::Estornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::Estornado);
     EXPECT_EQ(parcela(P13), QStringLiteral("80.000|N||0|"));
     EXPECT_EQ(caixa(), QStringLiteral("ESTORNO - 00000001-ANA MARIA|PIX|DEBITO|80.000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ESTORNADA) FROM TBCREDIARIO_EST")), QStringLiteral("S"));
     // Again: nothing left to reverse, nothing written.
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::JaEstornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::JaEstornado);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("1"));
 }
 
@@ -177,15 +177,15 @@ TEST_F(ReciboExtrato_, EstornoDeParcialApagaSoAParcialDoRecibo)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), QStringLiteral("2"));
 
     // A later receipt still stands on the instalment: the older one is refused whole.
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::Recusado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::Recusado);
     EXPECT_EQ(parcela(P11), QStringLiteral("25.000|N||2|60.000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
 
-    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("115")), ResultadoEstorno::Estornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("115")), ResultadoEstornoRecibo::Estornado);
     EXPECT_EQ(parcela(P11), QStringLiteral("60.000|N||1|100.000"));
     EXPECT_EQ(parcela(P13), QStringLiteral("80.000|N||0|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR) FROM TBPARCIALDETS")), QStringLiteral("40.000"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000001"), debito("40")), ResultadoEstorno::Estornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001"), debito("40")), ResultadoEstornoRecibo::Estornado);
     EXPECT_EQ(parcela(P11), QStringLiteral("100.000|N||0|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), QStringLiteral("0"));
 }
@@ -195,7 +195,7 @@ TEST_F(ReciboExtrato_, EstornoNuncaDesfazMudancaPosteriorNemGravaMeio)
     // Reversed by code first (outside any receipt): the receipt's reversal is refused.
     receber(QStringLiteral("R0000001"), {{P13}}, "80");
     executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'N', DATAPAGAMENTO = NULL WHERE COD = '00000013'"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::Recusado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::Recusado);
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ESTORNADA) FROM TBCREDIARIO_EST")), QStringLiteral("N"));
 
     // The cash entry fails (its code is taken): the copies stay standing, the instalment paid.
@@ -214,7 +214,7 @@ TEST_F(ReciboExtrato_, EstornoNuncaDesfazMudancaPosteriorNemGravaMeio)
     primeira.commit();
     EXPECT_EQ(parcela(P11), QStringLiteral("100.000|N||0|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("100")), ResultadoEstorno::JaEstornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("100")), ResultadoEstornoRecibo::JaEstornado);
 }
 
 TEST_F(ReciboExtrato_, BotaoEstornarDoExtrato)

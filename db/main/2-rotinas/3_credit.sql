@@ -749,6 +749,9 @@ DECLARE VARIABLE DET INTEGER;
 BEGIN
     IF (NEW.ESTORNADA IS DISTINCT FROM 'S' OR OLD.ESTORNADA IS NOT DISTINCT FROM 'S') THEN
         EXIT;
+    -- Marked by a reversal that has already put the instalment back itself (PC_MARCAR_ESTORNO).
+    IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO') = 'S') THEN
+        EXIT;
     -- By the instalment's index only: a range of the key would walk every later copy.
     IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E
                WHERE E.COD = NEW.COD AND E.ID + 0 > NEW.ID AND E.ESTORNADA IS DISTINCT FROM 'S')) THEN
@@ -778,6 +781,57 @@ BEGIN
         ATRAZO = NEW.ATRAZO, VALORPRINCIPAL = NEW.VALORPRINCIPAL, BAIXAS = NEW.BAIXAS,
         VALOR_ANTES = NEW.VALOR_ANTES, SERVIDOR = NEW.SERVIDOR, HORA = NEW.HORA
     WHERE COD = NEW.COD;
+END^
+
+-- Every reversal marks what it undid here, in its own transaction, so that the history, the
+-- statement and the received-accounts report leave a reversed receipt out whichever window
+-- reversed it. RECIBO given: every copy of that receipt still standing, and TG_ESTORNO_RECIBO puts
+-- each instalment back (or refuses the whole). PARCELA given instead: the instalment's newest
+-- standing copy, whose instalment the caller has already put back, so the trigger leaves it alone.
+-- COPIAS the copies marked; MARCADO their receipt; VALOR the money that receipt took for the
+-- instalment (TOTAL less the discount for one instalment, its line for several), on PARCELA only.
+CREATE PROCEDURE PC_MARCAR_ESTORNO (RECIBO VARCHAR(8), PARCELA VARCHAR(8))
+RETURNS (COPIAS INTEGER, MARCADO VARCHAR(8), VALOR NUMERIC(18,3))
+AS
+DECLARE VARIABLE ID INTEGER;
+DECLARE VARIABLE MULTIPLO VARCHAR(1);
+DECLARE VARIABLE NADA INTEGER;
+BEGIN
+    COPIAS = 0;
+    MARCADO = NULL;
+    VALOR = NULL;
+    IF (COALESCE(TRIM(PARCELA), '') = '') THEN
+    BEGIN
+        UPDATE TBCREDIARIO_EST SET ESTORNADA = 'S'
+            WHERE RECIBO = :RECIBO AND ESTORNADA IS DISTINCT FROM 'S';
+        COPIAS = ROW_COUNT;
+        IF (COPIAS > 0) THEN
+            MARCADO = RECIBO;
+    END
+    ELSE
+    BEGIN
+        ID = NULL;
+        SELECT FIRST 1 E.ID, E.RECIBO FROM TBCREDIARIO_EST E
+            WHERE E.COD = :PARCELA AND E.ESTORNADA IS DISTINCT FROM 'S'
+            ORDER BY E.ID DESC
+            INTO :ID, :MARCADO;
+        IF (ID IS NOT NULL) THEN
+        BEGIN
+            NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO', 'S');
+            UPDATE TBCREDIARIO_EST SET ESTORNADA = 'S' WHERE ID = :ID;
+            COPIAS = ROW_COUNT;
+            NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO', NULL);
+            MULTIPLO = NULL;
+            SELECT FIRST 1 R.MULTIPLO,
+                   IIF(R.MULTIPLO = 'S', NULL, COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0))
+                FROM TBRECIBOS R WHERE R.COD = :MARCADO
+                INTO :MULTIPLO, :VALOR;
+            IF (MULTIPLO = 'S') THEN
+                SELECT SUM(D.VALORPAGO) FROM TBRECIBOSDET D WHERE D.RECIBO = :MARCADO AND D.DOC = :PARCELA
+                    INTO :VALOR;
+        END
+    END
+    SUSPEND;
 END^
 
 SET TERM ; ^
@@ -947,7 +1001,8 @@ BEGIN
 END^
 
 -- The receipts from DI to DF, VALOR the money taken as the receipt keeps it: TOTAL less the
--- discount for one instalment, TOTAL for several.
+-- discount for one instalment, TOTAL for several. A reversed receipt (a copy marked by
+-- PC_MARCAR_ESTORNO) was given back and is left out, as in the history.
 CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
 RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
 AS
@@ -957,6 +1012,7 @@ BEGIN
         FROM TBRECIBOS R
         LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
         WHERE R.DATA BETWEEN :DI AND :DF
+          AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
         INTO :CLIENTE, :NOME, :DATA, :VALOR
     DO
         SUSPEND;
