@@ -1,5 +1,7 @@
 #include "ApoioRecebimento.h"
 #include "credit/ContextoRecibo.h"
+#include "credit/EstornoParcela.h"
+#include "credit/RecebimentoMultiplo.h"
 #include "credit/RecibosExtrato.h"
 #include "credit/untExtratoCC.h"
 #include "credit/untMeioPagamento.h"
@@ -389,3 +391,156 @@ TEST_F(ReciboExtrato_, EmailDoRecibo)
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao enviar o recibo"));
     EXPECT_TRUE(j.btEmail->isEnabled());
 }
+
+namespace {
+
+enum class Caminho { Extrato, Codigo, Manutencao };
+
+struct CasoEstorno {
+    const char *nome;
+    Caminho caminho;
+    bool parcial; // Bruno's 40.00 part payment, else Ana's whole 103.30
+};
+
+} // namespace
+
+// Real receipts of Ana (11: 100.00 ten days late, 3.30 of interest) and Bruno (21: 100.00 not yet
+// due), reversed from each window that can reverse them: whatever window did it, the receipt is
+// gone from the statement, the history and the received-accounts report, and its money from the
+// cash box.
+class EstornoEmTodaParte : public BancoTeste, public ::testing::WithParamInterface<CasoEstorno> {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
+        Ambiente::definirPastaTrabalho(pasta.path());
+        apoio::prepararBase(*db);
+        apoio::inserirParcela(*db, P11, Ana, "100.00", Hoje.addDays(-10));
+        apoio::inserirParcela(*db, P21, Bruno, "100.00", Hoje.addDays(20));
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        Ambiente::definirPastaTrabalho({});
+        BancoTeste::TearDown();
+    }
+
+    // Ana's 11 received whole: 103.30.
+    void receberInteira()
+    {
+        auto d = apoio::prepararRecebimento(*db, Ana, P11, Hoje);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(receberParcela(*db, *d, QStringLiteral("001"), QStringLiteral("00000007")).recebido);
+    }
+    // A part payment of Bruno's 21, as the several-instalment window confirms it.
+    void pagarParte(double valor)
+    {
+        EntradaCalculo e;
+        e.valor = valor;
+        e.taxa = 0.33;
+        e.hoje = Hoje;
+        e.saldoDevedor = e.saldoSemJuros = apoio::totalPrincipal(*db, Bruno, Hoje).paraDouble();
+        DadosPagParcial d;
+        d.cliente = Bruno;
+        d.nomeCliente = QStringLiteral("BRUNO");
+        d.formaPagamento = QStringLiteral("DINHEIRO");
+        d.calculo = calcularPagamento(lerParcelasAbertas(*db, d.cliente, Hoje), e);
+        d.valorPago = valor;
+        d.juros = d.calculo.juros;
+        d.saldoDevedor = d.saldoAbertura = d.saldoAnteriorAbertura = e.saldoDevedor;
+        d.restante = d.calculo.restante;
+        Mensagens mensagens(pontoMostrarMensagem);
+        ASSERT_TRUE(confirmarPagamento(*db, d, QStringLiteral("001"), QStringLiteral("00000007")).confirmado());
+    }
+
+    // The statement lines the window lists: "HISTORICO VALOR", in order.
+    QString extrato(const QString &cliente)
+    {
+        return valor(QStringLiteral("SELECT LIST(TRIM(HISTORICO) || ' ' || VALOR, '; ') FROM PCEXTRATO('%1', '%2', '%3') "
+                                    "WHERE VALOR > 0")
+                         .arg(Hoje.addDays(-160).toString(Qt::ISODate), Hoje.toString(Qt::ISODate), cliente));
+    }
+    // The history grid: "HISTORICO TOTAL".
+    QString historico(const QString &cliente)
+    {
+        return valor(QStringLiteral("SELECT LIST(HISTORICO || ' ' || TOTAL, '; ') FROM PC_HISTORICO('%1', '%2', '%3')")
+                         .arg(cliente, Hoje.addDays(-120).toString(Qt::ISODate), Hoje.toString(Qt::ISODate)));
+    }
+    QString recebidas()
+    {
+        return valor(QStringLiteral("SELECT COALESCE(LIST(NOME || ' ' || VALOR, '; '), '') FROM PC_CONTASRECEBIDAS('%1', '%1')")
+                         .arg(Hoje.toString(Qt::ISODate)));
+    }
+    QString saldoCaixa()
+    {
+        return valor(QStringLiteral("SELECT COALESCE(SUM(IIF(CONTA = 'CREDITO', VALOR, -VALOR)), 0) FROM TBCAIXA"));
+    }
+
+    // The reversal as each window runs it on the newest receipt behind `parcela`.
+    void estornar(Caminho caminho, const QString &parcela, const QString &nome)
+    {
+        switch (caminho) {
+        case Caminho::Extrato: {
+            // The window debits what the statement line shows.
+            const QString recibo = valor(QStringLiteral("SELECT FIRST 1 RECIBO FROM TBCREDIARIO_EST WHERE COD = '%1' "
+                                                        "ORDER BY ID DESC").arg(parcela));
+            LancamentoCaixa l = debito("0", QStringLiteral("DINHEIRO"));
+            l.valor = *Decimal::deTexto(valor(QStringLiteral(
+                "SELECT TOTAL - IIF(MULTIPLO = 'S', 0, DESCONTO) FROM TBRECIBOS WHERE COD = '%1'").arg(recibo)));
+            ASSERT_EQ(estornarRecebimento(*db, recibo, l, QStringLiteral("001"), QStringLiteral("00000007")),
+                      ResultadoEstornoRecibo::Estornado);
+            break;
+        }
+        case Caminho::Codigo: {
+            const auto p = buscarParcelaPaga(*db, parcela);
+            ASSERT_TRUE(p);
+            ASSERT_EQ(estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007")),
+                      ResultadoEstornoParcela::Estornada);
+            break;
+        }
+        case Caminho::Manutencao: {
+            const auto p = lerParcelaEstorno(*db, parcela);
+            ASSERT_TRUE(p);
+            ASSERT_EQ(estornarManutencao(*db, *p, nome, QStringLiteral("001"), QStringLiteral("00000007")),
+                      ResultadoEstornoParcela::Estornada);
+            break;
+        }
+        }
+    }
+
+    static inline const QString P21 = QStringLiteral("00000021");
+    static inline const QString Bruno = QStringLiteral("00000002");
+};
+
+TEST_P(EstornoEmTodaParte, ReciboEstornadoSaiDeTodasAsVisoesECaixaZera)
+{
+    const CasoEstorno &c = GetParam();
+    const QString cliente = c.parcial ? Bruno : Ana;
+    const QString parcela = c.parcial ? P21 : P11;
+    if (c.parcial)
+        pagarParte(40);
+    else
+        receberInteira();
+    ASSERT_EQ(extrato(cliente).toStdString(), c.parcial ? std::string("LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 40.000; "
+                                                           "RESTANTE 60.000; SALDO DEVEDOR ATUAL 60.000")
+                                          : std::string("LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 103.300"));
+    ASSERT_NE(recebidas(), QString());
+
+    estornar(c.caminho, parcela, c.parcial ? QStringLiteral("BRUNO") : QStringLiteral("ANA MARIA"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || ' ' || VALOR FROM TBCREDIARIO WHERE COD = '%1'").arg(parcela)),
+              QStringLiteral("N 100.000"));
+    EXPECT_EQ(extrato(cliente).toStdString(), "LANCAMENTO MANUAL 100.000; SALDO DEVEDOR ATUAL 100.000");
+    EXPECT_EQ(historico(cliente).toStdString(), "LANCAMENTO MANUAL 100.00");
+    EXPECT_EQ(recebidas().toStdString(), "");
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caminhos, EstornoEmTodaParte,
+    ::testing::Values(CasoEstorno{"InteiraPeloExtrato", Caminho::Extrato, false},
+                      CasoEstorno{"InteiraPeloCodigo", Caminho::Codigo, false},
+                      CasoEstorno{"InteiraPelaManutencao", Caminho::Manutencao, false},
+                      CasoEstorno{"ParcialPeloExtrato", Caminho::Extrato, true},
+                      CasoEstorno{"ParcialPelaManutencao", Caminho::Manutencao, true}),
+    [](const ::testing::TestParamInfo<CasoEstorno> &i) { return std::string(i.param.nome); });
