@@ -408,7 +408,7 @@ struct CasoEstorno {
 // due), reversed from each window that can reverse them: whatever window did it, the receipt is
 // gone from the statement, the history and the received-accounts report, and its money from the
 // cash box.
-class EstornoEmTodaParte : public BancoTeste, public ::testing::WithParamInterface<CasoEstorno> {
+class EstornoReal : public BancoTeste {
 protected:
     void SetUp() override
     {
@@ -513,6 +513,8 @@ protected:
     static inline const QString Bruno = QStringLiteral("00000002");
 };
 
+class EstornoEmTodaParte : public EstornoReal, public ::testing::WithParamInterface<CasoEstorno> {};
+
 TEST_P(EstornoEmTodaParte, ReciboEstornadoSaiDeTodasAsVisoesECaixaZera)
 {
     const CasoEstorno &c = GetParam();
@@ -544,3 +546,43 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEstorno{"ParcialPeloExtrato", Caminho::Extrato, true},
                       CasoEstorno{"ParcialPelaManutencao", Caminho::Manutencao, true}),
     [](const ::testing::TestParamInfo<CasoEstorno> &i) { return std::string(i.param.nome); });
+
+TEST_F(EstornoReal, ManutencaoDevolveODinheiroDeCadaRecibo)
+{
+    pagarParte(40);
+    pagarParte(30);
+    ASSERT_EQ(valor(QStringLiteral("SELECT VALOR || ' ' || BAIXAS FROM TBCREDIARIO WHERE COD = '00000021'")),
+              QStringLiteral("30.000 2"));
+    // Newest first; the instalment's VALORPAGO (rewritten by the first reversal) is not what the
+    // older receipt took.
+    for (const char *devolvido : {"30.000", "40.000"}) {
+        estornar(Caminho::Manutencao, P21, QStringLiteral("BRUNO"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 CONTA || ' ' || VALOR || ' ' || DESCRICAO FROM TBCAIXA ORDER BY COD DESC")),
+                  QStringLiteral("DEBITO %1 ESTORNO CNT - BRUNO").arg(QLatin1String(devolvido)));
+    }
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
+    EXPECT_EQ(extrato(Bruno).toStdString(), "LANCAMENTO MANUAL 100.000; SALDO DEVEDOR ATUAL 100.000");
+    EXPECT_EQ(recebidas().toStdString(), "");
+}
+
+TEST_F(EstornoReal, EstornoRecusadoNaoDeixaNada)
+{
+    receberInteira();
+    executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'caixa fechado'"));
+    executar(QStringLiteral("CREATE TRIGGER TG_TESTE FOR TBCAIXA BEFORE INSERT AS BEGIN "
+                            "IF (NEW.CONTA = 'DEBITO') THEN EXCEPTION EX_TESTE; END"));
+    for (Caminho caminho : {Caminho::Codigo, Caminho::Manutencao}) {
+        const auto p = lerParcelaEstorno(*db, P11);
+        ASSERT_TRUE(p);
+        EXPECT_THROW(caminho == Caminho::Codigo
+                         ? estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007"))
+                         : estornarManutencao(*db, *p, QStringLiteral("ANA MARIA"), QStringLiteral("001"),
+                                              QStringLiteral("00000007")),
+                     fb::Erro);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || ' ' || VALORPAGO FROM TBCREDIARIO WHERE COD = '00000011'")),
+                  QStringLiteral("S 103.300"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ESTORNADA) FROM TBCREDIARIO_EST")), QStringLiteral("N"));
+        EXPECT_EQ(saldoCaixa(), QStringLiteral("103.300"));
+        EXPECT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 103.300");
+    }
+}
