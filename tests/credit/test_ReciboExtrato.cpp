@@ -434,21 +434,26 @@ protected:
         ASSERT_TRUE(receberParcela(*db, *d, QStringLiteral("001"), QStringLiteral("00000007")).recebido);
     }
     // A part payment of Bruno's 21, as the several-instalment window confirms it.
-    void pagarParte(double valor)
+    void pagarParte(double valor) { pagar(Bruno, QStringLiteral("BRUNO"), valor); }
+    // An amount over the customer's open instalments, oldest first, in one receipt.
+    void pagar(const QString &cliente, const QString &nome, double quantia)
     {
         EntradaCalculo e;
-        e.valor = valor;
+        e.valor = quantia;
         e.taxa = 0.33;
         e.hoje = Hoje;
-        e.saldoDevedor = e.saldoSemJuros = apoio::totalPrincipal(*db, Bruno, Hoje).paraDouble();
+        e.saldoSemJuros = apoio::totalPrincipal(*db, cliente, Hoje).paraDouble();
+        e.saldoDevedor = valor(QStringLiteral("SELECT SUM(VCJ) FROM PCCREDIARIO('%1', '%2')")
+                                    .arg(cliente, Hoje.toString(Qt::ISODate))).toDouble();
         DadosPagParcial d;
-        d.cliente = Bruno;
-        d.nomeCliente = QStringLiteral("BRUNO");
+        d.cliente = cliente;
+        d.nomeCliente = nome;
         d.formaPagamento = QStringLiteral("DINHEIRO");
         d.calculo = calcularPagamento(lerParcelasAbertas(*db, d.cliente, Hoje), e);
-        d.valorPago = valor;
+        d.valorPago = quantia;
         d.juros = d.calculo.juros;
-        d.saldoDevedor = d.saldoAbertura = d.saldoAnteriorAbertura = e.saldoDevedor;
+        d.saldoDevedor = d.saldoAbertura = e.saldoDevedor;
+        d.saldoAnteriorAbertura = e.saldoSemJuros;
         d.restante = d.calculo.restante;
         Mensagens mensagens(pontoMostrarMensagem);
         ASSERT_TRUE(confirmarPagamento(*db, d, QStringLiteral("001"), QStringLiteral("00000007")).confirmado());
@@ -485,9 +490,12 @@ protected:
             // The window debits what the statement line shows.
             const QString recibo = valor(QStringLiteral("SELECT FIRST 1 RECIBO FROM TBCREDIARIO_EST WHERE COD = '%1' "
                                                         "ORDER BY ID DESC").arg(parcela));
+            const QString cliente = valor(QStringLiteral("SELECT CLIENTE FROM TBRECIBOS WHERE COD = '%1'").arg(recibo));
+            const QString id = valor(QStringLiteral("SELECT ID FROM TBRECIBOS WHERE COD = '%1'").arg(recibo));
             LancamentoCaixa l = debito("0", QStringLiteral("DINHEIRO"));
-            l.valor = *Decimal::deTexto(valor(QStringLiteral(
-                "SELECT TOTAL - IIF(MULTIPLO = 'S', 0, DESCONTO) FROM TBRECIBOS WHERE COD = '%1'").arg(recibo)));
+            l.valor = *Decimal::deTexto(valor(QStringLiteral("SELECT VALOR FROM PCEXTRATO('%1', '%2', '%3') WHERE DOCUMENTO = '%4'")
+                                                  .arg(Hoje.addDays(-160).toString(Qt::ISODate), Hoje.toString(Qt::ISODate),
+                                                       cliente, id)));
             ASSERT_EQ(estornarRecebimento(*db, recibo, l, QStringLiteral("001"), QStringLiteral("00000007")),
                       ResultadoEstornoRecibo::Estornado);
             break;
@@ -585,4 +593,24 @@ TEST_F(EstornoReal, EstornoRecusadoNaoDeixaNada)
         EXPECT_EQ(saldoCaixa(), QStringLiteral("103.300"));
         EXPECT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 103.300");
     }
+}
+
+TEST_F(EstornoReal, UmaParcelaDeUmReciboDeVariasDeixaORestoDoRecibo)
+{
+    apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "50.00", Hoje.addDays(20));
+    pagar(Ana, QStringLiteral("ANA MARIA"), 153.30);
+    ASSERT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 150.000; RECEBIMENTO 00000001 153.300");
+
+    // The 50.00 instalment alone, by its code: the receipt stands for the other one.
+    estornar(Caminho::Codigo, QStringLiteral("00000012"), {});
+    EXPECT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 150.000; RECEBIMENTO 00000001 103.300; SALDO DEVEDOR ATUAL 50.000");
+    EXPECT_EQ(historico(Ana).toStdString(), "LANCAMENTO MANUAL 150.00; RECEBIMENTO 00000001 103.30");
+    EXPECT_EQ(recebidas().toStdString(), "ANA MARIA 103.30");
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("103.300"));
+
+    // The rest from the statement, for what its line shows.
+    estornar(Caminho::Extrato, P11, {});
+    EXPECT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 150.000; SALDO DEVEDOR ATUAL 150.000");
+    EXPECT_EQ(recebidas().toStdString(), "");
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
 }

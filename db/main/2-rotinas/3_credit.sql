@@ -266,12 +266,32 @@ BEGIN
     END
 END^
 
+-- What a receipt still stands for once reversals have marked its copies (PC_MARCAR_ESTORNO):
+-- DINHEIRO the money taken (TOTAL less the discount for one instalment, TOTAL for several) and
+-- PRINCIPAL the part of it that lowered the debt, each less what the receipt's reversed
+-- instalments took (their lines; the principal as the instalment's value before the receipt less
+-- its rest). A receipt whose every copy is reversed is left out; one without copies stands whole.
+CREATE VIEW VW_RECIBOS_VALIDOS (ID, COD, CLIENTE, DATA, HORA, DINHEIRO, PRINCIPAL) AS
+SELECT R.ID, R.COD, R.CLIENTE, R.DATA, R.HORA,
+       IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0))
+           - COALESCE((SELECT SUM(D.VALORPAGO) FROM TBCREDIARIO_EST E
+                       JOIN TBRECIBOSDET D ON D.RECIBO = E.RECIBO AND D.DOC = E.COD
+                       WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S'), 0),
+       COALESCE(R.VALOR, 0)
+           - COALESCE((SELECT SUM(COALESCE(E.VALOR, 0) - COALESCE(D.RESTANTE, 0)) FROM TBCREDIARIO_EST E
+                       JOIN TBRECIBOSDET D ON D.RECIBO = E.RECIBO AND D.DOC = E.COD
+                       WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S'), 0)
+FROM TBRECIBOS R
+WHERE NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
+   OR EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA IS DISTINCT FROM 'S')^
+
 -- A customer's credit history from DI to DF, in order of date and time. One line per:
 --   sale or manual posting: the instalments of one NUMERODOC (not removed "E" nor cancelled "C"),
 --     TOTAL their VALORPRINCIPAL; a sale of that code in TBVENDAS makes it "COMPRA EM CREDIARIO"
 --     with VENDA "S" and DOC, otherwise "LANCAMENTO MANUAL";
 --   TBHISTCLIENTE row (the cash advances, whose instalment has no NUMERODOC);
---   receipt not reversed: TOTAL the money taken, PRINCIPAL its VALOR and JUROS the rest.
+--   receipt as it stands (VW_RECIBOS_VALIDOS): TOTAL the money taken, PRINCIPAL the part that
+--     lowered the debt and JUROS the rest.
 -- SALDOANTES/SALDODEPOIS run without interest: sales and advances add, receipts take their
 -- principal off; the lines before DI open the balance. Only the customer indexes are read: the
 -- grouping is by an expression so that the whole NUMERODOC index is never walked.
@@ -302,12 +322,9 @@ BEGIN
                 FROM TBHISTCLIENTE H
                 WHERE H.CLIENTE = :CLI
             UNION ALL
-            SELECT R.DATA, R.HORA, 3, CAST(R.COD AS VARCHAR(50)),
-                   IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
-                   -COALESCE(R.VALOR, 0), COALESCE(R.VALOR, 0), R.ID
-                FROM TBRECIBOS R
+            SELECT R.DATA, R.HORA, 3, CAST(R.COD AS VARCHAR(50)), R.DINHEIRO, -R.PRINCIPAL, R.PRINCIPAL, R.ID
+                FROM VW_RECIBOS_VALIDOS R
                 WHERE R.CLIENTE = :CLI
-                  AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
         ) M
         ORDER BY M.DATA, M.HORA, M.TIPO, M.CHAVE
         INTO :DATA, :HORA, :TIPO, :CHAVE, :VALOR, :MOVIMENTO, :PRINCIPAL, :DOC_RECIBO
@@ -514,7 +531,11 @@ BEGIN
                 CODRECIBO = NULL;
                 RESTO = NULL;
                 SELECT R.COD FROM TBRECIBOS R WHERE R.ID = :RECIBO INTO :CODRECIBO;
-                SELECT SUM(D.RESTANTE) FROM TBRECIBOSDET D WHERE D.RECIBO = :CODRECIBO INTO :RESTO;
+                SELECT SUM(D.RESTANTE) FROM TBRECIBOSDET D
+                    WHERE D.RECIBO = :CODRECIBO
+                      AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E
+                                     WHERE E.RECIBO = D.RECIBO AND E.COD = D.DOC AND E.ESTORNADA = 'S')
+                    INTO :RESTO;
                 IF (RESTO > 0) THEN
                 BEGIN
                     HISTORICO = '    RESTANTE';
@@ -1001,18 +1022,16 @@ BEGIN
 END^
 
 -- The receipts from DI to DF, VALOR the money taken as the receipt keeps it: TOTAL less the
--- discount for one instalment, TOTAL for several. A reversed receipt (a copy marked by
--- PC_MARCAR_ESTORNO) was given back and is left out, as in the history.
+-- discount for one instalment, TOTAL for several; what reversals gave back is not counted
+-- (VW_RECIBOS_VALIDOS), as in the history.
 CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
 RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
 AS
 BEGIN
-    FOR SELECT R.CLIENTE, L.NOME, R.DATA,
-               IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0))
-        FROM TBRECIBOS R
+    FOR SELECT R.CLIENTE, L.NOME, R.DATA, R.DINHEIRO
+        FROM VW_RECIBOS_VALIDOS R
         LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
         WHERE R.DATA BETWEEN :DI AND :DF
-          AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
         INTO :CLIENTE, :NOME, :DATA, :VALOR
     DO
         SUSPEND;
