@@ -266,32 +266,34 @@ BEGIN
     END
 END^
 
--- What a receipt still stands for once reversals have marked its copies (PC_MARCAR_ESTORNO):
--- DINHEIRO the money taken (TOTAL less the discount for one instalment, TOTAL for several) and
--- PRINCIPAL the part of it that lowered the debt, each less what the receipt's reversed
--- instalments took (their lines; the principal as the instalment's value before the receipt less
--- its rest). A receipt whose every copy is reversed is left out; one without copies stands whole.
-CREATE VIEW VW_RECIBOS_VALIDOS (ID, COD, CLIENTE, DATA, HORA, DINHEIRO, PRINCIPAL) AS
-SELECT R.ID, R.COD, R.CLIENTE, R.DATA, R.HORA,
-       IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0))
-           - COALESCE((SELECT SUM(D.VALORPAGO) FROM TBCREDIARIO_EST E
-                       JOIN TBRECIBOSDET D ON D.RECIBO = E.RECIBO AND D.DOC = E.COD
-                       WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S'), 0),
-       COALESCE(R.VALOR, 0)
-           - COALESCE((SELECT SUM(COALESCE(E.VALOR, 0) - COALESCE(D.RESTANTE, 0)) FROM TBCREDIARIO_EST E
-                       JOIN TBRECIBOSDET D ON D.RECIBO = E.RECIBO AND D.DOC = E.COD
-                       WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S'), 0)
-FROM TBRECIBOS R
-WHERE NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
-   OR EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA IS DISTINCT FROM 'S')^
+-- What reversals took off receipt RECIBO once they marked some of its copies (PC_MARCAR_ESTORNO):
+-- DINHEIRO the money and PRINCIPAL the principal its reversed instalments took (their lines; the
+-- principal as the instalment's value before the receipt less its rest); INTEIRO 1 when no copy
+-- of it stands any more, so the whole receipt was given back. Readers call it only for a receipt
+-- with a reversed copy, one index probe telling them so.
+CREATE PROCEDURE PC_RECIBO_ESTORNADO (RECIBO VARCHAR(8))
+RETURNS (DINHEIRO NUMERIC(18,3), PRINCIPAL NUMERIC(18,3), INTEIRO SMALLINT)
+AS
+BEGIN
+    DINHEIRO = 0;
+    PRINCIPAL = 0;
+    SELECT COALESCE(SUM(D.VALORPAGO), 0), COALESCE(SUM(COALESCE(E.VALOR, 0) - COALESCE(D.RESTANTE, 0)), 0)
+        FROM TBCREDIARIO_EST E
+        JOIN TBRECIBOSDET D ON D.RECIBO = E.RECIBO AND D.DOC = E.COD
+        WHERE E.RECIBO = :RECIBO AND E.ESTORNADA = 'S'
+        INTO :DINHEIRO, :PRINCIPAL;
+    INTEIRO = IIF(EXISTS(SELECT 1 FROM TBCREDIARIO_EST E
+                         WHERE E.RECIBO = :RECIBO AND E.ESTORNADA IS DISTINCT FROM 'S'), 0, 1);
+    SUSPEND;
+END^
 
 -- A customer's credit history from DI to DF, in order of date and time. One line per:
 --   sale or manual posting: the instalments of one NUMERODOC (not removed "E" nor cancelled "C"),
 --     TOTAL their VALORPRINCIPAL; a sale of that code in TBVENDAS makes it "COMPRA EM CREDIARIO"
 --     with VENDA "S" and DOC, otherwise "LANCAMENTO MANUAL";
 --   TBHISTCLIENTE row (the cash advances, whose instalment has no NUMERODOC);
---   receipt as it stands (VW_RECIBOS_VALIDOS): TOTAL the money taken, PRINCIPAL the part that
---     lowered the debt and JUROS the rest.
+--   receipt: TOTAL the money taken, PRINCIPAL its VALOR and JUROS the rest, less what reversals
+--     gave back (PC_RECIBO_ESTORNADO); a receipt given back whole has no line.
 -- SALDOANTES/SALDODEPOIS run without interest: sales and advances add, receipts take their
 -- principal off; the lines before DI open the balance. Only the customer indexes are read: the
 -- grouping is by an expression so that the whole NUMERODOC index is never walked.
@@ -306,6 +308,9 @@ DECLARE VARIABLE TIPO INTEGER;
 DECLARE VARIABLE VALOR NUMERIC(18,3);
 DECLARE VARIABLE MOVIMENTO NUMERIC(18,3);
 DECLARE VARIABLE CHAVE VARCHAR(50);
+DECLARE VARIABLE DEVOLVIDO NUMERIC(18,3);
+DECLARE VARIABLE DEVOLVIDOPRINC NUMERIC(18,3);
+DECLARE VARIABLE INTEIRO SMALLINT;
 BEGIN
     SALDO = 0;
     FOR SELECT M.DATA, M.HORA, M.TIPO, M.CHAVE, M.VALOR, M.MOVIMENTO, M.PRINCIPAL, M.RECIBO FROM (
@@ -322,8 +327,10 @@ BEGIN
                 FROM TBHISTCLIENTE H
                 WHERE H.CLIENTE = :CLI
             UNION ALL
-            SELECT R.DATA, R.HORA, 3, CAST(R.COD AS VARCHAR(50)), R.DINHEIRO, -R.PRINCIPAL, R.PRINCIPAL, R.ID
-                FROM VW_RECIBOS_VALIDOS R
+            SELECT R.DATA, R.HORA, 3, CAST(R.COD AS VARCHAR(50)),
+                   IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
+                   -COALESCE(R.VALOR, 0), COALESCE(R.VALOR, 0), R.ID
+                FROM TBRECIBOS R
                 WHERE R.CLIENTE = :CLI
         ) M
         ORDER BY M.DATA, M.HORA, M.TIPO, M.CHAVE
@@ -332,6 +339,17 @@ BEGIN
     BEGIN
         IF (DF IS NOT NULL AND DATA > DF) THEN
             LEAVE;
+        IF (TIPO = 3 AND EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = :CHAVE AND E.ESTORNADA = 'S')) THEN
+        BEGIN
+            SELECT DINHEIRO, PRINCIPAL, INTEIRO FROM PC_RECIBO_ESTORNADO(:CHAVE)
+                INTO :DEVOLVIDO, :DEVOLVIDOPRINC, :INTEIRO;
+            -- Given back whole: no line and nothing off the balance.
+            IF (INTEIRO = 1) THEN
+                CONTINUE;
+            VALOR = VALOR - DEVOLVIDO;
+            MOVIMENTO = MOVIMENTO + DEVOLVIDOPRINC;
+            PRINCIPAL = PRINCIPAL - DEVOLVIDOPRINC;
+        END
         IF (DI IS NOT NULL AND (DATA IS NULL OR DATA < DI)) THEN
             SALDO = SALDO + COALESCE(MOVIMENTO, 0);
         ELSE
@@ -1022,19 +1040,35 @@ BEGIN
 END^
 
 -- The receipts from DI to DF, VALOR the money taken as the receipt keeps it: TOTAL less the
--- discount for one instalment, TOTAL for several; what reversals gave back is not counted
--- (VW_RECIBOS_VALIDOS), as in the history.
+-- discount for one instalment, TOTAL for several; as in the history, less what reversals gave
+-- back (PC_RECIBO_ESTORNADO), and a receipt given back whole is left out.
 CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
 RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
 AS
+DECLARE VARIABLE COD VARCHAR(8);
+DECLARE VARIABLE DEVOLVIDO NUMERIC(18,3);
+DECLARE VARIABLE DEVOLVIDOPRINC NUMERIC(18,3);
+DECLARE VARIABLE INTEIRO SMALLINT;
 BEGIN
-    FOR SELECT R.CLIENTE, L.NOME, R.DATA, R.DINHEIRO
-        FROM VW_RECIBOS_VALIDOS R
+    FOR SELECT R.CLIENTE, L.NOME, R.DATA,
+               IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
+               R.COD
+        FROM TBRECIBOS R
         LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
         WHERE R.DATA BETWEEN :DI AND :DF
-        INTO :CLIENTE, :NOME, :DATA, :VALOR
+        INTO :CLIENTE, :NOME, :DATA, :VALOR, :COD
     DO
+    BEGIN
+        IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = :COD AND E.ESTORNADA = 'S')) THEN
+        BEGIN
+            SELECT DINHEIRO, PRINCIPAL, INTEIRO FROM PC_RECIBO_ESTORNADO(:COD)
+                INTO :DEVOLVIDO, :DEVOLVIDOPRINC, :INTEIRO;
+            IF (INTEIRO = 1) THEN
+                CONTINUE;
+            VALOR = VALOR - DEVOLVIDO;
+        END
         SUSPEND;
+    END
 END^
 
 SET TERM ; ^
