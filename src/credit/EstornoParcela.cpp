@@ -106,8 +106,8 @@ QString mensagemEstorno(ResultadoEstornoParcela r)
     return {};
 }
 
-ResultadoEstornoParcela estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida, const QString &caixaConfig,
-                                   const QString &usuario)
+ResultadoEstornoParcela estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                          const QString &caixaConfig, const QString &usuario)
 {
     fb::Transacao t(conexao);
     fb::Comando u(t, QStringLiteral("UPDATE TBCREDIARIO SET VALORPAGO = 0, PAGO = 'N' "
@@ -150,8 +150,9 @@ void devolverManutencao(fb::Transacao &t, const ParcelaPaga &lida, const QString
 
 } // namespace
 
-ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida, const QString &nomeCliente,
-                                           const QString &caixaConfig, const QString &usuario)
+ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                           const QString &nomeCliente, const QString &caixaConfig,
+                                           const QString &usuario)
 {
     // Every changed column is matched against the value read: a row another station changed
     // in the meantime is left alone.

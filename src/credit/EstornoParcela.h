@@ -49,8 +49,8 @@ QString mensagemEstorno(ResultadoEstornoParcela r);
 // kept), its receipt marked reversed and the debit "ESTORNO CNT - " + code for the amount shown,
 // in one transaction. The instalment must still be paid with the amount read, so two stations
 // never debit twice.
-ResultadoEstornoParcela estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida, const QString &caixaConfig,
-                                   const QString &usuario);
+ResultadoEstornoParcela estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                          const QString &caixaConfig, const QString &usuario);
 
 // A customer's instalments paid or partly paid with a payment date in the period. The plan keeps
 // to the customer's payments whatever the index statistics say (walking the due-date index for
@@ -66,8 +66,9 @@ inline constexpr const char *kSqlManutencao =
 // back to open; otherwise the newest part payment is undone and its TBPARCIALDETS row deleted.
 // In the same transaction the receipt behind it is marked reversed and the debit "ESTORNO CNT - "
 // + the customer's name ("DINHEIRO") gives back what that receipt took for the instalment.
-ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida, const QString &nomeCliente,
-                                           const QString &caixaConfig, const QString &usuario);
+ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                           const QString &nomeCliente, const QString &caixaConfig,
+                                           const QString &usuario);
 
 // The instalment of that code, whatever its state (the maintenance list's row as read).
 std::optional<ParcelaPaga> lerParcelaEstorno(fb::Conexao &conexao, const QString &cod);

@@ -122,8 +122,9 @@ QString descricaoEstorno(const QString &cliente, const QString &nome)
     return QStringLiteral("ESTORNO - ") + cliente + u'-' + nome;
 }
 
-ResultadoEstornoRecibo estornarRecebimento(fb::Conexao &conexao, const QString &recibo, const LancamentoCaixa &debito,
-                                     const QString &caixaConfig, const QString &usuario)
+ResultadoEstornoRecibo estornarRecebimento(fb::Conexao &conexao, const QString &recibo,
+                                           const LancamentoCaixa &debito, const QString &caixaConfig,
+                                           const QString &usuario)
 {
     fb::Transacao t(conexao);
     int marcadas = 0;

@@ -46,7 +46,8 @@ enum class ResultadoEstornoRecibo {
 };
 // One transaction: marks the receipt's copies reversed (the database restores their instalments)
 // and posts the cash-box debit. Any failure rolls back the whole and raises.
-ResultadoEstornoRecibo estornarRecebimento(fb::Conexao &conexao, const QString &recibo, const LancamentoCaixa &debito,
-                                     const QString &caixaConfig, const QString &usuario);
+ResultadoEstornoRecibo estornarRecebimento(fb::Conexao &conexao, const QString &recibo,
+                                           const LancamentoCaixa &debito, const QString &caixaConfig,
+                                           const QString &usuario);
 // The debit's description: "ESTORNO - " code "-" name.
 QString descricaoEstorno(const QString &cliente, const QString &nome);

@@ -147,7 +147,8 @@ TEST_F(Estorno, PorCodigoDebitaOCaixaEReabreAParcela)
     const auto p = buscarParcelaPaga(*db, codigoEstorno(QStringLiteral("2202")));
     ASSERT_TRUE(p);
 
-    EXPECT_EQ(estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007")), ResultadoEstornoParcela::Estornada);
+    EXPECT_EQ(estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007")),
+              ResultadoEstornoParcela::Estornada);
     EXPECT_EQ(linhas(QStringLiteral("select PAGO, VALORPAGO, DATAPAGAMENTO from TBCREDIARIO where COD = '00002202'")),
               QStringList{QStringLiteral("N|0.000|01/03/2024")});
     EXPECT_EQ(linhas(QStringLiteral("select DESCRICAO, TIPO, CONTA, VALOR, VENDA from TBCAIXA")),

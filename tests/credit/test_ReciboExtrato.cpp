@@ -493,9 +493,9 @@ protected:
             const QString cliente = valor(QStringLiteral("SELECT CLIENTE FROM TBRECIBOS WHERE COD = '%1'").arg(recibo));
             const QString id = valor(QStringLiteral("SELECT ID FROM TBRECIBOS WHERE COD = '%1'").arg(recibo));
             LancamentoCaixa l = debito("0", QStringLiteral("DINHEIRO"));
-            l.valor = *Decimal::deTexto(valor(QStringLiteral("SELECT VALOR FROM PCEXTRATO('%1', '%2', '%3') WHERE DOCUMENTO = '%4'")
-                                                  .arg(Hoje.addDays(-160).toString(Qt::ISODate), Hoje.toString(Qt::ISODate),
-                                                       cliente, id)));
+            l.valor = *Decimal::deTexto(
+                valor(QStringLiteral("SELECT VALOR FROM PCEXTRATO('%1', '%2', '%3') WHERE DOCUMENTO = '%4'")
+                          .arg(Hoje.addDays(-160).toString(Qt::ISODate), Hoje.toString(Qt::ISODate), cliente, id)));
             ASSERT_EQ(estornarRecebimento(*db, recibo, l, QStringLiteral("001"), QStringLiteral("00000007")),
                       ResultadoEstornoRecibo::Estornado);
             break;
@@ -532,9 +532,9 @@ TEST_P(EstornoEmTodaParte, ReciboEstornadoSaiDeTodasAsVisoesECaixaZera)
         pagarParte(40);
     else
         receberInteira();
-    ASSERT_EQ(extrato(cliente).toStdString(), c.parcial ? std::string("LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 40.000; "
-                                                           "RESTANTE 60.000; SALDO DEVEDOR ATUAL 60.000")
-                                          : std::string("LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 103.300"));
+    ASSERT_EQ(extrato(cliente).toStdString(),
+              c.parcial ? "LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 40.000; RESTANTE 60.000; SALDO DEVEDOR ATUAL 60.000"
+                        : "LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 103.300");
     ASSERT_NE(recebidas(), QString());
 
     estornar(c.caminho, parcela, c.parcial ? QStringLiteral("BRUNO") : QStringLiteral("ANA MARIA"));
@@ -565,7 +565,8 @@ TEST_F(EstornoReal, ManutencaoDevolveODinheiroDeCadaRecibo)
     // older receipt took.
     for (const char *devolvido : {"30.000", "40.000"}) {
         estornar(Caminho::Manutencao, P21, QStringLiteral("BRUNO"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 CONTA || ' ' || VALOR || ' ' || DESCRICAO FROM TBCAIXA ORDER BY COD DESC")),
+        EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 CONTA || ' ' || VALOR || ' ' || DESCRICAO FROM TBCAIXA "
+                                       "ORDER BY COD DESC")),
                   QStringLiteral("DEBITO %1 ESTORNO CNT - BRUNO").arg(QLatin1String(devolvido)));
     }
     EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
@@ -603,7 +604,8 @@ TEST_F(EstornoReal, UmaParcelaDeUmReciboDeVariasDeixaORestoDoRecibo)
 
     // The 50.00 instalment alone, by its code: the receipt stands for the other one.
     estornar(Caminho::Codigo, QStringLiteral("00000012"), {});
-    EXPECT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 150.000; RECEBIMENTO 00000001 103.300; SALDO DEVEDOR ATUAL 50.000");
+    EXPECT_EQ(extrato(Ana).toStdString(),
+              "LANCAMENTO MANUAL 150.000; RECEBIMENTO 00000001 103.300; SALDO DEVEDOR ATUAL 50.000");
     EXPECT_EQ(historico(Ana).toStdString(), "LANCAMENTO MANUAL 150.00; RECEBIMENTO 00000001 103.30");
     EXPECT_EQ(recebidas().toStdString(), "ANA MARIA 103.30");
     EXPECT_EQ(saldoCaixa(), QStringLiteral("103.300"));
