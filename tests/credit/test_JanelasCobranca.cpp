@@ -269,6 +269,9 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
     QTest::keyClick(&j, Qt::Key_F6);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Confirma o estorno da conta?"));
     EXPECT_EQ(valor(QStringLiteral("select list(COD) from TBCREDIARIO where PAGO = 'N'")), QStringLiteral("00000011"));
+    // What was given back leaves this workstation's cash box, stamped with its user.
+    EXPECT_EQ(valor(QStringLiteral("select list(CONTA || ' ' || VALOR || ' ' || \"USER\" || ' ' || DESCRICAO) from TBCAIXA")),
+              QStringLiteral("DEBITO 50.000 00000007 ESTORNO CNT - ANA MARIA"));
     EXPECT_EQ(coluna(*j.qrContas, "COD"), (QStringList{QStringLiteral("00000012"), QStringLiteral("00000013")}));
     // A title click sorts by its field, the plan line kept.
     j.ordenacao->clicar(j.qrContas->coluna(QStringLiteral("DATAPAGAMENTO")));
