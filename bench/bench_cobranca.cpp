@@ -167,7 +167,7 @@ void BM_EstornoPorCodigo(benchmark::State &state)
     for (auto _ : state) {
         const QString cod = QString::number(Abertas + 1 + i++).rightJustified(8, u'0');
         const auto p = buscarParcelaPaga(c, codigoEstorno(cod));
-        if (!p || estornarPorCodigo(c, *p, QStringLiteral("001"), QStringLiteral("00000001")) != ResultadoEstorno::Estornada)
+        if (!p || estornarPorCodigo(c, *p, QStringLiteral("001"), QStringLiteral("00000001")) != ResultadoEstornoParcela::Estornada)
             state.SkipWithError("estorno não feito");
     }
 }

@@ -200,7 +200,7 @@ void BM_Estornar10(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     for (auto _ : state) {
-        if (estornarRecebimento(c, recibo(g_estornaPrograma++), debito(), Caixa, Usuario) != ResultadoEstorno::Estornado)
+        if (estornarRecebimento(c, recibo(g_estornaPrograma++), debito(), Caixa, Usuario) != ResultadoEstornoRecibo::Estornado)
             state.SkipWithError("recebimento não estornado");
     }
 }

@@ -7,3 +7,25 @@ void definirReciboDaTransacao(fb::Transacao &transacao, const QString &recibo)
     c.definir(QStringLiteral("RECIBO"), recibo);
     c.executarUmaLinha();
 }
+
+MarcaEstorno marcarEstorno(fb::Transacao &transacao, const QString &recibo, const QString &parcela)
+{
+    fb::Comando c(transacao, QStringLiteral(
+        "SELECT COPIAS, MARCADO, VALOR FROM PC_MARCAR_ESTORNO(:RECIBO, :PARCELA)"));
+    auto texto = [&c](const QString &nome, const QString &valor) {
+        if (valor.trimmed().isEmpty())
+            c.definirNulo(nome);
+        else
+            c.definir(nome, valor.trimmed());
+    };
+    texto(QStringLiteral("RECIBO"), recibo);
+    texto(QStringLiteral("PARCELA"), parcela);
+    MarcaEstorno m;
+    if (c.executarUmaLinha()) {
+        m.copias = int(c[QStringLiteral("COPIAS")].inteiro());
+        m.recibo = c[QStringLiteral("MARCADO")].texto().trimmed();
+        m.valor = c[QStringLiteral("VALOR")].decimalOpt();
+    }
+    c.fecharCursor();
+    return m;
+}

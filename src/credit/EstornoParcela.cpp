@@ -1,5 +1,6 @@
 #include "credit/EstornoParcela.h"
 
+#include "credit/ContextoRecibo.h"
 #include "credit/LancarNoCaixa.h"
 
 namespace {
@@ -94,19 +95,19 @@ std::optional<ParcelaPaga> buscarParcelaPaga(fb::Conexao &conexao, const QString
     return p;
 }
 
-QString mensagemEstorno(ResultadoEstorno r)
+QString mensagemEstorno(ResultadoEstornoParcela r)
 {
     switch (r) {
-    case ResultadoEstorno::Estornada: return {};
-    case ResultadoEstorno::NaoEncontrada: return QStringLiteral("Conta não encontrada");
-    case ResultadoEstorno::Alterada: return QStringLiteral("O registro foi alterado ou excluído em outra estação.");
-    case ResultadoEstorno::SemParcial: return QStringLiteral("Não há pagamento parcial a estornar");
+    case ResultadoEstornoParcela::Estornada: return {};
+    case ResultadoEstornoParcela::NaoEncontrada: return QStringLiteral("Conta não encontrada");
+    case ResultadoEstornoParcela::Alterada: return QStringLiteral("O registro foi alterado ou excluído em outra estação.");
+    case ResultadoEstornoParcela::SemParcial: return QStringLiteral("Não há pagamento parcial a estornar");
     }
     return {};
 }
 
-ResultadoEstorno estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida, const QString &caixaConfig,
-                                   const QString &usuario)
+ResultadoEstornoParcela estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                          const QString &caixaConfig, const QString &usuario)
 {
     fb::Transacao t(conexao);
     fb::Comando u(t, QStringLiteral("UPDATE TBCREDIARIO SET VALORPAGO = 0, PAGO = 'N' "
@@ -116,8 +117,9 @@ ResultadoEstorno estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida
     u.executar();
     if (u.linhasAfetadas() != 1) {
         t.rollback();
-        return ResultadoEstorno::NaoEncontrada;
+        return ResultadoEstornoParcela::NaoEncontrada;
     }
+    marcarEstorno(t, {}, lida.cod);
     LancamentoCaixa l;
     l.descricao = QStringLiteral("ESTORNO CNT - ") + lida.cod;
     l.tipo = QStringLiteral("DINHEIRO");
@@ -126,10 +128,31 @@ ResultadoEstorno estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida
     l.valor = lida.valorPago.value_or(Decimal());
     LancarNoCaixa(t, l, ConferirCaixa::Nao, caixaConfig, usuario);
     t.commit();
-    return ResultadoEstorno::Estornada;
+    return ResultadoEstornoParcela::Estornada;
 }
 
-ResultadoEstorno estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida)
+namespace {
+
+// The receipt behind what was undone is marked reversed and the money it took for the instalment
+// leaves the cash box (the instalment's VALORPAGO when no receipt of the program is behind it).
+void devolverManutencao(fb::Transacao &t, const ParcelaPaga &lida, const QString &nomeCliente,
+                        const QString &caixaConfig, const QString &usuario)
+{
+    const MarcaEstorno marca = marcarEstorno(t, {}, lida.cod);
+    LancamentoCaixa l;
+    l.descricao = QStringLiteral("ESTORNO CNT - ") + nomeCliente;
+    l.tipo = QStringLiteral("DINHEIRO");
+    l.conta = QStringLiteral("DEBITO");
+    l.venda = QStringLiteral("N");
+    l.valor = marca.valor.value_or(lida.valorPago.value_or(Decimal()));
+    LancarNoCaixa(t, l, ConferirCaixa::Nao, caixaConfig, usuario);
+}
+
+} // namespace
+
+ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                           const QString &nomeCliente, const QString &caixaConfig,
+                                           const QString &usuario)
 {
     // Every changed column is matched against the value read: a row another station changed
     // in the meantime is left alone.
@@ -159,10 +182,11 @@ ResultadoEstorno estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lid
         u.executar();
         if (u.linhasAfetadas() != 1) {
             t.rollback();
-            return ResultadoEstorno::Alterada;
+            return ResultadoEstornoParcela::Alterada;
         }
+        devolverManutencao(t, lida, nomeCliente, caixaConfig, usuario);
         t.commit();
-        return ResultadoEstorno::Estornada;
+        return ResultadoEstornoParcela::Estornada;
     }
 
     // The newest part payment.
@@ -170,7 +194,7 @@ ResultadoEstorno estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lid
     d.definir(QStringLiteral("cod"), lida.cod);
     if (!d.executarUmaLinha()) {
         t.rollback();
-        return ResultadoEstorno::SemParcial;
+        return ResultadoEstornoParcela::SemParcial;
     }
     const std::int64_t det = d[QStringLiteral("COD")].inteiro();
     const std::optional<Decimal> valorAntes = d[QStringLiteral("VALORANTES")].decimalOpt();
@@ -196,8 +220,9 @@ ResultadoEstorno estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lid
     x.executar();
     if (u.linhasAfetadas() != 1 || x.linhasAfetadas() != 1) {
         t.rollback();
-        return ResultadoEstorno::Alterada;
+        return ResultadoEstornoParcela::Alterada;
     }
+    devolverManutencao(t, lida, nomeCliente, caixaConfig, usuario);
     t.commit();
-    return ResultadoEstorno::Estornada;
+    return ResultadoEstornoParcela::Estornada;
 }

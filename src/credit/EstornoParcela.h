@@ -1,9 +1,10 @@
 #pragma once
 
-// Undoing the receipt of an instalment after the fact: by its code, with a cash-box debit of what
-// was received, or from the maintenance list (a whole payment or the newest part payment, no
-// cash-box entry). Neither runs inside a receipt, so the credit triggers keep no copy and count
-// no part payment. Each reversal is one transaction, committed at once.
+// Undoing the receipt of an instalment after the fact: by its code, or from the maintenance list
+// (a whole payment or the newest part payment). Both post a cash-box debit of what is given back
+// and mark the receipt behind it reversed (marcarEstorno). Neither runs inside a receipt, so the
+// credit triggers keep no copy and count no part payment. Each reversal is one transaction,
+// committed at once.
 
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
@@ -35,20 +36,21 @@ QString codigoEstorno(const QString &digitado);
 // The fully paid instalment (PAGO "S") of that code, or none.
 std::optional<ParcelaPaga> buscarParcelaPaga(fb::Conexao &conexao, const QString &cod);
 
-enum class ResultadoEstorno {
+enum class ResultadoEstornoParcela {
     Estornada,
     NaoEncontrada,  // "Conta não encontrada": no longer paid, or paid with another amount
     Alterada,       // "O registro foi alterado ou excluído em outra estação."
     SemParcial,     // "Não há pagamento parcial a estornar"
 };
 // The message for the user of a result other than Estornada.
-QString mensagemEstorno(ResultadoEstorno r);
+QString mensagemEstorno(ResultadoEstornoParcela r);
 
 // The reversal by code: the instalment back to open (PAGO "N", VALORPAGO 0, its payment date
-// kept) and the debit "ESTORNO CNT - " + code for the amount shown, in one transaction. The
-// instalment must still be paid with the amount read, so two stations never debit twice.
-ResultadoEstorno estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida, const QString &caixaConfig,
-                                   const QString &usuario);
+// kept), its receipt marked reversed and the debit "ESTORNO CNT - " + code for the amount shown,
+// in one transaction. The instalment must still be paid with the amount read, so two stations
+// never debit twice.
+ResultadoEstornoParcela estornarPorCodigo(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                          const QString &caixaConfig, const QString &usuario);
 
 // A customer's instalments paid or partly paid with a payment date in the period. The plan keeps
 // to the customer's payments whatever the index statistics say (walking the due-date index for
@@ -62,7 +64,11 @@ inline constexpr const char *kSqlManutencao =
 
 // The maintenance reversal of the instalment as read: a whole payment (PARCIAL not "S") goes
 // back to open; otherwise the newest part payment is undone and its TBPARCIALDETS row deleted.
-ResultadoEstorno estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida);
+// In the same transaction the receipt behind it is marked reversed and the debit "ESTORNO CNT - "
+// + the customer's name ("DINHEIRO") gives back what that receipt took for the instalment.
+ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida,
+                                           const QString &nomeCliente, const QString &caixaConfig,
+                                           const QString &usuario);
 
 // The instalment of that code, whatever its state (the maintenance list's row as read).
 std::optional<ParcelaPaga> lerParcelaEstorno(fb::Conexao &conexao, const QString &cod);

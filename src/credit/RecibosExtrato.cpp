@@ -1,5 +1,6 @@
 #include "credit/RecibosExtrato.h"
 
+#include "credit/ContextoRecibo.h"
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 
@@ -11,8 +12,6 @@ const QString SqlArquivado = QStringLiteral(
 const QString SqlLinhas = QStringLiteral(
     "SELECT FIRST 10 DOC, VALORPAGO, RESTANTE, VENCIMENTO, ATRASO, JUROS FROM TBRECIBOSDET "
     "WHERE RECIBO = :RECIBO ORDER BY RECIBO, ID");
-const QString SqlMarcar = QStringLiteral(
-    "UPDATE TBCREDIARIO_EST SET ESTORNADA = 'S' WHERE RECIBO = :RECIBO AND (ESTORNADA IS NULL OR ESTORNADA <> 'S')");
 
 } // namespace
 
@@ -123,27 +122,25 @@ QString descricaoEstorno(const QString &cliente, const QString &nome)
     return QStringLiteral("ESTORNO - ") + cliente + u'-' + nome;
 }
 
-ResultadoEstorno estornarRecebimento(fb::Conexao &conexao, const QString &recibo, const LancamentoCaixa &debito,
-                                     const QString &caixaConfig, const QString &usuario)
+ResultadoEstornoRecibo estornarRecebimento(fb::Conexao &conexao, const QString &recibo,
+                                           const LancamentoCaixa &debito, const QString &caixaConfig,
+                                           const QString &usuario)
 {
     fb::Transacao t(conexao);
     int marcadas = 0;
     try {
-        fb::Comando c(t, SqlMarcar);
-        c.definir(QStringLiteral("RECIBO"), recibo);
-        c.executar();
-        marcadas = c.linhasAfetadas();
+        marcadas = marcarEstorno(t, recibo).copias;
     } catch (const fb::Erro &e) {
         if (!e.mensagem().contains(QLatin1String("EX_ESTORNO_RECUSADO"), Qt::CaseInsensitive))
             throw;
         t.rollback();
-        return ResultadoEstorno::Recusado;
+        return ResultadoEstornoRecibo::Recusado;
     }
     if (marcadas == 0) {
         t.rollback();
-        return ResultadoEstorno::JaEstornado;
+        return ResultadoEstornoRecibo::JaEstornado;
     }
     LancarNoCaixa(t, debito, ConferirCaixa::Nao, caixaConfig, usuario);
     t.commit();
-    return ResultadoEstorno::Estornado;
+    return ResultadoEstornoRecibo::Estornado;
 }

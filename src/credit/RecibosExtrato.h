@@ -39,14 +39,15 @@ Tb009 tb009SegundaVia(const ReciboExtrato &r);
 // The first ten lines of a several-instalment receipt, in their order.
 std::vector<LinhaReciboParcial> linhasSegundaVia(fb::Conexao &conexao, const QString &recibo);
 
-enum class ResultadoEstorno {
+enum class ResultadoEstornoRecibo {
     Estornado,   // copies marked, instalments restored, cash debit posted, committed
     JaEstornado, // no copy left to mark: nothing written
     Recusado,    // an instalment changed after the receipt: nothing written
 };
 // One transaction: marks the receipt's copies reversed (the database restores their instalments)
 // and posts the cash-box debit. Any failure rolls back the whole and raises.
-ResultadoEstorno estornarRecebimento(fb::Conexao &conexao, const QString &recibo, const LancamentoCaixa &debito,
-                                     const QString &caixaConfig, const QString &usuario);
+ResultadoEstornoRecibo estornarRecebimento(fb::Conexao &conexao, const QString &recibo,
+                                           const LancamentoCaixa &debito, const QString &caixaConfig,
+                                           const QString &usuario);
 // The debit's description: "ESTORNO - " code "-" name.
 QString descricaoEstorno(const QString &cliente, const QString &nome);

@@ -138,7 +138,7 @@ void TfrmEstornaCred::SpeedButton1Click()
     if (m_parcela)
         btRecebe->setFocus();
     else
-        MostrarMensagem(mensagemEstorno(ResultadoEstorno::NaoEncontrada), {}, {}, TipoMensagem::Informacao);
+        MostrarMensagem(mensagemEstorno(ResultadoEstornoParcela::NaoEncontrada), {}, {}, TipoMensagem::Informacao);
 }
 
 void TfrmEstornaCred::btRecebeClick()
@@ -148,7 +148,7 @@ void TfrmEstornaCred::btRecebeClick()
     if (MostrarMensagem(QStringLiteral("Confirma o estorno da conta?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim)
         != mrSim)
         return;
-    ResultadoEstorno r;
+    ResultadoEstornoParcela r;
     try {
         r = estornarPorCodigo(m_conexao, *m_parcela, m_caixa, m_usuario);
     } catch (const std::exception &e) {
@@ -156,7 +156,7 @@ void TfrmEstornaCred::btRecebeClick()
         avisarErro(QStringLiteral("Não foi possível estornar a conta"), e);
         return;
     }
-    if (r != ResultadoEstorno::Estornada) {
+    if (r != ResultadoEstornoParcela::Estornada) {
         m_parcela.reset();
         mostrar();
         MostrarMensagem(mensagemEstorno(r), {}, {}, TipoMensagem::Informacao);

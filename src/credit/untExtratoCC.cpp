@@ -495,7 +495,7 @@ void TfrmExtratoCC::BitBtn6Click()
     debito.tipo = forma;
     debito.conta = QStringLiteral("DEBITO");
     debito.valor = linha->valor;
-    ResultadoEstorno resultado;
+    ResultadoEstornoRecibo resultado;
     try {
         // Rolled back whole before any message is shown.
         resultado = estornarRecebimento(m_conexao, r->cod, debito, m_caixa, usuario);
@@ -504,15 +504,15 @@ void TfrmExtratoCC::BitBtn6Click()
         return;
     }
     switch (resultado) {
-    case ResultadoEstorno::JaEstornado:
+    case ResultadoEstornoRecibo::JaEstornado:
         MostrarMensagem(QStringLiteral("Impossível estornar"), QStringLiteral("Não é um recebimento ou"),
                         QStringLiteral("este recebimento já foi estornado"));
         return;
-    case ResultadoEstorno::Recusado:
+    case ResultadoEstornoRecibo::Recusado:
         MostrarMensagem(QStringLiteral("Impossível estornar"), QStringLiteral("a conta foi alterada ou estornada"),
                         QStringLiteral("depois deste recebimento"));
         return;
-    case ResultadoEstorno::Estornado:
+    case ResultadoEstornoRecibo::Estornado:
         MostrarMensagem(QStringLiteral("Recebimento estornado com sucesso!"));
         protegido(QStringLiteral("Erro ao ler o extrato"), [this] { abrirExtrato(); });
         return;

@@ -5,6 +5,7 @@
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 #include "shell/GradeSombreada.h"
+#include "shell/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untPesCli.h"
@@ -49,11 +50,14 @@ std::optional<QDate> lerData(const QLineEdit *e)
 
 } // namespace
 
-TfrmManutencaoCred::TfrmManutencaoCred(QWidget *parent) : TfrmManutencaoCred(dmDados->BDCorvantel, parent) {}
+TfrmManutencaoCred::TfrmManutencaoCred(QWidget *parent)
+    : TfrmManutencaoCred(dmDados->BDCorvantel, dmDados->caixa(), CodUsuario, parent)
+{
+}
 
-TfrmManutencaoCred::TfrmManutencaoCred(fb::Conexao &conexao, QWidget *parent)
+TfrmManutencaoCred::TfrmManutencaoCred(fb::Conexao &conexao, QString caixa, QString usuario, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      m_conexao(conexao)
+      m_conexao(conexao), m_caixa(std::move(caixa)), m_usuario(std::move(usuario))
 {
     setObjectName(QStringLiteral("frmManutencaoCred"));
     setWindowTitle(QStringLiteral("Corvantel - Manutenção de Crediário"));
@@ -232,14 +236,14 @@ void TfrmManutencaoCred::btRecebeClick()
         return;
     // The row as the list read it: the reversal writes only when the database still holds it.
     const ParcelaPaga lida = parcelaDaLinha([this, linha](const QString &c) { return qrContas->valor(linha, c); });
-    ResultadoEstorno r;
+    ResultadoEstornoParcela r;
     try {
-        r = estornarManutencao(m_conexao, lida);
+        r = estornarManutencao(m_conexao, lida, edNome->text().trimmed(), m_caixa, m_usuario);
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível estornar a conta"), e);
         return;
     }
-    if (r != ResultadoEstorno::Estornada)
+    if (r != ResultadoEstornoParcela::Estornada)
         MostrarMensagem(mensagemEstorno(r), {}, {}, TipoMensagem::Informacao);
     abrirCliente();
     abrirLista();

@@ -12,12 +12,12 @@ class QTableView;
 
 // "Corvantel - Manutenção de Crediário": one customer's instalments paid or partly paid within a
 // period of payment dates; "&Estornar [F6]" undoes the selected row's whole payment or its newest
-// part payment. No cash-box entry.
+// part payment, with the cash-box debit of what is given back.
 class TfrmManutencaoCred : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmManutencaoCred(QWidget *parent = nullptr);
-    TfrmManutencaoCred(fb::Conexao &conexao, QWidget *parent = nullptr);
+    TfrmManutencaoCred(fb::Conexao &conexao, QString caixa, QString usuario, QWidget *parent = nullptr);
 
     QLineEdit *edCod, *edNome, *edEndereco;
     QPushButton *btPesquisar;
@@ -47,6 +47,7 @@ private:
     void abrirLista();
 
     fb::Conexao &m_conexao;
+    QString m_caixa, m_usuario;
     QString m_cliente;
     QDate m_di, m_df;
     bool m_mostrada = false;

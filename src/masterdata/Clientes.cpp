@@ -1,6 +1,7 @@
 #include "masterdata/Clientes.h"
 
 #include "platform/Ambiente.h"
+#include "shell/untMenu.h"
 #include "shell/untRotinas.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ std::optional<LimitesRenda> limitesDaRenda(std::optional<Decimal> renda)
     return l;
 }
 
-OpcoesCliente lerOpcoesCliente(fb::Conexao &conexao)
+OpcoesCliente lerOpcoesCliente(fb::Conexao &conexao, const QString &caixa)
 {
     OpcoesCliente o;
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
@@ -78,6 +79,8 @@ OpcoesCliente lerOpcoesCliente(fb::Conexao &conexao)
         o.pastaFotos = c.campo(5).texto();
     }
     t.commit();
+    if (!caixa.isEmpty())
+        o.tipoCrediario = lerTipoCrediario(conexao, caixa).trimmed();
     return o;
 }
 
@@ -148,7 +151,10 @@ QVariantHash novoCliente(const OpcoesCliente &o, const QDate &hoje)
         {QStringLiteral("IBGECIDADE"), o.ibgeCidade},
         {QStringLiteral("DATA_CAD"), hoje},
         {QStringLiteral("PESSOA"), QStringLiteral("FISICA")},
-        {QStringLiteral("TIPO"), QStringLiteral("CREDIARIO")},
+        // A customer starts with the credit model of the workstation's cash box: only a
+        // "CONTA CORRENTE" customer has his current-account postings in the statement.
+        {QStringLiteral("TIPO"), o.tipoCrediario == QLatin1String("CONTA CORRENTE") ? QStringLiteral("CONTA CORRENTE")
+                                                                                    : QStringLiteral("CREDIARIO")},
         {QStringLiteral("SITUACAO"), QStringLiteral("ATIVO")},
         {QStringLiteral("RENDA"), QVariant::fromValue(Decimal::deInteiro(RendaPadrao))},
         {QStringLiteral("LIMITE"), QVariant::fromValue(Decimal::deInteiro(LimitePadrao))},

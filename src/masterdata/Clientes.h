@@ -34,10 +34,12 @@ inline constexpr int PrestacaoMaxPadrao = 220;
 // The general options the register reads: the default city of new customers and the photo folder.
 struct OpcoesCliente {
     QString cidade, uf, cep, ibgeUF, ibgeCidade;
-    QString pastaFotos; // PATBIN
+    QString pastaFotos;    // PATBIN
+    QString tipoCrediario; // TBOPCOES.TIPOCREDIARIO of the workstation's cash box
     bool temCidadePadrao() const { return !ibgeCidade.trimmed().isEmpty(); }
 };
-OpcoesCliente lerOpcoesCliente(fb::Conexao &conexao);
+// The general options, and the credit model of the cash box `caixa` (Config.dat) when given.
+OpcoesCliente lerOpcoesCliente(fb::Conexao &conexao, const QString &caixa = {});
 
 // The address of a customer with exactly this name (the latest registered), or none.
 std::optional<QString> enderecoDoHomonimo(fb::Conexao &conexao, const QString &nome);

@@ -484,7 +484,7 @@ void TfrmCadClientes::showEvent(QShowEvent *e)
     }
 }
 
-void TfrmCadClientes::lerOpcoes() { m_opcoes = lerOpcoesCliente(m_conexao); }
+void TfrmCadClientes::lerOpcoes() { m_opcoes = lerOpcoesCliente(m_conexao, m_caixa); }
 
 void TfrmCadClientes::abrirCliente(const QString &cod)
 {

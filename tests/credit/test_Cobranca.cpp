@@ -126,6 +126,11 @@ TEST_F(Cobranca, NegativarSoParcelaAbertaENaoListada)
 
 class Estorno : public Cobranca {
 protected:
+    ResultadoEstornoParcela manutencao(const ParcelaPaga &lida)
+    {
+        return estornarManutencao(*db, lida, QStringLiteral("ANA MARIA"), QStringLiteral("001"), QStringLiteral("00000007"));
+    }
+
     void SetUp() override
     {
         Cobranca::SetUp();
@@ -142,7 +147,8 @@ TEST_F(Estorno, PorCodigoDebitaOCaixaEReabreAParcela)
     const auto p = buscarParcelaPaga(*db, codigoEstorno(QStringLiteral("2202")));
     ASSERT_TRUE(p);
 
-    EXPECT_EQ(estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007")), ResultadoEstorno::Estornada);
+    EXPECT_EQ(estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007")),
+              ResultadoEstornoParcela::Estornada);
     EXPECT_EQ(linhas(QStringLiteral("select PAGO, VALORPAGO, DATAPAGAMENTO from TBCREDIARIO where COD = '00002202'")),
               QStringList{QStringLiteral("N|0.000|01/03/2024")});
     EXPECT_EQ(linhas(QStringLiteral("select DESCRICAO, TIPO, CONTA, VALOR, VENDA from TBCAIXA")),
@@ -153,7 +159,7 @@ TEST_F(Estorno, PorCodigoDebitaOCaixaEReabreAParcela)
 
     // The second station read the same instalment: nothing is debited twice.
     EXPECT_EQ(estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007")),
-              ResultadoEstorno::NaoEncontrada);
+              ResultadoEstornoParcela::NaoEncontrada);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from TBCAIXA")), QStringLiteral("1"));
     EXPECT_FALSE(buscarParcelaPaga(*db, QStringLiteral("00002202")));
 }
@@ -198,15 +204,19 @@ TEST_F(Estorno, ManutencaoPagamentoInteiroEParcial)
                                     "VALUES ('00002202', CURRENT_DATE, 30, %1)").arg(d));
         const auto lida = lerParcelaEstorno(*db, QStringLiteral("00002202"));
         ASSERT_TRUE(lida);
-        EXPECT_EQ(estornarManutencao(*db, *lida), ResultadoEstorno::Estornada);
+        EXPECT_EQ(manutencao(*lida), ResultadoEstornoParcela::Estornada);
         EXPECT_EQ(linhas(QStringLiteral("select PAGO, PARCIAL, VALOR, VALORPAGO, VALOR_ANTES, BAIXAS from TBCREDIARIO "
                                         "where COD = '00002202'")),
                   QStringList{QString::fromLatin1(caso.depois)});
         EXPECT_EQ(valor(QStringLiteral("select count(*) from TBPARCIALDETS")).toInt(), caso.detalhesDepois);
         // Changed meanwhile (here: by this very reversal): refused.
-        EXPECT_NE(estornarManutencao(*db, *lida), ResultadoEstorno::Estornada);
+        EXPECT_NE(manutencao(*lida), ResultadoEstornoParcela::Estornada);
     }
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from TBCAIXA")), QStringLiteral("0"));
+    // No receipt of the program behind them: each gives back the instalment's VALORPAGO.
+    EXPECT_EQ(valor(QStringLiteral("select list(DESCRICAO || '|' || TIPO || '|' || CONTA || '|' || VALOR, ';') "
+                                   "from (select * from TBCAIXA order by COD)")),
+              QStringLiteral("ESTORNO CNT - ANA MARIA|DINHEIRO|DEBITO|100.000;ESTORNO CNT - ANA MARIA|DINHEIRO|DEBITO|30.000;"
+                             "ESTORNO CNT - ANA MARIA|DINHEIRO|DEBITO|20.000;ESTORNO CNT - ANA MARIA|DINHEIRO|DEBITO|30.000"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from TBCREDIARIO_EST")), QStringLiteral("0"));
 }
 
@@ -215,7 +225,7 @@ TEST_F(Estorno, ManutencaoParcialSemDetalhesNaoMexe)
     executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'N', PARCIAL = 'S', VALOR = 70, VALORPAGO = 30, BAIXAS = 1 "
                             "WHERE COD = '00002202'"));
     const auto lida = lerParcelaEstorno(*db, QStringLiteral("00002202"));
-    EXPECT_EQ(estornarManutencao(*db, *lida), ResultadoEstorno::SemParcial);
+    EXPECT_EQ(manutencao(*lida), ResultadoEstornoParcela::SemParcial);
     EXPECT_EQ(linhas(QStringLiteral("select VALOR, VALORPAGO from TBCREDIARIO where COD = '00002202'")),
               QStringList{QStringLiteral("70.000|30.000")});
 }

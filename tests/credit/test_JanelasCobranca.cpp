@@ -243,7 +243,7 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
         // The pick list cancelled: an empty list, F6 does nothing.
         RoteiroModal<EscolhaPesquisa()> pick(pontoPesquisarCliente);
         pick.responder(std::nullopt);
-        TfrmManutencaoCred j(*db);
+        TfrmManutencaoCred j(*db, QStringLiteral("001"), QStringLiteral("00000007"));
         j.FormShow();
         EXPECT_EQ(j.qrContas->rowCount(), 0);
         QTest::keyClick(&j, Qt::Key_F6);
@@ -256,7 +256,7 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
     }
     RoteiroModal<EscolhaPesquisa()> pick(pontoPesquisarCliente);
     pick.responder(QVariantHash{{QStringLiteral("COD"), Ana}});
-    TfrmManutencaoCred j(*db);
+    TfrmManutencaoCred j(*db, QStringLiteral("001"), QStringLiteral("00000007"));
     j.FormShow();
     EXPECT_EQ(j.edNome->text(), QStringLiteral("ANA MARIA"));
     ASSERT_EQ(coluna(*j.qrContas, "COD"),
@@ -269,6 +269,9 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
     QTest::keyClick(&j, Qt::Key_F6);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Confirma o estorno da conta?"));
     EXPECT_EQ(valor(QStringLiteral("select list(COD) from TBCREDIARIO where PAGO = 'N'")), QStringLiteral("00000011"));
+    // What was given back leaves this workstation's cash box, stamped with its user.
+    EXPECT_EQ(valor(QStringLiteral("select list(CONTA || ' ' || VALOR || ' ' || \"USER\" || ' ' || DESCRICAO) from TBCAIXA")),
+              QStringLiteral("DEBITO 50.000 00000007 ESTORNO CNT - ANA MARIA"));
     EXPECT_EQ(coluna(*j.qrContas, "COD"), (QStringList{QStringLiteral("00000012"), QStringLiteral("00000013")}));
     // A title click sorts by its field, the plan line kept.
     j.ordenacao->clicar(j.qrContas->coluna(QStringLiteral("DATAPAGAMENTO")));

@@ -1,5 +1,7 @@
 #include "ApoioRecebimento.h"
 #include "credit/ContextoRecibo.h"
+#include "credit/EstornoParcela.h"
+#include "credit/RecebimentoMultiplo.h"
 #include "credit/RecibosExtrato.h"
 #include "credit/untExtratoCC.h"
 #include "credit/untMeioPagamento.h"
@@ -114,7 +116,7 @@ protected:
         return valor(QStringLiteral("SELECT LIST(DESCRICAO || '|' || TIPO || '|' || CONTA || '|' || VALOR, ';') "
                                     "FROM TBCAIXA"));
     }
-    ResultadoEstorno estornar(const QString &recibo, const LancamentoCaixa &l = debito("80"))
+    ResultadoEstornoRecibo estornar(const QString &recibo, const LancamentoCaixa &l = debito("80"))
     {
         return estornarRecebimento(*db, recibo, l, QStringLiteral("001"), QStringLiteral("00000007"));
     }
@@ -160,12 +162,12 @@ TEST_F(ReciboExtrato_, EstornoDevolveAsParcelasEUmDebito)
 {
     receber(QStringLiteral("R0000001"), {{P13}}, "80");
     EXPECT_EQ(parcela(P13), QStringLiteral("80.000|S|2024-03-15|0|"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::Estornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::Estornado);
     EXPECT_EQ(parcela(P13), QStringLiteral("80.000|N||0|"));
     EXPECT_EQ(caixa(), QStringLiteral("ESTORNO - 00000001-ANA MARIA|PIX|DEBITO|80.000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ESTORNADA) FROM TBCREDIARIO_EST")), QStringLiteral("S"));
     // Again: nothing left to reverse, nothing written.
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::JaEstornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::JaEstornado);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("1"));
 }
 
@@ -177,15 +179,15 @@ TEST_F(ReciboExtrato_, EstornoDeParcialApagaSoAParcialDoRecibo)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), QStringLiteral("2"));
 
     // A later receipt still stands on the instalment: the older one is refused whole.
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::Recusado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::Recusado);
     EXPECT_EQ(parcela(P11), QStringLiteral("25.000|N||2|60.000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
 
-    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("115")), ResultadoEstorno::Estornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("115")), ResultadoEstornoRecibo::Estornado);
     EXPECT_EQ(parcela(P11), QStringLiteral("60.000|N||1|100.000"));
     EXPECT_EQ(parcela(P13), QStringLiteral("80.000|N||0|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR) FROM TBPARCIALDETS")), QStringLiteral("40.000"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000001"), debito("40")), ResultadoEstorno::Estornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001"), debito("40")), ResultadoEstornoRecibo::Estornado);
     EXPECT_EQ(parcela(P11), QStringLiteral("100.000|N||0|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), QStringLiteral("0"));
 }
@@ -195,7 +197,7 @@ TEST_F(ReciboExtrato_, EstornoNuncaDesfazMudancaPosteriorNemGravaMeio)
     // Reversed by code first (outside any receipt): the receipt's reversal is refused.
     receber(QStringLiteral("R0000001"), {{P13}}, "80");
     executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'N', DATAPAGAMENTO = NULL WHERE COD = '00000013'"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstorno::Recusado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000001")), ResultadoEstornoRecibo::Recusado);
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ESTORNADA) FROM TBCREDIARIO_EST")), QStringLiteral("N"));
 
     // The cash entry fails (its code is taken): the copies stay standing, the instalment paid.
@@ -214,7 +216,7 @@ TEST_F(ReciboExtrato_, EstornoNuncaDesfazMudancaPosteriorNemGravaMeio)
     primeira.commit();
     EXPECT_EQ(parcela(P11), QStringLiteral("100.000|N||0|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("0"));
-    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("100")), ResultadoEstorno::JaEstornado);
+    EXPECT_EQ(estornar(QStringLiteral("R0000002"), debito("100")), ResultadoEstornoRecibo::JaEstornado);
 }
 
 TEST_F(ReciboExtrato_, BotaoEstornarDoExtrato)
@@ -388,4 +390,229 @@ TEST_F(ReciboExtrato_, EmailDoRecibo)
     EXPECT_EQ(mensagens.chamadas().size(), antes + 1);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao enviar o recibo"));
     EXPECT_TRUE(j.btEmail->isEnabled());
+}
+
+namespace {
+
+enum class Caminho { Extrato, Codigo, Manutencao };
+
+struct CasoEstorno {
+    const char *nome;
+    Caminho caminho;
+    bool parcial; // Bruno's 40.00 part payment, else Ana's whole 103.30
+};
+
+} // namespace
+
+// Real receipts of Ana (11: 100.00 ten days late, 3.30 of interest) and Bruno (21: 100.00 not yet
+// due), reversed from each window that can reverse them: whatever window did it, the receipt is
+// gone from the statement, the history and the received-accounts report, and its money from the
+// cash box.
+class EstornoReal : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
+        Ambiente::definirPastaTrabalho(pasta.path());
+        apoio::prepararBase(*db);
+        apoio::inserirParcela(*db, P11, Ana, "100.00", Hoje.addDays(-10));
+        apoio::inserirParcela(*db, P21, Bruno, "100.00", Hoje.addDays(20));
+    }
+    void TearDown() override
+    {
+        Ambiente::definirAgora({});
+        Ambiente::definirPastaTrabalho({});
+        BancoTeste::TearDown();
+    }
+
+    // Ana's 11 received whole: 103.30.
+    void receberInteira()
+    {
+        auto d = apoio::prepararRecebimento(*db, Ana, P11, Hoje);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(receberParcela(*db, *d, QStringLiteral("001"), QStringLiteral("00000007")).recebido);
+    }
+    // A part payment of Bruno's 21, as the several-instalment window confirms it.
+    void pagarParte(double valor) { pagar(Bruno, QStringLiteral("BRUNO"), valor); }
+    // An amount over the customer's open instalments, oldest first, in one receipt.
+    void pagar(const QString &cliente, const QString &nome, double quantia)
+    {
+        EntradaCalculo e;
+        e.valor = quantia;
+        e.taxa = 0.33;
+        e.hoje = Hoje;
+        e.saldoSemJuros = apoio::totalPrincipal(*db, cliente, Hoje).paraDouble();
+        e.saldoDevedor = valor(QStringLiteral("SELECT SUM(VCJ) FROM PCCREDIARIO('%1', '%2')")
+                                    .arg(cliente, Hoje.toString(Qt::ISODate))).toDouble();
+        DadosPagParcial d;
+        d.cliente = cliente;
+        d.nomeCliente = nome;
+        d.formaPagamento = QStringLiteral("DINHEIRO");
+        d.calculo = calcularPagamento(lerParcelasAbertas(*db, d.cliente, Hoje), e);
+        d.valorPago = quantia;
+        d.juros = d.calculo.juros;
+        d.saldoDevedor = d.saldoAbertura = e.saldoDevedor;
+        d.saldoAnteriorAbertura = e.saldoSemJuros;
+        d.restante = d.calculo.restante;
+        Mensagens mensagens(pontoMostrarMensagem);
+        ASSERT_TRUE(confirmarPagamento(*db, d, QStringLiteral("001"), QStringLiteral("00000007")).confirmado());
+    }
+
+    // The statement lines the window lists: "HISTORICO VALOR", in order.
+    QString extrato(const QString &cliente)
+    {
+        return valor(QStringLiteral("SELECT LIST(TRIM(HISTORICO) || ' ' || VALOR, '; ') FROM PCEXTRATO('%1', '%2', '%3') "
+                                    "WHERE VALOR > 0")
+                         .arg(Hoje.addDays(-160).toString(Qt::ISODate), Hoje.toString(Qt::ISODate), cliente));
+    }
+    // The history grid: "HISTORICO TOTAL".
+    QString historico(const QString &cliente)
+    {
+        return valor(QStringLiteral("SELECT LIST(HISTORICO || ' ' || TOTAL, '; ') FROM PC_HISTORICO('%1', '%2', '%3')")
+                         .arg(cliente, Hoje.addDays(-120).toString(Qt::ISODate), Hoje.toString(Qt::ISODate)));
+    }
+    QString recebidas()
+    {
+        return valor(QStringLiteral("SELECT COALESCE(LIST(NOME || ' ' || VALOR, '; '), '') FROM PC_CONTASRECEBIDAS('%1', '%1')")
+                         .arg(Hoje.toString(Qt::ISODate)));
+    }
+    QString saldoCaixa()
+    {
+        return valor(QStringLiteral("SELECT COALESCE(SUM(IIF(CONTA = 'CREDITO', VALOR, -VALOR)), 0) FROM TBCAIXA"));
+    }
+
+    // The reversal as each window runs it on the newest receipt behind `parcela`.
+    void estornar(Caminho caminho, const QString &parcela, const QString &nome)
+    {
+        switch (caminho) {
+        case Caminho::Extrato: {
+            // The window debits what the statement line shows.
+            const QString recibo = valor(QStringLiteral("SELECT FIRST 1 RECIBO FROM TBCREDIARIO_EST WHERE COD = '%1' "
+                                                        "ORDER BY ID DESC").arg(parcela));
+            const QString cliente = valor(QStringLiteral("SELECT CLIENTE FROM TBRECIBOS WHERE COD = '%1'").arg(recibo));
+            const QString id = valor(QStringLiteral("SELECT ID FROM TBRECIBOS WHERE COD = '%1'").arg(recibo));
+            LancamentoCaixa l = debito("0", QStringLiteral("DINHEIRO"));
+            l.valor = *Decimal::deTexto(
+                valor(QStringLiteral("SELECT VALOR FROM PCEXTRATO('%1', '%2', '%3') WHERE DOCUMENTO = '%4'")
+                          .arg(Hoje.addDays(-160).toString(Qt::ISODate), Hoje.toString(Qt::ISODate), cliente, id)));
+            ASSERT_EQ(estornarRecebimento(*db, recibo, l, QStringLiteral("001"), QStringLiteral("00000007")),
+                      ResultadoEstornoRecibo::Estornado);
+            break;
+        }
+        case Caminho::Codigo: {
+            const auto p = buscarParcelaPaga(*db, parcela);
+            ASSERT_TRUE(p);
+            ASSERT_EQ(estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007")),
+                      ResultadoEstornoParcela::Estornada);
+            break;
+        }
+        case Caminho::Manutencao: {
+            const auto p = lerParcelaEstorno(*db, parcela);
+            ASSERT_TRUE(p);
+            ASSERT_EQ(estornarManutencao(*db, *p, nome, QStringLiteral("001"), QStringLiteral("00000007")),
+                      ResultadoEstornoParcela::Estornada);
+            break;
+        }
+        }
+    }
+
+    static inline const QString P21 = QStringLiteral("00000021");
+    static inline const QString Bruno = QStringLiteral("00000002");
+};
+
+class EstornoEmTodaParte : public EstornoReal, public ::testing::WithParamInterface<CasoEstorno> {};
+
+TEST_P(EstornoEmTodaParte, ReciboEstornadoSaiDeTodasAsVisoesECaixaZera)
+{
+    const CasoEstorno &c = GetParam();
+    const QString cliente = c.parcial ? Bruno : Ana;
+    const QString parcela = c.parcial ? P21 : P11;
+    if (c.parcial)
+        pagarParte(40);
+    else
+        receberInteira();
+    ASSERT_EQ(extrato(cliente).toStdString(),
+              c.parcial ? "LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 40.000; RESTANTE 60.000; SALDO DEVEDOR ATUAL 60.000"
+                        : "LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 103.300");
+    ASSERT_NE(recebidas(), QString());
+
+    estornar(c.caminho, parcela, c.parcial ? QStringLiteral("BRUNO") : QStringLiteral("ANA MARIA"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || ' ' || VALOR FROM TBCREDIARIO WHERE COD = '%1'").arg(parcela)),
+              QStringLiteral("N 100.000"));
+    EXPECT_EQ(extrato(cliente).toStdString(), "LANCAMENTO MANUAL 100.000; SALDO DEVEDOR ATUAL 100.000");
+    EXPECT_EQ(historico(cliente).toStdString(), "LANCAMENTO MANUAL 100.00");
+    EXPECT_EQ(recebidas().toStdString(), "");
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caminhos, EstornoEmTodaParte,
+    ::testing::Values(CasoEstorno{"InteiraPeloExtrato", Caminho::Extrato, false},
+                      CasoEstorno{"InteiraPeloCodigo", Caminho::Codigo, false},
+                      CasoEstorno{"InteiraPelaManutencao", Caminho::Manutencao, false},
+                      CasoEstorno{"ParcialPeloExtrato", Caminho::Extrato, true},
+                      CasoEstorno{"ParcialPelaManutencao", Caminho::Manutencao, true}),
+    [](const ::testing::TestParamInfo<CasoEstorno> &i) { return std::string(i.param.nome); });
+
+TEST_F(EstornoReal, ManutencaoDevolveODinheiroDeCadaRecibo)
+{
+    pagarParte(40);
+    pagarParte(30);
+    ASSERT_EQ(valor(QStringLiteral("SELECT VALOR || ' ' || BAIXAS FROM TBCREDIARIO WHERE COD = '00000021'")),
+              QStringLiteral("30.000 2"));
+    // Newest first; the instalment's VALORPAGO (rewritten by the first reversal) is not what the
+    // older receipt took.
+    for (const char *devolvido : {"30.000", "40.000"}) {
+        estornar(Caminho::Manutencao, P21, QStringLiteral("BRUNO"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 CONTA || ' ' || VALOR || ' ' || DESCRICAO FROM TBCAIXA "
+                                       "ORDER BY COD DESC")),
+                  QStringLiteral("DEBITO %1 ESTORNO CNT - BRUNO").arg(QLatin1String(devolvido)));
+    }
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
+    EXPECT_EQ(extrato(Bruno).toStdString(), "LANCAMENTO MANUAL 100.000; SALDO DEVEDOR ATUAL 100.000");
+    EXPECT_EQ(recebidas().toStdString(), "");
+}
+
+TEST_F(EstornoReal, EstornoRecusadoNaoDeixaNada)
+{
+    receberInteira();
+    executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'caixa fechado'"));
+    executar(QStringLiteral("CREATE TRIGGER TG_TESTE FOR TBCAIXA BEFORE INSERT AS BEGIN "
+                            "IF (NEW.CONTA = 'DEBITO') THEN EXCEPTION EX_TESTE; END"));
+    for (Caminho caminho : {Caminho::Codigo, Caminho::Manutencao}) {
+        const auto p = lerParcelaEstorno(*db, P11);
+        ASSERT_TRUE(p);
+        EXPECT_THROW(caminho == Caminho::Codigo
+                         ? estornarPorCodigo(*db, *p, QStringLiteral("001"), QStringLiteral("00000007"))
+                         : estornarManutencao(*db, *p, QStringLiteral("ANA MARIA"), QStringLiteral("001"),
+                                              QStringLiteral("00000007")),
+                     fb::Erro);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || ' ' || VALORPAGO FROM TBCREDIARIO WHERE COD = '00000011'")),
+                  QStringLiteral("S 103.300"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ESTORNADA) FROM TBCREDIARIO_EST")), QStringLiteral("N"));
+        EXPECT_EQ(saldoCaixa(), QStringLiteral("103.300"));
+        EXPECT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 100.000; RECEBIMENTO 00000001 103.300");
+    }
+}
+
+TEST_F(EstornoReal, UmaParcelaDeUmReciboDeVariasDeixaORestoDoRecibo)
+{
+    apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "50.00", Hoje.addDays(20));
+    pagar(Ana, QStringLiteral("ANA MARIA"), 153.30);
+    ASSERT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 150.000; RECEBIMENTO 00000001 153.300");
+
+    // The 50.00 instalment alone, by its code: the receipt stands for the other one.
+    estornar(Caminho::Codigo, QStringLiteral("00000012"), {});
+    EXPECT_EQ(extrato(Ana).toStdString(),
+              "LANCAMENTO MANUAL 150.000; RECEBIMENTO 00000001 103.300; SALDO DEVEDOR ATUAL 50.000");
+    EXPECT_EQ(historico(Ana).toStdString(), "LANCAMENTO MANUAL 150.00; RECEBIMENTO 00000001 103.30");
+    EXPECT_EQ(recebidas().toStdString(), "ANA MARIA 103.30");
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("103.300"));
+
+    // The rest from the statement, for what its line shows.
+    estornar(Caminho::Extrato, P11, {});
+    EXPECT_EQ(extrato(Ana).toStdString(), "LANCAMENTO MANUAL 150.000; SALDO DEVEDOR ATUAL 150.000");
+    EXPECT_EQ(recebidas().toStdString(), "");
+    EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
 }

@@ -787,3 +787,41 @@ TEST_F(CadClientes, TextoColadoCabeNaColuna)
     j->abandonarEdicao();
     EXPECT_GT(conferidos, 10); // the register's text fields were looked at
 }
+
+TEST_F(CadClientes, NovoClienteTemOModeloDeCrediarioDoCaixa)
+{
+    struct Caso {
+        const char *nome;
+        const char *opcoes; // TBOPCOES of cash box 001; nullptr: no row
+        const char *tipo;
+        const char *saldoNoExtrato; // after a 150.00 current-account debit
+    };
+    const Caso casos[] = {
+        {"caixa de conta corrente", "CONTA CORRENTE", "CONTA CORRENTE", "150.000"},
+        {"caixa de parcelas", "PARCELAS", "CREDIARIO", "0.000"},
+        {"caixa sem opcoes", nullptr, "CREDIARIO", "0.000"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executar(QStringLiteral("DELETE FROM TBOPCOES"));
+        if (c.opcoes)
+            executar(QStringLiteral("INSERT INTO TBOPCOES (CAIXA, TIPOCREDIARIO) VALUES ('001', '%1')")
+                         .arg(QLatin1String(c.opcoes)));
+        auto j = janela();
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        j->btNovoClick();
+        const QString cod = j->edCOD->text();
+        j->edNOME->setText(QStringLiteral("CLIENTE NOVO"));
+        mensagens.responder(mrSim);
+        j->btGravarClick();
+        ASSERT_EQ(j->estado(), EstadoCadastro::Navegando);
+        EXPECT_EQ(coluna(QStringLiteral("TIPO"), cod), QLatin1String(c.tipo));
+        // A posting as the current-account window writes it, then the statement's closing balance.
+        executar(QStringLiteral("INSERT INTO TBCCHISTORICO (COD, CLIENTE, HISTORICO, DATA, VALOR, TIPO, SALDOANTES, OPERACAO) "
+                                "VALUES ('%1', '%2', 'COMPRA', '%3', 150, 'DEBITO', 0, '00000001')")
+                     .arg(QStringLiteral("M") + cod.right(7), cod, Hoje));
+        EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM PCEXTRATO('2024-01-01', '%1', '%2') "
+                                       "WHERE HISTORICO = 'SALDO DEVEDOR ATUAL'").arg(Hoje, cod)),
+                  QLatin1String(c.saldoNoExtrato));
+    }
+}

@@ -266,12 +266,34 @@ BEGIN
     END
 END^
 
+-- What reversals took off receipt RECIBO once they marked some of its copies (PC_MARCAR_ESTORNO):
+-- DINHEIRO the money and PRINCIPAL the principal its reversed instalments took (their lines; the
+-- principal as the instalment's value before the receipt less its rest); INTEIRO 1 when no copy
+-- of it stands any more, so the whole receipt was given back. Readers call it only for a receipt
+-- with a reversed copy, one index probe telling them so.
+CREATE PROCEDURE PC_RECIBO_ESTORNADO (RECIBO VARCHAR(8))
+RETURNS (DINHEIRO NUMERIC(18,3), PRINCIPAL NUMERIC(18,3), INTEIRO SMALLINT)
+AS
+BEGIN
+    DINHEIRO = 0;
+    PRINCIPAL = 0;
+    SELECT COALESCE(SUM(D.VALORPAGO), 0), COALESCE(SUM(COALESCE(E.VALOR, 0) - COALESCE(D.RESTANTE, 0)), 0)
+        FROM TBCREDIARIO_EST E
+        JOIN TBRECIBOSDET D ON D.RECIBO = E.RECIBO AND D.DOC = E.COD
+        WHERE E.RECIBO = :RECIBO AND E.ESTORNADA = 'S'
+        INTO :DINHEIRO, :PRINCIPAL;
+    INTEIRO = IIF(EXISTS(SELECT 1 FROM TBCREDIARIO_EST E
+                         WHERE E.RECIBO = :RECIBO AND E.ESTORNADA IS DISTINCT FROM 'S'), 0, 1);
+    SUSPEND;
+END^
+
 -- A customer's credit history from DI to DF, in order of date and time. One line per:
 --   sale or manual posting: the instalments of one NUMERODOC (not removed "E" nor cancelled "C"),
 --     TOTAL their VALORPRINCIPAL; a sale of that code in TBVENDAS makes it "COMPRA EM CREDIARIO"
 --     with VENDA "S" and DOC, otherwise "LANCAMENTO MANUAL";
 --   TBHISTCLIENTE row (the cash advances, whose instalment has no NUMERODOC);
---   receipt not reversed: TOTAL the money taken, PRINCIPAL its VALOR and JUROS the rest.
+--   receipt: TOTAL the money taken, PRINCIPAL its VALOR and JUROS the rest, less what reversals
+--     gave back (PC_RECIBO_ESTORNADO); a receipt given back whole has no line.
 -- SALDOANTES/SALDODEPOIS run without interest: sales and advances add, receipts take their
 -- principal off; the lines before DI open the balance. Only the customer indexes are read: the
 -- grouping is by an expression so that the whole NUMERODOC index is never walked.
@@ -286,6 +308,9 @@ DECLARE VARIABLE TIPO INTEGER;
 DECLARE VARIABLE VALOR NUMERIC(18,3);
 DECLARE VARIABLE MOVIMENTO NUMERIC(18,3);
 DECLARE VARIABLE CHAVE VARCHAR(50);
+DECLARE VARIABLE DEVOLVIDO NUMERIC(18,3);
+DECLARE VARIABLE DEVOLVIDOPRINC NUMERIC(18,3);
+DECLARE VARIABLE INTEIRO SMALLINT;
 BEGIN
     SALDO = 0;
     FOR SELECT M.DATA, M.HORA, M.TIPO, M.CHAVE, M.VALOR, M.MOVIMENTO, M.PRINCIPAL, M.RECIBO FROM (
@@ -307,7 +332,6 @@ BEGIN
                    -COALESCE(R.VALOR, 0), COALESCE(R.VALOR, 0), R.ID
                 FROM TBRECIBOS R
                 WHERE R.CLIENTE = :CLI
-                  AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD AND E.ESTORNADA = 'S')
         ) M
         ORDER BY M.DATA, M.HORA, M.TIPO, M.CHAVE
         INTO :DATA, :HORA, :TIPO, :CHAVE, :VALOR, :MOVIMENTO, :PRINCIPAL, :DOC_RECIBO
@@ -315,6 +339,17 @@ BEGIN
     BEGIN
         IF (DF IS NOT NULL AND DATA > DF) THEN
             LEAVE;
+        IF (TIPO = 3 AND EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = :CHAVE AND E.ESTORNADA = 'S')) THEN
+        BEGIN
+            SELECT DINHEIRO, PRINCIPAL, INTEIRO FROM PC_RECIBO_ESTORNADO(:CHAVE)
+                INTO :DEVOLVIDO, :DEVOLVIDOPRINC, :INTEIRO;
+            -- Given back whole: no line and nothing off the balance.
+            IF (INTEIRO = 1) THEN
+                CONTINUE;
+            VALOR = VALOR - DEVOLVIDO;
+            MOVIMENTO = MOVIMENTO + DEVOLVIDOPRINC;
+            PRINCIPAL = PRINCIPAL - DEVOLVIDOPRINC;
+        END
         IF (DI IS NOT NULL AND (DATA IS NULL OR DATA < DI)) THEN
             SALDO = SALDO + COALESCE(MOVIMENTO, 0);
         ELSE
@@ -514,7 +549,11 @@ BEGIN
                 CODRECIBO = NULL;
                 RESTO = NULL;
                 SELECT R.COD FROM TBRECIBOS R WHERE R.ID = :RECIBO INTO :CODRECIBO;
-                SELECT SUM(D.RESTANTE) FROM TBRECIBOSDET D WHERE D.RECIBO = :CODRECIBO INTO :RESTO;
+                SELECT SUM(D.RESTANTE) FROM TBRECIBOSDET D
+                    WHERE D.RECIBO = :CODRECIBO
+                      AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E
+                                     WHERE E.RECIBO = D.RECIBO AND E.COD = D.DOC AND E.ESTORNADA = 'S')
+                    INTO :RESTO;
                 IF (RESTO > 0) THEN
                 BEGIN
                     HISTORICO = '    RESTANTE';
@@ -749,6 +788,9 @@ DECLARE VARIABLE DET INTEGER;
 BEGIN
     IF (NEW.ESTORNADA IS DISTINCT FROM 'S' OR OLD.ESTORNADA IS NOT DISTINCT FROM 'S') THEN
         EXIT;
+    -- Marked by a reversal that has already put the instalment back itself (PC_MARCAR_ESTORNO).
+    IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO') = 'S') THEN
+        EXIT;
     -- By the instalment's index only: a range of the key would walk every later copy.
     IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E
                WHERE E.COD = NEW.COD AND E.ID + 0 > NEW.ID AND E.ESTORNADA IS DISTINCT FROM 'S')) THEN
@@ -778,6 +820,57 @@ BEGIN
         ATRAZO = NEW.ATRAZO, VALORPRINCIPAL = NEW.VALORPRINCIPAL, BAIXAS = NEW.BAIXAS,
         VALOR_ANTES = NEW.VALOR_ANTES, SERVIDOR = NEW.SERVIDOR, HORA = NEW.HORA
     WHERE COD = NEW.COD;
+END^
+
+-- Every reversal marks what it undid here, in its own transaction, so that the history, the
+-- statement and the received-accounts report leave a reversed receipt out whichever window
+-- reversed it. RECIBO given: every copy of that receipt still standing, and TG_ESTORNO_RECIBO puts
+-- each instalment back (or refuses the whole). PARCELA given instead: the instalment's newest
+-- standing copy, whose instalment the caller has already put back, so the trigger leaves it alone.
+-- COPIAS the copies marked; MARCADO their receipt; VALOR the money that receipt took for the
+-- instalment (TOTAL less the discount for one instalment, its line for several), on PARCELA only.
+CREATE PROCEDURE PC_MARCAR_ESTORNO (RECIBO VARCHAR(8), PARCELA VARCHAR(8))
+RETURNS (COPIAS INTEGER, MARCADO VARCHAR(8), VALOR NUMERIC(18,3))
+AS
+DECLARE VARIABLE ID INTEGER;
+DECLARE VARIABLE MULTIPLO VARCHAR(1);
+DECLARE VARIABLE NADA INTEGER;
+BEGIN
+    COPIAS = 0;
+    MARCADO = NULL;
+    VALOR = NULL;
+    IF (COALESCE(TRIM(PARCELA), '') = '') THEN
+    BEGIN
+        UPDATE TBCREDIARIO_EST SET ESTORNADA = 'S'
+            WHERE RECIBO = :RECIBO AND ESTORNADA IS DISTINCT FROM 'S';
+        COPIAS = ROW_COUNT;
+        IF (COPIAS > 0) THEN
+            MARCADO = RECIBO;
+    END
+    ELSE
+    BEGIN
+        ID = NULL;
+        SELECT FIRST 1 E.ID, E.RECIBO FROM TBCREDIARIO_EST E
+            WHERE E.COD = :PARCELA AND E.ESTORNADA IS DISTINCT FROM 'S'
+            ORDER BY E.ID DESC
+            INTO :ID, :MARCADO;
+        IF (ID IS NOT NULL) THEN
+        BEGIN
+            NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO', 'S');
+            UPDATE TBCREDIARIO_EST SET ESTORNADA = 'S' WHERE ID = :ID;
+            COPIAS = ROW_COUNT;
+            NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO', NULL);
+            MULTIPLO = NULL;
+            SELECT FIRST 1 R.MULTIPLO,
+                   IIF(R.MULTIPLO = 'S', NULL, COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0))
+                FROM TBRECIBOS R WHERE R.COD = :MARCADO
+                INTO :MULTIPLO, :VALOR;
+            IF (MULTIPLO = 'S') THEN
+                SELECT SUM(D.VALORPAGO) FROM TBRECIBOSDET D WHERE D.RECIBO = :MARCADO AND D.DOC = :PARCELA
+                    INTO :VALOR;
+        END
+    END
+    SUSPEND;
 END^
 
 SET TERM ; ^
@@ -947,19 +1040,35 @@ BEGIN
 END^
 
 -- The receipts from DI to DF, VALOR the money taken as the receipt keeps it: TOTAL less the
--- discount for one instalment, TOTAL for several.
+-- discount for one instalment, TOTAL for several; as in the history, less what reversals gave
+-- back (PC_RECIBO_ESTORNADO), and a receipt given back whole is left out.
 CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
 RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
 AS
+DECLARE VARIABLE COD VARCHAR(8);
+DECLARE VARIABLE DEVOLVIDO NUMERIC(18,3);
+DECLARE VARIABLE DEVOLVIDOPRINC NUMERIC(18,3);
+DECLARE VARIABLE INTEIRO SMALLINT;
 BEGIN
     FOR SELECT R.CLIENTE, L.NOME, R.DATA,
-               IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0))
+               IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
+               R.COD
         FROM TBRECIBOS R
         LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
         WHERE R.DATA BETWEEN :DI AND :DF
-        INTO :CLIENTE, :NOME, :DATA, :VALOR
+        INTO :CLIENTE, :NOME, :DATA, :VALOR, :COD
     DO
+    BEGIN
+        IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = :COD AND E.ESTORNADA = 'S')) THEN
+        BEGIN
+            SELECT DINHEIRO, PRINCIPAL, INTEIRO FROM PC_RECIBO_ESTORNADO(:COD)
+                INTO :DEVOLVIDO, :DEVOLVIDOPRINC, :INTEIRO;
+            IF (INTEIRO = 1) THEN
+                CONTINUE;
+            VALOR = VALOR - DEVOLVIDO;
+        END
         SUSPEND;
+    END
 END^
 
 SET TERM ; ^
