@@ -124,6 +124,12 @@ public:
     // data module, end the process with code 0. Each step runs even when the one before failed.
     void FinalizarSistema();
 
+    // SIGTERM (a logout or shutdown of the desktop) and SIGINT end the program as "Sair" does,
+    // without the question: the shared transaction is rolled back (nobody confirmed that work), the
+    // log says why, exit code 0. Installed once the database is open, in place of the embedded
+    // engine's own handler, which would detach and leave the windows running with no database.
+    void encerrarAoReceberSinal();
+
     // A start-up window that the shutdown frees, in the order of the calls, before the data module.
     void liberarAoFinalizar(std::function<void()> liberar);
 
@@ -142,7 +148,8 @@ private:
     void criarComponentes();
     void FormCreate();
     void Image1DblClick();
-    void executarFinalizacao();
+    void executarFinalizacao(bool desfazer = false);
+    void finalizarPorSinal(int sinal);
     bool exigirEmpresa();
     void carregarLogo();
     // Steps of the options; `avisar` shows the taxation warning (the start only).
