@@ -37,7 +37,12 @@ bool UsarCadProdAnt = false;
 
 TfrmPrincipal *frmPrincipal = nullptr;
 
-QString TfrmPrincipal::PastaDadosFixa = QStringLiteral("/opt/Corvantel/Data");
+QString TfrmPrincipal::PastaDadosFixa = QDir::current().filePath(QStringLiteral("Data"));
+
+QString TfrmPrincipal::pastaDoProduto(const QString &nome)
+{
+    return QDir(QFileInfo(QDir::cleanPath(PastaDadosFixa)).path()).filePath(nome);
+}
 
 std::function<void(int)> TfrmPrincipal::encerrarProcesso = [](int codigo) {
     // At once: what is still open is released by the end of the process.

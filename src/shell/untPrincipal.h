@@ -133,8 +133,12 @@ public:
     // A start-up window that the shutdown frees, in the order of the calls, before the data module.
     void liberarAoFinalizar(std::function<void()> liberar);
 
-    // The fixed data folder (the product's folder on a fixed drive).
+    // The fixed data folder: Data in the working folder the program starts in (the product's
+    // folder on a fixed drive, which a fresh install does not have).
     static QString PastaDadosFixa;
+    // A folder of the product beside the fixed data folder (Comerciais, filizola), so under the
+    // working folder.
+    static QString pastaDoProduto(const QString &nome);
     // How the process ends; tests record the code instead.
     static std::function<void(int)> encerrarProcesso;
 
