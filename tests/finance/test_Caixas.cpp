@@ -243,6 +243,7 @@ TEST_F(Caixas, BoxListReachesEveryEntry)
     j.btAplicar->click();
     EXPECT_EQ(coluna(j.qrCaixa(), "DESCRICAO"), QStringList{"RECEBIMENTO PARCELA 00000001"});
     EXPECT_EQ(j.lbSaldo->text(), "R$ 50,00");
+    capturar(j, "TfrmCaixaGeral-001");
 }
 
 // "&Detalhes da venda": an entry of no sale says so; a sale's entry opens its detail.
