@@ -144,6 +144,15 @@ private:
     std::unique_ptr<std::function<R(A...)>> m_anterior;
 };
 
+// A prompt answered with its empty answer for the holder's lifetime.
+template <typename R, typename... A>
+std::shared_ptr<void> cancelado(PontoModal<R(A...)> &ponto)
+{
+    auto r = std::make_shared<RoteiroModal<R(A...)>>(ponto);
+    r->semprePadrao(R{});
+    return r;
+}
+
 } // namespace
 
 // Every entry of the menus and the tool bar, with every prompt answered as a person who gives up
@@ -211,38 +220,18 @@ TEST_F(MenuJanelas, EveryEntrySurvivesRefusedAndCancelledPrompts)
     mensagens.semprePadrao(mrCancelar);
     RoteiroModal atencao(pontoMostrarAtencao);
     atencao.semprePadrao(mrCancelar);
-    RoteiroModal texto(pontoPedirTexto);
-    texto.semprePadrao(QString());
-    RoteiroModal autorizacao(pontoPedirAutorizacao);
-    autorizacao.semprePadrao(Autorizacao{});
+    // The other prompts give up: an empty answer, no pick, a refused supervisor.
+    const std::shared_ptr<void> cancelados[] = {
+        cancelado(pontoPedirTexto),       cancelado(pontoPedirAutorizacao),     cancelado(pontoInfHora),
+        cancelado(pontoPesquisarCST),     cancelado(pontoPesquisarCidade),      cancelado(pontoPesquisarNCM),
+        cancelado(pontoPesquisarOperacao), cancelado(pontoPesquisarProdutoPedido), cancelado(pontoPesquisarCFOP),
+        cancelado(pontoPesquisarProduto), cancelado(pontoEscolherArquivoFoto),  cancelado(pontoEscolherPastaImportacao),
+        cancelado(pontoAbrirFoto),        cancelado(pontoSelecionarPasta),      cancelado(pontoCaixaEntrada),
+        cancelado(pontoSelecionarArquivoNFe), cancelado(pontoEscolherFonte),    cancelado(pontoAbrirCancelada),
+        cancelado(pontoSelecionarCor),
+    };
     RoteiroModal login(pontoLogin);
     login.semprePadrao(true);
-    RoteiroModal hora(pontoInfHora);
-    hora.semprePadrao(std::nullopt);
-    RoteiroModal cst(pontoPesquisarCST), cidade(pontoPesquisarCidade), ncm(pontoPesquisarNCM),
-        operacao(pontoPesquisarOperacao), produtoPedido(pontoPesquisarProdutoPedido);
-    for (auto *r : {&cst, &cidade, &ncm, &operacao, &produtoPedido})
-        r->semprePadrao(std::nullopt);
-    RoteiroModal cfop(pontoPesquisarCFOP);
-    cfop.semprePadrao(std::nullopt);
-    RoteiroModal produto(pontoPesquisarProduto);
-    produto.semprePadrao(std::nullopt);
-    RoteiroModal foto(pontoEscolherArquivoFoto);
-    foto.semprePadrao(std::nullopt);
-    RoteiroModal pastaImportacao(pontoEscolherPastaImportacao);
-    pastaImportacao.semprePadrao(std::nullopt);
-    RoteiroModal abrirFoto(pontoAbrirFoto), pasta(pontoSelecionarPasta);
-    abrirFoto.semprePadrao(std::nullopt);
-    pasta.semprePadrao(std::nullopt);
-    RoteiroModal caixaEntrada(pontoCaixaEntrada), arquivoNFe(pontoSelecionarArquivoNFe);
-    caixaEntrada.semprePadrao(std::nullopt);
-    arquivoNFe.semprePadrao(std::nullopt);
-    RoteiroModal fonte(pontoEscolherFonte);
-    fonte.semprePadrao(std::nullopt);
-    RoteiroModal cancelada(pontoAbrirCancelada);
-    cancelada.semprePadrao(std::nullopt);
-    RoteiroModal cor(pontoSelecionarCor);
-    cor.semprePadrao(std::nullopt);
 
     for (const bool ruins : {true, false}) {
         datasRuins = ruins;
