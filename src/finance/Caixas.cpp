@@ -40,15 +40,19 @@ QStringList caixasDoCaixaDiario(fb::Conexao &conexao, const QString &caixaEstaca
             l << c;
     };
     acrescentar(caixaEstacao);
-    // Every code with entries, one index step per code (the table holds years of entries and a
-    // handful of codes).
+    // Every code with entries, one step down the CAIXA index per code (the table holds years of
+    // entries and a handful of codes; a DISTINCT would read them all). The plans are written out:
+    // left to itself the optimizer walks the index from its start at every step.
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, QStringLiteral("WITH RECURSIVE R (CX) AS (\n"
-                                    "    SELECT MIN(CAIXA) FROM TBCAIXA\n"
-                                    "    UNION ALL\n"
-                                    "    SELECT (SELECT MIN(C.CAIXA) FROM TBCAIXA C WHERE C.CAIXA > R.CX) FROM R\n"
-                                    "    WHERE R.CX IS NOT NULL)\n"
-                                    "SELECT CX FROM R WHERE CX IS NOT NULL"));
+    fb::Comando c(t, QStringLiteral(
+        "WITH RECURSIVE R (CX) AS (\n"
+        "    SELECT (SELECT FIRST 1 C.CAIXA FROM TBCAIXA C WHERE C.CAIXA > ''\n"
+        "            PLAN (C ORDER IX_TBCAIXA_CAIXA INDEX (IX_TBCAIXA_CAIXA)) ORDER BY C.CAIXA) FROM RDB$DATABASE\n"
+        "    UNION ALL\n"
+        "    SELECT (SELECT FIRST 1 C.CAIXA FROM TBCAIXA C WHERE C.CAIXA > R.CX\n"
+        "            PLAN (C ORDER IX_TBCAIXA_CAIXA INDEX (IX_TBCAIXA_CAIXA)) ORDER BY C.CAIXA) FROM R\n"
+        "    WHERE R.CX IS NOT NULL)\n"
+        "SELECT CX FROM R WHERE CX IS NOT NULL"));
     c.executar();
     QStringList comEntradas;
     while (c.proximo())
