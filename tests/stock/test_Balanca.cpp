@@ -111,6 +111,7 @@ TEST_F(BalancaTeste, JanelaGeraGravaEAvisa)
     janela.btGerar->click(); // twice: the same file, no line repeated
     EXPECT_EQ(lerArquivo(filizola), kFilizola);
     EXPECT_EQ(janela.Memo1->document()->lineCount(), 4);
+    capturarEstoque(janela, QStringLiteral("TfrmProdutoseCodigos"));
     EXPECT_EQ(std::get<0>(mensagens.chamadas().back()), QStringLiteral("Produtos não enviados à balança:"));
     EXPECT_EQ(std::get<2>(mensagens.chamadas().back()), QStringLiteral("0050"));
     janela.show();
