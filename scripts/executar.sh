@@ -9,7 +9,7 @@ bash scripts/dependencias.sh
 CORVANTEL_ALVOS="corvantel corvantel-criarbanco" bash scripts/compilar.sh
 programa="$raiz/build/src/app"
 trabalho="${CORVANTEL_PASTA:-$HOME/Corvantel}"
-caixa="${CORVANTEL_CAIXA:-001}"
+caixa="${CORVANTEL_CAIXA:-CAIXA001}"
 mkdir -p "$trabalho/Dados" "$trabalho/bin" "$programa/data"
 if [ ! -f "$trabalho/Dados/BDCORVANTEL.FDB" ]; then
   "$programa/corvantel-criarbanco" --caixa "$caixa" \

@@ -342,6 +342,8 @@ std::vector<LinhaLancador> montarLinhas()
                  }});
     t.push_back({"RelPedidos1", "TfrmConsPedidos", [](Lancamento &l) {
                      const auto p = l.periodo(Zero);
+                     if (!p) // dates that are no dates: the message was shown, no report
+                         return;
                      JanelaLancada &j = l.janela();
                      j.definirSql(u("qrPadrao"), linhas({"select * from TBPEDIDOS", "where data between :DI and :DF",
                                                          "and entregue <> :STATUS"}));
@@ -412,7 +414,7 @@ std::vector<LinhaLancador> montarLinhas()
                      JanelaLancada &j = l.janela();
                      const QString cod = textoEscolha(*cli, u("COD"));
                      j.definirSql(u("qrPadrao"), linhas({"select * from tbvendas",
-                                                         "where cliente = :CLI and data between :DI and :DF",
+                                                         "where cliente = :CLI and data between :DI and :DF and cancelada = 'N'",
                                                          "ORDER BY DATA"}));
                      param(j, "qrPadrao", "CLI", cod);
                      periodoEm(j, "qrPadrao", *p);
@@ -425,6 +427,8 @@ std::vector<LinhaLancador> montarLinhas()
                      if (!cli)
                          return;
                      const auto p = l.periodo(Zero);
+                     if (!p) // dates that are no dates: the message was shown, no report
+                         return;
                      JanelaLancada &j = l.janela();
                      const QString cod = textoEscolha(*cli, u("COD"));
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERÍODO: ", *p, " A "));
@@ -463,6 +467,8 @@ std::vector<LinhaLancador> montarLinhas()
                      if (!vd)
                          return;
                      const auto p = l.periodo(Zero);
+                     if (!p) // dates that are no dates: the message was shown, no report
+                         return;
                      JanelaLancada &j = l.janela();
                      j.definirSql(u("qrPadrao"),
                                   linhas({"select produto, sum(quantidade),sum(total), sum(VALORCOMISSAO) from vw_comissao",

@@ -317,6 +317,7 @@ void iniciarPrograma()
     // The order is fixed: each window takes its place in this list.
     frmPrincipal = new TfrmPrincipal;   // finds the data folder; touches no database
     dmDados = new TdmDados;             // reads Config.dat and connects
+    frmPrincipal->encerrarAoReceberSinal(); // after the engine set its own handlers
     fb::Conexao &bd = dmDados->BDCorvantel;
     const QString caixa = dmDados->caixa();
     criar(frmInformacao, new TfrmInformacao(frmPrincipal));

@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     p.addPositionalArgument(QStringLiteral("principal"), QStringLiteral("BDCORVANTEL.FDB: caminho, ou servidor:caminho"));
     p.addPositionalArgument(QStringLiteral("auxiliar"), QStringLiteral("BDAuxiliar.FDB: caminho, ou servidor:caminho"));
     const QCommandLineOption caixa(QStringLiteral("caixa"), QStringLiteral("Caixa desta estação."), QStringLiteral("codigo"),
-                                   QStringLiteral("001"));
+                                   QStringLiteral("CAIXA001"));
     const QCommandLineOption refdata(QStringLiteral("refdata"), QStringLiteral("Pasta das tabelas IBGE, NCM, CFOP e CST."),
                                      QStringLiteral("pasta"), QStringLiteral(CORVANTEL_REFDATA_DIR));
     const QCommandLineOption semRefdata(QStringLiteral("sem-refdata"), QStringLiteral("Não carrega as tabelas de referência."));

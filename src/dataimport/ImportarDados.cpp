@@ -154,8 +154,7 @@ QString codigoProduto(const QString &codProd)
 
 QString pastaComerciais()
 {
-    const QString produto = QFileInfo(QDir::cleanPath(TfrmPrincipal::PastaDadosFixa)).path();
-    return QDir(produto).filePath(QStringLiteral("Comerciais"));
+    return TfrmPrincipal::pastaDoProduto(QStringLiteral("Comerciais"));
 }
 
 ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)

@@ -5,7 +5,9 @@
 #include "shell/untRotinas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -32,6 +34,13 @@ TfrmImportarQuirno::TfrmImportarQuirno(fb::Conexao &conexao, QWidget *parent) : 
     topo->addWidget(btProdutos);
     topo->addStretch(1);
     v->addLayout(topo);
+    // The folder is made here when missing, so the shop sees where to put ESTOQUE.DBF.
+    const QString pasta = ImportarDados::pastaComerciais();
+    QDir().mkpath(pasta);
+    lbPasta = new QLabel(QStringLiteral("Pasta: ") + QDir::toNativeSeparators(pasta), this);
+    lbPasta->setObjectName(QStringLiteral("lbPasta"));
+    lbPasta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(lbPasta);
     v->addWidget(Memo1, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -16,6 +17,7 @@ public:
     explicit TfrmImportarQuirno(fb::Conexao &conexao, QWidget *parent = nullptr);
 
     QPushButton *btProdutos;
+    QLabel *lbPasta; // where ESTOQUE.DBF is read
     QPlainTextEdit *Memo1;
     QPushButton *btFechar;
     QStatusBar *StatusBar1;

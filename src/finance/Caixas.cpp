@@ -28,12 +28,38 @@ const QString SqlContasCartao =
     QStringLiteral("select *  from TBCARTOESCONTAS where vencimento between :DI and :DF and cartao = :card and "
                    "pago <> 'C' order by vencimento");
 
-QStringList caixasDoCaixaDiario()
+QStringList caixasDoCaixaDiario(fb::Conexao &conexao, const QString &caixaEstacao)
 {
     QStringList l{CaixaTodos};
     for (int i = 1; i <= 9; ++i)
         l << QStringLiteral("CAIXA00%1").arg(i);
     l << QStringLiteral("CAIXA000");
+    const auto acrescentar = [&l](const QString &caixa) {
+        const QString c = caixa.trimmed();
+        if (!c.isEmpty() && !l.contains(c))
+            l << c;
+    };
+    acrescentar(caixaEstacao);
+    // Every code with entries, one step down the CAIXA index per code (the table holds years of
+    // entries and a handful of codes; a DISTINCT would read them all). The plans are written out:
+    // left to itself the optimizer walks the index from its start at every step.
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral(
+        "WITH RECURSIVE R (CX) AS (\n"
+        "    SELECT (SELECT FIRST 1 C.CAIXA FROM TBCAIXA C WHERE C.CAIXA > ''\n"
+        "            PLAN (C ORDER IX_TBCAIXA_CAIXA INDEX (IX_TBCAIXA_CAIXA)) ORDER BY C.CAIXA) FROM RDB$DATABASE\n"
+        "    UNION ALL\n"
+        "    SELECT (SELECT FIRST 1 C.CAIXA FROM TBCAIXA C WHERE C.CAIXA > R.CX\n"
+        "            PLAN (C ORDER IX_TBCAIXA_CAIXA INDEX (IX_TBCAIXA_CAIXA)) ORDER BY C.CAIXA) FROM R\n"
+        "    WHERE R.CX IS NOT NULL)\n"
+        "SELECT CX FROM R WHERE CX IS NOT NULL"));
+    c.executar();
+    QStringList comEntradas;
+    while (c.proximo())
+        comEntradas << c.campo(0).texto();
+    t.commit();
+    for (const QString &cx : comEntradas)
+        acrescentar(cx);
     return l;
 }
 

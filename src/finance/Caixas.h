@@ -19,8 +19,9 @@
 
 inline const QString CaixaTodos = QStringLiteral("TODOS");
 
-// The daily view's fixed list: "TODOS", "CAIXA001" ... "CAIXA009", "CAIXA000".
-QStringList caixasDoCaixaDiario();
+// The daily view's list: "TODOS", "CAIXA001" ... "CAIXA009", "CAIXA000", then the workstation's
+// own cash box and every other code that has entries, so that no entry is out of reach.
+QStringList caixasDoCaixaDiario(fb::Conexao &conexao, const QString &caixaEstacao);
 
 // The day's entries of a cash box (every box for "TODOS"), change given back to a customer left
 // out; by ID for the view, by COD for the printed report.

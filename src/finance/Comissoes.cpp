@@ -1,12 +1,15 @@
 #include "finance/Comissoes.h"
 
+#include "finance/Vendas.h"
+
 // An empty amount, rate, form or flag must not stop the sum nor hide a line: rows where the
 // till left them empty count as a line of 0 or as not cancelled.
 const QString SqlComissoesVenda = QStringLiteral(
     "select p.*, cast(p.VALOR as double precision) * cast(p.COMISSAO as double precision) / 100 as VALCOMISSAO "
     "from TBVENDASPAG p where (p.data between :DI and :DF) and (p.Vendedor = :VEND) "
     "AND coalesce(p.CANCELADA, 'N') <> 'S' and coalesce(p.FORMA, '') <> 'CREDIARIO' "
-    "and coalesce(p.FORMA, '') <> 'TROCA' order by p.data desc, p.cod desc");
+    "and coalesce(p.FORMA, '') <> 'TROCA' and ") + sqlPagamentoDeVendaValida(QStringLiteral("p")) +
+    QStringLiteral(" order by p.data desc, p.cod desc");
 
 const QString SqlComissoesParcelas = QStringLiteral(
     "select c.*, (select l.NOME from TBCLIENTES l where l.COD = c.CLIENTE) as NOME, "

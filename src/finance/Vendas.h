@@ -42,6 +42,15 @@ enum class ResultadoCancelamento {
 inline const QString MensagemJaCancelada = QStringLiteral("Esta venda já foi cancelada");
 inline const QString HistoricoCompraCancelada = QStringLiteral("COMPRA CANCELADA");
 
+// Cancelling keeps a sale's payment lines as they were, so they are read with their sale's state:
+// the condition that leaves out the lines of a sale recorded cancelled, for payment lines under
+// the given alias (or table name).
+inline QString sqlPagamentoDeVendaValida(const QString &linhas)
+{
+    return QStringLiteral("not exists (select 1 from TBVENDAS VC where VC.COD = %1.VENDA and VC.CANCELADA = 'S')")
+        .arg(linhas);
+}
+
 // In one transaction of its own, committed at once or rolled back whole (a lock or any error goes
 // up, nothing written): CANCELADA "S" (only from "N"), the open instalments (PAGO "N") of the
 // sale "C", its card receivables "C", and one "COMPRA CANCELADA" credit per current-account

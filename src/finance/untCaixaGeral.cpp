@@ -56,8 +56,6 @@ TfrmCaixaGeral::TfrmCaixaGeral(fb::Conexao &conexao, QWidget *parent) : QDialog(
     auto *filtro = new QHBoxLayout;
     cbCaixa = new QComboBox(this);
     cbCaixa->setObjectName(QStringLiteral("cbCaixa"));
-    cbCaixa->addItems(caixasDoCaixaDiario());
-    cbCaixa->setCurrentText(QStringLiteral("CAIXA001"));
     dtData = new QDateEdit(this);
     dtData->setObjectName(QStringLiteral("dtData"));
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -170,6 +168,13 @@ void TfrmCaixaGeral::aplicar(const QString &caixa, const QDate &dia)
 void TfrmCaixaGeral::FormShow()
 {
     dtData->setDate(Ambiente::hoje());
+    try {
+        cbCaixa->addItems(caixasDoCaixaDiario(m_conexao, dmDados ? dmDados->caixa() : QString()));
+    } catch (const std::exception &e) {
+        avisarErro(u("Erro ao consultar o caixa"), e);
+        return;
+    }
+    cbCaixa->setCurrentText(QStringLiteral("CAIXA001"));
     aplicar(cbCaixa->currentText(), dtData->date());
 }
 

@@ -242,6 +242,11 @@ void TfrmConsultaVendas::CancelarVenda()
             MostrarMensagem(QStringLiteral("Venda não encontrada"));
             break;
         }
+    } catch (const fb::ErroBloqueio &e) {
+        // Another workstation is cancelling or changing it right now: nothing was written.
+        registrarNoLog(e);
+        MostrarMensagem(QStringLiteral("Erro ao cancelar a venda"), QString(),
+                        QStringLiteral("Esta venda está sendo alterada em outra estação. Tente novamente."));
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Erro ao cancelar a venda"), e);
     }

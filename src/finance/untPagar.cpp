@@ -187,6 +187,12 @@ void TfrmPagar::btPagarClick()
         MostrarMensagem(MensagemContaFechada);
         done(QDialog::Rejected);
         return;
+    } catch (const fb::ErroBloqueio &e) {
+        // Another workstation is paying or changing it right now: nothing was written.
+        registrarNoLog(e);
+        MostrarMensagem(QStringLiteral("Não foi possível gravar o pagamento"), QString(),
+                        QStringLiteral("Esta conta está sendo alterada em outra estação. Tente novamente."));
+        return;
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível gravar o pagamento"), e);
         return;

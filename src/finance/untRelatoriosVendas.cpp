@@ -1,5 +1,7 @@
 #include "finance/untRelatoriosVendas.h"
 
+#include "finance/Vendas.h"
+
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
@@ -84,7 +86,8 @@ namespace {
 QString somaPagamentos(const char *condicao)
 {
     return linhasSql({"SELECT sum(VALOR) from TBVENDASPAG", "where (DATA BETWEEN :DI and  :DF)"}) + u("\n") +
-           u(condicao) + u("\nand CX LIKE :CAIXA and ((cancelada is null) or (cancelada = 'N'))");
+           u(condicao) + u("\nand CX LIKE :CAIXA and ((cancelada is null) or (cancelada = 'N'))\nand ") +
+           sqlPagamentoDeVendaValida(u("TBVENDASPAG"));
 }
 
 QString somaNFe(const char *condicao)
@@ -241,8 +244,8 @@ TfrmRelCaixaPorMes::TfrmRelCaixaPorMes(fb::Conexao &conexao, QString caixa)
 {
     titulo = u("RESUMO DE VENDAS - APURAÇÃO MENSAL");
     qrPadrao = linhasSql({"SELECT extract(month from data), extract(year from data),  sum(VALOR) from TBVENDASPAG",
-                          "where ((cancelada is null) or (cancelada = 'N')) and forma <> 'TROCA'", "group by 1, 2",
-                          "order by 2,1"});
+                          "where ((cancelada is null) or (cancelada = 'N')) and forma <> 'TROCA'"}) +
+               u("\nand ") + sqlPagamentoDeVendaValida(u("TBVENDASPAG")) + u("\ngroup by 1, 2\norder by 2,1");
     zebrado = RegraZebrado::ConformeOpcaoLida;
     ColunaRelatorio mes{u("MES / "), QString(), 20};
     mes.calculo = [](const rel::Contexto &c) { return c.tabela->valor(c.linha, 0).toString(); };
@@ -299,7 +302,8 @@ TfrmRelVendasCliente::TfrmRelVendasCliente(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO DE VENDAS AO CLIENTE");
-    qrPadrao = linhasSql({"select * from tbvendas", "where cliente = :CLI and data between :DI and :DF", "ORDER BY DATA"});
+    qrPadrao = linhasSql({"select * from tbvendas", "where cliente = :CLI and data between :DI and :DF and cancelada = 'N'",
+                          "ORDER BY DATA"});
     colunas = {colTexto("VENDA", "COD", 20),
                numero("DATA", "DATA", 22, "dd/mm/yyyy"),
                numero("HORA", "HORA", 18, "hh:mm:ss"),
@@ -583,6 +587,7 @@ TfrmRelVendasMonofasico::TfrmRelVendasMonofasico(fb::Conexao &conexao, QString c
                           "inner join tbvendasdet d on d.venda = v.cod",
                           "inner join tbprodutos p on p.cod = d.produto",
                           "where v.data between :di and :df and v.doc_tipo = 'V' and p.cstpis = '04'",
+                          "and v.cancelada = 'N' and d.cancelada = 'N'",
                           "group by p.ncm"});
     colunas = {colTexto("COD NCM", "NCM", 40), numero("VALOR VENDIDO", "TOTAL", 50, "R$ #,##0.00")};
     totais = {{u("TOTAL: "), u("TOTAL"), MoedaLocal}};

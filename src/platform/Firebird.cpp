@@ -437,6 +437,13 @@ Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transac
     }
     if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
         throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
+    // The widths as declared: binding a value rewrites the descriptor with the value's own type.
+    m_limiteCaracteres.assign(m_entrada->sqld, -1);
+    for (int i = 0; i < m_entrada->sqld; ++i) {
+        const XSQLVAR &v = m_entrada->sqlvar[i];
+        if ((tipoBase(v) == SQL_TEXT || tipoBase(v) == SQL_VARYING) && (v.sqlsubtype & 0xFF) == CharsetUtf8)
+            m_limiteCaracteres[i] = v.sqllen / 4;
+    }
     prepararSaida();
     liberar.pronto = true;
 }
@@ -583,6 +590,19 @@ void Comando::ligarParametros()
             buf.assign(static_cast<std::size_t>(v.sqllen) + 8, 0);
             v.sqltype = static_cast<short>(declarado | 1);
         } else if (auto s = std::get_if<QString>(&valor)) {
+            // The server would count a UTF8 text's length in its own units; the user counts
+            // characters (blanks at the end are cut, as the server cuts them).
+            if (const int limite = m_limiteCaracteres[i]; limite >= 0 && s->size() > limite) {
+                qsizetype fim = s->size();
+                while (fim > 0 && s->at(fim - 1) == u' ')
+                    --fim;
+                const qsizetype caracteres = QStringView(*s).left(fim).toUcs4().size();
+                if (caracteres > limite)
+                    throw ErroTextoLongo(
+                        QStringLiteral("Texto maior do que o campo do banco de dados permite (limite %1, informado %2).")
+                            .arg(limite)
+                            .arg(caracteres));
+            }
             comoBytes(s->toUtf8(), CharsetUtf8);
         } else if (auto b = std::get_if<QByteArray>(&valor)) {
             comoBytes(*b, (declarado == SQL_TEXT || declarado == SQL_VARYING) ? v.sqlsubtype : CharsetOctets);

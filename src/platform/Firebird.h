@@ -243,6 +243,7 @@ private:
     std::vector<char> m_bufferSaida;
     std::vector<short> m_indSaida;
     std::vector<QString> m_nomesParametros;            // one per '?' in order
+    std::vector<int> m_limiteCaracteres;               // per '?': a UTF8 text's width in characters, or -1
     QHash<QString, Valor> m_valores;                   // by upper-case name
     std::vector<std::vector<char>> m_bufferEntrada;    // storage of bound values
     std::vector<short> m_indEntrada;

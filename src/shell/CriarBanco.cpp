@@ -72,11 +72,19 @@ QStringList scriptsDoBanco(const QString &banco)
 
 void criarCaixa(fb::Conexao &principal, const QString &caixa)
 {
-    fb::Transacao t(principal);
-    fb::Comando c(t, QStringLiteral("UPDATE OR INSERT INTO TBOPCOES (CAIXA) VALUES (:CAIXA) MATCHING (CAIXA)"));
-    c.definir(QStringLiteral("CAIXA"), caixa);
-    c.executar();
-    t.commit();
+    // An existing row is left untouched (no new record version to conflict with an edit of the
+    // options); two workstations starting at once meet on the primary key, and the loser's row is
+    // the winner's.
+    try {
+        fb::Transacao t(principal);
+        fb::Comando c(t, QStringLiteral("INSERT INTO TBOPCOES (CAIXA) SELECT CAST(:CAIXA AS VARCHAR(8)) FROM RDB$DATABASE\n"
+                                        "WHERE NOT EXISTS (SELECT 1 FROM TBOPCOES WHERE CAIXA = :CAIXA)"));
+        c.definir(QStringLiteral("CAIXA"), caixa);
+        c.executar();
+        t.commit();
+    } catch (const fb::ErroChaveDuplicada &) {
+    } catch (const fb::ErroBloqueio &) {
+    }
 }
 
 void gravarSegredo(fb::Conexao &principal)

@@ -20,7 +20,8 @@ QStringList scriptsDoBanco(const QString &banco);
 // Creates both databases. Fails if a file already exists; a failure names the script and statement.
 void criarBancos(const OpcoesCriacao &opcoes);
 
-// Gives a cash box its option row (nothing when it has one).
+// Gives a cash box its option row, with the columns' defaults (nothing when it has one). One short
+// transaction; two workstations starting at once make one row.
 void criarCaixa(fb::Conexao &principal, const QString &caixa);
 
 // Draws this installation's secret (the supervisor dialog's daily override code comes from it).

@@ -1,6 +1,7 @@
 #include "shell/untDados.h"
 
 #include "platform/Ambiente.h"
+#include "shell/CriarBanco.h"
 #include "shell/untStringCollection.h"
 
 #include <QElapsedTimer>
@@ -157,6 +158,10 @@ void TdmDados::conectarPrincipal()
     conectarVerificando(BDCorvantel, m_config.CAMINHO,
                         {QStringLiteral("TBCODIGOS2"), QStringLiteral("TBOPCOES"), QStringLiteral("TBOPCOESGERAIS"),
                          QStringLiteral("TBUSER")});
+    // A workstation on a cash box the database does not know yet gets its option row now, or it
+    // could never save its settings.
+    if (!caixa().trimmed().isEmpty())
+        criarCaixa(BDCorvantel, caixa().trimmed());
 }
 
 void TdmDados::conectarAuxiliar()

@@ -3,12 +3,14 @@
 #include "platform/Ambiente.h"
 #include "platform/ProtecaoTela.h"
 #include "shell/FigurasBotoes.h"
+#include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
 #include "shell/untSenha.h"
 
 #include <QCloseEvent>
+#include <QSocketNotifier>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -23,15 +25,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 bool ModoPAF = false;
 bool UsarCadProdAnt = false;
 
 TfrmPrincipal *frmPrincipal = nullptr;
 
-QString TfrmPrincipal::PastaDadosFixa = QStringLiteral("/opt/Corvantel/Data");
+QString TfrmPrincipal::PastaDadosFixa = QDir::current().filePath(QStringLiteral("Data"));
+
+QString TfrmPrincipal::pastaDoProduto(const QString &nome)
+{
+    return QDir(QFileInfo(QDir::cleanPath(PastaDadosFixa)).path()).filePath(nome);
+}
 
 std::function<void(int)> TfrmPrincipal::encerrarProcesso = [](int codigo) {
     // At once: what is still open is released by the end of the process.
@@ -558,7 +569,52 @@ void TfrmPrincipal::closeEvent(QCloseEvent *e)
 
 void TfrmPrincipal::FinalizarSistema() { executarFinalizacao(); }
 
-void TfrmPrincipal::executarFinalizacao()
+namespace {
+
+// The handler only writes the signal's number to a socket; the main loop reads it and ends the
+// program there (nothing else is safe inside a signal handler).
+int g_sinais[2] = {-1, -1};
+
+void aoReceberSinal(int sinal)
+{
+    const char c = static_cast<char>(sinal);
+    [[maybe_unused]] const ssize_t escrito = ::write(g_sinais[1], &c, 1);
+}
+
+} // namespace
+
+void TfrmPrincipal::encerrarAoReceberSinal()
+{
+    if (g_sinais[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_sinais) != 0) {
+        registrarNoLog(QStringLiteral("Não foi possível tratar os sinais de término do sistema."));
+        return;
+    }
+    auto *aviso = new QSocketNotifier(g_sinais[0], QSocketNotifier::Read, this);
+    connect(aviso, &QSocketNotifier::activated, this, [this] {
+        char c = 0;
+        int sinal = 0;
+        while (::read(g_sinais[0], &c, 1) == 1)
+            sinal = c;
+        if (sinal)
+            finalizarPorSinal(sinal);
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = aoReceberSinal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void TfrmPrincipal::finalizarPorSinal(int sinal)
+{
+    registrarNoLog(QStringLiteral("Corvantel finalizado pelo sistema (sinal %1); o trabalho não confirmado foi desfeito.")
+                       .arg(sinal == SIGTERM ? QStringLiteral("SIGTERM") : sinal == SIGINT ? QStringLiteral("SIGINT")
+                                                                                          : QString::number(sinal)));
+    executarFinalizacao(true);
+}
+
+void TfrmPrincipal::executarFinalizacao(bool desfazer)
 {
     // Each step on its own: a failure never keeps the next one from running.
     const auto passo = [](const std::function<void()> &f) {
@@ -567,8 +623,12 @@ void TfrmPrincipal::executarFinalizacao()
         } catch (...) {
         }
     };
-    passo([] {
-        if (dmDados)
+    passo([desfazer] {
+        if (!dmDados)
+            return;
+        if (desfazer)
+            dmDados->BDTrans.rollback();
+        else
             dmDados->BDTrans.commit();
     });
     passo([] {

@@ -124,11 +124,21 @@ public:
     // data module, end the process with code 0. Each step runs even when the one before failed.
     void FinalizarSistema();
 
+    // SIGTERM (a logout or shutdown of the desktop) and SIGINT end the program as "Sair" does,
+    // without the question: the shared transaction is rolled back (nobody confirmed that work), the
+    // log says why, exit code 0. Installed once the database is open, in place of the embedded
+    // engine's own handler, which would detach and leave the windows running with no database.
+    void encerrarAoReceberSinal();
+
     // A start-up window that the shutdown frees, in the order of the calls, before the data module.
     void liberarAoFinalizar(std::function<void()> liberar);
 
-    // The fixed data folder (the product's folder on a fixed drive).
+    // The fixed data folder: Data in the working folder the program starts in (the product's
+    // folder on a fixed drive, which a fresh install does not have).
     static QString PastaDadosFixa;
+    // A folder of the product beside the fixed data folder (Comerciais, filizola), so under the
+    // working folder.
+    static QString pastaDoProduto(const QString &nome);
     // How the process ends; tests record the code instead.
     static std::function<void(int)> encerrarProcesso;
 
@@ -142,7 +152,8 @@ private:
     void criarComponentes();
     void FormCreate();
     void Image1DblClick();
-    void executarFinalizacao();
+    void executarFinalizacao(bool desfazer = false);
+    void finalizarPorSinal(int sinal);
     bool exigirEmpresa();
     void carregarLogo();
     // Steps of the options; `avisar` shows the taxation warning (the start only).

@@ -88,8 +88,9 @@ QByteArray conteudoArquivoBalanca(const QStringList &linhas)
 QString caminhoArquivoBalanca(ModeloBalanca modelo)
 {
     if (modelo == ModeloBalanca::Filizola) {
-        const QString produto = QFileInfo(QDir::cleanPath(TfrmPrincipal::PastaDadosFixa)).path();
-        return QDir(produto).filePath(QStringLiteral("filizola/cadtxt.txt"));
+        const QString pasta = TfrmPrincipal::pastaDoProduto(QStringLiteral("filizola"));
+        QDir().mkpath(pasta);
+        return QDir(pasta).filePath(QStringLiteral("cadtxt.txt"));
     }
     return QDir(Ambiente::pastaTrabalho()).filePath(QStringLiteral("mgv5/TXITENS.TXT"));
 }

@@ -8,7 +8,9 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,17 @@ TfrmProdutoseCodigos::TfrmProdutoseCodigos(fb::Conexao &conexao, QWidget *parent
     hm->addWidget(rbToledo);
     hm->addStretch();
     v->addWidget(modelo);
+    // Where the chosen model's file goes, so the shop can point the scale's software at it.
+    lbArquivo = new QLabel(this);
+    lbArquivo->setObjectName(QStringLiteral("lbArquivo"));
+    lbArquivo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(lbArquivo);
+    connect(grupo, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *b, bool marcado) {
+        if (marcado)
+            lbArquivo->setText(QStringLiteral("Arquivo: ") +
+                               QDir::toNativeSeparators(caminhoArquivoBalanca(
+                                   b == rbFilizola ? ModeloBalanca::Filizola : ModeloBalanca::Toledo)));
+    });
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -21,6 +22,7 @@ public:
     QTableWidget *grade;
     QRadioButton *rbFilizola;
     QRadioButton *rbToledo;
+    QLabel *lbArquivo; // the chosen model's file
     QPlainTextEdit *Memo1; // the lines generated
     QPushButton *btGerar;
     QPushButton *btImprimir;

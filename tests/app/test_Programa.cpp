@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -93,6 +95,52 @@ TEST_F(Programa, StartsAndShowsTheMainWindowThenShutsDown)
     EXPECT_EQ(frmPesNCM, nullptr);
     EXPECT_EQ(frmAguarde, nullptr);
     TfrmPrincipal::encerrarProcesso = encerrar;
+    Ambiente::definirPastaPrograma({});
+}
+
+// A desktop logout or shutdown (SIGTERM), or Ctrl+C (SIGINT), ends the program as "Sair" does,
+// without the question: the shared transaction's unconfirmed work rolled back, the log written,
+// code 0. The embedded engine's own handler would have detached and left the window running.
+TEST_F(Programa, TerminationSignalEndsTheProgramAsSairDoes)
+{
+    escreverConfig();
+    QDir(pasta.path()).mkdir(QStringLiteral("data"));
+    Ambiente::definirPastaPrograma(pasta.path());
+    const auto encerrar = TfrmPrincipal::encerrarProcesso;
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    RoteiroModal login(pontoLogin);
+    login.semprePadrao(true);
+    const auto mostrar = TAppException::mostrarErro;
+    QStringList erros;
+    TAppException::mostrarErro = [&](const QString &m) { erros << m; };
+    executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (NOME_EMPRESA, CNPJ) VALUES ('LOJA MODELO LTDA', '11222333000181')"));
+    for (const auto &[sinal, nome] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(nome);
+        std::optional<int> codigo;
+        TfrmPrincipal::encerrarProcesso = [&](int c) { codigo = c; };
+        iniciarPrograma();
+        ASSERT_NE(dmDados, nullptr);
+        dmDados->BDTrans.iniciar();
+        {
+            fb::Comando c(dmDados->BDTrans, QStringLiteral("INSERT INTO TBCAIXAS (COD, DESCRICAO) VALUES ('00000009', "
+                                                           "'NAO CONFIRMADO')"));
+            c.executar();
+        }
+        std::raise(sinal);
+        for (int i = 0; i < 100 && !codigo; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(codigo, 0);
+        EXPECT_EQ(dmDados, nullptr);
+        EXPECT_TRUE(mensagens.chamadas().empty()); // no question
+        EXPECT_TRUE(erros.isEmpty()) << qPrintable(erros.join(u'\n'));
+        delete frmPrincipal;
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXAS")), QStringLiteral("0"));
+        QFile log(Ambiente::arquivoTrabalho(QStringLiteral("Cvterros.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QLatin1String(nome)));
+    }
+    TfrmPrincipal::encerrarProcesso = encerrar;
+    TAppException::mostrarErro = mostrar;
     Ambiente::definirPastaPrograma({});
 }
 

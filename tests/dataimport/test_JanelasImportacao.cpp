@@ -96,3 +96,17 @@ TEST_F(JanelasImportacao, ImportarQuirnoDaPastaComerciais)
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS WHERE COD = '00000002'")), QStringLiteral("ACUCAR CRISTAL"));
     capturar(j, QStringLiteral("importarquirno.png"));
 }
+
+// On a fresh install the folder Comerciais is missing: the window makes it in the working folder
+// and shows where the stock table goes.
+TEST_F(JanelasImportacao, ComerciaisFolderIsMadeAndShown)
+{
+    const QString anterior = TfrmPrincipal::PastaDadosFixa;
+    TfrmPrincipal::PastaDadosFixa = QDir(pasta.path()).filePath(QStringLiteral("Data"));
+    const QString comerciais = QDir(pasta.path()).filePath(QStringLiteral("Comerciais"));
+    ASSERT_FALSE(QDir(comerciais).exists());
+    TfrmImportarQuirno j(*db);
+    TfrmPrincipal::PastaDadosFixa = anterior;
+    EXPECT_TRUE(QDir(comerciais).exists());
+    EXPECT_EQ(j.lbPasta->text(), QStringLiteral("Pasta: ") + QDir::toNativeSeparators(comerciais));
+}

@@ -7,6 +7,7 @@
 #include "finance/untRelVendasCartao.h"
 #include "finance/untResumoDeCaixa.h"
 #include "credit/GradeCobranca.h"
+#include "credit/LancarNoCaixa.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/Ambiente.h"
@@ -201,6 +202,48 @@ TEST_F(Caixas, ChangeHiddenInDailyListsShownInPeriodReport)
     EXPECT_TRUE(contem(todas, "Débitos: R$ 27,00"));
     EXPECT_TRUE(contem(todas, "Créditos: R$ 235,00"));
     EXPECT_TRUE(contem(todas, "PAG.: 1"));
+}
+
+// A receipt writes the workstation's own box ("001" on an older set-up) into TBCAIXA: the list
+// offers it, and every other code with entries, once each after the fixed codes; choosing it shows
+// the entry and its balance.
+TEST_F(Caixas, BoxListReachesEveryEntry)
+{
+    executar("UPDATE OR INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES ('CAIXA', 100) MATCHING (TABELA)");
+    {
+        fb::Transacao t(*db);
+        LancamentoCaixa l;
+        l.descricao = QStringLiteral("RECEBIMENTO PARCELA 00000001");
+        l.tipo = QStringLiteral("DINHEIRO");
+        l.conta = QStringLiteral("CREDITO");
+        l.valor = Decimal::deInteiro(50);
+        ASSERT_TRUE(LancarNoCaixa(t, l, ConferirCaixa::Sim, QStringLiteral("001"), QStringLiteral("ADMIN")));
+        t.commit();
+    }
+    entrada("00000008", 8, "LOJA2", "VENDA 13", Ontem, "DINHEIRO", "CREDITO", "5.00", "N", "");
+    const QStringList fixa{"TODOS",    "CAIXA001", "CAIXA002", "CAIXA003", "CAIXA004", "CAIXA005",
+                           "CAIXA006", "CAIXA007", "CAIXA008", "CAIXA009", "CAIXA000"};
+    const struct {
+        const char *estacao;
+        QStringList depois; // after the fixed codes
+    } casos[] = {
+        {"001", {"001", "LOJA2"}},
+        {"CAIXA002", {"001", "LOJA2"}},
+        {"007", {"007", "001", "LOJA2"}}, // a box with no entries yet
+        {"", {"001", "LOJA2"}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(caixasDoCaixaDiario(*db, QString::fromLatin1(c.estacao)), fixa + c.depois) << c.estacao;
+
+    TfrmCaixaGeral j(*db);
+    j.show();
+    EXPECT_EQ(j.cbCaixa->currentText(), "CAIXA001");
+    EXPECT_EQ(j.cbCaixa->findText("001"), fixa.size());
+    j.cbCaixa->setCurrentText("001");
+    j.btAplicar->click();
+    EXPECT_EQ(coluna(j.qrCaixa(), "DESCRICAO"), QStringList{"RECEBIMENTO PARCELA 00000001"});
+    EXPECT_EQ(j.lbSaldo->text(), "R$ 50,00");
+    capturar(j, "TfrmCaixaGeral-001");
 }
 
 // "&Detalhes da venda": an entry of no sale says so; a sale's entry opens its detail.

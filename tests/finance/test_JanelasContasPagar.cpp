@@ -215,6 +215,30 @@ TEST_F(JanelasContasPagar, PayTheCurrentBill)
     EXPECT_EQ(exibir.chamadas().size(), 1u);
 }
 
+// Two workstations paying the same bill: the one that finds it held by the other reads why in
+// Portuguese, nothing is written, and the window stays open to try again.
+TEST_F(JanelasContasPagar, BillHeldByAnotherWorkstationSaysSo)
+{
+    auto outra = novaConexao();
+    fb::Transacao pagando(*outra);
+    fb::Comando c(pagando, "UPDATE TBCONTASPAGAR SET PAGO = 'S' WHERE COD = '00000004'");
+    c.executar();
+    const auto conta = lerContaPagar(*db, "00000004");
+    ASSERT_TRUE(conta);
+    TfrmPagar p(*db, *conta);
+    p.edPagamento->setText(QStringLiteral("10/03/2026"));
+    p.edValorPago->setText(QStringLiteral("100,00"));
+    Mensagens m(pontoMostrarMensagem);
+    m.responder(mrSim).responder(mrOk);
+    p.btPagarClick();
+    ASSERT_EQ(m.chamadas().size(), 2u);
+    EXPECT_EQ(linha1(m, 1), QStringLiteral("Não foi possível gravar o pagamento"));
+    EXPECT_EQ(std::get<2>(m.chamadas()[1]), QStringLiteral("Esta conta está sendo alterada em outra estação. Tente novamente."));
+    EXPECT_NE(p.result(), int(QDialog::Accepted));
+    pagando.rollback();
+    EXPECT_EQ(valor("SELECT PAGO FROM TBCONTASPAGAR WHERE COD = '00000004'"), QStringLiteral("N"));
+}
+
 // F11 asks a supervisor; refused, nothing opens. Approved, the maintenance window edits and
 // removes; the removed bill leaves the list.
 TEST_F(JanelasContasPagar, EditAfterApproval)

@@ -197,6 +197,28 @@ TEST_F(JanelasVendas, CancelarVenda)
     EXPECT_TRUE(vendas(*velha).isEmpty());
 }
 
+// Two workstations cancelling the same sale: the one that finds it held by the other reads why in
+// Portuguese and nothing is written.
+TEST_F(JanelasVendas, SaleHeldByAnotherWorkstationSaysSo)
+{
+    auto j = consulta();
+    NivelAcesso = 1;
+    selecionar(*j, "00000052");
+    auto outra = novaConexao();
+    fb::Transacao cancelando(*outra);
+    fb::Comando c(cancelando, "UPDATE TBVENDAS SET CANCELADA = 'S' WHERE COD = '00000052'");
+    c.executar();
+    Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrSim).responder(mrOk);
+    j->btCancelarVenda->click();
+    ASSERT_EQ(mensagens.chamadas().size(), 2u);
+    EXPECT_EQ(linha1(mensagens, 1), QStringLiteral("Erro ao cancelar a venda"));
+    EXPECT_EQ(std::get<2>(mensagens.chamadas()[1]),
+              QStringLiteral("Esta venda está sendo alterada em outra estação. Tente novamente."));
+    cancelando.rollback();
+    EXPECT_EQ(valor("SELECT CANCELADA FROM TBVENDAS WHERE COD = '00000052'"), "N");
+}
+
 // The detail: customer, moment, total, the items and the payment totals; every caller the same.
 TEST_F(JanelasVendas, DetalheDaVenda)
 {

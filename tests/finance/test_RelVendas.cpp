@@ -1,7 +1,10 @@
 #include "support/VendasTeste.h"
 
 #include "ApoioFinance.h"
+#include "finance/Comissoes.h"
+#include "finance/Vendas.h"
 #include "finance/untRelVendas.h"
+#include "finance/untRelatoriosVendas.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/untRelatorioBase.h"
@@ -156,4 +159,79 @@ TEST_F(RelVendas, InvalidDatesComputeAndPrintNothing)
     EXPECT_EQ(w.ceTotal->text(), antes);
     EXPECT_FALSE(imprimir(w));
     EXPECT_EQ(mensagens.chamadas().size(), 2u);
+}
+
+// A sale cancelled in the review keeps its payment lines as the till wrote them (CANCELADA "N"),
+// and still counts nowhere: no revenue, no payment, no commission, no profit, in every report and
+// procedure that reads the sales; the kept sale of the same day counts everywhere.
+TEST_F(RelVendas, CancelledSaleCountsNowhere)
+{
+    const QDate d(2026, 4, 10), di(2026, 4, 1), df(2026, 4, 30);
+    produto("00000101", "CAFE", "20", "10");
+    executar("UPDATE TBPRODUTOS SET CSTPIS = '04', NCM = '09012100' WHERE COD = '00000101'");
+    for (const char *cod : {"00000061", "00000062"}) {
+        const bool mantida = QByteArray(cod) == "00000061";
+        venda({cod, d, "00000001", "001", "DINHEIRO", mantida ? "50" : "30", "0", mantida ? "50" : "30"});
+        item({mantida ? 61 : 62, cod, "00000101", d, "1", mantida ? "50" : "30", mantida ? "50" : "30", "20"});
+        pagamento(mantida ? 61 : 62, cod, d, "DINHEIRO", mantida ? "50.00" : "30.00");
+    }
+    ASSERT_EQ(cancelarVenda(dmDados->BDCorvantel, "00000062", d), ResultadoCancelamento::Cancelada);
+    ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG WHERE VENDA = '00000062'"), "N"); // the lines as they were
+
+    const QVariantHash periodo{{"DI", di}, {"DF", df}};
+    const auto com = [&](QVariantHash p, const QVariantHash &mais) {
+        for (auto it = mais.cbegin(); it != mais.cend(); ++it)
+            p.insert(it.key(), it.value());
+        return p;
+    };
+    TfrmRelCaixaPorMes porMes(dmDados->BDCorvantel, "001");
+    TfrmRelVendasCliente porCliente(dmDados->BDCorvantel, "001");
+    TfrmRelVendasMonofasico monofasico(dmDados->BDCorvantel, "001");
+    const struct {
+        const char *leitor;
+        QString sql;
+        QVariantHash parametros;
+        QString esperado; // the rows, columns joined by "|"
+    } casos[] = {
+        {"Resumo - Volume de vendas / venda por período: total", sqlSomaPagamento(SomaPagamento::Total),
+         com(periodo, {{"CAIXA", "%"}}), "50.00"},
+        {"Resumo - Volume de vendas / venda por período: dinheiro", sqlSomaPagamento(SomaPagamento::Dinheiro),
+         com(periodo, {{"CAIXA", "%"}}), "50.00"},
+        {"Apuração mensal", porMes.qrPadrao, {}, "1|2026|500.00;3|2026|72.00;4|2026|50.00"},
+        {"Comissões por venda", "SELECT COUNT(*), SUM(VALOR) FROM (" + SqlComissoesVenda + ")",
+         com(periodo, {{"VEND", "001"}}), "1|50.00"},
+        {"Comissões: vendas do vendedor", SqlTotalVendasVendedor, com(periodo, {{"VEND", "001"}}), "50.000"},
+        {"Vendas por vendedor", "SELECT SUM(VALOR) FROM VW_REL_VENDAS_VP WHERE DATA BETWEEN :DI AND :DF", periodo,
+         "50.00"},
+        {"Comissões por produto", "SELECT SUM(TOTAL), SUM(VALORCOMISSAO) FROM VW_COMISSAO WHERE DATA BETWEEN :DI AND :DF",
+         periodo, "50.000|5.0000"},
+        {"Lucro bruto por produto", "SELECT VV || '|' || VC FROM PC_LUCRO(:DI, :DF)", periodo, "50.000|20.000"},
+        {"Lucro bruto analítico", "SELECT VENDAS || '|' || CUSTOMV FROM PC_LUCRO_ANALITICO(:DI, :DF)", periodo,
+         "50.000|20.000"},
+        {"Nota de conferência", "SELECT CODVENDA FROM PC_FATURA_VENDAS('00000001', :DI, :DF)", periodo, "00000061"},
+        {"Manutenção de vendas", ListaVendas::SqlTotal, com(periodo, {{"TP", "%"}}), "50.000"},
+        {"Vendas ao cliente", "SELECT COUNT(*), SUM(VALORLIQUIDO) FROM (" + porCliente.qrPadrao + ")",
+         com(periodo, {{"CLI", "00000001"}}), "1|50.000"},
+        {"Produtos monofásicos", monofasico.qrPadrao, periodo, "50.000|09012100"},
+        {"Sugestão de compra", "SELECT QNT FROM PC_VENDAS_PRODUTOS(:DI, '00:00')", {{"DI", di}}, "1.000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.leitor);
+        fb::Transacao t(dmDados->BDCorvantel, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, c.sql);
+        for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
+            q.definir(it.key(), it.value());
+        q.executar();
+        QStringList linhas;
+        while (q.proximo()) {
+            QStringList colunas;
+            for (int i = 0; i < q.colunas(); ++i)
+                colunas << q.campo(i).texto();
+            linhas << colunas.join(u'|');
+        }
+        EXPECT_EQ(linhas.join(u';'), c.esperado);
+    }
+    const ResumoVendas r = lerResumoVendas(dmDados->BDCorvantel, di, df, "%");
+    EXPECT_EQ(r.total, Decimal::deInteiro(50));
+    EXPECT_EQ(r.dinheiro, Decimal::deInteiro(50));
 }

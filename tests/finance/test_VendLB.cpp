@@ -156,3 +156,15 @@ TEST_F(VendLB, PromotionItems)
     EXPECT_EQ(w.lbTotal->text(), "R$ 8,00");
     apoio::capturar(w, "frmVendPromocao");
 }
+
+// The analytic row counts the sale NF-e on both sides: their revenue and their items at the
+// product's cost; a cancelled note's items count nowhere.
+TEST_F(VendLB, NFeSalesCostCountsInTheAnalyticRow)
+{
+    executar("INSERT INTO TBNFEDETS (ID, IDNFE, PRODUTO, QNT) VALUES (1, 1, '00000001', 10)");
+    executar("INSERT INTO TBNFEDETS (ID, IDNFE, PRODUTO, QNT) VALUES (2, 1, '00000003', 2)");
+    executar("INSERT INTO TBNFEDETS (ID, IDNFE, PRODUTO, QNT) VALUES (3, 2, '00000001', 100)");
+    EXPECT_EQ(valor("SELECT VENDABRUTA || '|' || CUSTOMV || '|' || LUCROBRUTO FROM PC_LUCRO_ANALITICO('2026-03-01', "
+                    "'2026-03-31')"),
+              "133.000|40.000|91.000"); // 17.00 of the till's items + 10 x 2.00 + 2 x 1.50
+}

@@ -153,6 +153,7 @@ TEST_F(Firebird, TextoLongoDemaisEhRecusadoSemCortar)
         QString texto;
         bool aceito;
         bool dizOParametro; // refused by the access layer, before the server
+        int informado = 61; // characters the refusal counts
     };
     const QString c = QStringLiteral("ç");
     const Caso casos[] = {
@@ -165,6 +166,7 @@ TEST_F(Firebird, TextoLongoDemaisEhRecusadoSemCortar)
         {"coluna de 60", QStringLiteral("CURTO"), QString(60, u'a'), true, false},
         {"60 ç em 60", QStringLiteral("CURTO"), c.repeated(60), true, false},
         {"coluna de 60 + 1", QStringLiteral("CURTO"), QString(61, u'a'), false, false},
+        {"500 ç (1000 bytes) em 60", QStringLiteral("CURTO"), c.repeated(500), false, false, 500},
     };
     int id = 0;
     for (const Caso &caso : casos) {
@@ -187,7 +189,8 @@ TEST_F(Firebird, TextoLongoDemaisEhRecusadoSemCortar)
                         || !caso.dizOParametro)
                 << qPrintable(e.mensagem());
             EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Texto maior do que o campo do banco de dados permite "
-                                                               "(limite 60, informado 61).")) || caso.dizOParametro)
+                                                               "(limite 60, informado %1).").arg(caso.informado))
+                        || caso.dizOParametro)
                 << qPrintable(e.mensagem());
         }
         t.rollback();

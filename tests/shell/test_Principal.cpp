@@ -82,7 +82,8 @@ TEST(PastaDados, BesideTheProgramWinsOverTheFixedFolder)
             QDir(t.path()).mkdir(QStringLiteral("fixa"));
         EXPECT_EQ(localizarPastaDados(programa, fixa), c.esperado) << c.aoLado << c.fixa;
     }
-    EXPECT_EQ(TfrmPrincipal::PastaDadosFixa, QStringLiteral("/opt/Corvantel/Data"));
+    // Under the folder the program starts in: a fresh install has no fixed folder of its own.
+    EXPECT_EQ(TfrmPrincipal::PastaDadosFixa, QDir::current().filePath(QStringLiteral("Data")));
 }
 
 TEST(FrmPrincipal, NoDataFolderEndsBeforeAnyConnection)

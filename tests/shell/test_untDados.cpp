@@ -1,5 +1,6 @@
 #include "platform/Ambiente.h"
 #include "shell/CriarBanco.h"
+#include "shell/untConfig.h"
 #include "shell/untDados.h"
 #include "support/BancoTeste.h"
 
@@ -293,6 +294,36 @@ TEST_F(DadosTeste, ServidorSemSeuArquivoUsaOConfig)
 }
 
 // ------------------------------------------------------------------ database creation
+
+// A workstation on a cash box the database has no option row for gets one at start, with the
+// defaults the creation command gives, and can then save its settings; starting again, or two
+// workstations starting at once, never make a second row nor an error.
+TEST_F(DadosTeste, NewCashBoxGetsItsOptionRowAtStart)
+{
+    escreverConfig(QStringLiteral("CAIXA002"));
+    dmDados = new TdmDados;
+    OpcoesSistema o = lerOpcoesSistema(dmDados->BDCorvantel, dmDados->caixa());
+    ASSERT_TRUE(o.temCaixa);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBOPCOES A JOIN TBOPCOES B ON B.CAIXA = '001' "
+                                   "WHERE A.CAIXA = 'CAIXA002' AND A.ZEBRADO IS NOT DISTINCT FROM B.ZEBRADO "
+                                   "AND A.LOJA IS NOT DISTINCT FROM B.LOJA")),
+              QStringLiteral("1"));
+    o.opcoesCaixa.insert(QStringLiteral("LOJA"), QStringLiteral("LOJA DO FUNDO"));
+    EXPECT_NO_THROW(gravarOpcoesSistema(dmDados->BDCorvantel, o));
+    delete dmDados;
+    dmDados = new TdmDados;
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(LOJA) FROM TBOPCOES WHERE CAIXA = 'CAIXA002'")),
+              QStringLiteral("1 LOJA DO FUNDO"));
+
+    auto outra = novaConexao();
+    fb::Transacao primeira(*outra);
+    fb::Comando c(primeira, QStringLiteral("INSERT INTO TBOPCOES (CAIXA) VALUES ('CAIXA003')"));
+    c.executar();
+    EXPECT_NO_THROW(criarCaixa(dmDados->BDCorvantel, QStringLiteral("CAIXA003")));
+    primeira.commit();
+    EXPECT_NO_THROW(criarCaixa(dmDados->BDCorvantel, QStringLiteral("CAIXA003")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBOPCOES WHERE CAIXA = 'CAIXA003'")), QStringLiteral("1"));
+}
 
 TEST(CriarBanco, CaixaEAdministrador)
 {

@@ -11,6 +11,7 @@
 #include "platform/relatorio/Pagina.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,12 +103,15 @@ TEST_F(BalancaTeste, JanelaGeraGravaEAvisa)
     EXPECT_EQ(std::get<0>(mensagens.chamadas()[0]), QStringLiteral("Informe o modelo do arquivo"));
 
     const QString filizola = pasta.filePath(QStringLiteral("Corvantel/filizola/cadtxt.txt"));
-    EXPECT_EQ(caminhoArquivoBalanca(ModeloBalanca::Filizola), filizola);
+    QDir(pasta.filePath(QStringLiteral("Corvantel/filizola"))).removeRecursively(); // a fresh install
     janela.rbFilizola->setChecked(true);
+    EXPECT_EQ(janela.lbArquivo->text(), QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(filizola));
+    EXPECT_EQ(caminhoArquivoBalanca(ModeloBalanca::Filizola), filizola);
     janela.btGerar->click();
     janela.btGerar->click(); // twice: the same file, no line repeated
     EXPECT_EQ(lerArquivo(filizola), kFilizola);
     EXPECT_EQ(janela.Memo1->document()->lineCount(), 4);
+    capturarEstoque(janela, QStringLiteral("TfrmProdutoseCodigos"));
     EXPECT_EQ(std::get<0>(mensagens.chamadas().back()), QStringLiteral("Produtos não enviados à balança:"));
     EXPECT_EQ(std::get<2>(mensagens.chamadas().back()), QStringLiteral("0050"));
     janela.show();

@@ -9,3 +9,6 @@ CREATE TABLE TBCAIXAS (
 
 -- A seller's instalments paid in a period (the commissions on receipts).
 CREATE INDEX IX_TBCREDIARIO_VENDEDOR_PAG ON TBCREDIARIO (VENDEDOR, DATAPAGAMENTO);
+
+-- The cash-box codes that have entries (the daily view's list), one index step per code.
+CREATE INDEX IX_TBCAIXA_CAIXA ON TBCAIXA (CAIXA);

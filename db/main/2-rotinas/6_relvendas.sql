@@ -77,12 +77,15 @@ BEGIN
 END^
 
 -- The period's gross profit in one row: the point-of-sale sales (VALORBRUTO) and the sale NF-e
--- not cancelled, less the sales' discounts, less the cost of the items sold (as PC_LUCRO counts
--- it). PERCENTUAL is the profit's share of the net sales, 0 when there were none.
+-- not cancelled, less the sales' discounts, less the cost of the items sold: the till's items as
+-- PC_LUCRO counts them and the items of those NF-e at their product's cost (a note keeps no cost
+-- of its own), so that both sides count the same sales. PERCENTUAL is the profit's share of the
+-- net sales, 0 when there were none.
 CREATE PROCEDURE PC_LUCRO_ANALITICO (DI DATE, DF DATE)
 RETURNS (VENDAS NUMERIC(18,3), VENDASNFE NUMERIC(18,3), VENDABRUTA NUMERIC(18,3), VENDASDESC NUMERIC(18,3),
          TOTALVENDAS NUMERIC(18,3), CUSTOMV NUMERIC(18,3), LUCROBRUTO NUMERIC(18,3), PERCENTUAL NUMERIC(18,2))
 AS
+DECLARE VARIABLE CUSTONFE NUMERIC(18,4);
 BEGIN
     SELECT SUM(V.VALORBRUTO), SUM(V.DESCONTO) FROM TBVENDAS V
         WHERE V.DATA BETWEEN :DI AND :DF AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
@@ -97,10 +100,16 @@ BEGIN
         WHERE D.DATA BETWEEN :DI AND :DF AND D.CANCELADA = 'N'
           AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
         INTO :CUSTOMV;
+    SELECT SUM(CAST(D.QNT * COALESCE(P.CUSTO, 0) AS NUMERIC(18,4)))
+        FROM TBNFE N
+        JOIN TBNFEDETS D ON D.IDNFE = N.ID
+        LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO
+        WHERE N.DATAEMISSAO BETWEEN :DI AND :DF AND N.CANCELADA = 'NAO' AND N.NATUREZA = 'VENDA'
+        INTO :CUSTONFE;
+    CUSTOMV = COALESCE(CUSTOMV, 0) + COALESCE(CUSTONFE, 0);
     VENDAS = COALESCE(VENDAS, 0);
     VENDASNFE = COALESCE(VENDASNFE, 0);
     VENDASDESC = COALESCE(VENDASDESC, 0);
-    CUSTOMV = COALESCE(CUSTOMV, 0);
     VENDABRUTA = VENDAS + VENDASNFE;
     TOTALVENDAS = VENDABRUTA - VENDASDESC;
     LUCROBRUTO = TOTALVENDAS - CUSTOMV;
