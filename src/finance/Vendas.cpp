@@ -272,9 +272,12 @@ std::vector<VendaEncontrada> pesquisarVendasTroca(fb::Conexao &conexao, const QD
                                                   bool fiscal)
 {
     // The number as typed may be longer than COO or COD (a NUMDOC has 10): compared as text, never cut.
+    // A cancelled sale was given back whole: nothing of it can be exchanged.
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, fiscal ? QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COO = CAST(:COO AS VARCHAR(20)) OR NUMDOC = CAST(:ND AS VARCHAR(20)))")
-                            : QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COD = CAST(:COO AS VARCHAR(20)) or NUMDOC = CAST(:nd AS VARCHAR(20)))"));
+    fb::Comando c(t, fiscal ? QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COO = CAST(:COO AS VARCHAR(20)) OR NUMDOC = CAST(:ND AS VARCHAR(20)))"
+                                             " and coalesce(CANCELADA, 'N') <> 'S'")
+                            : QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COD = CAST(:COO AS VARCHAR(20)) or NUMDOC = CAST(:nd AS VARCHAR(20)))"
+                                             " and coalesce(CANCELADA, 'N') <> 'S'"));
     c.definir(QStringLiteral("DT"), data);
     c.definir(QStringLiteral("COO"), numero.trimmed());
     c.definir(QStringLiteral("ND"), numero.trimmed());

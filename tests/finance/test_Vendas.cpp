@@ -291,7 +291,7 @@ TEST(CupomVenda, LojaLongaClienteSemDescontoNemTroco)
 }
 
 // The exchange search: COO or NUMDOC in fiscal mode (a NUMDOC of 10 digits, longer than COO, too);
-// the chosen COD otherwise; nothing on another day.
+// the chosen COD otherwise; nothing on another day, nothing of a cancelled sale.
 TEST_F(Vendas, PesquisaDaTroca)
 {
     venda("00000050", "00000001");
@@ -310,4 +310,8 @@ TEST_F(Vendas, PesquisaDaTroca)
     EXPECT_TRUE(pesquisarVendasTroca(*db, dia.addDays(1), "000777", true).empty());
     EXPECT_EQ(textoResultadoTroca(3), QStringLiteral("Foram encontradas 3 vendas com esses dados"));
     EXPECT_EQ(cooTroca("777"), QStringLiteral("000777"));
+    // A cancelled sale is found by neither number.
+    executar("UPDATE TBVENDAS SET CANCELADA = 'S' WHERE COD = '00000050'");
+    EXPECT_TRUE(pesquisarVendasTroca(*db, dia, "000777", true).empty());
+    EXPECT_TRUE(pesquisarVendasTroca(*db, dia, "00000050", false).empty());
 }
