@@ -401,9 +401,54 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documento()
     return std::make_shared<const rel::Documento>(montar());
 }
 
+namespace {
+// The report's query with its cursor open, read a batch at a time; its read-only transaction
+// ends when the last row is read or the document lets it go.
+struct LeituraEmPartes {
+    fb::Transacao transacao;
+    std::optional<fb::Comando> comando;
+    explicit LeituraEmPartes(fb::Conexao &c) : transacao(c, fb::OpcoesTransacao::leitura()) {}
+};
+} // namespace
+
+std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
+{
+    if (m_aberto || qrPadrao.trimmed().isEmpty())
+        return documento(); // rows already in hand, or none to read
+    auto leitura = std::make_shared<LeituraEmPartes>(m_conexao);
+    m_cabecalho = LerCabecalhoRelatorio(leitura->transacao, m_caixa);
+    fb::Comando &q = leitura->comando.emplace(leitura->transacao, qrPadrao);
+    for (const auto &[nome, valor] : m_parametros)
+        if (q.temParametro(nome))
+            q.definirValor(nome, valor);
+    q.executar();
+    auto tabela = std::make_shared<rel::Tabela>(rel::Tabela::colunasDe(q));
+    m_dados = tabela;
+    m_logo = CarregarLogoRelatorio();
+    m_aberto = true;
+    rel::LeitorLinhas leitor = [leitura](rel::Tabela &t, int maximo) {
+        if (!leitura->comando)
+            return false;
+        if (t.adicionarDe(*leitura->comando, maximo) == maximo)
+            return true;
+        leitura->comando.reset();
+        leitura->transacao.commit();
+        return false;
+    };
+    m_dadosConsultados = false;
+    std::shared_ptr<rel::Relatorio> r = montar();
+    if (m_dadosConsultados) {
+        // The bands were made from the rows: every row first, and the bands made again from them.
+        while (leitor(*tabela, 4096)) {
+        }
+        return documento();
+    }
+    return std::make_shared<const rel::Documento>(std::move(r), std::move(tabela), std::move(leitor));
+}
+
 void TfrmRelatorioBase::visualizar()
 {
-    pontoVisualizarRelatorio(documento());
+    pontoVisualizarRelatorio(documentoEmPartes());
 }
 
 void TfrmRelatorioBase::imprimirDireto(const QString &impressora, int copias)

@@ -251,6 +251,82 @@ TEST_F(RelatorioBase, VisualizacaoRecebeODocumentoEErroDeBancoNaoAbreRelatorio)
     EXPECT_EQ(roteiro.chamadas().size(), 1u);
 }
 
+namespace {
+// A report whose title counts its rows: its bands are made from the rows.
+class RelatorioQueContaLinhas : public TfrmRelatorioBase {
+public:
+    using TfrmRelatorioBase::TfrmRelatorioBase;
+
+protected:
+    void montarBandas(rel::Relatorio &r) override
+    {
+        titulo = QStringLiteral("%1 LINHAS").arg(dados()->linhas());
+        TfrmRelatorioBase::montarBandas(r);
+    }
+};
+
+int transacoesAtivas(fb::Conexao &c)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = "
+                                    "CURRENT_CONNECTION and MON$STATE = 1"));
+    q.executarUmaLinha();
+    const int n = int(q.campo(0).inteiro());
+    q.fecharCursor();
+    t.commit();
+    return n;
+}
+} // namespace
+
+// The preview's document is laid out as the rows arrive: the same pages and total as the report
+// read whole, its first page before the last row; given up, its cursor and transaction end at
+// once. A report that makes its bands from its rows reads them all first.
+TEST_F(RelatorioBase, EmPartesAsMesmasPaginasEOCursorTerminaAoCancelar)
+{
+    opcoes(QStringLiteral("001"), QStringLiteral("S"));
+    executar(QStringLiteral("delete from TBCODIGOS2"));
+    {
+        fb::Transacao t(*db);
+        t.executar(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1500) do begin "
+                                  "insert into TBCODIGOS2 (ID, TABELA, COD) values (:i, 'T' || lpad(:i, 5, '0'), :i); "
+                                  "i = i + 1; end end"));
+        t.commit();
+    }
+    const auto textos = [](const rel::Documento &d) {
+        QStringList t;
+        for (int i = 0; i < d.paginas(); ++i)
+            t << d.pagina(i).textos();
+        return t;
+    };
+    TfrmRelatorioBase inteiro(*db, QStringLiteral("001"));
+    prepararRelatorio(inteiro);
+    const QStringList esperado = textos(*inteiro.documento());
+    ASSERT_TRUE(esperado.contains(QStringLiteral("TOTAL: R$ 281.437,50")));
+
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    const int antes = transacoesAtivas(*db);
+    auto doc = r.documentoEmPartes();
+    EXPECT_FALSE(doc->concluido());
+    EXPECT_LT(r.dados()->linhas(), 1500);
+    EXPECT_EQ(transacoesAtivas(*db), antes + 1); // the report's cursor
+    EXPECT_EQ(textos(*doc), esperado);
+    EXPECT_EQ(transacoesAtivas(*db), antes);
+
+    TfrmRelatorioBase cancelado(*db, QStringLiteral("001"));
+    prepararRelatorio(cancelado);
+    auto doc2 = cancelado.documentoEmPartes();
+    ASSERT_EQ(transacoesAtivas(*db), antes + 1);
+    doc2->cancelar();
+    EXPECT_EQ(transacoesAtivas(*db), antes);
+
+    RelatorioQueContaLinhas conta(*db, QStringLiteral("001"));
+    prepararRelatorio(conta);
+    auto doc3 = conta.documentoEmPartes();
+    EXPECT_TRUE(doc3->concluido());
+    EXPECT_TRUE(doc3->pagina(0).encontrar(QStringLiteral("1500 LINHAS")));
+}
+
 TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
 {
     contadores();
