@@ -152,6 +152,33 @@ void PrimeiraPagina(benchmark::State &state)
     state.counters["acima_da_consulta_MB"] = mbRelatorio - mbConsulta;
 }
 
+// The preview's first page while the rest is still to be read (the preview's own path), against
+// the bare client fetching a page's rows of the same query.
+void PrimeiraPaginaEmPartes(benchmark::State &state)
+{
+    const int linhas = static_cast<int>(state.range(0));
+    fb::Conexao c(g_banco);
+    double segBase = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+            bench::executarNaApi(c, t, sql(linhas).toUtf8(), 60);
+            t.commit();
+        }
+        segBase += segundos(t0);
+        TfrmRelatorioBase r(c, QStringLiteral("001"));
+        montar(r, linhas);
+        state.ResumeTiming();
+        auto doc = r.documentoEmPartes();
+        const QImage img = rel::imagemDaPagina(doc->pagina(0), 96);
+        benchmark::DoNotOptimize(img.constBits());
+        doc->cancelar();
+    }
+    state.counters["base_60_linhas_ms"] = segBase / double(state.iterations()) * 1000;
+}
+
 // The whole PDF, from the query on.
 void PdfCompleto(benchmark::State &state)
 {
@@ -174,6 +201,7 @@ void PdfCompleto(benchmark::State &state)
 }
 
 BENCHMARK(PrimeiraPagina)->Arg(100000)->Arg(300000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PrimeiraPaginaEmPartes)->Arg(100000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PdfCompleto)->Arg(100000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

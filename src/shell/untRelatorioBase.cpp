@@ -443,6 +443,8 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
         }
         return documento();
     }
+    // The rows belong to the document being read: a later documento() runs the query again.
+    m_aberto = false;
     return std::make_shared<const rel::Documento>(std::move(r), std::move(tabela), std::move(leitor));
 }
 
