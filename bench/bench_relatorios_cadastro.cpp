@@ -128,6 +128,17 @@ void Base_PrimeiraPaginaEstoques(benchmark::State &state)
     }
 }
 
+// The same, on the statement the report runs (the products off the description index).
+void Base_PrimeiraPaginaEstoquesEmOrdem(benchmark::State &state)
+{
+    const QByteArray sql = produtosEmOrdem(QStringLiteral("select * from PC_ESTOQUES_GERAL ORDER BY DESCRICAO")).toUtf8();
+    for (auto _ : state) {
+        fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+        benchmark::DoNotOptimize(bench::executarNaApi(conexao(), t, sql, 60));
+        t.commit();
+    }
+}
+
 // "Posição de estoque - Totalizado": the query and the first page laid out.
 void Inventario_PrimeiraPagina(benchmark::State &state)
 {
@@ -178,6 +189,7 @@ void AniversariantesDoMes(benchmark::State &state)
 BENCHMARK(Base_ProdutosSemEstoque)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaGeral_PrimeiraPagina)->Unit(benchmark::kMillisecond);
 BENCHMARK(Base_PrimeiraPaginaEstoques)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Base_PrimeiraPaginaEstoquesEmOrdem)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ListaGeral_PrimeiraPaginaEmPartes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Inventario_PrimeiraPagina)->Unit(benchmark::kMillisecond);
 BENCHMARK(EstoqueNaData)->Unit(benchmark::kMillisecond);

@@ -223,12 +223,19 @@ void TfrmRelatorioBase::definirParametro(const QString &nome, fb::Comando::Valor
     m_parametros[nome.toUpper()] = std::move(valor);
 }
 
+void TfrmRelatorioBase::abrirPendente() const
+{
+    if (m_abrirPendente)
+        const_cast<TfrmRelatorioBase *>(this)->abrir();
+}
+
 void TfrmRelatorioBase::abrir()
 {
+    m_abrirPendente = false;
     fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
     m_cabecalho = LerCabecalhoRelatorio(t, m_caixa);
     if (!qrPadrao.trimmed().isEmpty()) {
-        fb::Comando q(t, qrPadrao);
+        fb::Comando q(t, consultaDados());
         for (const auto &[nome, valor] : m_parametros)
             if (q.temParametro(nome))
                 q.definirValor(nome, valor);
@@ -413,11 +420,12 @@ struct LeituraEmPartes {
 
 std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
 {
+    m_abrirPendente = false;
     if (m_aberto || qrPadrao.trimmed().isEmpty())
         return documento(); // rows already in hand, or none to read
     auto leitura = std::make_shared<LeituraEmPartes>(m_conexao);
     m_cabecalho = LerCabecalhoRelatorio(leitura->transacao, m_caixa);
-    fb::Comando &q = leitura->comando.emplace(leitura->transacao, qrPadrao);
+    fb::Comando &q = leitura->comando.emplace(leitura->transacao, consultaDados());
     for (const auto &[nome, valor] : m_parametros)
         if (q.temParametro(nome))
             q.definirValor(nome, valor);

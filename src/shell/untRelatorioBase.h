@@ -138,10 +138,18 @@ public:
     // Runs the header query and the data query in one read-only transaction, ended when the
     // rows are read. Database errors go up as fb::Erro: no report opens.
     void abrir();
-    bool aberto() const { return m_aberto; }
-    const CabecalhoRelatorio &cabecalho() const { return m_cabecalho; }
+    // Opens when the rows or the header are first asked for, or the preview is shown (which then
+    // reads the rows as it goes).
+    void abrirAoUsar() { m_abrirPendente = true; }
+    bool aberto() const { return m_aberto || m_abrirPendente; }
+    const CabecalhoRelatorio &cabecalho() const
+    {
+        abrirPendente();
+        return m_cabecalho;
+    }
     std::shared_ptr<const rel::Tabela> dados() const
     {
+        abrirPendente();
         m_dadosConsultados = true;
         return m_dados;
     }
@@ -165,6 +173,8 @@ public:
     void imprimirDireto(const QString &impressora = {}, int copias = 1);
 
 protected:
+    // The statement run for the rows: qrPadrao, or the same rows in a form that streams them in order.
+    virtual QString consultaDados() const { return qrPadrao; }
     // The frame's bands; a report with bands of its own overrides this and may call the pieces.
     virtual void montarBandas(rel::Relatorio &relatorio);
     rel::Banda &bandaLoja(rel::Relatorio &relatorio);
@@ -186,4 +196,6 @@ private:
     std::shared_ptr<const QImage> m_logo;
     bool m_aberto = false;
     mutable bool m_dadosConsultados = false; // dados() was asked for while the bands were made
+    bool m_abrirPendente = false;
+    void abrirPendente() const;
 };
