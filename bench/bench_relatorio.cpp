@@ -3,7 +3,9 @@
 // they take. The baseline of each size, measured in the same run, is the bare query: the same rows
 // fetched and thrown away. Targets: the report's peak memory at most 60 MB above the query's at
 // 1,000,000 rows and flat from 100,000 on; the first page from the rows read within 0.5 s at
-// 1,000,000; the whole 100,000-row PDF within 2.5 s, and the PDF linear in the rows.
+// 1,000,000; the preview's first page, its rows read as it goes, within 0.3 s beside the bare
+// client's fetch of a page's rows; the whole 100,000-row PDF within 2.5 s, and the PDF linear in
+// the rows.
 
 #include "platform/relatorio/Renderizador.h"
 #include "shell/untRelatorioBase.h"
