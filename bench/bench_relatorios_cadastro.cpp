@@ -115,6 +115,20 @@ void ListaGeral_PrimeiraPaginaEmPartes(benchmark::State &state)
         d->cancelar();
     }
     state.counters["linhas_lidas"] = linhasLidas;
+    // The rows read are the procedure's first rows, as the bare client gets them.
+    TfrmRelProdSql r(conexao(), QStringLiteral("001"));
+    const auto d = r.documentoEmPartes();
+    fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("select * from PC_ESTOQUES_GERAL ORDER BY DESCRICAO"));
+    q.executar();
+    const rel::Tabela &lidas = *r.dados();
+    for (int l = 0; l < lidas.linhas() && q.proximo(); ++l)
+        for (const char *c : {"COD", "DESCRICAO", "ESTOQUE", "PRECO"})
+            if (lidas.valor(l, QString::fromLatin1(c)) != q[QString::fromLatin1(c)].variante())
+                state.SkipWithError("linhas diferentes das do procedimento");
+    q.fecharCursor();
+    t.commit();
+    d->cancelar();
 }
 
 // Baseline of the first page: the bare client runs the same query and fetches a page's rows
