@@ -176,7 +176,20 @@ void PrimeiraPaginaEmPartes(benchmark::State &state)
         auto doc = r.documentoEmPartes();
         const QImage img = rel::imagemDaPagina(doc->pagina(0), 96);
         benchmark::DoNotOptimize(img.constBits());
+        state.PauseTiming();
+        // The rows read are the query's first rows, as the bare client gets them.
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, sql(linhas));
+        q.executar();
+        const rel::Tabela &lidas = *r.dados();
+        for (int l = 0; l < lidas.linhas() && q.proximo(); ++l)
+            for (int col = 0; col < q.colunas(); ++col)
+                if (lidas.valor(l, col) != q.campo(col).variante())
+                    state.SkipWithError("linhas diferentes das da consulta");
+        q.fecharCursor();
+        t.commit();
         doc->cancelar();
+        state.ResumeTiming();
     }
     state.counters["base_60_linhas_ms"] = segBase / double(state.iterations()) * 1000;
 }
