@@ -239,7 +239,7 @@ void TfrmRelatorioBase::abrir()
         for (const auto &[nome, valor] : m_parametros)
             if (q.temParametro(nome))
                 q.definirValor(nome, valor);
-        m_dados = std::make_shared<const rel::Tabela>(rel::Tabela::deComando(q));
+        m_dados = std::make_shared<const rel::Tabela>(rel::Tabela::deComandoEmParalelo(q));
     }
     t.commit();
     m_logo = CarregarLogoRelatorio();

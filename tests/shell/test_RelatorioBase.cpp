@@ -327,6 +327,41 @@ TEST_F(RelatorioBase, EmPartesAsMesmasPaginasEOCursorTerminaAoCancelar)
     EXPECT_TRUE(doc3->pagina(0).encontrar(QStringLiteral("1500 LINHAS")));
 }
 
+// Rows fetched on a thread of their own come back as the plain read gives them, in order; an error
+// met half way through the cursor goes up (nothing hangs), and a report built on it does not open.
+TEST_F(RelatorioBase, LinhasLidasEmParaleloComoAsLidasDeUmaVez)
+{
+    const QString sql = QStringLiteral(
+        "select i, lpad(i, 6, '0') as cod, cast(i as numeric(18,2)) / 7 as valor, dateadd(i day to date '2020-01-01') as "
+        "dia, iif(mod(i, 5) = 0, null, 'nome ' || i) as nome from (select row_number() over () as i from rdb$types a, "
+        "rdb$types b rows 5000)");
+    const auto ler = [&](bool paralelo) {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, sql);
+        rel::Tabela tab = paralelo ? rel::Tabela::deComandoEmParalelo(q) : rel::Tabela::deComando(q);
+        t.commit();
+        return tab;
+    };
+    const rel::Tabela um = ler(false), outro = ler(true);
+    ASSERT_EQ(outro.linhas(), 5000);
+    ASSERT_EQ(outro.colunas(), um.colunas());
+    for (int l = 0; l < um.linhas(); ++l)
+        for (int c = 0; c < um.colunas().size(); ++c)
+            ASSERT_EQ(outro.valor(l, c), um.valor(l, c)) << l << " " << c;
+
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("select 100 / (i - 3000) from (select row_number() over () as i from rdb$types a, "
+                                    "rdb$types b rows 5000)"));
+    EXPECT_THROW(rel::Tabela::deComandoEmParalelo(q), fb::Erro);
+    t.rollback();
+
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    r.qrPadrao = QStringLiteral("select 100 / (i - 3000) as VALOR from (select row_number() over () as i from "
+                                "rdb$types a, rdb$types b rows 5000)");
+    EXPECT_THROW(r.documento(), fb::Erro);
+}
+
 TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
 {
     contadores();

@@ -13,8 +13,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
 #include <deque>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include <malloc.h>
 
@@ -133,6 +137,76 @@ Tabela Tabela::colunasDe(fb::Comando &comando)
     for (int i = 0; i < comando.colunas(); ++i)
         nomes << comando.nomeColuna(i);
     return Tabela(nomes);
+}
+
+Tabela Tabela::deComandoEmParalelo(fb::Comando &comando)
+{
+    comando.executar();
+    Tabela t = colunasDe(comando);
+    const int n = int(t.m_colunas.size());
+    using Lote = std::vector<std::vector<QVariant>>;
+    constexpr std::size_t LinhasPorLote = 512, LotesNaFila = 8;
+    std::mutex trava;
+    std::condition_variable mudou;
+    std::deque<Lote> fila;
+    bool fim = false, parar = false;
+    std::exception_ptr erro;
+    std::thread leitor([&] {
+        try {
+            Lote lote;
+            bool mais = true;
+            while (mais) {
+                lote.clear();
+                while (lote.size() < LinhasPorLote && (mais = comando.proximo())) {
+                    std::vector<QVariant> linha(n);
+                    for (int i = 0; i < n; ++i)
+                        linha[i] = comando.campo(i).variante();
+                    lote.push_back(std::move(linha));
+                }
+                std::unique_lock l(trava);
+                mudou.wait(l, [&] { return fila.size() < LotesNaFila || parar; });
+                if (parar)
+                    return;
+                fila.push_back(std::move(lote));
+                mudou.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard l(trava);
+            erro = std::current_exception();
+        }
+        const std::lock_guard l(trava);
+        fim = true;
+        mudou.notify_all();
+    });
+    try {
+        for (;;) {
+            Lote lote;
+            {
+                std::unique_lock l(trava);
+                mudou.wait(l, [&] { return !fila.empty() || fim; });
+                if (fila.empty())
+                    break;
+                lote = std::move(fila.front());
+                fila.pop_front();
+                mudou.notify_all();
+            }
+            for (const std::vector<QVariant> &linha : lote)
+                t.adicionar(linha);
+        }
+    } catch (...) {
+        // The rows cannot be stored (the temporary file): the reader stops before the error goes up.
+        {
+            const std::lock_guard l(trava);
+            parar = true;
+            mudou.notify_all();
+        }
+        leitor.join();
+        throw;
+    }
+    leitor.join();
+    if (erro)
+        std::rethrow_exception(erro);
+    return t;
 }
 
 int Tabela::adicionarDe(fb::Comando &comando, int maximo)

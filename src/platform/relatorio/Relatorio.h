@@ -76,6 +76,9 @@ public:
     static Tabela colunasDe(fb::Comando &comando);
     // Reads up to `maximo` more rows of an executed statement (every row when negative); how many came.
     int adicionarDe(fb::Comando &comando, int maximo = -1);
+    // As deComando, the cursor fetched on a thread of its own while this one stores the rows: the
+    // engine's work overlaps the storing. A fetch error goes up here, as from deComando.
+    static Tabela deComandoEmParalelo(fb::Comando &comando);
 
     const QStringList &colunas() const { return m_colunas; }
     int coluna(const QString &nome) const; // -1 when absent; case-insensitive
