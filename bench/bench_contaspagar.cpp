@@ -82,16 +82,20 @@ QByteArray literal(QString sql, const QVariantHash &p)
     return sql.toUtf8();
 }
 
-// "&Aplicar" of a list: the first screen of rows, the total and, for open bills, the overdue total.
+// "&Aplicar" of a list: the first screen of rows, the total and, for open bills, the overdue total
+// (range(2) = 1: the rows only, what the list shows first; the list's target is < 100 ms).
 void ListaContas(benchmark::State &state)
 {
     const auto situacao = state.range(1) ? SituacaoConta::Pagas : SituacaoConta::Abertas;
     const int mascara = int(state.range(0));
+    const bool soLinhas = state.range(2) != 0;
     fb::Conexao c(g_banco);
     ModeloConsulta lista;
     const QVariantHash p = parametrosContas(filtros(mascara), Hoje);
     for (auto _ : state) {
         lista.abrir(c, sqlListaContas(situacao, mascara), p);
+        if (soLinhas)
+            continue;
         benchmark::DoNotOptimize(somarContas(c, sqlTotalContas(situacao, mascara), p));
         if (situacao == SituacaoConta::Abertas)
             benchmark::DoNotOptimize(somarContas(c, sqlTotalVencidas(mascara), p));
@@ -107,9 +111,14 @@ void ListaContasBase(benchmark::State &state)
     const QByteArray lista = literal(sqlListaContas(situacao, mascara), p);
     const QByteArray total = literal(sqlTotalContas(situacao, mascara), p);
     const QByteArray vencidas = literal(sqlTotalVencidas(mascara), p);
+    const bool soLinhas = state.range(2) != 0;
     for (auto _ : state) {
         fb::Transacao t(c, fb::OpcoesTransacao::leitura());
         executarNaApi(c, t, lista, 200);
+        if (soLinhas) {
+            t.commit();
+            continue;
+        }
         executarNaApi(c, t, total, 1);
         if (situacao == SituacaoConta::Abertas)
             executarNaApi(c, t, vencidas, 1);
@@ -120,9 +129,10 @@ void ListaContasBase(benchmark::State &state)
 void argumentosListas(benchmark::internal::Benchmark *b)
 {
     for (int m = 0; m < 8; ++m)
-        b->Args({m, 0});
-    b->Args({0, 1});
-    b->Args({7, 1});
+        b->Args({m, 0, 0});
+    b->Args({0, 1, 0});
+    b->Args({7, 1, 0});
+    b->Args({0, 1, 1});
 }
 
 // One payment: a different open bill each time (every tenth code is open, 9 of them in 10).

@@ -3,7 +3,9 @@
 // they take. The baseline of each size, measured in the same run, is the bare query: the same rows
 // fetched and thrown away. Targets: the report's peak memory at most 60 MB above the query's at
 // 1,000,000 rows and flat from 100,000 on; the first page from the rows read within 0.5 s at
-// 1,000,000; the whole 100,000-row PDF within 2.5 s, and the PDF linear in the rows.
+// 1,000,000; the preview's first page, its rows read as it goes, within 0.3 s beside the bare
+// client's fetch of a page's rows; the whole 100,000-row PDF within 2.5 s, and the PDF linear in
+// the rows.
 
 #include "platform/relatorio/Renderizador.h"
 #include "shell/untRelatorioBase.h"
@@ -152,6 +154,46 @@ void PrimeiraPagina(benchmark::State &state)
     state.counters["acima_da_consulta_MB"] = mbRelatorio - mbConsulta;
 }
 
+// The preview's first page while the rest is still to be read (the preview's own path), against
+// the bare client fetching a page's rows of the same query.
+void PrimeiraPaginaEmPartes(benchmark::State &state)
+{
+    const int linhas = static_cast<int>(state.range(0));
+    fb::Conexao c(g_banco);
+    double segBase = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+            bench::executarNaApi(c, t, sql(linhas).toUtf8(), 60);
+            t.commit();
+        }
+        segBase += segundos(t0);
+        TfrmRelatorioBase r(c, QStringLiteral("001"));
+        montar(r, linhas);
+        state.ResumeTiming();
+        auto doc = r.documentoEmPartes();
+        const QImage img = rel::imagemDaPagina(doc->pagina(0), 96);
+        benchmark::DoNotOptimize(img.constBits());
+        state.PauseTiming();
+        // The rows read are the query's first rows, as the bare client gets them.
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, sql(linhas));
+        q.executar();
+        const rel::Tabela &lidas = *r.dados();
+        for (int l = 0; l < lidas.linhas() && q.proximo(); ++l)
+            for (int col = 0; col < q.colunas(); ++col)
+                if (lidas.valor(l, col) != q.campo(col).variante())
+                    state.SkipWithError("linhas diferentes das da consulta");
+        q.fecharCursor();
+        t.commit();
+        doc->cancelar();
+        state.ResumeTiming();
+    }
+    state.counters["base_60_linhas_ms"] = segBase / double(state.iterations()) * 1000;
+}
+
 // The whole PDF, from the query on.
 void PdfCompleto(benchmark::State &state)
 {
@@ -174,6 +216,7 @@ void PdfCompleto(benchmark::State &state)
 }
 
 BENCHMARK(PrimeiraPagina)->Arg(100000)->Arg(300000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PrimeiraPaginaEmPartes)->Arg(100000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PdfCompleto)->Arg(100000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,12 +1,15 @@
 // The customer and product reports on a shop's volume: 100,000 products with 1,000,000 stock
 // movements (ten each, over a year), 50,000 customers in 200 neighbourhoods. The baseline is
-// the bare client reading the products by description without their stock.
+// the bare client reading the products by description without their stock; beside the preview's
+// first page, the bare client running the report's own query and fetching a page's rows. Target:
+// the preview's first page of "Lista geral de produtos" in < 300 ms.
 
 #include "finance/untRelCadastros.h"
 #include "finance/untSeletoresRelatorio.h"
 #include "platform/ModeloConsulta.h"
 #include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
+#include "platform/relatorio/Renderizador.h"
 #include "ApoioBench.h"
 
 #include <QComboBox>
@@ -98,6 +101,58 @@ void ListaGeral_PrimeiraPagina(benchmark::State &state)
     }
 }
 
+// The preview of "Lista geral de produtos": its first page on screen while the rest is still to be
+// read (closed then, as a user who saw what was wanted). Target: < 300 ms.
+void ListaGeral_PrimeiraPaginaEmPartes(benchmark::State &state)
+{
+    int linhasLidas = 0;
+    for (auto _ : state) {
+        TfrmRelProdSql r(conexao(), QStringLiteral("001"));
+        const auto d = r.documentoEmPartes();
+        const QImage img = rel::imagemDaPagina(d->pagina(0), 96);
+        benchmark::DoNotOptimize(img.constBits());
+        linhasLidas = r.dados()->linhas();
+        d->cancelar();
+    }
+    state.counters["linhas_lidas"] = linhasLidas;
+    // The rows read are the procedure's first rows, as the bare client gets them.
+    TfrmRelProdSql r(conexao(), QStringLiteral("001"));
+    const auto d = r.documentoEmPartes();
+    fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("select * from PC_ESTOQUES_GERAL ORDER BY DESCRICAO"));
+    q.executar();
+    const rel::Tabela &lidas = *r.dados();
+    for (int l = 0; l < lidas.linhas() && q.proximo(); ++l)
+        for (const char *c : {"COD", "DESCRICAO", "ESTOQUE", "PRECO"})
+            if (lidas.valor(l, QString::fromLatin1(c)) != q[QString::fromLatin1(c)].variante())
+                state.SkipWithError("linhas diferentes das do procedimento");
+    q.fecharCursor();
+    t.commit();
+    d->cancelar();
+}
+
+// Baseline of the first page: the bare client runs the same query and fetches a page's rows
+// (60, more than an A4 page holds).
+void Base_PrimeiraPaginaEstoques(benchmark::State &state)
+{
+    for (auto _ : state) {
+        fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+        benchmark::DoNotOptimize(bench::executarNaApi(conexao(), t, "select * from PC_ESTOQUES_GERAL ORDER BY DESCRICAO", 60));
+        t.commit();
+    }
+}
+
+// The same, on the statement the report runs (the products off the description index).
+void Base_PrimeiraPaginaEstoquesEmOrdem(benchmark::State &state)
+{
+    const QByteArray sql = produtosEmOrdem(QStringLiteral("select * from PC_ESTOQUES_GERAL ORDER BY DESCRICAO")).toUtf8();
+    for (auto _ : state) {
+        fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+        benchmark::DoNotOptimize(bench::executarNaApi(conexao(), t, sql, 60));
+        t.commit();
+    }
+}
+
 // "Posição de estoque - Totalizado": the query and the first page laid out.
 void Inventario_PrimeiraPagina(benchmark::State &state)
 {
@@ -147,6 +202,9 @@ void AniversariantesDoMes(benchmark::State &state)
 
 BENCHMARK(Base_ProdutosSemEstoque)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaGeral_PrimeiraPagina)->Unit(benchmark::kMillisecond);
+BENCHMARK(Base_PrimeiraPaginaEstoques)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Base_PrimeiraPaginaEstoquesEmOrdem)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ListaGeral_PrimeiraPaginaEmPartes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Inventario_PrimeiraPagina)->Unit(benchmark::kMillisecond);
 BENCHMARK(EstoqueNaData)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaGeral_Pdf)->Unit(benchmark::kMillisecond)->Iterations(1);

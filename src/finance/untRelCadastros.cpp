@@ -4,6 +4,8 @@
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 
+#include <QRegularExpression>
+
 using rel::Alinhamento;
 
 namespace {
@@ -95,6 +97,32 @@ TfrmRelAniversario::TfrmRelAniversario(fb::Conexao &conexao, QString caixa)
 }
 
 // ---- products ----------------------------------------------------------------------------------
+
+QString produtosEmOrdem(const QString &sql)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+PC_ESTOQUES_GERAL\\s+(?:where\\s+(.*?)\\s+)?order\\s+by\\s+descricao\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = forma.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    // PC_ESTOQUES_LISTA('S') row by row: an active product and the stock of its newest movement.
+    const QString estoque = QStringLiteral(
+        "CAST(COALESCE((SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD "
+        "ORDER BY E.PRODUTO DESC, E.ID DESC), 0) AS NUMERIC(18,3))");
+    QString filtro = m.captured(1);
+    if (!filtro.isEmpty()) {
+        // The procedure's columns are the product's own, but for the stock and the cost.
+        filtro.replace(QRegularExpression(QStringLiteral("\\bESTOQUE\\b"), QRegularExpression::CaseInsensitiveOption), estoque);
+        filtro.replace(QRegularExpression(QStringLiteral("\\bCUSTO_C\\b"), QRegularExpression::CaseInsensitiveOption),
+                       QStringLiteral("P.CUSTO"));
+        filtro = QStringLiteral(" AND (%1)").arg(filtro);
+    }
+    return QStringLiteral("SELECT P.COD, P.DESCRICAO, P.REFERENCIA, %1 AS ESTOQUE, P.UND, P.PRECO, P.ESTOQUEMIN, "
+                          "P.ESTOQUEIDEAL, P.GRUPO, P.MARCA, P.CUSTO AS CUSTO_C FROM TBPRODUTOS P WHERE P.ATIVO = 'S'%2 "
+                          "PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
+        .arg(estoque, filtro);
+}
 
 TfrmRelProdSql::TfrmRelProdSql() : TfrmRelProdSql(dmDados->BDCorvantel, dmDados->caixa()) {}
 

@@ -25,11 +25,19 @@ public:
     TfrmRelAniversario(fb::Conexao &conexao, QString caixa);
 };
 
+// "select * from PC_ESTOQUES_GERAL [where ...] order by DESCRICAO" as the same rows read off the
+// description index, each product's stock looked up as its row is fetched: the first rows come at
+// once instead of after every product's stock and a sort. Any other text is returned as it is.
+QString produtosEmOrdem(const QString &sql);
+
 // The five product lists over PC_ESTOQUES_GERAL.
 class TfrmRelProdSql : public RelatorioLancado {
 public:
     TfrmRelProdSql();
     TfrmRelProdSql(fb::Conexao &conexao, QString caixa);
+
+protected:
+    QString consultaDados() const override { return produtosEmOrdem(qrPadrao); }
 };
 
 // The product list of a group and the low-stock lists (slots R, M and D).
@@ -37,6 +45,9 @@ class TfrmRelProdutos : public RelatorioLancado {
 public:
     TfrmRelProdutos();
     TfrmRelProdutos(fb::Conexao &conexao, QString caixa);
+
+protected:
+    QString consultaDados() const override { return produtosEmOrdem(qrPadrao); }
 };
 
 // Products of a brand (slot M, :marca).
@@ -44,6 +55,9 @@ class TfrmRelProdutosMarca : public RelatorioLancado {
 public:
     TfrmRelProdutosMarca();
     TfrmRelProdutosMarca(fb::Conexao &conexao, QString caixa);
+
+protected:
+    QString consultaDados() const override { return produtosEmOrdem(qrPadrao); }
 };
 
 // Products with their tax situation; query and title come from the group picker.

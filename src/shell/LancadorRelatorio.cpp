@@ -207,7 +207,8 @@ void RelatorioLancado::definirCampo(const QString &componente, const QString &ca
 void RelatorioLancado::abrir(const QString &consulta)
 {
     if (ehPadrao(consulta)) {
-        TfrmRelatorioBase::abrir();
+        // Read when first used: the preview then shows its first page without waiting for the last row.
+        abrirAoUsar();
         return;
     }
     const auto it = m_consultas.find(consulta.toUpper());

@@ -223,16 +223,23 @@ void TfrmRelatorioBase::definirParametro(const QString &nome, fb::Comando::Valor
     m_parametros[nome.toUpper()] = std::move(valor);
 }
 
+void TfrmRelatorioBase::abrirPendente() const
+{
+    if (m_abrirPendente)
+        const_cast<TfrmRelatorioBase *>(this)->abrir();
+}
+
 void TfrmRelatorioBase::abrir()
 {
+    m_abrirPendente = false;
     fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
     m_cabecalho = LerCabecalhoRelatorio(t, m_caixa);
     if (!qrPadrao.trimmed().isEmpty()) {
-        fb::Comando q(t, qrPadrao);
+        fb::Comando q(t, consultaDados());
         for (const auto &[nome, valor] : m_parametros)
             if (q.temParametro(nome))
                 q.definirValor(nome, valor);
-        m_dados = std::make_shared<const rel::Tabela>(rel::Tabela::deComando(q));
+        m_dados = std::make_shared<const rel::Tabela>(rel::Tabela::deComandoEmParalelo(q));
     }
     t.commit();
     m_logo = CarregarLogoRelatorio();
@@ -401,9 +408,57 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documento()
     return std::make_shared<const rel::Documento>(montar());
 }
 
+namespace {
+// The report's query with its cursor open, read a batch at a time; its read-only transaction
+// ends when the last row is read or the document lets it go.
+struct LeituraEmPartes {
+    fb::Transacao transacao;
+    std::optional<fb::Comando> comando;
+    explicit LeituraEmPartes(fb::Conexao &c) : transacao(c, fb::OpcoesTransacao::leitura()) {}
+};
+} // namespace
+
+std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
+{
+    m_abrirPendente = false;
+    if (m_aberto || qrPadrao.trimmed().isEmpty())
+        return documento(); // rows already in hand, or none to read
+    auto leitura = std::make_shared<LeituraEmPartes>(m_conexao);
+    m_cabecalho = LerCabecalhoRelatorio(leitura->transacao, m_caixa);
+    fb::Comando &q = leitura->comando.emplace(leitura->transacao, consultaDados());
+    for (const auto &[nome, valor] : m_parametros)
+        if (q.temParametro(nome))
+            q.definirValor(nome, valor);
+    q.executar();
+    auto tabela = std::make_shared<rel::Tabela>(rel::Tabela::colunasDe(q));
+    m_dados = tabela;
+    m_logo = CarregarLogoRelatorio();
+    m_aberto = true;
+    rel::LeitorLinhas leitor = [leitura](rel::Tabela &t, int maximo) {
+        if (!leitura->comando)
+            return false;
+        if (t.adicionarDe(*leitura->comando, maximo) == maximo)
+            return true;
+        leitura->comando.reset();
+        leitura->transacao.commit();
+        return false;
+    };
+    m_dadosConsultados = false;
+    std::shared_ptr<rel::Relatorio> r = montar();
+    if (m_dadosConsultados) {
+        // The bands were made from the rows: every row first, and the bands made again from them.
+        while (leitor(*tabela, 4096)) {
+        }
+        return documento();
+    }
+    // The rows belong to the document being read: a later documento() runs the query again.
+    m_aberto = false;
+    return std::make_shared<const rel::Documento>(std::move(r), std::move(tabela), std::move(leitor));
+}
+
 void TfrmRelatorioBase::visualizar()
 {
-    pontoVisualizarRelatorio(documento());
+    pontoVisualizarRelatorio(documentoEmPartes());
 }
 
 void TfrmRelatorioBase::imprimirDireto(const QString &impressora, int copias)

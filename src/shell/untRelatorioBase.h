@@ -138,9 +138,21 @@ public:
     // Runs the header query and the data query in one read-only transaction, ended when the
     // rows are read. Database errors go up as fb::Erro: no report opens.
     void abrir();
-    bool aberto() const { return m_aberto; }
-    const CabecalhoRelatorio &cabecalho() const { return m_cabecalho; }
-    std::shared_ptr<const rel::Tabela> dados() const { return m_dados; }
+    // Opens when the rows or the header are first asked for, or the preview is shown (which then
+    // reads the rows as it goes).
+    void abrirAoUsar() { m_abrirPendente = true; }
+    bool aberto() const { return m_aberto || m_abrirPendente; }
+    const CabecalhoRelatorio &cabecalho() const
+    {
+        abrirPendente();
+        return m_cabecalho;
+    }
+    std::shared_ptr<const rel::Tabela> dados() const
+    {
+        abrirPendente();
+        m_dadosConsultados = true;
+        return m_dados;
+    }
     // Rows from elsewhere (a window's own results) in place of the data query.
     void definirDados(std::shared_ptr<const rel::Tabela> dados);
     // Whether the detail rows alternate colour under this report's rule and options.
@@ -149,13 +161,20 @@ public:
     // The report's bands (opens first when needed) and its laid-out document.
     std::shared_ptr<rel::Relatorio> montar();
     std::shared_ptr<const rel::Documento> documento();
-    // Opens when needed, lays out and shows the preview.
+    // The document laid out as its rows arrive: the header and the first page's rows are read
+    // now, the rest as the document is asked for more (the preview goes on reading while it is
+    // open). A report that reads its rows while its bands are made, or whose first page needs its
+    // last rows, reads them all first, as documento() does. Database errors go up as fb::Erro.
+    std::shared_ptr<const rel::Documento> documentoEmPartes();
+    // Lays out and shows the preview, the first page as soon as its rows are in.
     void visualizar();
     // Opens when needed, lays out and prints on the printer named (the default one when empty)
     // without the print dialog. Throws rel::ErroRelatorio when the printer cannot be used.
     void imprimirDireto(const QString &impressora = {}, int copias = 1);
 
 protected:
+    // The statement run for the rows: qrPadrao, or the same rows in a form that streams them in order.
+    virtual QString consultaDados() const { return qrPadrao; }
     // The frame's bands; a report with bands of its own overrides this and may call the pieces.
     virtual void montarBandas(rel::Relatorio &relatorio);
     rel::Banda &bandaLoja(rel::Relatorio &relatorio);
@@ -176,4 +195,7 @@ private:
     std::shared_ptr<const rel::Tabela> m_dados;
     std::shared_ptr<const QImage> m_logo;
     bool m_aberto = false;
+    mutable bool m_dadosConsultados = false; // dados() was asked for while the bands were made
+    bool m_abrirPendente = false;
+    void abrirPendente() const;
 };

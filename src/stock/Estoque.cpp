@@ -244,10 +244,21 @@ ListaEntradas listarEntradas(fb::Conexao &conexao, const QString &sqlLista, cons
             c.definir(QStringLiteral("VEND"), fornecedor);
     };
     {
-        // The supplier's name beside each entry, in the list's own order.
-        fb::Comando c(t, QStringLiteral("SELECT Q.COD, Q.DOCUMENTO, Q.FORNECEDOR, F.NOME, Q.DATA, Q.VALOR FROM (%1) Q "
-                                        "LEFT JOIN TBFORN F ON F.COD = Q.FORNECEDOR ORDER BY Q.DATA DESC, Q.COD DESC")
-                             .arg(sqlLista));
+        // The supplier's name beside each entry, in the list's own order. The two lists of the
+        // window join it in their own statement, so the rows come off the date index already in
+        // order; any other text is wrapped and ordered again.
+        QString sql;
+        if (sqlLista == QLatin1String(SqlEntradasTodos) || sqlLista == QLatin1String(SqlEntradasFornecedor))
+            sql = QStringLiteral("SELECT Q.COD, Q.DOCUMENTO, Q.FORNECEDOR, F.NOME, Q.DATA, Q.VALOR FROM TBENTRADAS Q "
+                                 "LEFT JOIN TBFORN F ON F.COD = Q.FORNECEDOR WHERE (Q.DATA BETWEEN :DI AND :DF)%1 "
+                                 "ORDER BY Q.DATA DESC, Q.COD DESC")
+                      .arg(sqlLista == QLatin1String(SqlEntradasFornecedor) ? QStringLiteral(" AND (Q.FORNECEDOR = :VEND)")
+                                                                            : QString());
+        else
+            sql = QStringLiteral("SELECT Q.COD, Q.DOCUMENTO, Q.FORNECEDOR, F.NOME, Q.DATA, Q.VALOR FROM (%1) Q "
+                                 "LEFT JOIN TBFORN F ON F.COD = Q.FORNECEDOR ORDER BY Q.DATA DESC, Q.COD DESC")
+                      .arg(sqlLista);
+        fb::Comando c(t, sql);
         ligar(c);
         c.executar();
         while (c.proximo())

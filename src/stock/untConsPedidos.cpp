@@ -124,10 +124,14 @@ void TfrmConsPedidos::mudarStatus(const QString &status)
 void TfrmConsPedidos::abrirLista()
 {
     fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-    // The list's own text, with the supplier's name beside each order.
-    fb::Comando c(t, QStringLiteral("SELECT Q.COD, Q.DATA, Q.FORNECEDOR, F.NOME, Q.VALOR, Q.PREVISAO, Q.ENTREGUE FROM "
-                                    "(%1) Q LEFT JOIN TBFORN F ON F.COD = Q.FORNECEDOR ORDER BY Q.DATA, Q.COD")
-                         .arg(m_sql));
+    // The list's own text, with the supplier's name beside each order: the window's own list joins
+    // it in one statement; any other text is wrapped.
+    const QString colunas = QStringLiteral("SELECT Q.COD, Q.DATA, Q.FORNECEDOR, F.NOME, Q.VALOR, Q.PREVISAO, Q.ENTREGUE FROM ");
+    fb::Comando c(t, m_sql == QLatin1String(SqlListaPedidos)
+                         ? colunas + QStringLiteral("TBPEDIDOS Q LEFT JOIN TBFORN F ON F.COD = Q.FORNECEDOR WHERE Q.DATA "
+                                                    "BETWEEN :DI AND :DF AND Q.ENTREGUE <> :STATUS ORDER BY Q.DATA, Q.COD")
+                         : colunas + QStringLiteral("(%1) Q LEFT JOIN TBFORN F ON F.COD = Q.FORNECEDOR ORDER BY Q.DATA, Q.COD")
+                                         .arg(m_sql));
     c.definir(QStringLiteral("DI"), m_di);
     c.definir(QStringLiteral("DF"), m_df);
     c.definir(QStringLiteral("STATUS"), m_status);

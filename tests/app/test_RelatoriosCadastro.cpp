@@ -146,6 +146,52 @@ TEST_F(RelatoriosCadastro, StockListsFollowTheNewestMovement)
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
 }
 
+// The product lists read off the description index give the procedure's rows, values and order,
+// whatever filter the layout's text carries; any other text runs as it is.
+TEST_F(RelatoriosCadastro, ProductListsStreamedInOrderAsTheProcedureGivesThem)
+{
+    produto("00000001", "ARROZ", "ESTOQUEMIN, PRECO, GRUPO, MARCA, CUSTO", "10, 4.5, '00000001', 'ABC', 2", {5});
+    produto("00000002", "BATATA", "ESTOQUEMIN, GRUPO", "10, '00000002'", {3, -3});
+    produto("00000003", "CAFE", "ESTOQUEMIN, GRUPO, MARCA", "10, '00000001', 'ABD'", {-2});
+    produto("00000004", "DOCE", "ESTOQUEMIN, ESTOQUEIDEAL", "10, 30", {20, 1});
+    produto("00000005", "ERVA", "ESTOQUEMIN", "10");
+    produto("00000007", "AÇÚCAR", "GRUPO", "'00000001'", {4});
+    executar("UPDATE TBPRODUTOS SET ATIVO = 'N' WHERE COD = '00000005'");
+    const auto ler = [&](const QString &sql) {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, sql);
+        if (q.temParametro(QStringLiteral("GRP")))
+            q.definir(QStringLiteral("GRP"), QStringLiteral("00000001"));
+        if (q.temParametro(QStringLiteral("marca")))
+            q.definir(QStringLiteral("marca"), QStringLiteral("AB%"));
+        const rel::Tabela tab = rel::Tabela::deComando(q);
+        QStringList linhas;
+        for (int l = 0; l < tab.linhas(); ++l) {
+            QStringList v{tab.colunas().join(u',')};
+            for (int c = 0; c < tab.colunas().size(); ++c)
+                v << rel::formatarValor(tab.valor(l, c));
+            linhas << v.join(u'|');
+        }
+        t.commit();
+        return linhas;
+    };
+    for (const char *texto :
+         {"select * from PC_ESTOQUES_GERAL\nORDER BY DESCRICAO", "select * from PC_ESTOQUES_GERAL WHERE ESTOQUE > 0 ORDER BY DESCRICAO",
+          "select * from PC_ESTOQUES_GERAL WHERE ESTOQUE < ESTOQUEMIN AND ESTOQUE > 0 ORDER BY DESCRICAO",
+          "select * from PC_ESTOQUES_GERAL\nwhere (grupo = :GRP) AND (ESTOQUE <= ESTOQUEMIN)\nOrder By DESCRICAO",
+          "select * from PC_ESTOQUES_GERAL\nwhere marca like :marca\nOrder By DESCRICAO",
+          "select * from PC_ESTOQUES_GERAL WHERE CUSTO_C > 1 OR ESTOQUE <= 0 ORDER BY DESCRICAO"}) {
+        const QString sql = QString::fromUtf8(texto);
+        const QString emOrdem = produtosEmOrdem(sql);
+        EXPECT_NE(emOrdem, sql) << texto;
+        const QStringList esperado = ler(sql);
+        EXPECT_FALSE(esperado.isEmpty()) << texto;
+        EXPECT_EQ(ler(emOrdem), esperado) << texto;
+    }
+    const QString outro = QStringLiteral("select * from PC_ESTOQUES_GERAL ORDER BY PRECO");
+    EXPECT_EQ(produtosEmOrdem(outro), outro);
+}
+
 // The stock at a date is the newest movement dated on or before it; nothing stock-less is listed.
 TEST_F(RelatoriosCadastro, StockAtADate)
 {

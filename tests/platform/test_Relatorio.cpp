@@ -345,6 +345,117 @@ TEST_P(ModeloDePagina, EPdfComoSempre)
 
 INSTANTIATE_TEST_SUITE_P(LayoutRelatorio, ModeloDePagina, testing::Values(false, true));
 
+namespace {
+
+// A report laid out as its rows arrive, `lote` rows at a time from the rows of `inteiro`; `lidas`
+// counts the rows handed over and `vivo` lives as long as the reader (its cursor).
+struct EmPartes {
+    std::shared_ptr<Documento> documento;
+    std::shared_ptr<int> lidas = std::make_shared<int>(0);
+    std::weak_ptr<int> vivo;
+};
+
+EmPartes emPartes(const std::shared_ptr<Relatorio> &inteiro, int lote)
+{
+    EmPartes e;
+    auto origem = inteiro->dados;
+    auto tabela = std::make_shared<Tabela>(origem->colunas());
+    auto r = std::make_shared<Relatorio>(*inteiro);
+    r->dados = tabela;
+    auto cursor = std::make_shared<int>(0);
+    e.vivo = cursor;
+    e.documento = std::make_shared<Documento>(r, tabela, [origem, cursor, lote, lidas = e.lidas](Tabela &t, int maximo) {
+        for (int n = 0; n < std::min(maximo, lote) && *cursor < origem->linhas(); ++n, ++*cursor, ++*lidas) {
+            std::vector<QVariant> linha;
+            for (int c = 0; c < origem->colunas().size(); ++c)
+                linha.push_back(origem->valor(*cursor, c));
+            t.adicionar(linha);
+        }
+        return *cursor < origem->linhas();
+    });
+    return e;
+}
+
+} // namespace
+
+// A report laid out as its rows arrive has the pages, sums and group breaks of the same report
+// laid out at once, whatever the size of the batches; its first page is there before the last row.
+TEST(LayoutRelatorio, EmPartesAsMesmasPaginasQueDeUmaVez)
+{
+    const auto pePagina = [] {
+        auto r = relatorioVendas(230);
+        r->posicaoSumario = PosicaoSumario::PeDaPagina;
+        return r;
+    };
+    const auto flutuante = [] {
+        auto r = relatorioAgrupado(95);
+        r->rodapeFlutuante = true;
+        return r;
+    };
+    const std::vector<std::pair<const char *, std::function<std::shared_ptr<Relatorio>()>>> casos = {
+        {"vendas", [] { return relatorioVendas(230); }},
+        {"agrupado", [] { return relatorioAgrupado(95); }},
+        {"sumario no pe da pagina", pePagina},
+        {"rodape flutuante", flutuante},
+        {"vazio", [] { return relatorioVendas(0); }},
+    };
+    for (const auto &[nome, fazer] : casos) {
+        const auto inteiro = fazer();
+        const QString esperado = descricaoDoDocumento(Documento(inteiro));
+        for (int lote : {1, 7, 1000}) {
+            SCOPED_TRACE(std::string(nome) + " em lotes de " + std::to_string(lote));
+            EmPartes e = emPartes(fazer(), lote);
+            const int total = inteiro->dados->linhas();
+            if (total > 100 && lote < 100) {
+                EXPECT_LT(*e.lidas, total);
+                EXPECT_FALSE(e.documento->concluido());
+                // Page 1 before the count is known, then again once it is.
+                EXPECT_TRUE(e.documento->pagina(0).textos().contains(QStringLiteral("DE ...")));
+            }
+            EXPECT_EQ(descricaoDoDocumento(*e.documento), esperado);
+            EXPECT_TRUE(e.documento->concluido());
+            EXPECT_TRUE(e.vivo.expired()); // the cursor ends with the last row
+        }
+    }
+}
+
+// Given up half way: nothing more is read, the cursor ends at once, the pages ready stay and no
+// page claims a count it does not know.
+TEST(LayoutRelatorio, EmPartesCanceladoParaDeLer)
+{
+    EmPartes e = emPartes(relatorioVendas(500), 10);
+    const int lidas = *e.lidas;
+    ASSERT_GT(e.documento->paginasProntas(), 0);
+    ASSERT_FALSE(e.vivo.expired());
+    e.documento->cancelar();
+    EXPECT_TRUE(e.vivo.expired());
+    EXPECT_TRUE(e.documento->cancelado());
+    EXPECT_FALSE(e.documento->concluido());
+    EXPECT_FALSE(e.documento->avancar(100));
+    EXPECT_EQ(e.documento->paginas(), e.documento->paginasProntas());
+    EXPECT_EQ(*e.lidas, lidas);
+    EXPECT_TRUE(e.documento->pagina(0).textos().contains(QStringLiteral("DE ...")));
+}
+
+// A page header or footer with a sum of every row (or a computed text) needs the last row for its
+// first page: such a report reads every row before it is handed over.
+TEST(LayoutRelatorio, EmPartesLeTudoQuandoACabecaSomaTodasAsLinhas)
+{
+    const auto somaNoRodape = [] {
+        auto r = relatorioVendas(300);
+        r->banda(TipoBanda::RodapePagina)->adicionar(Item::soma({130, 0, 60, 5}, QStringLiteral("VALOR"), QStringLiteral("#,##0.00")));
+        return r;
+    };
+    const auto inteiro = somaNoRodape();
+    ASSERT_TRUE(Documento::precisaDasUltimasLinhas(*inteiro));
+    ASSERT_FALSE(Documento::precisaDasUltimasLinhas(*relatorioAgrupado(10)));
+    EmPartes e = emPartes(somaNoRodape(), 10);
+    EXPECT_EQ(*e.lidas, 300);
+    EXPECT_TRUE(e.documento->concluido());
+    EXPECT_TRUE(e.documento->pagina(0).textos().contains(QStringLiteral("45.300,00")));
+    EXPECT_EQ(descricaoDoDocumento(*e.documento), descricaoDoDocumento(Documento(inteiro)));
+}
+
 // Every kind of value a query or a report gives comes back from the compact rows as it went in,
 // read in any order, from memory or from the temporary file; and a long report lays out the same
 // pages from either.

@@ -251,6 +251,117 @@ TEST_F(RelatorioBase, VisualizacaoRecebeODocumentoEErroDeBancoNaoAbreRelatorio)
     EXPECT_EQ(roteiro.chamadas().size(), 1u);
 }
 
+namespace {
+// A report whose title counts its rows: its bands are made from the rows.
+class RelatorioQueContaLinhas : public TfrmRelatorioBase {
+public:
+    using TfrmRelatorioBase::TfrmRelatorioBase;
+
+protected:
+    void montarBandas(rel::Relatorio &r) override
+    {
+        titulo = QStringLiteral("%1 LINHAS").arg(dados()->linhas());
+        TfrmRelatorioBase::montarBandas(r);
+    }
+};
+
+int transacoesAtivas(fb::Conexao &c)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = "
+                                    "CURRENT_CONNECTION and MON$STATE = 1"));
+    q.executarUmaLinha();
+    const int n = int(q.campo(0).inteiro());
+    q.fecharCursor();
+    t.commit();
+    return n;
+}
+} // namespace
+
+// The preview's document is laid out as the rows arrive: the same pages and total as the report
+// read whole, its first page before the last row; given up, its cursor and transaction end at
+// once. A report that makes its bands from its rows reads them all first.
+TEST_F(RelatorioBase, EmPartesAsMesmasPaginasEOCursorTerminaAoCancelar)
+{
+    opcoes(QStringLiteral("001"), QStringLiteral("S"));
+    executar(QStringLiteral("delete from TBCODIGOS2"));
+    {
+        fb::Transacao t(*db);
+        t.executar(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1500) do begin "
+                                  "insert into TBCODIGOS2 (ID, TABELA, COD) values (:i, 'T' || lpad(:i, 5, '0'), :i); "
+                                  "i = i + 1; end end"));
+        t.commit();
+    }
+    const auto textos = [](const rel::Documento &d) {
+        QStringList t;
+        for (int i = 0; i < d.paginas(); ++i)
+            t << d.pagina(i).textos();
+        return t;
+    };
+    TfrmRelatorioBase inteiro(*db, QStringLiteral("001"));
+    prepararRelatorio(inteiro);
+    const QStringList esperado = textos(*inteiro.documento());
+    ASSERT_TRUE(esperado.contains(QStringLiteral("TOTAL: R$ 281.437,50")));
+
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    const int antes = transacoesAtivas(*db);
+    auto doc = r.documentoEmPartes();
+    EXPECT_FALSE(doc->concluido());
+    EXPECT_LT(r.dados()->linhas(), 1500);
+    EXPECT_EQ(transacoesAtivas(*db), antes + 1); // the report's cursor
+    EXPECT_EQ(textos(*doc), esperado);
+    EXPECT_EQ(transacoesAtivas(*db), antes);
+
+    TfrmRelatorioBase cancelado(*db, QStringLiteral("001"));
+    prepararRelatorio(cancelado);
+    auto doc2 = cancelado.documentoEmPartes();
+    ASSERT_EQ(transacoesAtivas(*db), antes + 1);
+    doc2->cancelar();
+    EXPECT_EQ(transacoesAtivas(*db), antes);
+
+    RelatorioQueContaLinhas conta(*db, QStringLiteral("001"));
+    prepararRelatorio(conta);
+    auto doc3 = conta.documentoEmPartes();
+    EXPECT_TRUE(doc3->concluido());
+    EXPECT_TRUE(doc3->pagina(0).encontrar(QStringLiteral("1500 LINHAS")));
+}
+
+// Rows fetched on a thread of their own come back as the plain read gives them, in order; an error
+// met half way through the cursor goes up (nothing hangs), and a report built on it does not open.
+TEST_F(RelatorioBase, LinhasLidasEmParaleloComoAsLidasDeUmaVez)
+{
+    const QString sql = QStringLiteral(
+        "select i, lpad(i, 6, '0') as cod, cast(i as numeric(18,2)) / 7 as valor, dateadd(i day to date '2020-01-01') as "
+        "dia, iif(mod(i, 5) = 0, null, 'nome ' || i) as nome from (select row_number() over () as i from rdb$types a, "
+        "rdb$types b rows 5000)");
+    const auto ler = [&](bool paralelo) {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, sql);
+        rel::Tabela tab = paralelo ? rel::Tabela::deComandoEmParalelo(q) : rel::Tabela::deComando(q);
+        t.commit();
+        return tab;
+    };
+    const rel::Tabela um = ler(false), outro = ler(true);
+    ASSERT_EQ(outro.linhas(), 5000);
+    ASSERT_EQ(outro.colunas(), um.colunas());
+    for (int l = 0; l < um.linhas(); ++l)
+        for (int c = 0; c < um.colunas().size(); ++c)
+            ASSERT_EQ(outro.valor(l, c), um.valor(l, c)) << l << " " << c;
+
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("select 100 / (i - 3000) from (select row_number() over () as i from rdb$types a, "
+                                    "rdb$types b rows 5000)"));
+    EXPECT_THROW(rel::Tabela::deComandoEmParalelo(q), fb::Erro);
+    t.rollback();
+
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    r.qrPadrao = QStringLiteral("select 100 / (i - 3000) as VALOR from (select row_number() over () as i from "
+                                "rdb$types a, rdb$types b rows 5000)");
+    EXPECT_THROW(r.documento(), fb::Erro);
+}
+
 TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
 {
     contadores();

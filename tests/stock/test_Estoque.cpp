@@ -293,6 +293,49 @@ TEST_F(EstoqueTeste, ConfirmedValues)
     }
 }
 
+// The entries list in date and code order, newest first, with each supplier's name (none for an
+// unknown supplier), from the window's two texts and from any other text a launcher gives.
+TEST_F(EstoqueTeste, EntriesListOrderAndSupplierNames)
+{
+    executar("INSERT INTO TBFORN (COD, NOME) VALUES ('00000005', 'DISTRIBUIDORA SOL')");
+    executar("INSERT INTO TBFORN (COD, NOME) VALUES ('00000006', 'ATACADO LUA')");
+    struct Linha {
+        const char *cod, *data, *fornecedor, *valor;
+    };
+    for (const Linha &l : {Linha{"000001", "2026-03-10", "00000005", "10"}, Linha{"000002", "2026-03-12", "00000006", "20"},
+                           Linha{"000003", "2026-03-10", "00000006", "30"}, Linha{"000004", "2026-03-11", "00000009", "40"},
+                           Linha{"000005", "2026-04-01", "00000005", "50"}})
+        executar(QStringLiteral("INSERT INTO TBENTRADAS (COD, DATA, DOCUMENTO, FORNECEDOR, VALOR) VALUES ('%1', '%2', "
+                                "'D%1', '%3', %4)")
+                     .arg(QLatin1String(l.cod), QLatin1String(l.data), QLatin1String(l.fornecedor), QLatin1String(l.valor)));
+    const QString outro = QStringLiteral("select * from TBENTRADAS where data between :DI and :DF and valor > 0");
+    struct Caso {
+        QString sql, total, fornecedor;
+        QStringList esperado;
+        const char *soma;
+    } casos[] = {
+        {QString::fromLatin1(Estoque::SqlEntradasTodos), QString::fromLatin1(Estoque::SqlTotalTodos), {},
+         {"000002 ATACADO LUA", "000004 ", "000003 ATACADO LUA", "000001 DISTRIBUIDORA SOL"}, "100"},
+        {QString::fromLatin1(Estoque::SqlEntradasFornecedor), QString::fromLatin1(Estoque::SqlTotalFornecedor),
+         QStringLiteral("00000006"), {"000002 ATACADO LUA", "000003 ATACADO LUA"}, "50"},
+        {outro, QString::fromLatin1(Estoque::SqlTotalTodos), {},
+         {"000002 ATACADO LUA", "000004 ", "000003 ATACADO LUA", "000001 DISTRIBUIDORA SOL"}, "100"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const auto lista = Estoque::listarEntradas(*db, c.sql, c.total, QDate(2026, 3, 1), QDate(2026, 3, 31), c.fornecedor);
+        QStringList obtido;
+        for (const auto &e : lista.linhas)
+            obtido << e.cod + u' ' + e.nomeFornecedor;
+        EXPECT_EQ(obtido, c.esperado);
+        EXPECT_EQ(lista.total, d(c.soma));
+        ASSERT_FALSE(lista.linhas.isEmpty());
+        EXPECT_EQ(lista.linhas.front().documento, QStringLiteral("D000002"));
+        EXPECT_EQ(lista.linhas.front().data, QDate(2026, 3, 12));
+        EXPECT_EQ(lista.linhas.front().valor, d("20"));
+    }
+}
+
 // The list window: all suppliers with the search button off; the deletion with its two
 // confirmations; a wrong value deletes nothing.
 TEST_F(EstoqueTeste, EntriesListDeletesWithBothConfirmations)

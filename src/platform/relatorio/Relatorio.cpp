@@ -13,7 +13,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 #include <malloc.h>
 
@@ -119,19 +124,103 @@ Tabela::Tabela(QStringList colunas) : m_colunas(std::move(colunas)), m_deposito(
 
 Tabela Tabela::deComando(fb::Comando &comando)
 {
-    ajustarAlocador();
     comando.executar();
+    Tabela t = colunasDe(comando);
+    t.adicionarDe(comando);
+    return t;
+}
+
+Tabela Tabela::colunasDe(fb::Comando &comando)
+{
+    ajustarAlocador();
     QStringList nomes;
     for (int i = 0; i < comando.colunas(); ++i)
         nomes << comando.nomeColuna(i);
-    Tabela t(nomes);
-    std::vector<QVariant> linha(nomes.size());
-    while (comando.proximo()) {
-        for (int i = 0; i < nomes.size(); ++i)
-            linha[i] = comando.campo(i).variante();
-        t.adicionar(linha);
+    return Tabela(nomes);
+}
+
+Tabela Tabela::deComandoEmParalelo(fb::Comando &comando)
+{
+    comando.executar();
+    Tabela t = colunasDe(comando);
+    const int n = int(t.m_colunas.size());
+    using Lote = std::vector<std::vector<QVariant>>;
+    constexpr std::size_t LinhasPorLote = 512, LotesNaFila = 8;
+    std::mutex trava;
+    std::condition_variable mudou;
+    std::deque<Lote> fila;
+    bool fim = false, parar = false;
+    std::exception_ptr erro;
+    std::thread leitor([&] {
+        try {
+            Lote lote;
+            bool mais = true;
+            while (mais) {
+                lote.clear();
+                while (lote.size() < LinhasPorLote && (mais = comando.proximo())) {
+                    std::vector<QVariant> linha(n);
+                    for (int i = 0; i < n; ++i)
+                        linha[i] = comando.campo(i).variante();
+                    lote.push_back(std::move(linha));
+                }
+                std::unique_lock l(trava);
+                mudou.wait(l, [&] { return fila.size() < LotesNaFila || parar; });
+                if (parar)
+                    return;
+                fila.push_back(std::move(lote));
+                mudou.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard l(trava);
+            erro = std::current_exception();
+        }
+        const std::lock_guard l(trava);
+        fim = true;
+        mudou.notify_all();
+    });
+    try {
+        for (;;) {
+            Lote lote;
+            {
+                std::unique_lock l(trava);
+                mudou.wait(l, [&] { return !fila.empty() || fim; });
+                if (fila.empty())
+                    break;
+                lote = std::move(fila.front());
+                fila.pop_front();
+                mudou.notify_all();
+            }
+            for (const std::vector<QVariant> &linha : lote)
+                t.adicionar(linha);
+        }
+    } catch (...) {
+        // The rows cannot be stored (the temporary file): the reader stops before the error goes up.
+        {
+            const std::lock_guard l(trava);
+            parar = true;
+            mudou.notify_all();
+        }
+        leitor.join();
+        throw;
     }
+    leitor.join();
+    if (erro)
+        std::rethrow_exception(erro);
     return t;
+}
+
+int Tabela::adicionarDe(fb::Comando &comando, int maximo)
+{
+    const int n = int(m_colunas.size());
+    std::vector<QVariant> linha(n);
+    int lidas = 0;
+    while ((maximo < 0 || lidas < maximo) && comando.proximo()) {
+        for (int i = 0; i < n; ++i)
+            linha[i] = comando.campo(i).variante();
+        adicionar(linha);
+        ++lidas;
+    }
+    return lidas;
 }
 
 int Tabela::coluna(const QString &nome) const
@@ -527,7 +616,8 @@ QString textoDoItem(const Item &item, const Contexto &ctx, std::optional<Decimal
     case Item::Tipo::Pagina:
         return item.texto + QString::number(ctx.pagina);
     case Item::Tipo::TotalPaginas:
-        return item.texto + QString::number(ctx.totalPaginas);
+        // 0 while the rows are still being read: the count is not known yet.
+        return item.texto + (ctx.totalPaginas > 0 ? QString::number(ctx.totalPaginas) : QStringLiteral("..."));
     default:
         return {};
     }
@@ -636,169 +726,289 @@ double Documento::medir(const Banda &banda, const Contexto &ctx) const
     return altura;
 }
 
-Documento::Documento(std::shared_ptr<const Relatorio> relatorio)
-    : m_relatorio(std::move(relatorio)), m_deposito(std::make_shared<Deposito>())
-{
-    ajustarAlocador();
-    const Relatorio &r = *m_relatorio;
-    const Tabela &tabela = *r.dados;
-    const QSizeF pag = r.papel.pagina();
-    const double topo = r.papel.margemSuperior;
-    const double fundo = pag.height() - r.papel.margemInferior;
+// The measuring pass, one row at a time: it can stop after any row and go on when more arrive.
+struct Documento::Montagem {
+    const Documento &doc;
+    const Relatorio &r;
+    std::shared_ptr<Tabela> tabela;   // filled by the reader (progressive layouts only)
+    LeitorLinhas leitor;
 
     std::vector<int> cabecalhos, rodapes, detalhes, sumarios;
-    std::vector<std::vector<int>> cabGrupo(r.grupos.size()), rodGrupo(r.grupos.size());
-    for (TipoBanda tipo : {TipoBanda::CabecalhoPagina, TipoBanda::Titulo, TipoBanda::TitulosColunas})
-        for (int i = 0; i < int(r.bandas.size()); ++i)
-            if (r.bandas[i].tipo == tipo && r.bandas[i].visivel)
-                cabecalhos.push_back(i);
-    for (int i = 0; i < int(r.bandas.size()); ++i) {
-        const Banda &b = r.bandas[i];
-        if (!b.visivel)
-            continue;
-        switch (b.tipo) {
-        case TipoBanda::RodapePagina: rodapes.push_back(i); break;
-        case TipoBanda::Detalhe: detalhes.push_back(i); break;
-        case TipoBanda::Sumario: sumarios.push_back(i); break;
-        case TipoBanda::CabecalhoGrupo:
-            if (b.grupo >= 0 && b.grupo < int(r.grupos.size()))
-                cabGrupo[b.grupo].push_back(i);
-            break;
-        case TipoBanda::RodapeGrupo:
-            if (b.grupo >= 0 && b.grupo < int(r.grupos.size()))
-                rodGrupo[b.grupo].push_back(i);
-            break;
-        default: break;
+    std::vector<std::vector<int>> cabGrupo, rodGrupo;
+    Contexto ctx;
+    double topo = 0, fundo = 0, alturaRodape = 0, limite = 0;
+    int pagina = -1;
+    double y = 0;
+    bool temConteudo = false;
+    std::vector<Colocacao> atual; // the placements of the page being laid out
+    int ng = 0;
+    std::vector<QVariant> chaves;
+    std::vector<int> inicioGrupo;
+    bool escura = false;
+    int proxima = 0; // the next row to lay out
+
+    Montagem(const Documento &d, const Tabela &dados) : doc(d), r(*d.m_relatorio)
+    {
+        const QSizeF pag = r.papel.pagina();
+        topo = r.papel.margemSuperior;
+        fundo = pag.height() - r.papel.margemInferior;
+        cabGrupo.resize(r.grupos.size());
+        rodGrupo.resize(r.grupos.size());
+        for (TipoBanda tipo : {TipoBanda::CabecalhoPagina, TipoBanda::Titulo, TipoBanda::TitulosColunas})
+            for (int i = 0; i < int(r.bandas.size()); ++i)
+                if (r.bandas[i].tipo == tipo && r.bandas[i].visivel)
+                    cabecalhos.push_back(i);
+        for (int i = 0; i < int(r.bandas.size()); ++i) {
+            const Banda &b = r.bandas[i];
+            if (!b.visivel)
+                continue;
+            switch (b.tipo) {
+            case TipoBanda::RodapePagina: rodapes.push_back(i); break;
+            case TipoBanda::Detalhe: detalhes.push_back(i); break;
+            case TipoBanda::Sumario: sumarios.push_back(i); break;
+            case TipoBanda::CabecalhoGrupo:
+                if (b.grupo >= 0 && b.grupo < int(r.grupos.size()))
+                    cabGrupo[b.grupo].push_back(i);
+                break;
+            case TipoBanda::RodapeGrupo:
+                if (b.grupo >= 0 && b.grupo < int(r.grupos.size()))
+                    rodGrupo[b.grupo].push_back(i);
+                break;
+            default: break;
+            }
         }
+        ctx.tabela = &dados;
+        if (!r.rodapeFlutuante)
+            for (int b : rodapes)
+                alturaRodape += doc.medir(r.bandas[b], ctx);
+        limite = fundo - alturaRodape;
+        ng = int(r.grupos.size());
+        chaves.resize(ng);
+        inicioGrupo.assign(ng, 0);
+        abrir();
     }
 
-    const int n = tabela.linhas();
-    Contexto ctx;
-    ctx.tabela = &tabela;
-
-    double alturaRodape = 0;
-    if (!r.rodapeFlutuante)
-        for (int b : rodapes)
-            alturaRodape += medir(r.bandas[b], ctx);
-    const double limite = fundo - alturaRodape;
-
-    int pagina = -1;
-    double y = topo;
-    bool temConteudo = false;
-
-    std::vector<Colocacao> atual; // the placements of the page being laid out
-    auto adicionar = [&](int banda, int linha, int inicio, int fim, double yb, double h, bool escura) {
-        atual.push_back({banda, linha, inicio, fim, float(yb), float(h), escura});
-    };
-    auto fechar = [&] {
+    void adicionar(int banda, int linha, int inicio, int fim, double yb, double h, bool escuraBanda)
+    {
+        atual.push_back({banda, linha, inicio, fim, float(yb), float(h), escuraBanda});
+    }
+    void fechar()
+    {
         if (r.rodapeFlutuante)
             return;
         double yy = fundo - alturaRodape;
         for (int b : rodapes) {
-            const double h = medir(r.bandas[b], ctx);
-            adicionar(b, -1, 0, n, yy, h, false);
+            const double h = doc.medir(r.bandas[b], ctx);
+            adicionar(b, -1, 0, -1, yy, h, false);
             yy += h;
         }
-    };
-    auto abrir = [&] {
+    }
+    void abrir()
+    {
         if (pagina >= 0)
-            guardarPagina(atual);
+            doc.guardarPagina(atual);
         ++pagina;
         y = topo;
         for (int b : cabecalhos) {
             if (r.bandas[b].somentePrimeiraPagina && pagina > 0)
                 continue;
-            Contexto c = ctx;
-            const double h = medir(r.bandas[b], c);
-            adicionar(b, -1, 0, n, y, h, false);
+            const double h = doc.medir(r.bandas[b], ctx);
+            adicionar(b, -1, 0, -1, y, h, false);
             y += h;
         }
         temConteudo = false;
-    };
-    auto colocar = [&](int b, int linha, int inicio, int fim, bool escura) {
+    }
+    void colocar(int b, int linha, int inicio, int fim, bool escuraBanda)
+    {
         Contexto c = ctx;
         c.linha = linha;
         c.inicio = inicio;
         c.fim = fim;
-        const double h = medir(r.bandas[b], c);
+        const double h = doc.medir(r.bandas[b], c);
         if (y + h > limite + 1e-6 && temConteudo) {
             fechar();
             abrir();
         }
-        adicionar(b, linha, inicio, fim, y, h, escura);
+        adicionar(b, linha, inicio, fim, y, h, escuraBanda);
         y += h;
         temConteudo = true;
-    };
-
-    abrir();
-
-    // Groups: the key of each level, the first row of the open group.
-    const int ng = int(r.grupos.size());
-    std::vector<QVariant> chaves(ng);
-    std::vector<int> inicioGrupo(ng, 0);
-    auto chaveDe = [&](int g, int linha) {
+    }
+    QVariant chaveDe(int g, int linha) const
+    {
         Contexto c = ctx;
         c.linha = linha;
         const Grupo &gr = r.grupos[g];
         return gr.chave ? gr.chave(c) : c.valor(gr.coluna);
-    };
-    auto fecharGrupos = [&](int desde, int ultimaLinha, int fimLinhas) {
+    }
+    void fecharGrupos(int desde, int ultimaLinha, int fimLinhas)
+    {
         for (int g = ng - 1; g >= desde; --g)
             for (int b : rodGrupo[g])
                 colocar(b, ultimaLinha, inicioGrupo[g], fimLinhas, false);
-    };
-
-    bool escura = false;
-    for (int l = 0; l < n; ++l) {
-        int mudou = ng;
-        for (int g = 0; g < ng; ++g) {
-            const QVariant k = chaveDe(g, l);
-            if (l == 0 || k != chaves[g]) {
-                mudou = g;
-                break;
-            }
-        }
-        if (mudou < ng) {
-            if (l > 0)
-                fecharGrupos(mudou, l - 1, l);
-            for (int g = mudou; g < ng; ++g) {
-                chaves[g] = chaveDe(g, l);
-                inicioGrupo[g] = l;
-                for (int b : cabGrupo[g])
-                    colocar(b, l, l, l + 1, false);
-            }
-        }
-        for (int b : detalhes)
-            colocar(b, l, l, l + 1, r.bandas[b].zebrado && escura);
-        escura = !escura;
     }
-    if (n > 0)
-        fecharGrupos(0, n - 1, n);
-
-    // Summary: after the rows, or at the foot of the last page.
-    if (r.posicaoSumario == PosicaoSumario::PeDaPagina && !sumarios.empty()) {
-        double total = 0;
-        Contexto c = ctx;
-        c.linha = n - 1;
-        c.fim = n;
+    // Lays out the rows read so far.
+    void linhas()
+    {
+        const int n = ctx.tabela->linhas();
+        for (int l = proxima; l < n; ++l) {
+            int mudou = ng;
+            for (int g = 0; g < ng; ++g) {
+                const QVariant k = chaveDe(g, l);
+                if (l == 0 || k != chaves[g]) {
+                    mudou = g;
+                    break;
+                }
+            }
+            if (mudou < ng) {
+                if (l > 0)
+                    fecharGrupos(mudou, l - 1, l);
+                for (int g = mudou; g < ng; ++g) {
+                    chaves[g] = chaveDe(g, l);
+                    inicioGrupo[g] = l;
+                    for (int b : cabGrupo[g])
+                        colocar(b, l, l, l + 1, false);
+                }
+            }
+            for (int b : detalhes)
+                colocar(b, l, l, l + 1, r.bandas[b].zebrado && escura);
+            escura = !escura;
+        }
+        proxima = n;
+    }
+    // No more rows: the last groups, the summary and the last page.
+    void concluir()
+    {
+        const int n = ctx.tabela->linhas();
+        if (n > 0)
+            fecharGrupos(0, n - 1, n);
+        // Summary: after the rows, or at the foot of the last page.
+        if (r.posicaoSumario == PosicaoSumario::PeDaPagina && !sumarios.empty()) {
+            double total = 0;
+            Contexto c = ctx;
+            c.linha = n - 1;
+            c.fim = n;
+            for (int b : sumarios)
+                total += doc.medir(r.bandas[b], c);
+            if (y + total > limite + 1e-6 && temConteudo) {
+                fechar();
+                abrir();
+            }
+            y = std::max(y, limite - total);
+        }
         for (int b : sumarios)
-            total += medir(r.bandas[b], c);
-        if (y + total > limite + 1e-6 && temConteudo) {
-            fechar();
-            abrir();
-        }
-        y = std::max(y, limite - total);
-    }
-    for (int b : sumarios)
-        colocar(b, n - 1, 0, n, false);
-    if (r.rodapeFlutuante)
-        for (int b : rodapes)
             colocar(b, n - 1, 0, n, false);
-    fechar();
-    guardarPagina(atual);
+        if (r.rodapeFlutuante)
+            for (int b : rodapes)
+                colocar(b, n - 1, 0, n, false);
+        fechar();
+        doc.guardarPagina(atual);
+    }
+};
+
+Documento::Documento(std::shared_ptr<const Relatorio> relatorio)
+    : m_relatorio(std::move(relatorio)), m_deposito(std::make_shared<Deposito>())
+{
+    ajustarAlocador();
+    Montagem m(*this, *m_relatorio->dados);
+    m.linhas();
+    m.concluir();
 }
 
-void Documento::guardarPagina(std::vector<Colocacao> &colocacoes)
+Documento::Documento(std::shared_ptr<const Relatorio> relatorio, std::shared_ptr<Tabela> tabela, LeitorLinhas leitor)
+    : m_relatorio(std::move(relatorio)), m_deposito(std::make_shared<Deposito>())
+{
+    ajustarAlocador();
+    if (precisaDasUltimasLinhas(*m_relatorio)) {
+        while (leitor(*tabela, 4096)) {
+        }
+        leitor = nullptr; // the cursor and its transaction end here
+        Montagem m(*this, *tabela);
+        m.linhas();
+        m.concluir();
+        return;
+    }
+    m_montagem = std::make_unique<Montagem>(*this, *tabela);
+    m_montagem->tabela = std::move(tabela);
+    m_montagem->leitor = std::move(leitor);
+    // The first page is laid out before the document is handed over: a query that fails on its
+    // first rows fails here, before any window opens.
+    lerAte(1, 256);
+}
+
+Documento::~Documento() = default;
+
+bool Documento::precisaDasUltimasLinhas(const Relatorio &r)
+{
+    for (const Banda &b : r.bandas) {
+        if (!b.visivel)
+            continue;
+        switch (b.tipo) {
+        case TipoBanda::CabecalhoPagina:
+        case TipoBanda::Titulo:
+        case TipoBanda::TitulosColunas:
+            break;
+        case TipoBanda::RodapePagina:
+            if (r.rodapeFlutuante)
+                continue; // printed once, after the summary
+            break;
+        default: continue;
+        }
+        for (const Item &i : b.itens)
+            if (i.visivel && (i.tipo == Item::Tipo::Soma || i.tipo == Item::Tipo::Calculado))
+                return true;
+    }
+    return false;
+}
+
+bool Documento::concluido() const { return !m_montagem && !m_cancelado; }
+bool Documento::cancelado() const { return m_cancelado; }
+int Documento::paginasProntas() const { return int(m_paginas.size()); }
+
+bool Documento::avancar(int linhas) const
+{
+    if (!m_montagem)
+        return false;
+    Montagem &m = *m_montagem;
+    bool mais = false;
+    try {
+        mais = m.leitor(*m.tabela, linhas);
+        m.linhas();
+        if (!mais) {
+            m.leitor = nullptr;
+            m.concluir();
+        }
+    } catch (...) {
+        // A cursor that failed half way gives no report: nothing more is read or laid out.
+        m_montagem.reset();
+        m_cancelado = true;
+        throw;
+    }
+    if (!mais)
+        m_montagem.reset();
+    return mais;
+}
+
+void Documento::lerAte(int prontas, int lote) const
+{
+    while (m_montagem && paginasProntas() < prontas)
+        avancar(lote);
+}
+
+int Documento::paginas() const
+{
+    lerAte(std::numeric_limits<int>::max());
+    return paginasProntas();
+}
+
+void Documento::cancelar() const
+{
+    if (!m_montagem)
+        return;
+    m_montagem.reset();
+    m_cancelado = true;
+}
+
+void Documento::guardarPagina(std::vector<Colocacao> &colocacoes) const
 {
     const QByteArray bytes(reinterpret_cast<const char *>(colocacoes.data()), qsizetype(colocacoes.size() * sizeof(Colocacao)));
     m_paginas.push_back({m_deposito->gravar(bytes), int(colocacoes.size())});
@@ -808,7 +1018,9 @@ void Documento::guardarPagina(std::vector<Colocacao> &colocacoes)
 Pagina Documento::pagina(int indice) const
 {
     Pagina p;
-    if (indice < 0 || indice >= paginas())
+    if (indice >= 0)
+        lerAte(indice == std::numeric_limits<int>::max() ? indice : indice + 1);
+    if (indice < 0 || indice >= paginasProntas())
         return p;
     const Relatorio &r = *m_relatorio;
     p.numero = indice + 1;
@@ -819,7 +1031,7 @@ Pagina Documento::pagina(int indice) const
     Contexto ctx;
     ctx.tabela = r.dados.get();
     ctx.pagina = indice + 1;
-    ctx.totalPaginas = paginas();
+    ctx.totalPaginas = concluido() ? paginasProntas() : 0;
 
     const PaginaGuardada &guardada = m_paginas[indice];
     const QByteArray bytes = m_deposito->ler(guardada.posicao, qint64(guardada.colocacoes) * qint64(sizeof(Colocacao)));
@@ -829,7 +1041,7 @@ Pagina Documento::pagina(int indice) const
         const Banda &b = r.bandas[c.banda];
         ctx.linha = c.linha;
         ctx.inicio = c.inicio;
-        ctx.fim = c.fim;
+        ctx.fim = c.fim < 0 ? ctx.tabela->linhas() : c.fim;
         const double y0 = c.y;
         const QColor fundo = (b.zebrado && c.escura) ? b.corZebra : b.fundo;
         if (fundo.isValid()) {

@@ -72,6 +72,13 @@ public:
     explicit Tabela(QStringList colunas);
     // Reads every row the statement returns (NUMERIC as Decimal, CHAR trimmed).
     static Tabela deComando(fb::Comando &comando);
+    // The columns of a statement already executed, without rows.
+    static Tabela colunasDe(fb::Comando &comando);
+    // Reads up to `maximo` more rows of an executed statement (every row when negative); how many came.
+    int adicionarDe(fb::Comando &comando, int maximo = -1);
+    // As deComando, the cursor fetched on a thread of its own while this one stores the rows: the
+    // engine's work overlaps the storing. A fetch error goes up here, as from deComando.
+    static Tabela deComandoEmParalelo(fb::Comando &comando);
 
     const QStringList &colunas() const { return m_colunas; }
     int coluna(const QString &nome) const; // -1 when absent; case-insensitive
@@ -218,14 +225,36 @@ struct Relatorio {
     Banda *banda(TipoBanda tipo);
 };
 
+// Reads up to `maximo` more rows into `tabela` (a query's open cursor); false when none is left.
+using LeitorLinhas = std::function<bool(Tabela &tabela, int maximo)>;
+
 // A laid-out report: the page plan of the measuring pass; pages are drawn on demand.
 class Documento {
 public:
     explicit Documento(std::shared_ptr<const Relatorio> relatorio);
+    // Laid out as its rows arrive: `tabela` (the report's own `dados`) is filled by `leitor` a batch
+    // at a time, and a page is ready once the next one has begun. A report whose first page needs
+    // its last rows (a sum or a computed text in the page's header or footer) reads them all first.
+    Documento(std::shared_ptr<const Relatorio> relatorio, std::shared_ptr<Tabela> tabela, LeitorLinhas leitor);
+    ~Documento();
 
-    int paginas() const { return int(m_paginas.size()); }
-    // The page model of page `indice` (from 0). Throws ErroRelatorio when the report's rows cannot
-    // be read back from their temporary file.
+    // Every page: what is left to read is read and laid out first (not after cancelar()).
+    int paginas() const;
+    // The pages laid out so far, without reading further.
+    int paginasProntas() const;
+    // Every row read and laid out: the page count is final.
+    bool concluido() const;
+    // Reads and lays out up to `linhas` more rows; false when nothing is left to read.
+    bool avancar(int linhas) const;
+    // Stops reading (the cursor and its transaction end); the pages ready stay, no others come.
+    void cancelar() const;
+    bool cancelado() const;
+    // Whether the first page of `relatorio` needs its last rows.
+    static bool precisaDasUltimasLinhas(const Relatorio &relatorio);
+
+    // The page model of page `indice` (from 0), read on until it is laid out. Throws ErroRelatorio
+    // when the report's rows cannot be read back from their temporary file. While the page count is
+    // not final, "total pages" items print "...".
     Pagina pagina(int indice) const;
     QSizeF tamanhoPagina() const { return m_relatorio->papel.pagina(); }
     const Relatorio &relatorio() const { return *m_relatorio; }
@@ -235,7 +264,7 @@ private:
     struct Colocacao {
         int banda;
         int linha;
-        int inicio, fim;
+        int inicio, fim; // fim -1: every row of the report
         float y, altura;
         bool escura;
     };
@@ -243,12 +272,17 @@ private:
         qint64 posicao;
         int colocacoes;
     };
+    struct Montagem;
     double medir(const Banda &banda, const Contexto &ctx) const;
-    void guardarPagina(std::vector<Colocacao> &colocacoes);
+    void guardarPagina(std::vector<Colocacao> &colocacoes) const;
+    void lerAte(int paginasProntas, int lote = 2048) const;
 
     std::shared_ptr<const Relatorio> m_relatorio;
     std::shared_ptr<Deposito> m_deposito;  // the placements of every page
-    std::vector<PaginaGuardada> m_paginas;
+    mutable std::vector<PaginaGuardada> m_paginas;
+    // The layout still going on (rows still to come); none once every row is laid out.
+    mutable std::unique_ptr<Montagem> m_montagem;
+    mutable bool m_cancelado = false;
     // Sums over many rows, kept once drawn: the summary of a long report reads every row.
     mutable std::map<std::tuple<const Item *, int, int>, Decimal> m_somas;
 };

@@ -1,12 +1,14 @@
 #include "platform/relatorio/Renderizador.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cerrno>
@@ -46,6 +48,48 @@ void desenharMultilinha(QPainter &p, const Elemento &e, const QRectF &caixa)
     layout.draw(&p, caixa.topLeft());
 }
 
+// The cells of a printed line that share a font, a colour and a baseline, drawn as one glyph run:
+// a long report's page holds a few dozen runs instead of hundreds.
+class LinhaDeGlifos {
+public:
+    // Whether `glifos` (at `origem`) joined the line; false when it must start a new one.
+    bool juntar(const QGlyphRun &glifos, QPointF origem, const QColor &cor)
+    {
+        if (!m_indices.isEmpty() && (origem.y() != m_origem.y() || cor != m_cor || glifos.rawFont() != m_fonte))
+            return false;
+        if (m_indices.isEmpty()) {
+            m_origem = origem;
+            m_cor = cor;
+            m_fonte = glifos.rawFont();
+        }
+        const double dx = origem.x() - m_origem.x();
+        m_indices += glifos.glyphIndexes();
+        for (const QPointF &pos : glifos.positions())
+            m_posicoes.append(QPointF(pos.x() + dx, pos.y()));
+        return true;
+    }
+    void desenhar(QPainter &p)
+    {
+        if (m_indices.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_fonte);
+        run.setGlyphIndexes(m_indices);
+        run.setPositions(m_posicoes);
+        p.setPen(m_cor);
+        p.drawGlyphRun(m_origem, run);
+        m_indices.clear();
+        m_posicoes.clear();
+    }
+
+private:
+    QPointF m_origem;
+    QColor m_cor;
+    QRawFont m_fonte;
+    QList<quint32> m_indices;
+    QList<QPointF> m_posicoes;
+};
+
 } // namespace
 
 void desenharPagina(QPainter &p, const Pagina &pagina, double pixelsPorMm)
@@ -57,8 +101,22 @@ void desenharPagina(QPainter &p, const Pagina &pagina, double pixelsPorMm)
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     Fonte fonteAtual;
     bool temFonte = false;
+    LinhaDeGlifos linha;
     for (const Elemento &e : pagina.elementos) {
         const QRectF caixa = emPixels(e.caixa);
+        // A single line measured once already and drawable as glyphs joins the line being drawn.
+        if (e.tipo == Elemento::Tipo::Texto && !e.fundo.isValid() && !e.multilinha && e.avanco >= 0) {
+            if (const auto glifos = glifosDaLinha(e)) {
+                const QColor cor = e.cor.isValid() ? e.cor : QColor(Qt::black);
+                const QPointF origem = origemDaLinha(e);
+                if (!linha.juntar(*glifos, origem, cor)) {
+                    linha.desenhar(p);
+                    linha.juntar(*glifos, origem, cor);
+                }
+                continue;
+            }
+        }
+        linha.desenhar(p);
         switch (e.tipo) {
         case Elemento::Tipo::Retangulo:
             if (e.fundo.isValid())
@@ -105,6 +163,7 @@ void desenharPagina(QPainter &p, const Pagina &pagina, double pixelsPorMm)
         }
         }
     }
+    linha.desenhar(p);
     p.restore();
 }
 

@@ -23,9 +23,12 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QElapsedTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace rel {
 
@@ -35,11 +38,14 @@ public:
     explicit PaginaWidget(QWidget *pai) : QWidget(pai) {}
     void mostrar(const Documento *d, int pagina, double pixelsPorMm)
     {
-        if (d == m_doc && pagina == m_pagina && pixelsPorMm == m_pxmm && !m_imagem.isNull())
+        // A page drawn before the page count was known is drawn again once it is.
+        const bool concluido = d->concluido();
+        if (d == m_doc && pagina == m_pagina && pixelsPorMm == m_pxmm && concluido == m_concluido && !m_imagem.isNull())
             return;
         m_doc = d;
         m_pagina = pagina;
         m_pxmm = pixelsPorMm;
+        m_concluido = concluido;
         m_erro.clear();
         try {
             const Pagina p = d->pagina(pagina);
@@ -79,6 +85,7 @@ private:
     const Documento *m_doc = nullptr;
     int m_pagina = -1;
     double m_pxmm = 0;
+    bool m_concluido = false;
     QImage m_imagem;
     QString m_erro;
 };
@@ -98,14 +105,14 @@ TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget
     barra->addAction(QStringLiteral("< Anterior"), this, [this] { irPara(m_pagina - 1); });
     barra->addWidget(new QLabel(QStringLiteral(" Página "), barra));
     m_numero = new QSpinBox(barra);
-    m_numero->setRange(1, std::max(1, m_documento->paginas()));
+    m_numero->setRange(1, std::max(1, m_documento->paginasProntas()));
     m_numero->setKeyboardTracking(false);
     barra->addWidget(m_numero);
-    m_total = new QLabel(QStringLiteral(" de %1 ").arg(m_documento->paginas()), barra);
+    m_total = new QLabel(barra);
     barra->addWidget(m_total);
     connect(m_numero, &QSpinBox::valueChanged, this, [this](int v) { irPara(v - 1); });
     barra->addAction(QStringLiteral("Próxima >"), this, [this] { irPara(m_pagina + 1); });
-    barra->addAction(QStringLiteral("Última >|"), this, [this] { irPara(m_documento->paginas() - 1); });
+    barra->addAction(QStringLiteral("Última >|"), this, [this] { irPara(std::numeric_limits<int>::max()); });
     barra->addSeparator();
     m_zoomCombo = new QComboBox(barra);
     m_zoomCombo->addItem(QStringLiteral("Largura da página"), 0);
@@ -128,6 +135,9 @@ TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget
     salvar->setMenu(menu);
     barra->addWidget(salvar);
     barra->addSeparator();
+    barra->addSeparator();
+    // While the rows are still being read: the pages ready can be seen, the rest can be given up.
+    m_cancelar = barra->addAction(QStringLiteral("&Cancelar"), this, &TVisualizador::cancelar);
     barra->addAction(QStringLiteral("&Fechar"), this, &QDialog::accept);
     layout->addWidget(barra);
 
@@ -142,20 +152,105 @@ TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget
     m_rolagem->setWidget(m_widget);
     layout->addWidget(m_rolagem, 1);
 
-    if (QScreen *tela = QGuiApplication::primaryScreen()) {
+    // The whole of the screen's free area, so the page and its bar never run off a small screen.
+    if (QScreen *tela = pai ? pai->screen() : QGuiApplication::primaryScreen()) {
         const QRect r = tela->availableGeometry();
-        resize(std::min(r.width(), 1000), std::min(r.height(), 800));
+        resize(r.size());
+        move(r.topLeft());
     } else {
-        resize(1000, 800);
+        resize(1000, 700);
     }
+    setWindowState(windowState() | Qt::WindowMaximized);
     atualizar();
+    mostrarContagem();
+    if (!m_documento->concluido() && !m_documento->cancelado())
+        QTimer::singleShot(0, this, &TVisualizador::continuarLeitura);
+}
+
+bool TVisualizador::ler(const std::function<void()> &leitura)
+{
+    const bool esperar = !m_documento->concluido();
+    if (esperar)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString erro;
+    try {
+        leitura();
+    } catch (const ErroRelatorio &e) {
+        erro = e.mensagem();
+    } catch (const std::exception &e) {
+        erro = QStringLiteral("Não foi possível ler os dados do relatório: %1").arg(QString::fromLocal8Bit(e.what()));
+    }
+    if (esperar)
+        QApplication::restoreOverrideCursor();
+    if (erro.isEmpty())
+        return true;
+    // The rows stopped half way: no partial report stays on screen to be printed.
+    QMessageBox::warning(this, QStringLiteral("Relatório"), erro);
+    reject();
+    return false;
+}
+
+void TVisualizador::continuarLeitura()
+{
+    if (m_documento->concluido() || m_documento->cancelado())
+        return;
+    QElapsedTimer relogio;
+    relogio.start();
+    // A slice of rows at a time, so the window keeps answering while the rest is read.
+    if (!ler([&] {
+            while (relogio.elapsed() < 40 && m_documento->avancar(1000)) {
+            }
+        }))
+        return;
+    mostrarContagem();
+    if (m_documento->concluido())
+        atualizar(); // the page on screen shows the final page count
+    else
+        QTimer::singleShot(0, this, &TVisualizador::continuarLeitura);
+}
+
+void TVisualizador::mostrarContagem()
+{
+    const int prontas = m_documento->paginasProntas();
+    const bool concluido = m_documento->concluido();
+    {
+        const QSignalBlocker b(m_numero);
+        m_numero->setRange(1, std::max(1, prontas));
+        m_numero->setValue(m_pagina + 1);
+    }
+    m_total->setText(concluido ? QStringLiteral(" de %1 ").arg(prontas) : QStringLiteral(" de %1... ").arg(prontas));
+    m_cancelar->setVisible(!concluido && !m_documento->cancelado());
+}
+
+void TVisualizador::cancelar()
+{
+    // The report was given up before its last row: no partial report stays on screen to be printed.
+    m_documento->cancelar();
+    reject();
+}
+
+void TVisualizador::done(int resultado)
+{
+    m_documento->cancelar(); // closing while the rows are read ends their cursor at once
+    QDialog::done(resultado);
 }
 
 TVisualizador::~TVisualizador() = default;
 
 void TVisualizador::irPara(int pagina)
 {
-    pagina = std::clamp(pagina, 0, std::max(0, m_documento->paginas() - 1));
+    if (pagina >= m_documento->paginasProntas() && !m_documento->concluido() && !m_documento->cancelado()) {
+        // A page not laid out yet: the rows up to it are read first.
+        if (!ler([this, pagina] {
+                if (pagina == std::numeric_limits<int>::max())
+                    m_documento->paginas();
+                else
+                    m_documento->pagina(pagina);
+            }))
+            return;
+        mostrarContagem();
+    }
+    pagina = std::clamp(pagina, 0, std::max(0, m_documento->paginasProntas() - 1));
     if (pagina == m_pagina && !m_widget->imagem().isNull())
         return;
     m_pagina = pagina;
@@ -176,7 +271,7 @@ QImage TVisualizador::imagemAtual() const { return m_widget->imagem(); }
 
 void TVisualizador::atualizar()
 {
-    if (m_documento->paginas() == 0)
+    if (m_documento->paginasProntas() == 0 && (m_documento->concluido() || m_documento->cancelado()))
         return;
     const QSizeF tam = m_documento->tamanhoPagina();
     const QSize area = m_rolagem->viewport()->size() - QSize(30, 30);
@@ -215,7 +310,7 @@ void TVisualizador::keyPressEvent(QKeyEvent *evento)
         break;
     case Qt::Key_End:
         if (evento->modifiers() & Qt::ControlModifier) {
-            irPara(m_documento->paginas() - 1);
+            irPara(std::numeric_limits<int>::max());
             return;
         }
         break;
@@ -226,6 +321,10 @@ void TVisualizador::keyPressEvent(QKeyEvent *evento)
 
 void TVisualizador::imprimir()
 {
+    if (!ler([this] { m_documento->paginas(); }))
+        return;
+    mostrarContagem();
+    atualizar();
     if (!m_documento->relatorio().dialogoImpressao) {
         try {
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -262,6 +361,10 @@ void TVisualizador::imprimir()
 
 void TVisualizador::exportar(FormatoExportacao formato)
 {
+    if (!ler([this] { m_documento->paginas(); }))
+        return;
+    mostrarContagem();
+    atualizar();
     const FiltroExportacao &f = filtro(formato);
     QString nome = m_documento->titulo().simplified();
     nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The report preview: a modal window that draws only the page on screen, from the page model,
-// when it is shown. From it the user prints (print dialog) and exports with the filters of
+// when it is shown. A report still reading its rows shows its first page as soon as it is laid out
+// and goes on reading while the window is open, the page count filling in. From it the user prints (print dialog) and exports with the filters of
 // Exportacao.h.
 
 #include "platform/relatorio/Exportacao.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -37,6 +39,9 @@ public:
 
     void imprimir();
     void exportar(FormatoExportacao formato);
+    // Gives up a report whose rows are still being read and closes the preview.
+    void cancelar();
+    void done(int resultado) override;
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
@@ -44,6 +49,10 @@ protected:
 
 private:
     void atualizar();
+    void continuarLeitura();
+    // Runs a step that may read rows; a failure is shown and closes the preview (false).
+    bool ler(const std::function<void()> &leitura);
+    void mostrarContagem();
 
     std::shared_ptr<const Documento> m_documento;
     int m_pagina = 0;
@@ -53,6 +62,7 @@ private:
     QSpinBox *m_numero = nullptr;
     QLabel *m_total = nullptr;
     QComboBox *m_zoomCombo = nullptr;
+    QAction *m_cancelar = nullptr;
 };
 
 // Shows the preview modally over the active window; returns when it closes.
