@@ -1,6 +1,7 @@
 #include "credit/untRelCrediario.h"
 
 #include "credit/untRelTelCobranca.h"
+#include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 
@@ -83,8 +84,10 @@ TfrmRelClientesMovCC::TfrmRelClientesMovCC(fb::Conexao &conexao, QString caixa)
     definirSlot(SQL, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED < :DI) and (SALDOCC > 0)", "Order By NOME"});
     definirSlot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "where (SALDOCC <= 0)", "Order By NOME"});
     definirSlot(SQL2, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED between :DI and :DF)", "Order By NOME"});
-    colunas = {colTexto("COD", "COD", 20), colTexto("NOME", "NOME", 80), colTexto("FONE", "FONE", 24),
-               colData("ULT. MOV", "ULTMOV", 26), numero("SALDO DEVEDOR", "SALDOCC", 32)};
+    ColunaRelatorio fone{u("FONE"), u("FONE"), 24};
+    fone.calculo = [](const rel::Contexto &c) { return comMascara(c.texto(u("FONE")), TipoDocumento::Fone); };
+    colunas = {colTexto("COD", "COD", 20), colTexto("NOME", "NOME", 80), fone, colData("ULT. MOV", "ULTMOV", 26),
+               numero("SALDO DEVEDOR", "SALDOCC", 32)};
     totais = {{u("TOTAL: "), u("SALDOCC"), Dinheiro}};
 }
 
@@ -211,7 +214,9 @@ void TfrmRelAtrasados::abrir(const QString &consulta)
                 linha[1] = linha[2] = linha[3] = QString();
                 if (cliente.executarUmaLinha()) {
                     linha[1] = cliente[u("NOME")].texto();
-                    linha[2] = (cliente[u("CEL")].texto() + u("  ") + cliente[u("FONE")].texto()).trimmed();
+                    linha[2] = (comMascara(cliente[u("CEL")].texto(), TipoDocumento::Fone) + u("  ")
+                                + comMascara(cliente[u("FONE")].texto(), TipoDocumento::Fone))
+                                   .trimmed();
                     linha[3] = cliente[u("ENDERECO")].texto();
                 }
                 cliente.fecharCursor();

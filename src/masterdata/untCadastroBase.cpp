@@ -693,6 +693,7 @@ void TfrmCadastroBase::btGravarClick()
         irPara(m_indice);
     else if (m_aposGravar != AposGravar::MesmaLinha || !reposicionar(chave, indiceAntigo))
         recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
+    Ebar->showMessage(QStringLiteral("Registro gravado"), 5000);
 }
 
 bool TfrmCadastroBase::reposicionar(const QVariant &chave, int indiceAntigo)

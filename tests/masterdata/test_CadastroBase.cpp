@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -207,10 +208,12 @@ TEST_F(CadastroBaseTeste, CriticaEConfirmacaoAntesDeGravar)
     EXPECT_EQ(std::get<3>(perguntas.ultima()), TipoMensagem::Pergunta);
     EXPECT_EQ(janela.estado(), EstadoCadastro::Inserindo);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBTESTE")), QStringLiteral("2"));
+    EXPECT_TRUE(janela.Ebar->currentMessage().isEmpty());
 
     perguntas.responder(mrSim);
     janela.btGravarClick();
     EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(janela.Ebar->currentMessage(), QStringLiteral("Registro gravado"));
     // Committed at once: another workstation sees it.
     auto outra = novaConexao();
     fb::Transacao t(*outra, fb::OpcoesTransacao::leitura());
@@ -250,6 +253,7 @@ TEST_F(CadastroBaseTeste, FalhaAoGravarMostraERegistraEFicaEditando)
     EXPECT_TRUE(std::get<2>(perguntas.ultima()).contains(QStringLiteral("excluído em outra estação")));
     EXPECT_EQ(janela.estado(), EstadoCadastro::Alterando);
     EXPECT_EQ(janela.edNome->text(), QStringLiteral("ALFA 2"));
+    EXPECT_TRUE(janela.Ebar->currentMessage().isEmpty()); // nothing claims a save
 }
 
 TEST_F(CadastroBaseTeste, ExclusaoPerguntaEGravaNaHora)
