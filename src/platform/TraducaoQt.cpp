@@ -1,6 +1,7 @@
 #include "platform/TraducaoQt.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,6 +12,27 @@ namespace {
 
 const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
 constexpr char VariavelLocalidade[] = "LC_ALL";
+
+// The words of the file dialogs' "Tipo" column that Qt's pt_BR file leaves in English (it carries
+// them under an older context).
+class TiposDeArquivo : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0 && qstrcmp(contexto, "QFileSystemModel") != 0)
+            return {};
+        static const QHash<QByteArray, QString> palavras{{"Folder", QStringLiteral("Pasta")},
+                                                         {"Drive", QStringLiteral("Unidade")},
+                                                         {"File", QStringLiteral("Arquivo")},
+                                                         {"%1 File", QStringLiteral("Arquivo %1")},
+                                                         {"Alias", QStringLiteral("Atalho")},
+                                                         {"Shortcut", QStringLiteral("Atalho")},
+                                                         {"Unknown", QStringLiteral("Desconhecido")}};
+        return palavras.value(QByteArray(texto));
+    }
+};
 // Marks an LC_ALL that was not set at all.
 const QByteArray SemValor = QByteArrayLiteral("\x01");
 
@@ -28,6 +50,7 @@ bool instalarTraducaoQt()
         return false;
     }
     QCoreApplication::installTranslator(t);
+    QCoreApplication::installTranslator(new TiposDeArquivo(QCoreApplication::instance()));
     traducao = t;
     return true;
 }

@@ -187,7 +187,7 @@ TEST_F(RelCrediario, AtrasadosUmBlocoPorDevedorComTotais)
         EXPECT_EQ(t.count(QStringLiteral("COD: ")), 2);
         EXPECT_TRUE(t.contains(QStringLiteral("ANA MARIA")));
         EXPECT_TRUE(t.contains(QStringLiteral("CARLA")));
-        EXPECT_TRUE(t.contains(QStringLiteral("11999990000  1133330000")));
+        EXPECT_TRUE(t.contains(QStringLiteral("(11) 99999-0000  (11) 3333-0000")));
         EXPECT_FALSE(t.contains(QStringLiteral("BRUNO")));
         EXPECT_FALSE(t.contains(QStringLiteral("A3")));
         EXPECT_TRUE(t.contains(QStringLiteral("RELATÓRIO DE CONTAS ATRASADAS")));

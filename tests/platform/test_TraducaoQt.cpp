@@ -1,5 +1,6 @@
 #include "platform/TraducaoQt.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -25,6 +26,9 @@ TEST(TraducaoQt, FileDialogButtonsInPortuguese)
     for (auto *l : dialogo.findChildren<QLabel *>())
         rotulos << l->text();
     EXPECT_FALSE(rotulos.contains(QStringLiteral("Look in:"))) << rotulos.join('|').toStdString();
+    // The file list's kinds too.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+              QStringLiteral("Pasta"));
     // Widgets that read the default locale show Brazilian dates and numbers.
     EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
     EXPECT_TRUE(QLocale().toString(QDate(2026, 12, 12), QStringLiteral("d MMM")).startsWith(QStringLiteral("12 dez")));
