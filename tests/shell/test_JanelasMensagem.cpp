@@ -144,6 +144,8 @@ TEST(JanelasMensagem, TextPromptBarcodeLimitAndUpperCase)
     mostrar(janela);
     EXPECT_GE(janela.lbTexto->width(), janela.lbTexto->sizeHint().width());
     EXPECT_LE(janela.width(), 1366);
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        janela.grab().save(pasta + QStringLiteral("/entretexto.png"));
     janela.reject();
 }
 
