@@ -219,16 +219,20 @@ public:
     }
 };
 
-} // namespace
-
-void instalarTecladoDasJanelas()
+// One filter of each kind for the whole program, however often it is asked for.
+template<typename Filtro>
+void instalarNoPrograma()
 {
-    static TecladoDasJanelas *filtro = nullptr;
+    static Filtro *filtro = nullptr;
     if (filtro || !qApp)
         return;
-    filtro = new TecladoDasJanelas(qApp);
+    filtro = new Filtro(qApp);
     qApp->installEventFilter(filtro);
 }
+
+} // namespace
+
+void instalarTecladoDasJanelas() { instalarNoPrograma<TecladoDasJanelas>(); }
 
 void caberNaArea(QWidget *janela, const QRect &area)
 {
@@ -280,14 +284,7 @@ public:
 
 } // namespace
 
-void instalarJanelasNaTela()
-{
-    static JanelasNaTela *filtro = nullptr;
-    if (filtro || !qApp)
-        return;
-    filtro = new JanelasNaTela(qApp);
-    qApp->installEventFilter(filtro);
-}
+void instalarJanelasNaTela() { instalarNoPrograma<JanelasNaTela>(); }
 
 void enterAvanca(QWidget *janela)
 {
