@@ -42,6 +42,7 @@ std::vector<ColunaRelatorio> colunasDevedores(bool ultimoPagamento)
     std::vector<ColunaRelatorio> c = {juntos("Cliente", "CLI", " ", "NOME", 62), colTexto("Fone", "TEL", 22),
                                       numero("Principal", "PRINCIPAL", 18, n),  numero("Vencido", "VENCIDO", 18, n),
                                       numero("Juros", "VALJUROS", 16, n),       numero("Total", "TOTAL", 18, n)};
+    c[1].formato = rel::MascaraFone;
     if (ultimoPagamento)
         c.push_back(colData("Ult. Pag.", "ULTPAG", 20));
     return c;
@@ -137,6 +138,7 @@ TfrmRelCliIndp::TfrmRelCliIndp(fb::Conexao &conexao, QString caixa) : RelatorioL
     definirSlot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "WHERE SITUACAO = 'NEGATIVADO'", "Order By NOME"});
     colunas = {colTexto("COD", "COD", 18), colTexto("NOME", "NOME", 70), colTexto("ENDEREÇO", "ENDERECO", 68),
                colTexto("CPF", "CPF", 30)};
+    colunas.back().formato = rel::MascaraCpfCnpj;
 }
 
 // ---- overdue accounts per debtor ---------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,8 +105,15 @@ TEST(FormatoBR, DocumentosComMascara)
         {"12345678000195", TipoDocumento::Cpf, "12345678000195"},
         {" ", TipoDocumento::Cpf, ""},
     };
-    for (const Caso &c : casos)
+    // The report fields' masks print the same.
+    const QHash<TipoDocumento, QString> mascaras{{TipoDocumento::Fone, rel::MascaraFone}, {TipoDocumento::Cep, rel::MascaraCep},
+                                                 {TipoDocumento::Cpf, rel::MascaraCpf}, {TipoDocumento::Cnpj, rel::MascaraCnpj},
+                                                 {TipoDocumento::CpfOuCnpj, rel::MascaraCpfCnpj}};
+    for (const Caso &c : casos) {
         EXPECT_EQ(comMascara(QString::fromLatin1(c.texto), c.tipo), QString::fromLatin1(c.esperado)) << c.texto;
+        EXPECT_EQ(rel::formatarValor(QString::fromLatin1(c.texto), mascaras.value(c.tipo)), QString::fromLatin1(c.esperado))
+            << c.texto;
+    }
 }
 
 TEST(FormatoBR, DataLonga)
