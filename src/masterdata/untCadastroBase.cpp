@@ -845,6 +845,9 @@ bool TfrmCadastroBase::tratarTecla(int tecla)
         return false;
     QPushButton *botoes[] = {btNovo, btAlterar, btexcluir, btGravar, btCancelar, btFechar};
     QPushButton *alvo = botoes[static_cast<int>(*b)];
+    // Esc during an edit offers to abandon it ("Cancelar" asks first); otherwise it closes.
+    if (tecla == Qt::Key_Escape && !alvo->isEnabled())
+        alvo = btCancelar;
     if (alvo->isEnabled())
         alvo->click();
     return true;

@@ -98,7 +98,7 @@ TEST(MaquinaCadastro, BotoesSeguemOEstado)
 }
 
 // State x key -> state, pressing the keys on the focused field of a real window. Questions are
-// answered "Sim", so F10 saves (with a name typed) and F7 abandons.
+// answered "Sim", so F10 saves (with a name typed), and F7 or Esc abandon an edit.
 TEST_F(CadastroBaseTeste, TeclasPorEstado)
 {
     struct Caso {
@@ -117,13 +117,13 @@ TEST_F(CadastroBaseTeste, TeclasPorEstado)
         {EstadoCadastro::Inserindo, Qt::Key_F2, EstadoCadastro::Inserindo, false, nullptr},
         {EstadoCadastro::Inserindo, Qt::Key_F5, EstadoCadastro::Inserindo, false, nullptr},
         {EstadoCadastro::Inserindo, Qt::Key_F6, EstadoCadastro::Inserindo, false, nullptr},
-        {EstadoCadastro::Inserindo, Qt::Key_Escape, EstadoCadastro::Inserindo, false, nullptr},
+        {EstadoCadastro::Inserindo, Qt::Key_Escape, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Inserindo, Qt::Key_F7, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Inserindo, Qt::Key_F10, EstadoCadastro::Navegando, false, "Confirma as informações?"},
         {EstadoCadastro::Alterando, Qt::Key_F2, EstadoCadastro::Alterando, false, nullptr},
         {EstadoCadastro::Alterando, Qt::Key_F5, EstadoCadastro::Alterando, false, nullptr},
         {EstadoCadastro::Alterando, Qt::Key_F6, EstadoCadastro::Alterando, false, nullptr},
-        {EstadoCadastro::Alterando, Qt::Key_Escape, EstadoCadastro::Alterando, false, nullptr},
+        {EstadoCadastro::Alterando, Qt::Key_Escape, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Alterando, Qt::Key_F7, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Alterando, Qt::Key_F10, EstadoCadastro::Navegando, false, "Confirma as informações?"},
         // Last: it deletes the row shown.
