@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QLayout>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -186,6 +187,15 @@ public:
             return false;
         const auto *k = static_cast<QKeyEvent *>(e);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // A point typed into a Brazilian number box (the keypad's, on most keyboards) is its comma.
+        if (k->text() == QLatin1String(".") && mods == Qt::NoModifier) {
+            auto *caixa = qobject_cast<QDoubleSpinBox *>(alvo);
+            if (caixa && caixa->locale().decimalPoint() == QLatin1String(",")) {
+                QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","));
+                QCoreApplication::sendEvent(caixa, &virgula);
+                return true;
+            }
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
             // Qt leaves Enter on a focused button that is not a default one to the window.
             auto *botao = qobject_cast<QPushButton *>(alvo);

@@ -47,9 +47,10 @@ bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar = nullptr);
 
 // Enter in any edit of the window moves to the next field; on a focused button it clicks it.
 void enterAvanca(QWidget *janela);
-// For every window of the program: Enter on a focused button clicks it (default button or not), and
+// For every window of the program: Enter on a focused button clicks it (default button or not),
 // Alt with a letter marked in a caption after its first mark ("&Confirmar &Recebimento") clicks
-// that button too, as the first mark already does.
+// that button too, as the first mark already does, and a point typed into a number box that
+// writes decimals with a comma is that comma.
 void instalarTecladoDasJanelas();
 // For every window of the program: one opening larger than the screen's free area (a small screen,
 // a task bar) is shrunk and moved to fit whole, title bar included. Maximised windows stay as they are.

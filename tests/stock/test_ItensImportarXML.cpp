@@ -233,6 +233,11 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         dialogo.btOkClick();
         dialogo.cbVenda->setCurrentText(QStringLiteral("UNIDADE"));
         dialogo.btOkClick();
+        // The keypad's point types the decimal comma.
+        dialogo.edQnt->setFocus();
+        dialogo.edQnt->selectAll();
+        QTest::keyClicks(dialogo.edQnt, QStringLiteral("12.5"));
+        EXPECT_EQ(dialogo.edQnt->value(), 12.5);
         dialogo.edQnt->setValue(120);
         EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 2,00"));
         EXPECT_EQ(dialogo.edQnt->text(), QStringLiteral("120,00 UNIDADE"));
