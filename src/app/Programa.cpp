@@ -63,6 +63,7 @@
 #include "masterdata/untEditarNCM.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/TraducaoQt.h"
+#include "shell/Controles.h"
 #include "shell/untAguarde.h"
 #include "stock/ImprimirEstoqueBaixo.h"
 #include "stock/untBarras.h"
@@ -313,6 +314,8 @@ void iniciarPrograma()
     // No display name: the platform would append it to every window's own caption.
     QApplication::setApplicationName(QStringLiteral("Corvantel"));
     instalarTraducaoQt();
+    instalarTecladoDasJanelas();
+    instalarJanelasNaTela();
 
     // The order is fixed: each window takes its place in this list.
     frmPrincipal = new TfrmPrincipal;   // finds the data folder; touches no database

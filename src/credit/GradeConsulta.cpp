@@ -23,7 +23,7 @@ QVariant ModeloDinheiro::data(const QModelIndex &index, int role) const
         if (v.isNull())
             return QString();
         if (dinheiro)
-            return rel::formatarNumero(v.value<Decimal>(), QStringLiteral("0.00"));
+            return rel::formatarNumero(v.value<Decimal>(), QStringLiteral("#,##0.00"));
         if (v.typeId() == QMetaType::QDate)
             return rel::formatarValor(v, QStringLiteral("dd/mm/yyyy"));
     }

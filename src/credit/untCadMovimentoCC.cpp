@@ -391,7 +391,16 @@ bool TfrmCadMovimentoCC::FormKeyDown(int tecla)
     case Qt::Key_F2: b = btNovo; break;
     case Qt::Key_F7: b = btCancelar; break;
     case Qt::Key_F10: b = btGravar; break;
-    case Qt::Key_Escape: b = btFechar; break;
+    case Qt::Key_Escape:
+        // An entry with nothing typed is left without a question; a typed one asks first.
+        if (entrando() && CLIENTE->text().trimmed().isEmpty() && OPERACAO->text().trimmed().isEmpty()
+            && VALOR->text().trimmed().isEmpty()) {
+            limpar();
+            Controlarbotoes(false);
+            ControlarCampos(false);
+        }
+        b = entrando() ? btCancelar : btFechar;
+        break;
     default: return false;
     }
     if (b->isEnabled())
@@ -426,7 +435,8 @@ void TfrmCadMovimentoCC::reject()
 
 bool TfrmCadMovimentoCC::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::FocusOut && isVisible()) {
+    // Leaving for "Cancelar" forgets what was typed: no look-up first.
+    if (saiuDoCampo(evento, btCancelar) && isVisible()) {
         if (objeto == CLIENTE)
             CLIENTEExit();
         else if (objeto == OPERACAO)

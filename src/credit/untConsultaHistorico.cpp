@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString FormatoDinheiro = QStringLiteral("R$ 0.00");
+const QString FormatoDinheiro = QStringLiteral("R$ #,##0.00");
 
 constexpr ColunaListada Colunas[] = {
     {"DATA", "DATA", 90},         {"HORA", "HORA", 70},        {"HISTORICO", "HISTORICO", 290},

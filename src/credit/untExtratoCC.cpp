@@ -24,6 +24,7 @@
 #include "shell/untRotinas.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,6 +40,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A receipt's PDF on the desktop's viewer; with none to start, the user is told where the file is.
+void abrirPdf(const QString &arquivo)
+{
+    ExecutarShell::abrirDocumento(arquivo, [](const QString &caminho) {
+        MostrarMensagem(QStringLiteral("Nenhum programa para abrir o PDF pôde ser iniciado"),
+                        QStringLiteral("O arquivo está em:"), QDir::toNativeSeparators(caminho));
+    });
+}
 
 const QString SqlTitular = QStringLiteral("SELECT NOME, APELIDO, ENDERECO FROM TBCLIENTES WHERE COD = :COD");
 
@@ -364,7 +374,7 @@ bool TfrmExtratoCC::RecuperarRecibo(const QString &nomePdf)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(*pdf) != pdf->size())
             return false;
         f.close();
-        ExecutarShell::abrirDocumento(arquivo);
+        abrirPdf(arquivo);
         return true;
     } catch (const std::exception &e) {
         // The copy rebuilt from the receipt row serves instead.
@@ -425,7 +435,7 @@ void TfrmExtratoCC::BitBtn5Click()
         // A file named but neither archived nor on disk gets the copy rebuilt from the row.
         const QString caminho = r->pdf.isEmpty() ? QString() : caminhoPdfRecibo(pastaRecibos(), r->pdf);
         if (!caminho.isEmpty() && QFileInfo(caminho).isFile()) {
-            ExecutarShell::abrirDocumento(caminho);
+            abrirPdf(caminho);
             return;
         }
         if (r->multiplo)

@@ -189,7 +189,7 @@ void TfrmPagParcial::mostrarSaldos()
 void TfrmPagParcial::mostrarPagamento()
 {
     DBGrid1->setRowCount(int(tbPagamento.size()));
-    const QString formato = QStringLiteral("R$ 0.00");
+    const QString formato = QStringLiteral("R$ #,##0.00");
     for (int i = 0; i < int(tbPagamento.size()); ++i) {
         const Tb008 &l = tbPagamento[std::size_t(i)];
         DBGrid1->setItem(i, 0, new QTableWidgetItem(l.DOC));

@@ -98,7 +98,7 @@ void RelatorioCarta::montarBandas(rel::Relatorio &r)
                 partes << t;
         return partes.join(QStringLiteral(" - "));
     }, Fonte::de(10)));
-    b.adicionar(Item::campo({x, dobra2 + 28, w - x, 5}, QStringLiteral("CEP"), {}, Fonte::de(10)));
+    b.adicionar(Item::campo({x, dobra2 + 28, w - x, 5}, QStringLiteral("CEP"), rel::MascaraCep, Fonte::de(10)));
     b.adicionar(Item::rotulo({0, h - 6, 40, 4}, QStringLiteral("Impresso"), Fonte::de(7)));
 }
 

@@ -1,6 +1,7 @@
 #include "credit/untRelContaCli.h"
 
 #include "platform/Ambiente.h"
+#include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 
@@ -64,7 +65,11 @@ void bandaTotais(rel::Relatorio &r, const std::vector<double> &x, const std::vec
 
 } // namespace
 
-QString ClienteConta::fones() const { return CEL + QStringLiteral("  ") + FONE + QStringLiteral(" -  ") + FONE2TIPO; }
+QString ClienteConta::fones() const
+{
+    return comMascara(CEL, TipoDocumento::Fone) + QStringLiteral("  ") + comMascara(FONE, TipoDocumento::Fone)
+           + QStringLiteral(" -  ") + FONE2TIPO;
+}
 
 ClienteConta lerClienteConta(fb::Transacao &transacao, const QString &cod)
 {

@@ -1,6 +1,7 @@
 #include "credit/untRelCrediario.h"
 
 #include "credit/untRelTelCobranca.h"
+#include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 
@@ -41,6 +42,7 @@ std::vector<ColunaRelatorio> colunasDevedores(bool ultimoPagamento)
     std::vector<ColunaRelatorio> c = {juntos("Cliente", "CLI", " ", "NOME", 62), colTexto("Fone", "TEL", 22),
                                       numero("Principal", "PRINCIPAL", 18, n),  numero("Vencido", "VENCIDO", 18, n),
                                       numero("Juros", "VALJUROS", 16, n),       numero("Total", "TOTAL", 18, n)};
+    c[1].formato = rel::MascaraFone;
     if (ultimoPagamento)
         c.push_back(colData("Ult. Pag.", "ULTPAG", 20));
     return c;
@@ -83,8 +85,10 @@ TfrmRelClientesMovCC::TfrmRelClientesMovCC(fb::Conexao &conexao, QString caixa)
     definirSlot(SQL, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED < :DI) and (SALDOCC > 0)", "Order By NOME"});
     definirSlot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "where (SALDOCC <= 0)", "Order By NOME"});
     definirSlot(SQL2, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where (ULTMOVCRED between :DI and :DF)", "Order By NOME"});
-    colunas = {colTexto("COD", "COD", 20), colTexto("NOME", "NOME", 80), colTexto("FONE", "FONE", 24),
-               colData("ULT. MOV", "ULTMOV", 26), numero("SALDO DEVEDOR", "SALDOCC", 32)};
+    ColunaRelatorio fone{u("FONE"), u("FONE"), 24};
+    fone.calculo = [](const rel::Contexto &c) { return comMascara(c.texto(u("FONE")), TipoDocumento::Fone); };
+    colunas = {colTexto("COD", "COD", 20), colTexto("NOME", "NOME", 80), fone, colData("ULT. MOV", "ULTMOV", 26),
+               numero("SALDO DEVEDOR", "SALDOCC", 32)};
     totais = {{u("TOTAL: "), u("SALDOCC"), Dinheiro}};
 }
 
@@ -134,6 +138,7 @@ TfrmRelCliIndp::TfrmRelCliIndp(fb::Conexao &conexao, QString caixa) : RelatorioL
     definirSlot(SQL, SlotSql::RefreshSQL, {"select * from TBCLIENTES", "WHERE SITUACAO = 'NEGATIVADO'", "Order By NOME"});
     colunas = {colTexto("COD", "COD", 18), colTexto("NOME", "NOME", 70), colTexto("ENDEREÇO", "ENDERECO", 68),
                colTexto("CPF", "CPF", 30)};
+    colunas.back().formato = rel::MascaraCpfCnpj;
 }
 
 // ---- overdue accounts per debtor ---------------------------------------------------------------
@@ -211,7 +216,9 @@ void TfrmRelAtrasados::abrir(const QString &consulta)
                 linha[1] = linha[2] = linha[3] = QString();
                 if (cliente.executarUmaLinha()) {
                     linha[1] = cliente[u("NOME")].texto();
-                    linha[2] = (cliente[u("CEL")].texto() + u("  ") + cliente[u("FONE")].texto()).trimmed();
+                    linha[2] = (comMascara(cliente[u("CEL")].texto(), TipoDocumento::Fone) + u("  ")
+                                + comMascara(cliente[u("FONE")].texto(), TipoDocumento::Fone))
+                                   .trimmed();
                     linha[3] = cliente[u("ENDERECO")].texto();
                 }
                 cliente.fecharCursor();

@@ -4,6 +4,8 @@
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 
+#include <QHash>
+
 using rel::Alinhamento;
 using rel::Banda;
 using rel::Contexto;
@@ -48,9 +50,14 @@ void TfrmRelSPCInclusao::montarBandas(rel::Relatorio &r)
                                 Alinhamento::Centro));
     topo.reguaInferior = true;
 
+    // Documents and phones print with their marks however they were stored.
     auto campo = [](const char *coluna) {
         const QString c = QString::fromLatin1(coluna);
-        return [c](const Contexto &ctx) { return rel::formatarValor(ctx.valor(c)); };
+        const QHash<QString, QString> mascaras{{QStringLiteral("CPF"), rel::MascaraCpfCnpj},
+                                               {QStringLiteral("CEP"), rel::MascaraCep},
+                                               {QStringLiteral("FONE"), rel::MascaraFone},
+                                               {QStringLiteral("CEL"), rel::MascaraFone}};
+        return [c, m = mascaras.value(c)](const Contexto &ctx) { return rel::formatarValor(ctx.valor(c), m); };
     };
     Banda &det = r.adicionarBanda(TipoBanda::Detalhe, 0);
     const double meio = w / 2;

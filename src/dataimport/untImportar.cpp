@@ -181,8 +181,12 @@ void TfrmImportar::rodar(Importar importar, Status status)
     }
     for (QPushButton *b : botoes)
         b->setEnabled(true);
-    if (!r.completa)
+    if (!r.completa) {
         avisarImportacaoIncompleta(r);
+        return;
+    }
+    ProgressBar1->setValue(ProgressBar1->maximum());
+    StatusBar1->showMessage(QStringLiteral("Concluído"));
 }
 
 void TfrmImportar::btProdutosClick()
@@ -233,7 +237,7 @@ void TfrmImportar::btCaixaClick()
                 ProgressBar1->setValue(0);
                 lbContador->setText(QStringLiteral("0 de %1").arg(total));
             }
-            if (n % 500 == 0) {
+            if (n % 500 == 0 || n == total) {
                 ProgressBar1->setValue(n);
                 lbContador->setText(QStringLiteral("%1 de %2").arg(n).arg(total));
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

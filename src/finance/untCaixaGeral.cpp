@@ -76,7 +76,7 @@ TfrmCaixaGeral::TfrmCaixaGeral(fb::Conexao &conexao, QWidget *parent) : QDialog(
                                          {u("DESCRICAO"), u("DESCRICAO"), 300, {}},
                                          {u("CONTA"), u("CONTA"), 80, {}},
                                          {u("TIPO"), u("TIPO"), 110, {}},
-                                         {u("VALOR"), u("VALOR"), 90, u("0.00")}},
+                                         {u("VALOR"), u("VALOR"), 90, u("#,##0.00")}},
                                         this);
     m_entradas = entradas;
     m_entradas->corDaLinha = [this](int linha) -> std::optional<QColor> {

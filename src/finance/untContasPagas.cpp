@@ -20,6 +20,6 @@ void TfrmContasPagas::FormShow()
     const QVariantHash p = parametrosContas({}, Ambiente::hoje());
     abrirLista(sqlListaContas(SituacaoConta::Pagas, 0), p);
     aplicarTotais(p);
-    lbStatus->setText(QStringLiteral("Todas as contas a pagar"));
+    lbStatus->setText(QStringLiteral("Todas as contas pagas"));
     lbMascara->setText(QStringLiteral("0"));
 }

@@ -54,9 +54,9 @@ TfrmDetVendas::TfrmDetVendas(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
 
     m_itens = new ModeloColunas({{QStringLiteral("COD"), QStringLiteral("PRODUTO"), 110, {}},
                                  {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO"), 300, {}},
-                                 {QStringLiteral("PRECO"), QStringLiteral("PREÇO"), 80, QStringLiteral("0.00")},
-                                 {QStringLiteral("QUANTIDADE"), QStringLiteral("QNT"), 70, QStringLiteral("0.000")},
-                                 {QStringLiteral("TOTAL"), QStringLiteral("TOTAL"), 90, QStringLiteral("0.00")}},
+                                 {QStringLiteral("PRECO"), QStringLiteral("PREÇO"), 80, QStringLiteral("#,##0.00")},
+                                 {QStringLiteral("QUANTIDADE"), QStringLiteral("QNT"), 70, QStringLiteral("#,##0.00#")},
+                                 {QStringLiteral("TOTAL"), QStringLiteral("TOTAL"), 90, QStringLiteral("#,##0.00")}},
                                 this);
     grdItens = criarGradeColunas(this, m_itens);
     grdItens->setObjectName(QStringLiteral("grdItens"));
@@ -64,7 +64,7 @@ TfrmDetVendas::TfrmDetVendas(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
     v->addWidget(grdItens, 3);
 
     m_pagamentos = new ModeloColunas({{QStringLiteral("DESCRICAO"), QStringLiteral("FORMA DE PAGAMENTO"), 250, {}},
-                                      {QStringLiteral("TOTAL"), QStringLiteral("VALOR"), 110, QStringLiteral("R$ 0.00")}},
+                                      {QStringLiteral("TOTAL"), QStringLiteral("VALOR"), 110, QStringLiteral("R$ #,##0.00")}},
                                      this);
     grdPagamentos = criarGradeColunas(this, m_pagamentos);
     grdPagamentos->setObjectName(QStringLiteral("grdPagamentos"));
@@ -95,7 +95,7 @@ void TfrmDetVendas::abrirVenda()
         lbHora->setText(c[QStringLiteral("HORA")].nulo() ? QString()
                                                          : c[QStringLiteral("HORA")].hora().toString(QStringLiteral("HH:mm:ss")));
         const auto total = c[QStringLiteral("VALORLIQUIDO")].decimalOpt();
-        lbTotal->setText(total ? rel::formatarNumero(*total, QStringLiteral("R$ 0.00")) : QString());
+        lbTotal->setText(rel::formatarNumero(total.value_or(Decimal()), QStringLiteral("R$ #,##0.00")));
     }
     t.commit();
     m_itens->abrir(m_conexao, SqlItens, {{QStringLiteral("cod"), m_venda}});

@@ -1,6 +1,7 @@
 #include "finance/untRelCadastros.h"
 
 #include "platform/Ambiente.h"
+#include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 
@@ -51,16 +52,7 @@ std::vector<ColunaRelatorio> colunasContagem()
 
 } // namespace
 
-QString mascararCpf(const QString &cpf)
-{
-    QString digitos;
-    for (const QChar c : cpf)
-        if (c.isDigit())
-            digitos += c;
-    if (digitos.size() != 11)
-        return cpf.trimmed();
-    return digitos.left(3) + u'.' + digitos.mid(3, 3) + u'.' + digitos.mid(6, 3) + u'-' + digitos.mid(9, 2);
-}
+QString mascararCpf(const QString &cpf) { return comMascara(cpf, TipoDocumento::Cpf); }
 
 // ---- customers ---------------------------------------------------------------------------------
 
@@ -91,8 +83,9 @@ TfrmRelAniversario::TfrmRelAniversario(fb::Conexao &conexao, QString caixa)
     qrPadrao = linhas({"select * from TBCLIENTES", "WHERE EXTRACT(MONTH FROM NASCIMENTO) = :Mes AND EXTRACT(DAY FROM "
                        "NASCIMENTO) >= :DiaI AND EXTRACT(DAY FROM NASCIMENTO) <= :DiaF",
                        "ORDER BY NOME"});
-    colunas = {colTexto("Nome", "NOME", 100), numero("Nascimento", "NASCIMENTO", 28, "dd/mm/yyyy"),
-               colTexto("Fone", "FONE", 30)};
+    ColunaRelatorio fone{u("Fone"), u("FONE"), 30};
+    fone.calculo = [](const rel::Contexto &c) { return comMascara(c.texto(u("FONE")), TipoDocumento::Fone); };
+    colunas = {colTexto("Nome", "NOME", 100), numero("Nascimento", "NASCIMENTO", 28, "dd/mm/yyyy"), fone};
     colunas[1].alinhamento = Alinhamento::Esquerda;
 }
 

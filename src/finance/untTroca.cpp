@@ -237,7 +237,7 @@ void TfrmTroca::mostrarItensVenda()
     m_modeloVenda->removeRows(0, m_modeloVenda->rowCount());
     for (const ItemVendaTroca &i : m_itensVenda) {
         QList<QStandardItem *> linha{celula(i.produto), celula(i.descricao),
-                                     celula(rel::formatarNumero(i.quantidade, QStringLiteral("0.000")), true),
+                                     celula(rel::formatarNumero(i.quantidade, QStringLiteral("#,##0.00#")), true),
                                      celula(reais(i.preco), true), celula(reais(i.total), true)};
         if (i.troca == QLatin1String("S"))
             for (QStandardItem *c : linha)
@@ -258,7 +258,7 @@ void TfrmTroca::mostrarTroca()
     if (m_troca)
         for (const ItemVendaTroca &i : m_troca->itens())
             m_modeloTroca->appendRow({celula(i.produto), celula(i.descricao),
-                                      celula(rel::formatarNumero(i.quantidade, QStringLiteral("0.000")), true),
+                                      celula(rel::formatarNumero(i.quantidade, QStringLiteral("#,##0.00#")), true),
                                       celula(reais(i.total), true)});
     grdItensTroca->setColumnWidth(0, 100);
     grdItensTroca->setColumnWidth(1, 250);

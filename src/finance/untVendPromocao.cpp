@@ -136,6 +136,6 @@ bool TfrmVendPromocao::aplicar()
         return false;
     }
     modelo->definirLinhas(r.linhas);
-    lbTotal->setText(r.total ? rel::formatarNumero(*r.total, u("R$ 0.00")) : QString());
+    lbTotal->setText(rel::formatarNumero(r.total.value_or(Decimal()), u("R$ #,##0.00")));
     return true;
 }

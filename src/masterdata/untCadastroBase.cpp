@@ -693,6 +693,7 @@ void TfrmCadastroBase::btGravarClick()
         irPara(m_indice);
     else if (m_aposGravar != AposGravar::MesmaLinha || !reposicionar(chave, indiceAntigo))
         recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
+    Ebar->showMessage(QStringLiteral("Registro gravado"), 5000);
 }
 
 bool TfrmCadastroBase::reposicionar(const QVariant &chave, int indiceAntigo)
@@ -844,6 +845,9 @@ bool TfrmCadastroBase::tratarTecla(int tecla)
         return false;
     QPushButton *botoes[] = {btNovo, btAlterar, btexcluir, btGravar, btCancelar, btFechar};
     QPushButton *alvo = botoes[static_cast<int>(*b)];
+    // Esc during an edit offers to abandon it ("Cancelar" asks first); otherwise it closes.
+    if (tecla == Qt::Key_Escape && !alvo->isEnabled())
+        alvo = btCancelar;
     if (alvo->isEnabled())
         alvo->click();
     return true;

@@ -9,11 +9,15 @@ PontoModal<std::optional<QString>(QString, QString, QString)> pontoCaixaEntrada{
 
 std::optional<QString> caixaEntradaJanela(QString titulo, QString prompt, QString padrao)
 {
-    bool ok = false;
-    const QString t = QInputDialog::getText(nullptr, titulo, prompt, QLineEdit::Normal, padrao, &ok);
-    if (!ok)
+    QInputDialog dialogo;
+    dialogo.setWindowTitle(titulo);
+    dialogo.setLabelText(prompt);
+    dialogo.setTextValue(padrao);
+    // Wide enough for the title bar to show the whole caption beside its buttons.
+    dialogo.setMinimumWidth(dialogo.fontMetrics().horizontalAdvance(titulo) * 3 / 2 + 160);
+    if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
-    return t;
+    return dialogo.textValue();
 }
 
 int ContadorEtiquetas = 0;

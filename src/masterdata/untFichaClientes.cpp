@@ -1,6 +1,7 @@
 #include "masterdata/untFichaClientes.h"
 
 #include "platform/Ambiente.h"
+#include "platform/relatorio/Formato.h"
 #include "shell/untRelatorioBase.h"
 
 #include <QDir>
@@ -74,11 +75,11 @@ TfrmFichaClientes::TfrmFichaClientes(fb::Conexao &conexao, const QString &caixa,
     rotuloCampo(d, 24, 2, 120, QStringLiteral("NOME:"), QStringLiteral("NOME"));
     rotuloCampo(d, 146, 2, 44, QStringLiteral("CADASTRO:"), QStringLiteral("DATA_CAD"), QStringLiteral("dd/mm/yyyy"));
     rotuloCampo(d, 0, 11, 120, QStringLiteral("ENDEREÇO:"), QStringLiteral("ENDERECO"));
-    rotuloCampo(d, 122, 11, 34, QStringLiteral("CPF:"), QStringLiteral("CPF"));
+    rotuloCampo(d, 122, 11, 34, QStringLiteral("CPF:"), QStringLiteral("CPF"), rel::MascaraCpfCnpj);
     rotuloCampo(d, 158, 11, 32, QStringLiteral("RG:"), QStringLiteral("RG"));
     rotuloCampo(d, 0, 20, 90, QStringLiteral("CIDADE:"), QStringLiteral("CIDADE"));
     rotuloCampo(d, 92, 20, 12, QStringLiteral("UF:"), QStringLiteral("UF"));
-    rotuloCampo(d, 106, 20, 30, QStringLiteral("CEP:"), QStringLiteral("CEP"));
+    rotuloCampo(d, 106, 20, 30, QStringLiteral("CEP:"), QStringLiteral("CEP"), rel::MascaraCep);
 
     caixaTitulo(d, 30, 22, QStringLiteral("DADOS PESSOAIS"));
     rotuloCampo(d, 2, 35, 92, QStringLiteral("PAI:"), QStringLiteral("PAI"));
@@ -87,8 +88,8 @@ TfrmFichaClientes::TfrmFichaClientes(fb::Conexao &conexao, const QString &caixa,
     rotuloCampo(d, 44, 43, 80, QStringLiteral("NATURALIDADE:"), QStringLiteral("NATURALIDADE"));
 
     caixaTitulo(d, 54, 14, QStringLiteral("Contato:"));
-    rotuloCampo(d, 2, 59, 50, QStringLiteral("FONE MÓVEL:"), QStringLiteral("FONE"));
-    rotuloCampo(d, 54, 59, 50, QStringLiteral("FONE FIXO:"), QStringLiteral("FONE2"));
+    rotuloCampo(d, 2, 59, 50, QStringLiteral("FONE MÓVEL:"), QStringLiteral("FONE"), rel::MascaraFone);
+    rotuloCampo(d, 54, 59, 50, QStringLiteral("FONE FIXO:"), QStringLiteral("FONE2"), rel::MascaraFone);
     rotuloCampo(d, 106, 59, 40, QString(), QStringLiteral("FONE2TIPO"));
 
     caixaTitulo(d, 70, 30, QStringLiteral("EMPREGO E OCUPAÇÃO"));
@@ -97,7 +98,7 @@ TfrmFichaClientes::TfrmFichaClientes(fb::Conexao &conexao, const QString &caixa,
     rotuloCampo(d, 2, 83, 92, QStringLiteral("ENDEREÇO:"), QStringLiteral("ENDTRAB"));
     rotuloCampo(d, 96, 83, 50, QStringLiteral("BAIRRO:"), QStringLiteral("BAIRROTRAB"));
     rotuloCampo(d, 2, 91, 92, QStringLiteral("CIDADE:"), QStringLiteral("CIDADETRAB"));
-    rotuloCampo(d, 96, 91, 50, QStringLiteral("FONE:"), QStringLiteral("FONETRAB"));
+    rotuloCampo(d, 96, 91, 50, QStringLiteral("FONE:"), QStringLiteral("FONETRAB"), rel::MascaraFone);
 
     const QString data = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Ambiente::hoje(), QLocale::LongFormat);
     d.adicionar(Item::rotulo({0, 112, 190, 5}, data, Fonte{}, Alinhamento::Direita));

@@ -56,14 +56,49 @@ Lancador substituirLancador(Lancador lancador)
     return lancador;
 }
 
-bool abrirDocumento(const QString &arquivo)
+bool abrirDocumento(const QString &arquivo, std::function<void(const QString &caminho)> semPrograma)
 {
     if (arquivo.trimmed().isEmpty())
         return false;
     const QString caminho = QFileInfo(arquivo).absoluteFilePath();
-    if (const Abridor &a = abridorAtual())
-        return a(caminho);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    const auto falhou = [semPrograma, caminho] {
+        if (semPrograma)
+            semPrograma(caminho);
+    };
+    if (const Abridor &a = abridorAtual()) {
+        const bool aberto = a(caminho);
+        if (!aberto)
+            falhou();
+        return aberto;
+    }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop's opener runs on its own; its exit says whether a program took the file. It may
+    // wait for the viewer to close, so nothing waits for it. Never parented: the program may end
+    // while a viewer is still open.
+    auto *abridor = new QProcess;
+    abridor->setProgram(QStringLiteral("xdg-open"));
+    abridor->setArguments({caminho});
+    abridor->setProcessChannelMode(QProcess::MergedChannels);
+    abridor->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(abridor, &QProcess::finished, abridor, [abridor, falhou](int codigo, QProcess::ExitStatus saida) {
+        if (saida != QProcess::NormalExit || codigo != 0)
+            falhou();
+        abridor->deleteLater();
+    });
+    QObject::connect(abridor, &QProcess::errorOccurred, abridor, [abridor, falhou](QProcess::ProcessError erro) {
+        if (erro != QProcess::FailedToStart)
+            return;
+        falhou();
+        abridor->deleteLater();
+    });
+    abridor->start();
+    return true;
+#else
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)))
+        return true;
+    falhou();
+    return false;
+#endif
 }
 
 Abridor substituirAbridor(Abridor abridor)

@@ -21,8 +21,10 @@ using Lancador = std::function<bool(const QString &programa, const QStringList &
 Lancador substituirLancador(Lancador lancador);
 
 // Opens a document (a PDF) with the desktop's program for its kind, as the shell's "open" verb
-// does. Returns whether the desktop took it.
-bool abrirDocumento(const QString &arquivo);
+// does. Returns whether the desktop took it. When no program can show it, `semPrograma` gets the
+// file's full path, at once or once the desktop's opener has given up; what the opener says goes
+// nowhere else (never to the terminal).
+bool abrirDocumento(const QString &arquivo, std::function<void(const QString &caminho)> semPrograma = {});
 // Tests record the documents instead of opening them; an empty function restores the desktop.
 using Abridor = std::function<bool(const QString &arquivo)>;
 Abridor substituirAbridor(Abridor abridor);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,48 @@ QString numeroBR(Decimal valor, int casas, bool milhar)
     if (casas > 0)
         r += u',' + QString::number(absoluto % potencia).rightJustified(casas, u'0');
     return r;
+}
+
+QString numeroBRAte(Decimal valor, int casas)
+{
+    QString r = numeroBR(valor, std::max(casas, 2));
+    for (int sobra = casas - 2; sobra > 0 && r.endsWith(u'0'); --sobra)
+        r.chop(1);
+    return r;
+}
+
+QString comMascara(const QString &texto, TipoDocumento tipo)
+{
+    QString d;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            d += c;
+        else if (!QStringLiteral(" ()-./").contains(c))
+            return texto.trimmed(); // letters or other marks: not a bare number
+    const auto fone = [](const QString &n) {
+        // Area code, then the number split before its last four digits.
+        return n.size() == 10 || n.size() == 11
+                   ? u'(' + n.left(2) + QStringLiteral(") ") + n.mid(2, n.size() - 6) + u'-' + n.right(4)
+               : n.size() == 8 || n.size() == 9 ? n.left(n.size() - 4) + u'-' + n.right(4)
+                                                : QString();
+    };
+    QString r;
+    switch (tipo) {
+    case TipoDocumento::Fone: r = fone(d); break;
+    case TipoDocumento::Cep:
+        if (d.size() == 8)
+            r = d.left(5) + u'-' + d.mid(5);
+        break;
+    case TipoDocumento::Cpf:
+    case TipoDocumento::Cnpj:
+    case TipoDocumento::CpfOuCnpj:
+        if (d.size() == 11 && tipo != TipoDocumento::Cnpj)
+            r = d.left(3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9);
+        else if (d.size() == 14 && tipo != TipoDocumento::Cpf)
+            r = d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12);
+        break;
+    }
+    return r.isEmpty() ? texto.trimmed() : r;
 }
 
 namespace {

@@ -13,6 +13,13 @@
 // "1234,56" without (a mask "0.00"), `casas` places rounded half away from zero, "-" before a
 // negative value. What a typed-in field shows is this same text, and `valorDigitado` reads it back.
 QString numeroBR(Decimal valor, int casas = 2, bool milhar = true);
+// Quantities and unit costs: up to `casas` places, the ones beyond the second shown only when they
+// are not zero ("5,71" for 5.710, "5,715" for 5.715), thousands separated.
+QString numeroBRAte(Decimal valor, int casas);
+// Phones, CEPs, CPFs and CNPJs with their masks: "(11) 98765-4321", "(11) 3456-7890", "01310-100",
+// "123.456.789-09", "12.345.678/0001-95". A text whose digits do not make one is shown as it is.
+enum class TipoDocumento { Fone, Cep, Cpf, Cnpj, CpfOuCnpj };
+QString comMascara(const QString &texto, TipoDocumento tipo);
 // Digits in groups of three from the right: "1234567" -> "1.234.567".
 QString agruparMilhares(const QString &digitos);
 

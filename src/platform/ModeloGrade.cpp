@@ -1,6 +1,7 @@
 #include "platform/ModeloGrade.h"
 
 #include "platform/Decimal.h"
+#include "platform/FormatoBR.h"
 #include "platform/Firebird.h"
 
 int ModeloGrade::columnCount(const QModelIndex &parent) const
@@ -24,8 +25,9 @@ QVariant ModeloGrade::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        // The column's places at most; past the second only the digits that are not zero.
         const int casas = m_escalas[static_cast<std::size_t>(index.column())];
-        return v.value<Decimal>().texto(casas > 0 ? casas : 2, u',');
+        return numeroBRAte(v.value<Decimal>(), casas > 0 ? casas : 2);
     }
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));

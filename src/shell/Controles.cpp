@@ -17,7 +17,9 @@
 #include <QToolTip>
 #include <QLayout>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QStackedWidget>
 
@@ -161,6 +163,138 @@ void corAoFocar(QWidget *campo, const QColor &comFoco, const QColor &semFoco)
     campo->setAutoFillBackground(true);
     campo->installEventFilter(new FiltroCor(campo, comFoco, semFoco));
 }
+
+QList<QChar> mnemonicos(const QString &legenda)
+{
+    QList<QChar> letras;
+    for (qsizetype i = 0; i + 1 < legenda.size(); ++i)
+        if (legenda[i] == u'&') {
+            if (legenda[i + 1] != u'&')
+                letras.append(legenda[i + 1].toUpper());
+            ++i;
+        }
+    return letras;
+}
+
+namespace {
+
+class TecladoDasJanelas : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // A point typed into a Brazilian number box (the keypad's, on most keyboards) is its comma.
+        if (k->text() == QLatin1String(".") && mods == Qt::NoModifier) {
+            auto *caixa = qobject_cast<QDoubleSpinBox *>(alvo);
+            if (caixa && caixa->locale().decimalPoint() == QLatin1String(",")) {
+                QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","));
+                QCoreApplication::sendEvent(caixa, &virgula);
+                return true;
+            }
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            // Qt leaves Enter on a focused button that is not a default one to the window.
+            auto *botao = qobject_cast<QPushButton *>(alvo);
+            if (!botao || botao->autoDefault() || botao->isDefault() || !botao->isEnabled())
+                return false;
+            botao->click();
+            return true;
+        }
+        if (mods != Qt::AltModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z)
+            return false;
+        // A key that reached a widget matched no shortcut: Qt marks only the first letter of a caption.
+        auto *w = qobject_cast<QWidget *>(alvo);
+        QWidget *janela = w ? w->window() : nullptr;
+        if (!janela)
+            return false;
+        const QChar letra(u'A' + (k->key() - Qt::Key_A));
+        QAbstractButton *escolhido = nullptr;
+        for (QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
+            const QList<QChar> letras = mnemonicos(b->text());
+            if (letras.size() < 2 || !letras.mid(1).contains(letra) || !b->isVisible() || !b->isEnabled()
+                || b->window() != janela)
+                continue;
+            if (escolhido)
+                return false; // two buttons answer it: none is guessed
+            escolhido = b;
+        }
+        if (!escolhido)
+            return false;
+        escolhido->click();
+        return true;
+    }
+};
+
+// One filter of each kind for the whole program, however often it is asked for.
+template<typename Filtro>
+void instalarNoPrograma()
+{
+    static Filtro *filtro = nullptr;
+    if (filtro || !qApp)
+        return;
+    filtro = new Filtro(qApp);
+    qApp->installEventFilter(filtro);
+}
+
+} // namespace
+
+void instalarTecladoDasJanelas() { instalarNoPrograma<TecladoDasJanelas>(); }
+
+void caberNaArea(QWidget *janela, const QRect &area)
+{
+    if (janela->isMaximized() || janela->isFullScreen() || area.isEmpty())
+        return;
+    // Before the window manager has framed it, a title bar is reckoned.
+    QMargins moldura(janela->geometry().left() - janela->frameGeometry().left(),
+                     janela->geometry().top() - janela->frameGeometry().top(),
+                     janela->frameGeometry().right() - janela->geometry().right(),
+                     janela->frameGeometry().bottom() - janela->geometry().bottom());
+    if (moldura.isNull())
+        moldura = QMargins(4, 30, 4, 4);
+    const QRect livre = area.marginsRemoved(moldura);
+    QRect g = janela->geometry();
+    // A window that fits is left where it was put (or where the window manager will put it).
+    if (g.width() <= livre.width() && g.height() <= livre.height() && g.right() <= livre.right()
+        && g.bottom() <= livre.bottom())
+        return;
+    g.setSize(g.size().boundedTo(livre.size()).expandedTo(janela->minimumSizeHint().boundedTo(livre.size())));
+    if (g.right() > livre.right())
+        g.moveRight(livre.right());
+    if (g.bottom() > livre.bottom())
+        g.moveBottom(livre.bottom());
+    if (g.left() < livre.left())
+        g.moveLeft(livre.left());
+    if (g.top() < livre.top())
+        g.moveTop(livre.top());
+    if (g != janela->geometry())
+        janela->setGeometry(g);
+}
+
+namespace {
+
+class JanelasNaTela : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() != QEvent::Show || !alvo->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(alvo);
+        const Qt::WindowType tipo = w->windowType();
+        if (!w->isWindow() || (tipo != Qt::Window && tipo != Qt::Dialog) || !w->screen())
+            return false;
+        caberNaArea(w, w->screen()->availableGeometry());
+        return false;
+    }
+};
+
+} // namespace
+
+void instalarJanelasNaTela() { instalarNoPrograma<JanelasNaTela>(); }
 
 void enterAvanca(QWidget *janela)
 {

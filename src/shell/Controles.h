@@ -13,6 +13,7 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRect;
 class QWidget;
 class TGradientGauge;
 
@@ -46,6 +47,18 @@ bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar = nullptr);
 
 // Enter in any edit of the window moves to the next field; on a focused button it clicks it.
 void enterAvanca(QWidget *janela);
+// For every window of the program: Enter on a focused button clicks it (default button or not),
+// Alt with a letter marked in a caption after its first mark ("&Confirmar &Recebimento") clicks
+// that button too, as the first mark already does, and a point typed into a number box that
+// writes decimals with a comma is that comma.
+void instalarTecladoDasJanelas();
+// For every window of the program: one opening larger than the screen's free area (a small screen,
+// a task bar) is shrunk and moved to fit whole, title bar included. Maximised windows stay as they are.
+void instalarJanelasNaTela();
+// Shrinks and moves one window into `area` (its frame included).
+void caberNaArea(QWidget *janela, const QRect &area);
+// The letters a caption marks with "&" ("&&" is a plain "&"), in order, in upper case.
+QList<QChar> mnemonicos(const QString &legenda);
 // The focus to the next control that takes it from the keyboard (hidden and disabled ones
 // skipped; from a radio choice, past the other choices of its group).
 void focarProximo(QWidget *campo);

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFrmEntreTexto *FrmEntreTexto = nullptr;
 
@@ -100,6 +103,12 @@ void TFrmEntreTexto::preparar(const QString &titulo, const QString &texto, const
     lbTitulo->setText(titulo);
     setWindowTitle(caption);
     lbTexto->setText(texto);
+    // A long prompt widens the window so it is read whole, within the screen.
+    const int margens = 2 * 16 + 8;
+    int largura = std::max(483, lbTexto->fontMetrics().horizontalAdvance(texto) + margens);
+    if (const QScreen *tela = screen())
+        largura = std::min(largura, tela->availableGeometry().width());
+    setFixedSize(largura, 177);
     edTexto->setText(padrao);
     edTexto->setCursorPosition(static_cast<int>(edTexto->text().size()));
 }

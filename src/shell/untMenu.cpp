@@ -375,13 +375,9 @@ void configurar()
 
 void mudarUsuarios()
 {
-    // Giving up the login ends the program through the shutdown steps, as it does at the start.
-    if (ExecutarLogin())
-        return;
-    if (g_principal)
-        g_principal->FinalizarSistema();
-    else
-        TfrmPrincipal::encerrarProcesso(0);
+    // Giving up keeps the user who was logged in and the program open; only the login at the start
+    // ends the program when given up.
+    ExecutarLogin();
 }
 
 void sair()

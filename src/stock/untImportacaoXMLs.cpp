@@ -237,7 +237,7 @@ void TfrmImportacaoXMLs::importar(const QList<int> &linhas)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     painel->show();
-    mostrar(1);
+    mostrar(std::min(1, total));
 
     int contagem[5] = {};
     for (int i = 0; i < total; ++i) {
@@ -256,14 +256,16 @@ void TfrmImportacaoXMLs::importar(const QList<int> &linhas)
     painel->Label1->setText(textoAntes);
     painel->setFixedSize(tamanhoAntes);
 
-    QStringList resumo;
+    // How many came in, how many were refused, and why those were.
+    QStringList motivos;
     const std::pair<Situacao, const char *> rotulos[] = {
-        {Situacao::Importada, "importadas"},  {Situacao::JaImportada, "já importadas"},
-        {Situacao::Invalido, "inválidas"},    {Situacao::Recusado, "com itens sem preço ou CFOP"},
-        {Situacao::Erro, "com erro"}};
+        {Situacao::JaImportada, "já importadas"}, {Situacao::Invalido, "inválidas"},
+        {Situacao::Recusado, "com itens sem preço ou CFOP"}, {Situacao::Erro, "com erro"}};
     for (const auto &[s, rotulo] : rotulos)
         if (contagem[int(s)] > 0)
-            resumo << QStringLiteral("%1 %2").arg(contagem[int(s)]).arg(QString::fromUtf8(rotulo));
+            motivos << QStringLiteral("%1 %2").arg(contagem[int(s)]).arg(QString::fromUtf8(rotulo));
+    const int importadas = contagem[int(Situacao::Importada)];
     MostrarMensagem(QStringLiteral("Importação concluída: %1 arquivo(s)").arg(total),
-                    resumo.isEmpty() ? QString() : resumo.join(QStringLiteral(", ")));
+                    QStringLiteral("%1 nota(s) importada(s), %2 recusada(s)").arg(importadas).arg(total - importadas),
+                    motivos.join(QStringLiteral(", ")));
 }

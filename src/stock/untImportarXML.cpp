@@ -197,7 +197,7 @@ void TfrmImportarXML::montarJanela()
     pv->addStretch(1);
     ceMargem = new QDoubleSpinBox(preco);
     ceMargem->setObjectName(QStringLiteral("ceMargem"));
-    ceMargem->setLocale(QLocale::c());
+    ceMargem->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ceMargem->setDecimals(2);
     ceMargem->setRange(0, 99999.99);
     ceMargem->setSuffix(QStringLiteral("%"));

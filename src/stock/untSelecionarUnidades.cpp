@@ -69,7 +69,7 @@ TfrmSelecionarUnidades::TfrmSelecionarUnidades(QWidget *parent) : QDialog(parent
         mostrarCusto();
     });
     edQnt = new QDoubleSpinBox(this);
-    edQnt->setLocale(QLocale::c());
+    edQnt->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     edQnt->setDecimals(2);
     edQnt->setRange(0, 99999999.99);
     edQnt->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -298,7 +298,7 @@ bool TfrmPesqPreco::carregar(const QString &cod)
                                duasCasas(q.campo(3).decimal()) + u'%',
                                duasCasas(q.campo(4).decimal()),
                                q.campo(5).texto(),
-                               formatarN(q.campo(6).decimal(), 0, 3).trimmed(),
+                               numeroBRAte(q.campo(6).decimal(), 3),
                                unidade,
                                q.campo(8).texto(),
                                QString()};
@@ -307,7 +307,7 @@ bool TfrmPesqPreco::carregar(const QString &cod)
     for (int i = 0; i < m_campos.size(); ++i)
         m_campos[i].second->setText(valores[i]);
     const EstoqueProduto estoque = Produtos::estoque(m_conexao, codigo);
-    m_campos.back().second->setText(formatarN(estoque.varejo, 0, 3).trimmed() + u' ' + unidade);
+    m_campos.back().second->setText(numeroBRAte(estoque.varejo, 3) + u' ' + unidade);
     for (const auto &c : m_campos)
         c.second->setCursorPosition(0);
     return true;

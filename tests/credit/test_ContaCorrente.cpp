@@ -16,6 +16,7 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -252,6 +253,44 @@ TEST_F(ContaCorrente, EntradasRecusadasNaoGravamNada)
     EXPECT_EQ(mensagensDe(erro).value(1), QStringLiteral("Erro ao tentar gravar"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBCCHISTORICO"), QStringLiteral("0"));
     EXPECT_EQ(valor("SELECT SALDOCC FROM TBCLIENTES WHERE COD = '00000001'"), QStringLiteral("100.000"));
+}
+
+// Esc leaves an untouched entry and closes; with something typed it asks first and then closes on
+// a second Esc. Leaving an unknown customer for "Cancelar" opens no look-up.
+TEST_F(ContaCorrente, EscECancelarPeloTeclado)
+{
+    auto j = std::make_unique<TfrmCadMovimentoCC>(*db, QStringLiteral("001"));
+    j->show();
+    QApplication::setActiveWindow(j.get());
+    ASSERT_TRUE(j->entrando());
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        QTest::keyClick(j->CLIENTE, Qt::Key_Escape);
+        EXPECT_TRUE(mensagens.chamadas().empty());
+        EXPECT_FALSE(j->isVisible());
+    }
+    j->show();
+    j->btNovoClick();
+    QApplication::setActiveWindow(j.get());
+    RoteiroModal pesquisa(pontoPesquisarCliente);
+    pesquisa.responder(std::nullopt);
+    Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrNao).responder(mrSim);
+    j->CLIENTE->setFocus();
+    QTest::keyClicks(j->CLIENTE, QStringLiteral("12"));
+    // A click on "Cancelar" takes the focus from the customer: "Não" keeps the entry.
+    QTest::mouseClick(j->btCancelar, Qt::LeftButton);
+    EXPECT_TRUE(pesquisa.chamadas().empty());
+    EXPECT_TRUE(j->entrando());
+    j->CLIENTE->setFocus();
+    QTest::keyClick(j->CLIENTE, Qt::Key_Escape); // "Sim": the entry is abandoned, the window stays
+    EXPECT_EQ(mensagensDe(mensagens), QStringList(2, QStringLiteral("Abandonar alterações?")));
+    EXPECT_FALSE(j->entrando());
+    EXPECT_TRUE(j->isVisible());
+    QTest::keyClick(j.get(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_TRUE(pesquisa.chamadas().empty());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBCCHISTORICO"), QStringLiteral("0"));
 }
 
 // A cash credit without a payment form; then a posting that fails on the customer's lock keeps

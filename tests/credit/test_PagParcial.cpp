@@ -12,6 +12,7 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -440,6 +441,48 @@ TEST_F(JanelaPagParcial, CalcularNaoGravaEConfirmarFecha)
     EXPECT_TRUE(QFile::exists(j->saida().arquivoTexto));
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO || ' ' || VALOR FROM TBCAIXA")), QStringLiteral("PIX 175.000"));
     EXPECT_EQ(contas(), QStringLiteral("S 100.000, N 45.000, N 50.000"));
+}
+
+// Typed, calculated and confirmed by keys only: Enter through the fields, then either Enter on the
+// button it reaches or Alt+R (the second letter marked in "&Confirmar &Recebimento").
+TEST_F(JanelaPagParcial, ConfirmaSoPeloTeclado)
+{
+    apoio::inserirParcela(*db, QStringLiteral("00000031"), Caio, "100.00", Hoje.addDays(-20));
+    apoio::inserirParcela(*db, QStringLiteral("00000032"), Caio, "100.00", Hoje.addDays(-10));
+    const struct {
+        const char *nome;
+        QString cliente;
+        QKeyCombination confirmar;
+    } casos[] = {{"Enter", Ana, QKeyCombination(Qt::Key_Return)},
+                 {"Alt+R", Caio, QKeyCombination(Qt::AltModifier, Qt::Key_R)}};
+    int recibos = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto j = std::make_unique<TfrmPagParcial>(*db, Caixa, Usuario);
+        const auto [sd, semJuros] = saldos(caso.cliente);
+        j->abrir(caso.cliente, QStringLiteral("CLIENTE"), QStringLiteral("RUA"), Decimal::deDouble(sd, 2),
+                 Decimal::deDouble(semJuros, 2));
+        j->show();
+        QApplication::setActiveWindow(j.get());
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        mensagens.semprePadrao(mrSim);
+        const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+        };
+        j->ceVp->setFocus();
+        QTest::keyClicks(j->ceVp, QStringLiteral("175"));
+        tecla(Qt::Key_Return); // to the discount
+        tecla(Qt::Key_Return); // to "Calcular Pagamento"
+        tecla(Qt::Key_Return); // calculates; the focus goes to "Pago com"
+        ASSERT_FALSE(j->PodeFechar);
+        EXPECT_EQ(QApplication::focusWidget(), j->ComboBox1);
+        if (caso.confirmar.keyboardModifiers() == Qt::NoModifier)
+            tecla(Qt::Key_Return); // to the confirmation
+        tecla(caso.confirmar.key(), caso.confirmar.keyboardModifiers());
+        EXPECT_TRUE(j->resultado().confirmado());
+        EXPECT_FALSE(j->isVisible());
+        EXPECT_EQ(contar("TBRECIBOS"), ++recibos);
+    }
 }
 
 TEST_F(JanelaPagParcial, CancelarDepoisDeCalcularNaoGrava)

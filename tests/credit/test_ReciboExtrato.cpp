@@ -298,6 +298,15 @@ TEST_F(ReciboExtrato_, ReimpressaoDoArquivoOuSegundaVia)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("%PDF novo"));
     EXPECT_TRUE(documentos().empty());
+
+    // No viewer can be started: the user is told where the file is.
+    ExecutarShell::substituirAbridor([](const QString &) { return false; });
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    j.btReimprimir->click();
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Nenhum programa para abrir o PDF pôde ser iniciado"));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), QDir::toNativeSeparators(abertos[0]));
 }
 
 TEST_F(ReciboExtrato_, SegundasViasImprimemOQueFoiPago)

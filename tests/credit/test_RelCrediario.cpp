@@ -187,7 +187,7 @@ TEST_F(RelCrediario, AtrasadosUmBlocoPorDevedorComTotais)
         EXPECT_EQ(t.count(QStringLiteral("COD: ")), 2);
         EXPECT_TRUE(t.contains(QStringLiteral("ANA MARIA")));
         EXPECT_TRUE(t.contains(QStringLiteral("CARLA")));
-        EXPECT_TRUE(t.contains(QStringLiteral("11999990000  1133330000")));
+        EXPECT_TRUE(t.contains(QStringLiteral("(11) 99999-0000  (11) 3333-0000")));
         EXPECT_FALSE(t.contains(QStringLiteral("BRUNO")));
         EXPECT_FALSE(t.contains(QStringLiteral("A3")));
         EXPECT_TRUE(t.contains(QStringLiteral("RELATÓRIO DE CONTAS ATRASADAS")));
@@ -236,7 +236,8 @@ TEST_F(RelCrediario, AtrasadosUmBlocoPorDevedorComTotais)
 
 TEST_F(RelCrediario, ListasDeClientesLimitesETotais)
 {
-    executar(QStringLiteral("UPDATE TBCLIENTES SET LIMITE = 500, SALDOCC = 650, ULTMOV = CURRENT_DATE - 100 WHERE COD = '00000001'"));
+    executar(QStringLiteral("UPDATE TBCLIENTES SET LIMITE = 500, SALDOCC = 650, ULTMOV = CURRENT_DATE - 100, "
+                            "FONE = '11987654321' WHERE COD = '00000001'"));
     executar(QStringLiteral("UPDATE TBCLIENTES SET LIMITE = 100, SALDOCC = 0 WHERE COD = '00000002'"));
 
     TfrmRelLimites limites(*db, QStringLiteral("001"));
@@ -255,6 +256,7 @@ TEST_F(RelCrediario, ListasDeClientesLimitesETotais)
         r.abrir(QStringLiteral("qrPadrao"));
         const QStringList t = todos(paginas(r, devedores ? QStringLiteral("devedorescc.pdf") : QStringLiteral("naodevedores.pdf")));
         EXPECT_EQ(t.contains(QStringLiteral("ANA MARIA")), devedores);
+        EXPECT_EQ(t.contains(QStringLiteral("(11) 98765-4321")), devedores); // a phone stored bare prints masked
         EXPECT_EQ(std::any_of(t.begin(), t.end(), [](const QString &s) { return s.startsWith(QStringLiteral("TOTAL: ")); }),
                   devedores);
     }

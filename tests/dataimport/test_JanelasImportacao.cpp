@@ -53,9 +53,11 @@ TEST_F(JanelasImportacao, ImportarPastaLembradaECaixaContado)
         EXPECT_EQ(j.edPasta->text(), origem);
         j.show();
         j.btCaixaClick();
-        EXPECT_EQ(j.lbContador->text(), QStringLiteral("1000 de 1200"));
+        // The run ends counted whole, the bar full and the status saying so.
+        EXPECT_EQ(j.lbContador->text(), QStringLiteral("1200 de 1200"));
         EXPECT_EQ(j.ProgressBar1->maximum(), 1200);
-        EXPECT_EQ(j.StatusBar1->currentMessage(), QStringLiteral("Importando dados. Aguarde..."));
+        EXPECT_EQ(j.ProgressBar1->value(), 1200);
+        EXPECT_EQ(j.StatusBar1->currentMessage(), QStringLiteral("Concluído"));
         const QString log = j.Memo1->toPlainText();
         EXPECT_TRUE(log.startsWith(QStringLiteral("Inicio de Importação de caixa\n"))) << qPrintable(log);
         EXPECT_TRUE(log.contains(QStringLiteral("Importação de caixa concluída\n1200 registros importados, 0 rejeitados")))

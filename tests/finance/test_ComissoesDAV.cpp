@@ -191,7 +191,7 @@ TEST_F(ComissoesDAV, ReopeningFinishedDAVs)
     EXPECT_EQ(coluna(j.qrDAV(), "NOMECLIENTE").first(), "MARIA DAS DORES");
     EXPECT_EQ(coluna(j.qrItens(), "CANCELADO"), (QStringList{"", "CANCELADO"}));
     EXPECT_EQ(coluna(j.qrItens(), "DESCRICAO").first(), "ARROZ 5KG");
-    EXPECT_EQ(coluna(j.qrItens(), "QUANTIDADE").first(), "1,500");
+    EXPECT_EQ(coluna(j.qrItens(), "QUANTIDADE").first(), "1,50");
     EXPECT_TRUE(j.btRecuperar->isEnabled());
     QFocusEvent foco(QEvent::FocusIn);
     QCoreApplication::sendEvent(j.grdDAV, &foco);

@@ -161,7 +161,7 @@ TEST_F(JanelasContasPagar, PaidListOnShow)
     EXPECT_EQ(coluna(j, "HISTORICO"), (QStringList{"PAGA"}));
     EXPECT_EQ(coluna(j, "PAGAMENTO"), (QStringList{"02/03/2026"}));
     EXPECT_EQ(j.lbTotal->text(), QStringLiteral("R$ 160,00"));
-    EXPECT_EQ(j.lbStatus->text(), QStringLiteral("Todas as contas a pagar"));
+    EXPECT_EQ(j.lbStatus->text(), QStringLiteral("Todas as contas pagas"));
     EXPECT_EQ(j.edInicio->text(), QStringLiteral("08/02/2026"));
     EXPECT_EQ(j.edFim->text(), QStringLiteral("10/03/2026"));
     EXPECT_FALSE(cor(j, 0).isValid());

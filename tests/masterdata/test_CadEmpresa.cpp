@@ -172,22 +172,24 @@ TEST_F(CadEmpresaTeste, TeclasDaJanela)
     tecla(Qt::Key_Return);
     EXPECT_FALSE(qobject_cast<QRadioButton *>(QApplication::focusWidget()));
 
-    // Keys whose buttons are disabled do nothing; Esc and the close box are refused.
+    // Keys whose buttons are disabled do nothing; the close box is refused.
     janela.edEndereco->setFocus();
     tecla(Qt::Key_F2);
     tecla(Qt::Key_F5);
     tecla(Qt::Key_F6);
-    tecla(Qt::Key_Escape);
     janela.close();
     EXPECT_EQ(janela.estado(), EstadoCadastro::Inserindo);
     EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), janela.edNome);
     EXPECT_TRUE(perguntas.chamadas().empty());
 
-    // F7 answered Não keeps the typing.
-    perguntas.responder(mrNao);
+    // Esc and F7 offer to abandon the edit; answered Não, the typing stays.
+    perguntas.responder(mrNao).responder(mrNao);
+    tecla(Qt::Key_Escape);
     tecla(Qt::Key_F7);
-    EXPECT_EQ(std::get<0>(perguntas.ultima()), QStringLiteral("Abandonar alterações?"));
+    ASSERT_EQ(perguntas.chamadas().size(), 2u);
+    for (const auto &pergunta : perguntas.chamadas())
+        EXPECT_EQ(std::get<0>(pergunta), QStringLiteral("Abandonar alterações?"));
     EXPECT_EQ(janela.estado(), EstadoCadastro::Inserindo);
     EXPECT_EQ(janela.edEndereco->text(), QStringLiteral("RUA A"));
 

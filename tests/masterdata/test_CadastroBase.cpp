@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -97,7 +98,7 @@ TEST(MaquinaCadastro, BotoesSeguemOEstado)
 }
 
 // State x key -> state, pressing the keys on the focused field of a real window. Questions are
-// answered "Sim", so F10 saves (with a name typed) and F7 abandons.
+// answered "Sim", so F10 saves (with a name typed), and F7 or Esc abandon an edit.
 TEST_F(CadastroBaseTeste, TeclasPorEstado)
 {
     struct Caso {
@@ -116,13 +117,13 @@ TEST_F(CadastroBaseTeste, TeclasPorEstado)
         {EstadoCadastro::Inserindo, Qt::Key_F2, EstadoCadastro::Inserindo, false, nullptr},
         {EstadoCadastro::Inserindo, Qt::Key_F5, EstadoCadastro::Inserindo, false, nullptr},
         {EstadoCadastro::Inserindo, Qt::Key_F6, EstadoCadastro::Inserindo, false, nullptr},
-        {EstadoCadastro::Inserindo, Qt::Key_Escape, EstadoCadastro::Inserindo, false, nullptr},
+        {EstadoCadastro::Inserindo, Qt::Key_Escape, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Inserindo, Qt::Key_F7, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Inserindo, Qt::Key_F10, EstadoCadastro::Navegando, false, "Confirma as informações?"},
         {EstadoCadastro::Alterando, Qt::Key_F2, EstadoCadastro::Alterando, false, nullptr},
         {EstadoCadastro::Alterando, Qt::Key_F5, EstadoCadastro::Alterando, false, nullptr},
         {EstadoCadastro::Alterando, Qt::Key_F6, EstadoCadastro::Alterando, false, nullptr},
-        {EstadoCadastro::Alterando, Qt::Key_Escape, EstadoCadastro::Alterando, false, nullptr},
+        {EstadoCadastro::Alterando, Qt::Key_Escape, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Alterando, Qt::Key_F7, EstadoCadastro::Navegando, false, "Abandonar alterações?"},
         {EstadoCadastro::Alterando, Qt::Key_F10, EstadoCadastro::Navegando, false, "Confirma as informações?"},
         // Last: it deletes the row shown.
@@ -207,10 +208,12 @@ TEST_F(CadastroBaseTeste, CriticaEConfirmacaoAntesDeGravar)
     EXPECT_EQ(std::get<3>(perguntas.ultima()), TipoMensagem::Pergunta);
     EXPECT_EQ(janela.estado(), EstadoCadastro::Inserindo);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBTESTE")), QStringLiteral("2"));
+    EXPECT_TRUE(janela.Ebar->currentMessage().isEmpty());
 
     perguntas.responder(mrSim);
     janela.btGravarClick();
     EXPECT_EQ(janela.estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(janela.Ebar->currentMessage(), QStringLiteral("Registro gravado"));
     // Committed at once: another workstation sees it.
     auto outra = novaConexao();
     fb::Transacao t(*outra, fb::OpcoesTransacao::leitura());
@@ -250,6 +253,7 @@ TEST_F(CadastroBaseTeste, FalhaAoGravarMostraERegistraEFicaEditando)
     EXPECT_TRUE(std::get<2>(perguntas.ultima()).contains(QStringLiteral("excluído em outra estação")));
     EXPECT_EQ(janela.estado(), EstadoCadastro::Alterando);
     EXPECT_EQ(janela.edNome->text(), QStringLiteral("ALFA 2"));
+    EXPECT_TRUE(janela.Ebar->currentMessage().isEmpty()); // nothing claims a save
 }
 
 TEST_F(CadastroBaseTeste, ExclusaoPerguntaEGravaNaHora)

@@ -473,7 +473,7 @@ TEST_F(JanelasFornecedores, TeclasDoCadastro)
         {Qt::Key_F2, EstadoCadastro::Inserindo, {}},
         {Qt::Key_F5, EstadoCadastro::Inserindo, {}},
         {Qt::Key_F6, EstadoCadastro::Inserindo, {}},
-        {Qt::Key_Escape, EstadoCadastro::Inserindo, {}},
+        {Qt::Key_Escape, EstadoCadastro::Inserindo, QStringLiteral("Abandonar alterações?")},
         {Qt::Key_F10, EstadoCadastro::Inserindo, QStringLiteral("Informe o nome do fornecedor")},
         {Qt::Key_F7, EstadoCadastro::Inserindo, QStringLiteral("Abandonar alterações?")},
     };

@@ -337,3 +337,19 @@ TEST_F(Firebird, ModeloBuscaPorBlocosEEncerraLeitura)
     EXPECT_EQ(m.data(m.index(2, 3)).toString(), QStringLiteral("03/01/2026"));
     EXPECT_EQ(m.valor(24, QStringLiteral("NOME")).toString(), QStringLiteral("ITEM 25"));
 }
+
+// Grids show amounts the Brazilian way: thousands separated, a scale-3 column without its zeros
+// past the second place (a price of 5.710 reads "5,71"), what is stored left as it is.
+TEST_F(Firebird, GradeMostraValoresBrasileiros)
+{
+    executar(QStringLiteral("INSERT INTO T (ID, V2, V3) VALUES (1, 1000, 5.71)"));
+    executar(QStringLiteral("INSERT INTO T (ID, V2, V3) VALUES (2, 0, 1234.567)"));
+    ModeloConsulta m;
+    m.abrir(*db, QStringLiteral("SELECT V2, V3 FROM T ORDER BY ID"), {});
+    m.buscarTudo();
+    const QString esperado[][2] = {{"1.000,00", "5,71"}, {"0,00", "1.234,567"}};
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(m.data(m.index(l, c)).toString(), esperado[l][c]) << l << "," << c;
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::EditRole).value<Decimal>(), *Decimal::deTexto(QStringLiteral("5.710")));
+}

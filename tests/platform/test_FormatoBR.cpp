@@ -1,6 +1,8 @@
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +57,63 @@ TEST(FormatoBR, DinheiroMostradoPelaMascara)
     }
     EXPECT_EQ(numeroBR(dec("1234.5678"), 3, false), QStringLiteral("1234,568"));
     EXPECT_EQ(agruparMilhares(QStringLiteral("1234567")), QStringLiteral("1.234.567"));
+}
+
+// Quantities and unit costs show the places their column allows, zeros past the second dropped;
+// the masks of the grids give the same text.
+TEST(FormatoBR, QuantidadesSemZerosAlemDeDuasCasas)
+{
+    struct Caso {
+        const char *valor;
+        int casas;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"5.710", 3, "5,71"},      {"5.715", 3, "5,715"},       {"6", 3, "6,00"},
+        {"1234.5", 4, "1.234,50"}, {"0.1234", 4, "0,1234"},     {"0.12345", 4, "0,1235"},
+        {"-2.500", 3, "-2,50"},    {"1000", 2, "1.000,00"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(numeroBRAte(dec(c.valor), c.casas), QString::fromLatin1(c.esperado)) << c.valor;
+        if (c.casas == 3)
+            EXPECT_EQ(rel::formatarNumero(dec(c.valor), QStringLiteral("#,##0.00#")), QString::fromLatin1(c.esperado))
+                << c.valor;
+    }
+}
+
+TEST(FormatoBR, DocumentosComMascara)
+{
+    struct Caso {
+        const char *texto;
+        TipoDocumento tipo;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"11987654321", TipoDocumento::Fone, "(11) 98765-4321"},
+        {"1134567890", TipoDocumento::Fone, "(11) 3456-7890"},
+        {"(11) 98765-4321", TipoDocumento::Fone, "(11) 98765-4321"},
+        {"987654321", TipoDocumento::Fone, "98765-4321"},
+        {"12345", TipoDocumento::Fone, "12345"},
+        {"RECADO 1234", TipoDocumento::Fone, "RECADO 1234"},
+        {"(  )      -    ", TipoDocumento::Fone, "(  )      -"},
+        {"01310100", TipoDocumento::Cep, "01310-100"},
+        {"01310-100", TipoDocumento::Cep, "01310-100"},
+        {"12345678909", TipoDocumento::Cpf, "123.456.789-09"},
+        {"12345678000195", TipoDocumento::Cnpj, "12.345.678/0001-95"},
+        {"12345678909", TipoDocumento::CpfOuCnpj, "123.456.789-09"},
+        {"12.345.678/0001-95", TipoDocumento::CpfOuCnpj, "12.345.678/0001-95"},
+        {"12345678000195", TipoDocumento::Cpf, "12345678000195"},
+        {" ", TipoDocumento::Cpf, ""},
+    };
+    // The report fields' masks print the same.
+    const QHash<TipoDocumento, QString> mascaras{{TipoDocumento::Fone, rel::MascaraFone}, {TipoDocumento::Cep, rel::MascaraCep},
+                                                 {TipoDocumento::Cpf, rel::MascaraCpf}, {TipoDocumento::Cnpj, rel::MascaraCnpj},
+                                                 {TipoDocumento::CpfOuCnpj, rel::MascaraCpfCnpj}};
+    for (const Caso &c : casos) {
+        EXPECT_EQ(comMascara(QString::fromLatin1(c.texto), c.tipo), QString::fromLatin1(c.esperado)) << c.texto;
+        EXPECT_EQ(rel::formatarValor(QString::fromLatin1(c.texto), mascaras.value(c.tipo)), QString::fromLatin1(c.esperado))
+            << c.texto;
+    }
 }
 
 TEST(FormatoBR, DataLonga)

@@ -136,6 +136,17 @@ TEST(JanelasMensagem, TextPromptBarcodeLimitAndUpperCase)
     mostrar(janela);
     QTest::keyClick(foco(), Qt::Key_Escape);
     EXPECT_EQ(janela.result(), mrCancelar);
+
+    // A prompt longer than the window widens it: the last choice is read whole.
+    janela.preparar(QStringLiteral("Informe a destinação da mercadoria"),
+                    QStringLiteral("Destinação: 1 - Revenda, 2-Materia Prima, 3 - Uso e Consumo, 4 - Imobilizado"),
+                    QStringLiteral("1"), QStringLiteral("Corvantel - Pesquisa"));
+    mostrar(janela);
+    EXPECT_GE(janela.lbTexto->width(), janela.lbTexto->sizeHint().width());
+    EXPECT_LE(janela.width(), 1366);
+    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+        janela.grab().save(pasta + QStringLiteral("/entretexto.png"));
+    janela.reject();
 }
 
 // The plain message box: caption "Atenção"; a question answers Sim or Não (Esc), a notice OK.

@@ -277,7 +277,7 @@ TEST(RegrasDoMenu, NcmTableMessage)
     EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("A tabela dos NCMs está atualizada||")});
 }
 
-TEST(RegrasDoMenu, GivingUpTheUserChangeEndsTheProgram)
+TEST(RegrasDoMenu, GivingUpTheUserChangeKeepsTheProgram)
 {
     const auto encerrar = TfrmPrincipal::encerrarProcesso;
     std::optional<int> codigo;
@@ -290,7 +290,8 @@ TEST(RegrasDoMenu, GivingUpTheUserChangeEndsTheProgram)
         EXPECT_FALSE(codigo.has_value());
         login.responder(false);
         executarEntrada(QStringLiteral("MudarUsuarios1"));
-        EXPECT_EQ(codigo, 0);
+        EXPECT_EQ(login.chamadas().size(), 2u);
+        EXPECT_FALSE(codigo.has_value());
     }
     TfrmPrincipal::encerrarProcesso = encerrar;
 }

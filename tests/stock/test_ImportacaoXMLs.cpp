@@ -122,8 +122,8 @@ TEST_F(ImportacaoXMLs, EachFileOfTheFolderGetsItsOutcome)
     EXPECT_EQ(progresso.textos, (QStringList{"Importando notas: 1 de 5", "Importando notas: 2 de 5", "Importando notas: 3 de 5",
                                       "Importando notas: 4 de 5", "Importando notas: 5 de 5"}));
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Importação concluída: 5 arquivo(s)"));
-    EXPECT_EQ(std::get<1>(mensagens.ultima()),
-              QStringLiteral("2 importadas, 1 já importadas, 1 inválidas, 1 com itens sem preço ou CFOP"));
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("2 nota(s) importada(s), 3 recusada(s)"));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), QStringLiteral("1 já importadas, 1 inválidas, 1 com itens sem preço ou CFOP"));
     capturarEstoque(j, QStringLiteral("importacaoxmls"));
 
     // Only the good notes: two entries, their items posted; the skipped files left nothing.
@@ -216,6 +216,7 @@ TEST_F(ImportacaoXMLs, MissingFileAndFolders)
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrOk);
     j.ImportarTodas();
-    EXPECT_EQ(progresso.textos, QStringList{QStringLiteral("Importando notas: 1 de 0")});
+    EXPECT_EQ(progresso.textos, QStringList{QStringLiteral("Importando notas: 0 de 0")});
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Importação concluída: 0 arquivo(s)"));
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("0 nota(s) importada(s), 0 recusada(s)"));
 }

@@ -55,7 +55,7 @@ TEST_F(ImportarXML, StartsIdleWithItsOptions)
     EXPECT_FALSE(janela->btGravar->isEnabled());
     EXPECT_TRUE(janela->btAbrir->isEnabled());
     EXPECT_EQ(janela->btCancelar->text(), QStringLiteral("&Fechar [ESC]"));
-    EXPECT_EQ(janela->ceMargem->text(), QStringLiteral("0.00%"));
+    EXPECT_EQ(janela->ceMargem->text(), QStringLiteral("0,00%"));
     for (QCheckBox *c : {janela->chkMargem, janela->xbDesconto, janela->chk1})
         EXPECT_FALSE(c->isChecked()) << c->text().toStdString();
     EXPECT_TRUE(janela->rgArredondar[0]->isChecked());

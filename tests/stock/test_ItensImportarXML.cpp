@@ -208,7 +208,7 @@ TEST_F(ItensImportarXML, PriceLookUpShowsTheLinkedProduct)
         return 2;
     });
     QTest::keyClick(janela.get(), Qt::Key_F1);
-    EXPECT_EQ(vistos, (QStringList{"Tarqo - Consulta de Preços", "ARROZ 5KG", "12,50", "25,00%", "0,000 UNIDADE"}));
+    EXPECT_EQ(vistos, (QStringList{"Tarqo - Consulta de Preços", "ARROZ 5KG", "12,50", "25,00%", "0,00 UNIDADE"}));
 }
 
 TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
@@ -233,12 +233,19 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         dialogo.btOkClick();
         dialogo.cbVenda->setCurrentText(QStringLiteral("UNIDADE"));
         dialogo.btOkClick();
+        // The keypad's point types the decimal comma.
+        dialogo.edQnt->setFocus();
+        dialogo.edQnt->selectAll();
+        QTest::keyClicks(dialogo.edQnt, QStringLiteral("12.5"));
+        EXPECT_EQ(dialogo.edQnt->value(), 12.5);
         dialogo.edQnt->setValue(120);
         EXPECT_EQ(dialogo.edTotal->text(), QStringLiteral("239,90")); // the note's vProd less vDesc
         EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 2,00"));
-        EXPECT_EQ(dialogo.edQnt->suffix(), QStringLiteral(" UNIDADE"));
+        EXPECT_EQ(dialogo.edQnt->text(), QStringLiteral("120,00 UNIDADE"));
         capturar(&dialogo, "selecionarunidades.png");
-        dialogo.btOkClick();
+        // Finished by keys: Enter on the focused "Ok".
+        dialogo.btOk->setFocus();
+        QTest::keyClick(dialogo.btOk, Qt::Key_Return);
         return dialogo.result();
     });
     item().QUANTIDADE = d("10");

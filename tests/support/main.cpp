@@ -1,3 +1,4 @@
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);
+    instalarTecladoDasJanelas(); // the keys every window of the program answers
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

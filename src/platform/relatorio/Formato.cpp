@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTime>
 
+#include <utility>
+
 namespace rel {
 
 namespace {
@@ -126,6 +128,12 @@ QString formatarValor(const QVariant &valor, const QString &mascara)
 {
     if (!valor.isValid() || valor.isNull())
         return {};
+    static const std::pair<const QString *, TipoDocumento> documentos[] = {
+        {&MascaraFone, TipoDocumento::Fone}, {&MascaraCep, TipoDocumento::Cep}, {&MascaraCpf, TipoDocumento::Cpf},
+        {&MascaraCnpj, TipoDocumento::Cnpj}, {&MascaraCpfCnpj, TipoDocumento::CpfOuCnpj}};
+    for (const auto &[nome, tipo] : documentos)
+        if (mascara == *nome)
+            return comMascara(valor.toString(), tipo);
     switch (valor.metaType().id()) {
     case QMetaType::QDate:
         return formatarData(valor.toDate(), mascara);

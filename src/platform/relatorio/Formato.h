@@ -21,7 +21,13 @@ QString formatarNumero(Decimal valor, const QString &mascara);
 // Dates and times: "dd/mm/yyyy" (the default), "hh:mm:ss", "dd/mm/yyyy hh:mm:ss".
 QString formatarData(const QDate &data, const QString &mascara = QStringLiteral("dd/mm/yyyy"));
 // Any value of a row: numbers with the number mask, dates and times with theirs, texts as they are.
-// Null prints empty.
+// Null prints empty. The masks "fone", "cep", "cpf", "cnpj" and "cpf/cnpj" print a document's
+// digits with its marks (FormatoBR's comMascara).
+inline const QString MascaraFone = QStringLiteral("fone");
+inline const QString MascaraCep = QStringLiteral("cep");
+inline const QString MascaraCpf = QStringLiteral("cpf");
+inline const QString MascaraCnpj = QStringLiteral("cnpj");
+inline const QString MascaraCpfCnpj = QStringLiteral("cpf/cnpj");
 QString formatarValor(const QVariant &valor, const QString &mascara = {});
 // The exact number behind a value (Decimal, integers, floating point, numeric text); none for
 // null, dates and texts that are not numbers.
