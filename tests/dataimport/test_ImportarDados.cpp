@@ -93,6 +93,14 @@ TEST_F(ImportarDadosTeste, ProdutosDoParadox)
     EXPECT_TRUE(log.contains(QStringLiteral("Importação de produtos completada")));
     EXPECT_TEXTO(log.last(), QStringLiteral("6 registros importados, 2 rejeitados"));
     EXPECT_TEXTO(gerarCodigo(*db, QStringLiteral("produtos"), 8), QStringLiteral("20000009"));
+    // Active, as the register writes a new product; the product lists agree with a product an
+    // older import left without ATIVO.
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE ATIVO = 'S'")), QStringLiteral("6"));
+    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO) VALUES ('00000901', 'SEM ATIVO')"));
+    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, ATIVO) VALUES ('00000902', 'INATIVO', 'N')"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM PC_ESTOQUES_GERAL")), QStringLiteral("7"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM PC_ESTOQUES_GERAL WHERE ESTOQUE > 0")), QStringLiteral("1"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT LIST(COD) FROM PC_ESTOQUES_GERAL_INATIVO")), QStringLiteral("00000902"));
 }
 
 TEST_F(ImportarDadosTeste, ClientesDaFaixaEContador)
@@ -253,4 +261,6 @@ TEST_F(ImportarDadosTeste, EstoqueDbaseDosComerciais)
     EXPECT_TEXTO(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS WHERE COD = '00000002'")), QStringLiteral("JA EXISTIA"));
     EXPECT_TRUE(texto().contains(QStringLiteral("linha 2, código \"7891000000022\""))) << qPrintable(texto());
     EXPECT_TEXTO(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'PRODUTOS'")), QStringLiteral("3"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT LIST(COD) FROM (SELECT COD FROM TBPRODUTOS WHERE ATIVO = 'S' ORDER BY COD)")),
+                 QStringLiteral("00000001,00000003"));
 }
