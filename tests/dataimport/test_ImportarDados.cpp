@@ -6,6 +6,7 @@
 #include "support/BancoTeste.h"
 
 #include <QDir>
+#include <QFile>
 
 // Texts compared as std::string, so that a failure prints them readably.
 #define EXPECT_TEXTO(a, b) EXPECT_EQ(QString(a).toStdString(), QString(b).toStdString())
@@ -101,6 +102,24 @@ TEST_F(ImportarDadosTeste, ProdutosDoParadox)
     EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM PC_ESTOQUES_GERAL")), QStringLiteral("7"));
     EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM PC_ESTOQUES_GERAL WHERE ESTOQUE > 0")), QStringLiteral("1"));
     EXPECT_TEXTO(valor(QStringLiteral("SELECT LIST(COD) FROM PC_ESTOQUES_GERAL_INATIVO")), QStringLiteral("00000902"));
+}
+
+// A source cut short is refused whole at open: none of its rows goes in.
+TEST_F(ImportarDadosTeste, ParadoxCortadoNadaImporta)
+{
+    std::vector<LinhaFonte> linhas;
+    for (int i = 0; i < 2000; ++i)
+        linhas.push_back(produto(QStringLiteral("00000%1").arg(200000000 + i * 10, 9), QStringLiteral("ITEM %1").arg(i)));
+    escreverParadox(pasta.path(), QStringLiteral("Produtos.DB"), CamposProdutos, linhas);
+    const QString arquivo = localizarArquivo(pasta.path(), QStringLiteral("Produtos.DB"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    const ResultadoImportacao r = ImportarDados::produtos(*db, pasta.path(), registrar());
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS")), QStringLiteral("0"));
+    EXPECT_TRUE(texto().contains(QStringLiteral("Não foi possível ler o arquivo %1").arg(QDir::toNativeSeparators(arquivo))))
+        << qPrintable(texto());
 }
 
 TEST_F(ImportarDadosTeste, ClientesDaFaixaEContador)
