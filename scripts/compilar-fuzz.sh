@@ -6,13 +6,11 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export CCACHE_BASEDIR="$raiz"
-export CCACHE_NOHASHDIR=1
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+source scripts/ccache.sh
 jobs="${JOBS:-$(nproc)}"
+# -O1 as the sanitizers advise: it compiles in about a third of the time of -O3.
 [ -f build-fuzz/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCORVANTEL_FUZZ=ON \
-  -DCORVANTEL_TESTS=OFF -DCORVANTEL_BENCH=OFF >/dev/null
+  -DCORVANTEL_TESTS=OFF -DCORVANTEL_BENCH=OFF -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
 alvos=()
 for f in fuzz/fuzz_*.cpp; do alvos+=("$(basename "$f" .cpp)"); done
 cmake --build build-fuzz -j "$jobs" $(printf -- '--target %s ' "${alvos[@]}")

@@ -113,6 +113,54 @@ int larguraParadox(int tipo)
     }
 }
 
+// The frame of a Paradox file checked before the library opens it (which follows the chain of data
+// blocks with no end of its own): the header and every block it declares are in the file, and
+// the chain from the first block stays among them and ends. The reason, or empty when sound.
+QString conferirBlocosParadox(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(f.errorString());
+    const qint64 tamanho = f.size();
+    const QByteArray cab = f.read(0x58);
+    if (cab.size() < 0x58)
+        return QStringLiteral("o arquivo é curto demais para uma tabela Paradox");
+    const auto *b = reinterpret_cast<const unsigned char *>(cab.constData());
+    const auto le16 = [](const unsigned char *p) { return int(p[0] | (p[1] << 8)); };
+    const int tamRegistro = le16(b);
+    const int tamCabecalho = le16(b + 2);
+    const qint64 bloco = qint64(b[5]) * 1024;
+    const qint64 registros = le32(b + 6);
+    const int blocos = le16(b + 0x0C);
+    const int primeiro = le16(b + 0x0E);
+    if (tamRegistro < 1 || tamCabecalho < 0x58 || bloco <= 6)
+        return QStringLiteral("o cabeçalho não é de uma tabela Paradox");
+    const qint64 esperado = tamCabecalho + blocos * bloco;
+    if (tamanho < esperado)
+        return QStringLiteral("o arquivo tem %1 bytes, menos que os %2 que o cabeçalho declara").arg(tamanho).arg(esperado);
+    // Each block starts with the next block's number, the previous one's, and the bytes its
+    // records take after the first (negative: none).
+    const QString danificada = QStringLiteral("a cadeia de blocos de dados está danificada");
+    qint64 guardados = 0;
+    int passos = 0;
+    for (int n = primeiro; n != 0; ++passos) {
+        if (n > blocos || passos >= blocos)
+            return danificada;
+        unsigned char cabBloco[6];
+        if (!f.seek(tamCabecalho + (n - 1) * bloco) || f.read(reinterpret_cast<char *>(cabBloco), 6) != 6)
+            return danificada;
+        const auto ocupados = qint16(le16(cabBloco + 4));
+        if (ocupados >= bloco - 6)
+            return danificada;
+        if (ocupados >= 0)
+            guardados += ocupados / tamRegistro + 1;
+        n = le16(cabBloco);
+    }
+    if (registros > guardados)
+        return QStringLiteral("o cabeçalho declara %1 linhas, mas os blocos de dados guardam %2").arg(registros).arg(guardados);
+    return {};
+}
+
 // A Paradox document of the library, closed and freed with its owner.
 struct DocParadox {
     pxdoc_t *doc = nullptr;
@@ -135,6 +183,8 @@ public:
     TabelaParadox(const QString &caminho, const QString &mb) : m_memo(mb)
     {
         m_arquivo = caminho;
+        if (const QString motivo = conferirBlocosParadox(caminho); !motivo.isEmpty())
+            falhar(motivo);
         m_px.doc = PX_new3(tratarErroParadox, nullptr, nullptr, nullptr, &m_erros);
         m_doc = m_px.doc;
         if (!m_doc)
@@ -288,8 +338,8 @@ private:
         throw ErroTabelaDesktop(m);
     }
 
-    // Before any row is read: every field's width fits its type, the record is the sum of the
-    // fields, and the file holds the blocks and rows its header declares.
+    // Before any row is read (the blocks checked before opening): every field's width fits its
+    // type and the record is the sum of the fields.
     void conferirCabecalho()
     {
         const pxhead_t *h = m_doc->px_head;
@@ -310,15 +360,6 @@ private:
         }
         if (h->px_recordsize != soma)
             falhar(QStringLiteral("o registro declara %1 bytes, mas os campos somam %2").arg(h->px_recordsize).arg(soma));
-        const qint64 bloco = qint64(h->px_maxtablesize) * 1024;
-        const qint64 tamanho = QFileInfo(m_arquivo).size();
-        const qint64 esperado = qint64(h->px_headersize) + qint64(h->px_fileblocks) * bloco;
-        if (bloco <= 0 || h->px_headersize <= 0 || tamanho < esperado)
-            falhar(QStringLiteral("o arquivo tem %1 bytes, menos que os %2 que o cabeçalho declara").arg(tamanho).arg(esperado));
-        // Each block keeps 6 bytes of its own before the records.
-        const qint64 cabem = qint64(h->px_fileblocks) * ((bloco - 6) / soma);
-        if (h->px_numrecords < 0 || h->px_numrecords > cabem)
-            falhar(QStringLiteral("o cabeçalho declara %1 linhas, mais do que cabem nos blocos do arquivo").arg(h->px_numrecords));
     }
 
     ErrosParadox m_erros;

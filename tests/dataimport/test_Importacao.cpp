@@ -177,8 +177,14 @@ TEST(TabelaDesktop, FonteDanificadaRecusadaAoAbrir)
          }, "o campo CUSTO declara 12 bytes, que o seu tipo não admite"},
         {"Paradox cortado ao meio", false, [](const QString &c) { remendar(c, QFileInfo(c).size() / 2); },
          "menos que os"},
+        {"blocos Paradox em ciclo", false, [](const QString &c) {
+             QFile f(c); ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             const QByteArray cab = f.read(4); f.close();
+             // The first data block (right after the header) names itself as the next one.
+             remendar(c, quint8(cab[2]) | (quint8(cab[3]) << 8), le16(1));
+         }, "a cadeia de blocos de dados está danificada"},
         {"Paradox com mais linhas que blocos", false, [](const QString &c) { remendar(c, 6, le32(100000)); },
-         "o cabeçalho declara 100000 linhas, mais do que cabem nos blocos do arquivo"},
+         "o cabeçalho declara 100000 linhas, mas os blocos de dados guardam 2000"},
         {"dBase com um bilhão de registros", true, [](const QString &c) { remendar(c, 4, le32(1000000000)); },
          "menos que os"},
         {"cabeçalho dBase de 65535 bytes", true, [](const QString &c) { remendar(c, 8, le16(65535)); },
