@@ -122,8 +122,8 @@ QString conferirBlocosParadox(const QString &caminho)
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(f.errorString());
     const qint64 tamanho = f.size();
-    const QByteArray cab = f.read(0x58);
-    if (cab.size() < 0x58)
+    const QByteArray cab = f.read(0x60);
+    if (cab.size() < 0x60)
         return QStringLiteral("o arquivo é curto demais para uma tabela Paradox");
     const auto *b = reinterpret_cast<const unsigned char *>(cab.constData());
     const auto le16 = [](const unsigned char *p) { return int(p[0] | (p[1] << 8)); };
@@ -135,6 +135,11 @@ QString conferirBlocosParadox(const QString &caminho)
     const int primeiro = le16(b + 0x0E);
     if (tamRegistro < 1 || tamCabecalho < 0x58 || bloco <= 6)
         return QStringLiteral("o cabeçalho não é de uma tabela Paradox");
+    // A password-protected table: its blocks are encrypted (the key at 0x25, or at 0x5C from
+    // version 4 on, where 0x25 holds FF00FF00).
+    const std::uint32_t chave1 = le32(b + 0x25);
+    if ((chave1 != 0 && chave1 != 0xFF00FF00u) || (b[0x39] >= 5 && le32(b + 0x5C) != 0))
+        return QStringLiteral("a tabela é protegida por senha; retire a senha antes de importar");
     const qint64 esperado = tamCabecalho + blocos * bloco;
     if (tamanho < esperado)
         return QStringLiteral("o arquivo tem %1 bytes, menos que os %2 que o cabeçalho declara").arg(tamanho).arg(esperado);

@@ -183,6 +183,8 @@ TEST(TabelaDesktop, FonteDanificadaRecusadaAoAbrir)
              // The first data block (right after the header) names itself as the next one.
              remendar(c, quint8(cab[2]) | (quint8(cab[3]) << 8), le16(1));
          }, "a cadeia de blocos de dados está danificada"},
+        {"Paradox protegido por senha", false, [](const QString &c) { remendar(c, 0x5C, le32(0x00DD0000)); },
+         "a tabela é protegida por senha"},
         {"Paradox com mais linhas que blocos", false, [](const QString &c) { remendar(c, 6, le32(100000)); },
          "o cabeçalho declara 100000 linhas, mas os blocos de dados guardam 2000"},
         {"dBase com um bilhão de registros", true, [](const QString &c) { remendar(c, 4, le32(1000000000)); },
