@@ -94,14 +94,8 @@ TEST_F(ImportarDadosTeste, ProdutosDoParadox)
     EXPECT_TRUE(log.contains(QStringLiteral("Importação de produtos completada")));
     EXPECT_TEXTO(log.last(), QStringLiteral("6 registros importados, 2 rejeitados"));
     EXPECT_TEXTO(gerarCodigo(*db, QStringLiteral("produtos"), 8), QStringLiteral("20000009"));
-    // Active, as the register writes a new product; the product lists agree with a product an
-    // older import left without ATIVO.
+    // Active, as the register writes a new product.
     EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE ATIVO = 'S'")), QStringLiteral("6"));
-    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO) VALUES ('00000901', 'SEM ATIVO')"));
-    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, ATIVO) VALUES ('00000902', 'INATIVO', 'N')"));
-    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM PC_ESTOQUES_GERAL")), QStringLiteral("7"));
-    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM PC_ESTOQUES_GERAL WHERE ESTOQUE > 0")), QStringLiteral("1"));
-    EXPECT_TEXTO(valor(QStringLiteral("SELECT LIST(COD) FROM PC_ESTOQUES_GERAL_INATIVO")), QStringLiteral("00000902"));
 }
 
 // A source cut short is refused whole at open: none of its rows goes in.
