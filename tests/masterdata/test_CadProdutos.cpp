@@ -386,13 +386,13 @@ TEST_F(CadProdutosTeste, CodigoDeBarrasCompartilhadoMantidoNaAlteracao)
     auto j = janela(*db);
     j->carregar(QStringLiteral("00000002"));
     RoteiroModal msg(pontoMostrarMensagem);
+    msg.semprePadrao(mrSim);
     j->btAlterarClick();
     ASSERT_TRUE(j->edBarras->hasFocus());
     j->edPreco->setFocus();
     EXPECT_EQ(msg.chamadas().size(), 0u);
     EXPECT_EQ(j->edBarras->text(), QStringLiteral("111"));
     j->edPreco->setText(QStringLiteral("12,00"));
-    msg.responder(mrSim);
     j->btGravarClick();
     EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Confirma as informações?"));
     EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
