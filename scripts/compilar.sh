@@ -4,11 +4,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-# Paths relative to the checkout, so a fresh clone elsewhere reuses the cache.
-export CCACHE_BASEDIR="$raiz"
-export CCACHE_NOHASHDIR=1
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+source scripts/ccache.sh
 jobs="${JOBS:-$(nproc)}"
 alvos=()
 for a in ${CORVANTEL_ALVOS:-}; do alvos+=(--target "$a"); done

@@ -9,6 +9,7 @@ PACOTES=(
   libgtest-dev googletest libbenchmark-dev libpugixml-dev
   libqt6sql6-ibase  # benchmark-only: Qt's QIBASE driver, a baseline for the row fetch
   xvfb xauth poppler-utils openssl python3
+  clang libclang-rt-14-dev  # the fuzz targets (libFuzzer and the sanitizers)
 )
 faltam=()
 for p in "${PACOTES[@]}"; do

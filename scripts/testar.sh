@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a Firebird server on localhost for the server tests,
+# Installs what is missing, builds (the fuzz targets with clang too), starts a Firebird server on localhost for the server tests,
 # and runs every test (ctest). Benchmarks are built but not run.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
 bash scripts/dependencias.sh
 bash scripts/compilar.sh
+# The fuzz targets under clang with the sanitizers, each run over its corpus.
+bash scripts/compilar-fuzz.sh
 iniciou=0
 if ! pgrep -x firebird >/dev/null; then
   if bash scripts/servidor-firebird.sh iniciar; then iniciou=1; fi

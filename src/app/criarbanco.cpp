@@ -1,5 +1,6 @@
 // Creates the installed databases (main and auxiliary) from db/, embedded or on a server.
 
+#include "masterdata/Clientes.h"
 #include "shell/CriarBanco.h"
 
 #include <QCommandLineParser>
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     o.credenciais.senha = p.value(senha);
     try {
         criarBancos(o);
+        fb::Conexao principal(o.principal, o.credenciais);
+        criarClienteAvulso(principal);
     } catch (const fb::Erro &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
         return 1;

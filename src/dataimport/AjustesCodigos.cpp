@@ -65,94 +65,149 @@ QString nomeDaTabela(const ColunaCodigo &col)
     return col.auxiliar ? col.tabela + QStringLiteral(" do banco auxiliar") : col.tabela;
 }
 
-// Refuses, before anything is written, a new code that two rows would share, one that another
-// row keeps, and an old code that another table (or the auxiliary database) still uses.
-void verificarTrocas(fb::Transacao &t, fb::Conexao *auxiliar, const QString &tipo, const QString &tabela,
-                     const QStringList &existentes, const std::vector<Troca> &trocas)
-{
-    if (trocas.empty())
-        return;
-    QSet<QString> saindo;
-    for (const Troca &tr : trocas)
-        saindo.insert(chave(tr.antigo));
-    QSet<QString> ficam;
-    for (const QString &c : existentes)
-        if (!saindo.contains(chave(c)))
-            ficam.insert(chave(c));
-    QSet<QString> novos;
-    for (const Troca &tr : trocas) {
-        const QString n = chave(tr.novo);
-        if (ficam.contains(n))
-            throw ErroAjuste(QStringLiteral("O código %1 passaria a %2, que já existe na tabela %3%4")
-                                 .arg(tr.antigo, tr.novo, tabela, NadaAlterado));
-        if (novos.contains(n))
-            throw ErroAjuste(QStringLiteral("O código %1 seria dado a mais de um registro da tabela %2%3")
-                                 .arg(tr.novo, tabela, NadaAlterado));
-        novos.insert(n);
+// A code change of one table with the other columns that keep its codes: checked whole before
+// anything is written, then every code carried to those columns in the same transaction (the
+// auxiliary database's in a transaction of its own, committed right after the main one).
+class MudancaCodigos {
+public:
+    MudancaCodigos(fb::Transacao &t, fb::Conexao *auxiliar, const QString &tipo, const QString &tabela,
+                   const QString &nada)
+        : m_t(t), m_auxiliar(auxiliar), m_tabela(tabela), m_nada(nada), m_colunas(colunasQueGuardam(t, tipo))
+    {
     }
 
-    // The codes of this table found in each other column, each column looked up by its index.
-    const std::vector<ColunaCodigo> colunas = colunasQueGuardam(t, tipo);
-    std::vector<QSet<QString>> usados(colunas.size());
-    std::unique_ptr<fb::Transacao> tAux;
-    std::vector<std::unique_ptr<fb::Comando>> sondas(colunas.size());
-    for (size_t i = 0; i < colunas.size(); ++i) {
-        const ColunaCodigo &col = colunas[i];
-        if (col.auxiliar) {
-            if (!auxiliar)
+    // Refuses a new code that two rows would share, one that another row keeps, and one that
+    // another column already holds for no row of this table.
+    void verificar(const QStringList &existentes, const std::vector<Troca> &trocas)
+    {
+        if (trocas.empty())
+            return;
+        QSet<QString> saindo;
+        for (const Troca &tr : trocas)
+            saindo.insert(chave(tr.antigo));
+        QSet<QString> todos, ficam;
+        for (const QString &c : existentes) {
+            todos.insert(chave(c));
+            if (!saindo.contains(chave(c)))
+                ficam.insert(chave(c));
+        }
+        QSet<QString> novos;
+        for (const Troca &tr : trocas) {
+            const QString n = chave(tr.novo);
+            if (ficam.contains(n))
+                throw ErroAjuste(QStringLiteral("O código %1 passaria a %2, que já existe na tabela %3%4")
+                                     .arg(tr.antigo, tr.novo, m_tabela, m_nada));
+            if (novos.contains(n))
+                throw ErroAjuste(QStringLiteral("O código %1 seria dado a mais de um registro da tabela %2%3")
+                                     .arg(tr.novo, m_tabela, m_nada));
+            novos.insert(n);
+        }
+
+        // Each column of the main database read once by its index: the codes of this table it
+        // keeps (only those are carried) and the codes it keeps of no row of this table.
+        m_usados.assign(m_colunas.size(), {});
+        m_sondas.resize(m_colunas.size());
+        std::vector<QSet<QString>> orfaos(m_colunas.size());
+        for (size_t i = 0; i < m_colunas.size(); ++i) {
+            const ColunaCodigo &col = m_colunas[i];
+            if (col.auxiliar) {
+                if (!m_auxiliar)
+                    continue;
+                if (!m_auxiliar->conectada())
+                    throw ErroAjuste(QStringLiteral("O banco auxiliar não está conectado; a tabela %1 não pôde ser "
+                                                    "verificada%2")
+                                         .arg(col.tabela, m_nada));
+                if (!m_tAux)
+                    m_tAux = std::make_unique<fb::Transacao>(*m_auxiliar);
+                m_sondas[i] = std::make_unique<fb::Comando>(
+                    *m_tAux, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :C").arg(col.tabela, col.coluna));
                 continue;
-            if (!auxiliar->conectada())
-                throw ErroAjuste(QStringLiteral("O banco auxiliar não está conectado; a tabela %1 não pôde ser "
-                                                "verificada%2")
-                                     .arg(col.tabela, NadaAlterado));
-            if (!tAux)
-                tAux = std::make_unique<fb::Transacao>(*auxiliar, fb::OpcoesTransacao::leitura());
-            sondas[i] = std::make_unique<fb::Comando>(
-                *tAux, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :C").arg(col.tabela, col.coluna));
-            continue;
-        }
-        fb::Comando c(t, QStringLiteral("SELECT P.COD FROM %1 P WHERE EXISTS (SELECT 1 FROM %2 R WHERE R.%3 = P.COD)")
-                             .arg(tabela, col.tabela, col.coluna));
-        c.executar();
-        while (c.proximo())
-            usados[i].insert(chave(c.campo(0).texto()));
-    }
-    for (const Troca &tr : trocas) {
-        const QString a = chave(tr.antigo);
-        for (size_t i = 0; i < colunas.size(); ++i) {
-            bool usado = usados[i].contains(a);
-            if (sondas[i]) {
-                sondas[i]->definir(QStringLiteral("C"), tr.antigo);
-                usado = sondas[i]->executarUmaLinha();
-                sondas[i]->fecharCursor();
             }
-            if (usado)
-                throw ErroAjuste(QStringLiteral("O código %1 é usado na tabela %2%3")
-                                     .arg(tr.antigo, nomeDaTabela(colunas[i]), NadaAlterado));
+            fb::Comando c(m_t, QStringLiteral("SELECT P.COD FROM %1 P WHERE EXISTS (SELECT 1 FROM %2 R WHERE R.%3 = P.COD)")
+                                   .arg(m_tabela, col.tabela, col.coluna));
+            c.executar();
+            while (c.proximo())
+                m_usados[i].insert(chave(c.campo(0).texto()));
+            fb::Comando o(m_t, QStringLiteral("SELECT DISTINCT R.%2 FROM %1 R WHERE R.%2 IS NOT NULL AND NOT EXISTS "
+                                              "(SELECT 1 FROM %3 P WHERE P.COD = R.%2)")
+                                   .arg(col.tabela, col.coluna, m_tabela));
+            o.executar();
+            while (o.proximo())
+                orfaos[i].insert(chave(o.campo(0).texto()));
+        }
+        for (const Troca &tr : trocas) {
+            const QString n = chave(tr.novo);
+            if (todos.contains(n))
+                continue; // a code of this table that moves on first, its rows with it
+            for (size_t i = 0; i < m_colunas.size(); ++i) {
+                bool tomado = orfaos[i].contains(n);
+                if (m_sondas[i]) {
+                    m_sondas[i]->definir(QStringLiteral("C"), tr.novo);
+                    tomado = m_sondas[i]->executarUmaLinha();
+                    m_sondas[i]->fecharCursor();
+                }
+                if (tomado)
+                    throw ErroAjuste(QStringLiteral("O código %1 passaria a %2, que já é usado na tabela %3%4")
+                                         .arg(tr.antigo, tr.novo, nomeDaTabela(m_colunas[i]), m_nada));
+            }
         }
     }
-}
 
-// Rewrites the codes in the given order (chosen so that no new code meets one not yet moved).
-void trocarCodigos(fb::Transacao &t, const QString &tabela, const std::vector<Troca> &trocas,
-                   const AvisoProgresso &aviso, int intervalo, int total)
-{
-    fb::Comando up(t, QStringLiteral("UPDATE %1 SET COD = :NOVO WHERE COD = :ANTIGO").arg(tabela));
-    int feitos = 0;
-    for (const Troca &tr : trocas) {
-        try {
-            up.definir(QStringLiteral("NOVO"), tr.novo).definir(QStringLiteral("ANTIGO"), tr.antigo);
-            up.executar();
-        } catch (const fb::Erro &e) {
-            throw ErroAjuste(QStringLiteral("Não foi possível alterar o código %1 para %2 na tabela %3: %4%5")
-                                 .arg(tr.antigo, tr.novo, tabela, e.mensagem(), NadaAlterado),
-                             e.codigo(), e.sqlcode());
+    // Rewrites the codes in the given order (chosen so that no new code meets one not yet
+    // moved), each with the rows that keep it.
+    void trocar(const std::vector<Troca> &trocas, const AvisoProgresso &aviso, int intervalo, int total)
+    {
+        fb::Comando up(m_t, QStringLiteral("UPDATE %1 SET COD = :NOVO WHERE COD = :ANTIGO").arg(m_tabela));
+        std::vector<std::unique_ptr<fb::Comando>> levar(m_colunas.size());
+        for (size_t i = 0; i < m_colunas.size(); ++i) {
+            const ColunaCodigo &col = m_colunas[i];
+            if (col.auxiliar && !m_tAux)
+                continue;
+            levar[i] = std::make_unique<fb::Comando>(col.auxiliar ? *m_tAux : m_t,
+                                                     QStringLiteral("UPDATE %1 SET %2 = :NOVO WHERE %2 = :ANTIGO")
+                                                         .arg(col.tabela, col.coluna));
         }
-        ++feitos;
-        if (aviso && intervalo > 0 && feitos % intervalo == 0)
-            aviso(feitos, total);
+        int feitos = 0;
+        for (const Troca &tr : trocas) {
+            QString onde = m_tabela;
+            try {
+                up.definir(QStringLiteral("NOVO"), tr.novo).definir(QStringLiteral("ANTIGO"), tr.antigo);
+                up.executar();
+                for (size_t i = 0; i < m_colunas.size(); ++i) {
+                    if (!levar[i] || (!m_colunas[i].auxiliar && !m_usados[i].contains(chave(tr.antigo))))
+                        continue;
+                    onde = nomeDaTabela(m_colunas[i]);
+                    levar[i]->definir(QStringLiteral("NOVO"), tr.novo).definir(QStringLiteral("ANTIGO"), tr.antigo);
+                    levar[i]->executar();
+                }
+            } catch (const fb::Erro &e) {
+                throw ErroAjuste(QStringLiteral("Não foi possível alterar o código %1 para %2 na tabela %3: %4%5")
+                                     .arg(tr.antigo, tr.novo, onde, e.mensagem(), m_nada),
+                                 e.codigo(), e.sqlcode());
+            }
+            ++feitos;
+            if (aviso && intervalo > 0 && feitos % intervalo == 0)
+                aviso(feitos, total);
+        }
     }
-}
+
+    void commit()
+    {
+        m_t.commit();
+        if (m_tAux)
+            m_tAux->commit();
+    }
+
+private:
+    fb::Transacao &m_t;
+    fb::Conexao *m_auxiliar;
+    QString m_tabela;
+    QString m_nada;
+    std::vector<ColunaCodigo> m_colunas;
+    std::vector<QSet<QString>> m_usados;
+    std::unique_ptr<fb::Transacao> m_tAux;
+    std::vector<std::unique_ptr<fb::Comando>> m_sondas;
+};
 
 QStringList lerCodigos(fb::Transacao &t, const QString &sql)
 {
@@ -175,14 +230,17 @@ std::vector<Troca> trocasDeCompletar(const QStringList &codigos)
     return r;
 }
 
-// One repair that pads the codes of a table, checked first.
-int completarCodigosDaTabela(fb::Transacao &t, fb::Conexao *auxiliar, const QString &tipo, const QString &tabela,
-                             const QString &sqlOrdem, const AvisoProgresso &aviso)
+// One repair that pads the codes of a table, checked first, in a transaction of its own.
+int completarCodigosDaTabela(BancosAjuste bancos, const QString &tipo, const QString &tabela, const QString &sqlOrdem,
+                             const QString &nada, const AvisoProgresso &aviso)
 {
+    fb::Transacao t(bancos.principal);
     const QStringList codigos = lerCodigos(t, sqlOrdem);
     const std::vector<Troca> trocas = trocasDeCompletar(codigos);
-    verificarTrocas(t, auxiliar, tipo, tabela, codigos, trocas);
-    trocarCodigos(t, tabela, trocas, aviso, 100, int(trocas.size()));
+    MudancaCodigos m(t, bancos.auxiliar, tipo, tabela, nada);
+    m.verificar(codigos, trocas);
+    m.trocar(trocas, aviso, 100, int(trocas.size()));
+    m.commit();
     return int(trocas.size());
 }
 
@@ -298,23 +356,38 @@ Decimal tributoAproximado(Decimal aliquota, Decimal preco)
 
 ResultadoAjuste ajustarCodigosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso)
 {
+    // Products and customers are separate runs: a refusal of one leaves the other done.
     ResultadoAjuste r;
-    fb::Transacao t(bancos.principal);
-    r.alterados += completarCodigosDaTabela(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"),
-                                            QStringLiteral("SELECT COD FROM TBPRODUTOS ORDER BY COD DESC"), aviso);
-    r.alterados += completarCodigosDaTabela(t, bancos.auxiliar, QStringLiteral("CLIENTE"), QStringLiteral("TBCLIENTES"),
-                                            QStringLiteral("SELECT COD FROM TBCLIENTES ORDER BY NOME, COD"), aviso);
-    t.commit();
+    QStringList recusas;
+    const struct {
+        const char *tipo, *tabela, *sql, *nada, *feito;
+    } corridas[] = {
+        {"PRODUTO", "TBPRODUTOS", "SELECT COD FROM TBPRODUTOS ORDER BY COD DESC", "; nenhum código de produto foi alterado",
+         "Os códigos dos produtos foram ajustados."},
+        {"CLIENTE", "TBCLIENTES", "SELECT COD FROM TBCLIENTES ORDER BY NOME, COD", "; nenhum código de cliente foi alterado",
+         "Os códigos dos clientes foram ajustados."},
+    };
+    QStringList feitas;
+    for (const auto &c : corridas) {
+        try {
+            r.alterados += completarCodigosDaTabela(bancos, QLatin1String(c.tipo), QLatin1String(c.tabela),
+                                                    QLatin1String(c.sql), QString::fromUtf8(c.nada), aviso);
+            feitas << QString::fromUtf8(c.feito);
+        } catch (const ErroAjuste &e) {
+            recusas << e.mensagem();
+        }
+    }
+    if (!recusas.isEmpty())
+        throw ErroAjuste((recusas + feitas).join(u'\n'));
     return r;
 }
 
 ResultadoAjuste ajustarCodigosCrediario(BancosAjuste bancos, const AvisoProgresso &aviso)
 {
     ResultadoAjuste r;
-    fb::Transacao t(bancos.principal);
-    r.alterados = completarCodigosDaTabela(t, bancos.auxiliar, QStringLiteral("PARCELA"), QStringLiteral("TBCREDIARIO"),
-                                           QStringLiteral("SELECT COD FROM TBCREDIARIO ORDER BY COD DESC"), aviso);
-    t.commit();
+    r.alterados = completarCodigosDaTabela(bancos, QStringLiteral("PARCELA"), QStringLiteral("TBCREDIARIO"),
+                                           QStringLiteral("SELECT COD FROM TBCREDIARIO ORDER BY COD DESC"), NadaAlterado,
+                                           aviso);
     return r;
 }
 
@@ -336,9 +409,10 @@ ResultadoAjuste mudarCodigosProdutos(BancosAjuste bancos, const QString &sqlOrde
         if (novo != chave(cod))
             trocas.push_back({cod, novo});
     }
-    verificarTrocas(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"), codigos, trocas);
-    trocarCodigos(t, QStringLiteral("TBPRODUTOS"), trocas, aviso, 300, int(codigos.size()));
-    t.commit();
+    MudancaCodigos m(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"), NadaAlterado);
+    m.verificar(codigos, trocas);
+    m.trocar(trocas, aviso, 300, int(codigos.size()));
+    m.commit();
     if (aviso)
         aviso(int(codigos.size()), int(codigos.size()));
     r.alterados = int(trocas.size());

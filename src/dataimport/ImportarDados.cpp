@@ -77,7 +77,7 @@ const QStringList ColunasProdutoParadox = QStringLiteral(
     "COD BARRAS REFERENCIA NUMFAB DESCRICAO APLICACAO DESCABREV UNIDADE UNIDADE_C CUSTO CUSTO_C PRECO PRECOPOM "
     "PRECO_C ESTOQUE ESTUSO ESTOQUEMIN MARGEM MARGEM_C CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO ICMS IPI "
     "CUSCOMEDIO_C ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO RELACAO PROMOCAO "
-    "ULTFORN SIT_TRIBUTARIA USUARIO COMPOSTO UND UNDC").split(u' ');
+    "ULTFORN SIT_TRIBUTARIA USUARIO COMPOSTO UND UNDC ATIVO").split(u' ');
 
 // The values every imported product gets.
 void fixosProduto(LinhaImportacao &l, const QStringList &zeros)
@@ -92,13 +92,14 @@ void fixosProduto(LinhaImportacao &l, const QStringList &zeros)
     l.definir(QStringLiteral("COMPOSTO"), [] { return QStringLiteral("NAO"); });
     l.definir(QStringLiteral("UND"), [] { return QStringLiteral("UN"); });
     l.definir(QStringLiteral("UNDC"), [] { return QStringLiteral("UN"); });
+    l.definir(QStringLiteral("ATIVO"), [] { return QStringLiteral("S"); });
 }
 
 const QStringList ColunasProdutoComerciais = QStringLiteral(
     "COD BARRAS DESCRICAO DESCABREV UNIDADE UNIDADE_C CUSTO CUSTO_C PRECO PRECOPOM PRECO_C ESTOQUE ESTUSO ESTOQUEMIN "
     "CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO IPI CUSCOMEDIO_C MARGEM_C MARGEM ESTOQUEMIN_C ESTOQUEIDEAL_C "
     "ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO RELACAO PROMOCAO ULTFORN SIT_TRIBUTARIA USUARIO COMPOSTO UND "
-    "UNDC").split(u' ');
+    "UNDC ATIVO").split(u' ');
 
 // Rows held in memory (the distinct groups of the products).
 class TabelaMemoria final : public TabelaDesktop {

@@ -44,7 +44,7 @@ QStringList colunasProduto(QStringList proprias)
 {
     proprias << UnidadesProduto << ZerosProduto
              << QStringList{QStringLiteral("RELACAO"), QStringLiteral("PROMOCAO"), QStringLiteral("ULTFORN"),
-                            QStringLiteral("USUARIO"), QStringLiteral("COMPOSTO")};
+                            QStringLiteral("USUARIO"), QStringLiteral("COMPOSTO"), QStringLiteral("ATIVO")};
     return proprias;
 }
 
@@ -59,6 +59,7 @@ void fixarComunsProduto(LinhaImportacao &l, const ValorDesktop &unidade)
     l.fixar(QStringLiteral("ULTFORN"), SemCodigo);
     l.fixar(QStringLiteral("USUARIO"), QStringLiteral("00000001"));
     l.fixar(QStringLiteral("COMPOSTO"), QStringLiteral("NAO"));
+    l.fixar(QStringLiteral("ATIVO"), QStringLiteral("S"));
 }
 
 ResultadoImportacao importarProdutos(fb::Conexao &bd, TabelaDesktop &origem, ConfiguracaoImportacao cfg,

@@ -3,6 +3,7 @@
 // The sales the tills record, as the back office reviews them: the review list, the cancellation
 // of a sale, the 48-column second copy of a sale, and the merchandise exchange.
 
+#include "masterdata/Clientes.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 #include "platform/ImpressoraTexto.h"
@@ -14,8 +15,6 @@
 
 #include <optional>
 #include <vector>
-
-inline const QString ClienteAvulso = QStringLiteral("00000001");
 
 // ---- review list --------------------------------------------------------------------------------
 

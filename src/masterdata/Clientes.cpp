@@ -207,10 +207,28 @@ bool codigoConfirmaExclusao(const QString &resposta, const QString &cod)
 
 void excluirCliente(fb::Conexao &conexao, const QString &cod)
 {
+    if (cod.trimmed() == ClienteAvulso)
+        throw fb::Erro(QStringLiteral("O cliente %1 é o cliente avulso do caixa e não pode ser excluído").arg(ClienteAvulso));
     fb::Transacao t(conexao);
     fb::Comando c(t, QStringLiteral("DELETE FROM TBCLIENTES WHERE COD = :COD"));
     c.definir(QStringLiteral("COD"), cod);
     c.executar();
+    t.commit();
+}
+
+void criarClienteAvulso(fb::Conexao &conexao)
+{
+    fb::Transacao t(conexao);
+    fb::Comando c(t, QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, SITUACAO, PESSOA, DATA_CAD) "
+                                    "SELECT :COD, :NOME, 'ATIVO', 'FISICA', CURRENT_DATE FROM RDB$DATABASE "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM TBCLIENTES WHERE COD = :COD)"));
+    c.definir(QStringLiteral("COD"), ClienteAvulso).definir(QStringLiteral("NOME"), NomeClienteAvulso);
+    c.executar();
+    fb::Comando contador(t, QStringLiteral("UPDATE OR INSERT INTO TBCODIGOS2 (TABELA, COD) "
+                                           "VALUES ('CLIENTES', (SELECT MAXVALUE(COALESCE(MAX(COD), 0), :N) "
+                                           "FROM TBCODIGOS2 WHERE TABELA = 'CLIENTES')) MATCHING (TABELA)"));
+    contador.definir(QStringLiteral("N"), ClienteAvulso.toInt());
+    contador.executar();
     t.commit();
 }
 

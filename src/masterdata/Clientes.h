@@ -57,6 +57,14 @@ QStringList colunasNovasCliente();
 inline const QString SemCliente = QStringLiteral("00000000");
 TabelaCadastro tabelaClientes(const QString &cli = SemCliente);
 
+// The till's walk-in customer: the sales documents print "CLIENTE AVULSO" for this code. A new
+// database has it registered, so the counter never gives the code to a real customer; the
+// register neither deletes it nor renames it.
+inline const QString ClienteAvulso = QStringLiteral("00000001");
+inline const QString NomeClienteAvulso = QStringLiteral("CLIENTE AVULSO");
+// Registers the walk-in customer when its code is free and keeps the counter "Clientes" after it.
+void criarClienteAvulso(fb::Conexao &conexao);
+
 // A new customer: registered today, a person, instalment credit, active, the fixed limits
 // (not the income rule's), base day "10", no discount, no current-account balance, and the
 // default city of the options.
@@ -77,7 +85,8 @@ QString fotoPadrao(const QString &pastaDados);
 // The typed answer of the delete prompt, filled with "0" on the left to 8 characters, names
 // this customer.
 bool codigoConfirmaExclusao(const QString &resposta, const QString &cod);
-// Deletes the customer and commits. The database refuses a customer with open instalments.
+// Deletes the customer and commits. The database refuses a customer with open instalments; the
+// walk-in customer is refused here.
 void excluirCliente(fb::Conexao &conexao, const QString &cod);
 
 // Photo file of a customer taken by the camera: folder + "/F" + code (".bmp" added by the capture);

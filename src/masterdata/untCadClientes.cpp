@@ -353,7 +353,7 @@ void TfrmCadClientes::montarPessoais(QWidget *pagina)
                                    std::pair{edENDERECO, &m_enderecos}, std::pair{edBAIRRO, &m_bairros},
                                    std::pair{edCIDADE, &m_cidades}})
         // The text as it is now: a signal may carry a text the upper-casing has already replaced.
-        connect(campo, &QLineEdit::textChanged, this, [campo, espelhos] {
+        connect(campo, &QLineEdit::textChanged, this, [campo = campo, espelhos = espelhos] {
             for (QLineEdit *e : *espelhos)
                 if (e->text() != campo->text()) // the cursor of the one being typed in stays put
                     e->setText(campo->text());
@@ -421,7 +421,7 @@ void TfrmCadClientes::montarCrediario(QWidget *pagina)
     endereco->setObjectName(QStringLiteral("edENDERECO3"));
     bairro->setObjectName(QStringLiteral("edBAIRRO3"));
     for (auto [espelho, original] : {std::pair{endereco, edENDERECO}, std::pair{bairro, edBAIRRO}})
-        connect(espelho, &QLineEdit::textChanged, original, [espelho, original] {
+        connect(espelho, &QLineEdit::textChanged, original, [espelho = espelho, original = original] {
             if (original->text() != espelho->text())
                 original->setText(espelho->text());
         });
@@ -534,7 +534,14 @@ void TfrmCadClientes::trocaTipoCliente(const QString &pessoa)
         w->setEnabled(!juridica);
 }
 
-std::optional<FalhaCadastro> TfrmCadClientes::validar(const QVariantHash &linha) const { return criticarCliente(linha); }
+std::optional<FalhaCadastro> TfrmCadClientes::validar(const QVariantHash &linha) const
+{
+    // The walk-in customer keeps its name (a shop's own customer under that code may be renamed).
+    if (estado() == EstadoCadastro::Alterando && texto(chaveAtual()).trimmed() == ClienteAvulso
+        && m_nomeGravado == NomeClienteAvulso && texto(linha.value(QStringLiteral("NOME"))).trimmed() != NomeClienteAvulso)
+        return FalhaCadastro{QStringLiteral("NOME"), QStringLiteral("O nome do cliente avulso não pode ser alterado"), {}};
+    return criticarCliente(linha);
+}
 
 void TfrmCadClientes::valoresPadrao(QVariantHash &linha)
 {
@@ -602,6 +609,7 @@ void TfrmCadClientes::btAlterarClick()
     TfrmCadastroBase::btAlterarClick();
     if (estado() != EstadoCadastro::Alterando)
         return;
+    m_nomeGravado = texto(valor(QStringLiteral("NOME"))).trimmed();
     PageControl1->setCurrentIndex(0);
     edNOME->setFocus(Qt::OtherFocusReason);
     botoesDeEdicao();
@@ -645,6 +653,10 @@ void TfrmCadClientes::btexcluirClick()
     if (!aberto() || estado() != EstadoCadastro::Navegando || linhaAtual() < 0)
         return;
     const QString cod = chaveAtual().toString();
+    if (cod.trimmed() == ClienteAvulso) {
+        MostrarMensagem(QStringLiteral("Atenção"), QStringLiteral("O cliente avulso não pode ser excluído"));
+        return;
+    }
     const QString resposta = PedirTexto(QStringLiteral("Excluir registro"),
                                         QStringLiteral("Você vai excluir um cliente. Para confirmar, digite o código do cliente"),
                                         QString(), QStringLiteral("Corvantel - Pesquisa"));

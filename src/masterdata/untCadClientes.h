@@ -99,6 +99,7 @@ private:
 
     QString m_caixa;
     QString m_cli = SemCliente;
+    QString m_nomeGravado; // the name as stored when the edit began
     OpcoesCliente m_opcoes;
     bool m_rendaBloqueada = false;
     QList<QLineEdit *> m_codigos, m_nomes, m_enderecos, m_bairros, m_cidades; // repeated on the pages

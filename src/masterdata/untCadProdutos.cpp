@@ -573,7 +573,15 @@ void TfrmCadProdutos::prepararEdicao()
     btAnt->setEnabled(false);
     btProx->setEnabled(false);
     m_navBloqueada = true;
+    m_barrasGravado = estado() == EstadoCadastro::Alterando ? valor(QStringLiteral("BARRAS")).toString().trimmed() : QString();
     edBarras->setFocus(Qt::OtherFocusReason);
+}
+
+// A barcode is checked against the other products only when typed or changed in this edit: an
+// imported one another product shares stays as it is.
+bool TfrmCadProdutos::barrasDeOutro(const QString &barras)
+{
+    return !barras.isEmpty() && barras != m_barrasGravado && !Produtos::porBarras(m_conexao, barras, codigoAtual()).isEmpty();
 }
 
 void TfrmCadProdutos::btAlterarClick()
@@ -629,7 +637,7 @@ bool TfrmCadProdutos::criticar()
     const QString barras = edBarras->text().trimmed();
     if (!barras.isEmpty()) {
         try {
-            if (!Produtos::porBarras(m_conexao, barras, codigoAtual()).isEmpty()) {
+            if (barrasDeOutro(barras)) {
                 falha(FalhaProduto{QStringLiteral("BARRAS"), JaCadastrado, {}});
                 return false;
             }
@@ -727,7 +735,7 @@ void TfrmCadProdutos::campoDeixado(QWidget *w)
     try {
         if (w == edBarras) {
             const QString barras = edBarras->text().trimmed();
-            if (!barras.isEmpty() && !Produtos::porBarras(m_conexao, barras, codigoAtual()).isEmpty()) {
+            if (barrasDeOutro(barras)) {
                 MostrarMensagem(JaCadastrado);
                 edBarras->clear();
                 edBarras->setFocus(Qt::OtherFocusReason);

@@ -113,6 +113,7 @@ protected:
 
 private:
     void prepararEdicao();
+    bool barrasDeOutro(const QString &barras);
     void campoDeixado(QWidget *campo);
     void unidadeEscolhida(QComboBox *caixa);
     void mostrarEstoque();
@@ -131,6 +132,8 @@ private:
     bool m_configurado = false;
     bool m_navBloqueada = false;
     bool m_materiaPrima = false;
+    // The barcode as stored when the edit began: kept as it is even when another product shares it.
+    QString m_barrasGravado;
     LeitorSerial *m_leitor;
     EtiquetasProduto m_etiquetas;
 };

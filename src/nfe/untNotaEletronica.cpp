@@ -190,8 +190,8 @@ void TfrmNotaEletronica::montarJanela()
     // Both address tabs edit the same columns.
     for (auto [a, b] : {std::pair{edEndereco, edEnderecoEntrega}, std::pair{edCidade, edCidadeEntrega},
                         std::pair{edUF, edUFEntrega}, std::pair{edCEP, edCEPEntrega}}) {
-        connect(a, &QLineEdit::textChanged, b, [b](const QString &t) { if (b->text() != t) b->setText(t); });
-        connect(b, &QLineEdit::textChanged, a, [a](const QString &t) { if (a->text() != t) a->setText(t); });
+        connect(a, &QLineEdit::textChanged, b, [b = b](const QString &t) { if (b->text() != t) b->setText(t); });
+        connect(b, &QLineEdit::textChanged, a, [a = a](const QString &t) { if (a->text() != t) a->setText(t); });
     }
 
     auto *frete = new QWidget;

@@ -96,16 +96,108 @@ private:
     QFile m_arquivo;
 };
 
+// The width each Paradox field type takes in the record; 0 for a type whose width varies
+// (1 to 255 bytes), -1 for a type this reader does not know. The value readers of the library
+// trust these widths: a wider one overruns their buffers.
+int larguraParadox(int tipo)
+{
+    switch (tipo) {
+    case pxfAlpha: case pxfBytes:
+    case pxfMemoBLOb: case pxfBLOb: case pxfFmtMemoBLOb: case pxfOLE: case pxfGraphic: return 0;
+    case pxfLogical: return 1;
+    case pxfShort: return 2;
+    case pxfDate: case pxfLong: case pxfTime: case pxfAutoInc: return 4;
+    case pxfCurrency: case pxfNumber: case pxfTimestamp: return 8;
+    case pxfBCD: return 17;
+    default: return -1;
+    }
+}
+
+// The frame of a Paradox file checked before the library opens it (which follows the chain of data
+// blocks with no end of its own): the header and every block it declares are in the file, and
+// the chain from the first block stays among them and ends. The reason, or empty when sound.
+QString conferirBlocosParadox(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(f.errorString());
+    const qint64 tamanho = f.size();
+    const QByteArray cab = f.read(0x60);
+    if (cab.size() < 0x60)
+        return QStringLiteral("o arquivo é curto demais para uma tabela Paradox");
+    const auto *b = reinterpret_cast<const unsigned char *>(cab.constData());
+    const auto le16 = [](const unsigned char *p) { return int(p[0] | (p[1] << 8)); };
+    const int tamRegistro = le16(b);
+    const int tamCabecalho = le16(b + 2);
+    const qint64 bloco = qint64(b[5]) * 1024;
+    const qint64 registros = le32(b + 6);
+    const int blocos = le16(b + 0x0C);
+    const int primeiro = le16(b + 0x0E);
+    if (tamRegistro < 1 || tamCabecalho < 0x58 || bloco <= 6)
+        return QStringLiteral("o cabeçalho não é de uma tabela Paradox");
+    // A password-protected table: its blocks are encrypted (the key at 0x25, or at 0x5C from
+    // version 4 on, where 0x25 holds FF00FF00).
+    const std::uint32_t chave1 = le32(b + 0x25);
+    if ((chave1 != 0 && chave1 != 0xFF00FF00u) || (b[0x39] >= 5 && le32(b + 0x5C) != 0))
+        return QStringLiteral("a tabela é protegida por senha; retire a senha antes de importar");
+    const qint64 esperado = tamCabecalho + blocos * bloco;
+    if (tamanho < esperado)
+        return QStringLiteral("o arquivo tem %1 bytes, menos que os %2 que o cabeçalho declara").arg(tamanho).arg(esperado);
+    // Each block starts with the next block's number, the previous one's, and the bytes its
+    // records take after the first (negative: none).
+    const QString danificada = QStringLiteral("a cadeia de blocos de dados está danificada");
+    qint64 guardados = 0;
+    int passos = 0;
+    for (int n = primeiro; n != 0; ++passos) {
+        if (n > blocos || passos >= blocos)
+            return danificada;
+        unsigned char cabBloco[6];
+        if (!f.seek(tamCabecalho + (n - 1) * bloco) || f.read(reinterpret_cast<char *>(cabBloco), 6) != 6)
+            return danificada;
+        const auto ocupados = qint16(le16(cabBloco + 4));
+        if (ocupados >= bloco - 6)
+            return danificada;
+        if (ocupados >= 0)
+            guardados += ocupados / tamRegistro + 1;
+        n = le16(cabBloco);
+    }
+    if (registros > guardados)
+        return QStringLiteral("o cabeçalho declara %1 linhas, mas os blocos de dados guardam %2").arg(registros).arg(guardados);
+    return {};
+}
+
+// A Paradox document of the library, closed and freed with its owner.
+struct DocParadox {
+    pxdoc_t *doc = nullptr;
+    bool aberto = false;
+    DocParadox() = default;
+    DocParadox(const DocParadox &) = delete;
+    DocParadox &operator=(const DocParadox &) = delete;
+    ~DocParadox()
+    {
+        if (!doc)
+            return;
+        if (aberto)
+            PX_close(doc);
+        PX_delete(doc);
+    }
+};
+
 class TabelaParadox final : public TabelaDesktop {
 public:
     TabelaParadox(const QString &caminho, const QString &mb) : m_memo(mb)
     {
         m_arquivo = caminho;
-        m_doc = PX_new3(tratarErroParadox, nullptr, nullptr, nullptr, &m_erros);
+        if (const QString motivo = conferirBlocosParadox(caminho); !motivo.isEmpty())
+            falhar(motivo);
+        m_px.doc = PX_new3(tratarErroParadox, nullptr, nullptr, nullptr, &m_erros);
+        m_doc = m_px.doc;
         if (!m_doc)
             throw ErroTabelaDesktop(QStringLiteral("Não foi possível ler o arquivo %1: memória insuficiente").arg(caminho));
         if (PX_open_file(m_doc, QFile::encodeName(caminho).constData()) < 0)
             falhar(QStringLiteral("não é uma tabela Paradox"));
+        m_px.aberto = true;
+        conferirCabecalho();
         if (!mb.isEmpty() && !m_memo.abrir())
             falhar(QStringLiteral("o arquivo de memorandos %1 não pôde ser aberto").arg(QFileInfo(mb).fileName()));
         const int pagina = m_doc->px_head->px_doscodepage;
@@ -140,14 +232,6 @@ public:
         }
         m_registro.resize(std::max(PX_get_recordsize(m_doc), deslocamento));
         m_total = PX_get_num_records(m_doc);
-    }
-
-    ~TabelaParadox() override
-    {
-        if (m_doc) {
-            PX_close(m_doc);
-            PX_delete(m_doc);
-        }
     }
 
     int linhas() const override { return m_total; }
@@ -259,7 +343,32 @@ private:
         throw ErroTabelaDesktop(m);
     }
 
+    // Before any row is read (the blocks checked before opening): every field's width fits its
+    // type and the record is the sum of the fields.
+    void conferirCabecalho()
+    {
+        const pxhead_t *h = m_doc->px_head;
+        const int n = PX_get_num_fields(m_doc);
+        const pxfield_t *f = PX_get_fields(m_doc);
+        if (!h || n <= 0 || !f)
+            falhar(QStringLiteral("a tabela não declara campos"));
+        qint64 soma = 0;
+        for (int i = 0; i < n; ++i) {
+            const int tipo = static_cast<unsigned char>(f[i].px_ftype);
+            const int largura = larguraParadox(tipo);
+            const QString nome = QString::fromLatin1(f[i].px_fname ? f[i].px_fname : "");
+            if (largura < 0)
+                falhar(QStringLiteral("o campo %1 tem um tipo desconhecido (%2)").arg(nome).arg(tipo));
+            if (largura > 0 ? f[i].px_flen != largura : f[i].px_flen < 1 || f[i].px_flen > 255)
+                falhar(QStringLiteral("o campo %1 declara %2 bytes, que o seu tipo não admite").arg(nome).arg(f[i].px_flen));
+            soma += f[i].px_flen;
+        }
+        if (h->px_recordsize != soma)
+            falhar(QStringLiteral("o registro declara %1 bytes, mas os campos somam %2").arg(h->px_recordsize).arg(soma));
+    }
+
     ErrosParadox m_erros;
+    DocParadox m_px;
     pxdoc_t *m_doc = nullptr;
     ArquivoMemo m_memo;
     std::vector<char> m_registro;
@@ -271,11 +380,66 @@ private:
 
 // ------------------------------------------------------------------ dBase
 
+// The header of a dBase file checked before the library reads it: known field types, each of a
+// width its type admits, the record the sum of the fields plus the deletion flag, and the file
+// long enough for the header and every record it declares. The reason, or empty when sound.
+QString conferirDbase(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(f.errorString());
+    const qint64 tamanho = f.size();
+    const QByteArray cab = f.read(32);
+    if (cab.size() < 32)
+        return QStringLiteral("o arquivo é curto demais para uma tabela dBase");
+    const auto *b = reinterpret_cast<const unsigned char *>(cab.constData());
+    const qint64 registros = le32(b + 4);
+    const int tamCabecalho = b[8] | (b[9] << 8);
+    const int tamRegistro = b[10] | (b[11] << 8);
+    if (tamCabecalho < 32 + 32 + 1 || tamCabecalho > tamanho)
+        return QStringLiteral("o cabeçalho declara %1 bytes e o arquivo tem %2").arg(tamCabecalho).arg(tamanho);
+    const QByteArray campos = f.read(tamCabecalho - 32);
+    qint64 soma = 1; // the deletion flag
+    int n = 0;
+    for (qsizetype p = 0; p + 32 <= campos.size() && static_cast<unsigned char>(campos[p]) != 0x0D; p += 32, ++n) {
+        const auto *c = reinterpret_cast<const unsigned char *>(campos.constData() + p);
+        const QString nome = QString::fromLatin1(reinterpret_cast<const char *>(c), int(qstrnlen(reinterpret_cast<const char *>(c), 11)));
+        const char tipo = char(c[11]);
+        // As the library reads it: a text's width may go on into the decimals byte.
+        int largura = c[16];
+        if (tipo != 'N' && tipo != 'F')
+            largura += c[17] * 256;
+        int fixa = 0;
+        switch (tipo) {
+        case 'C': case 'N': case 'F': case 'M': case 'B': case 'G': case 'V': case '0': break;
+        case 'L': fixa = 1; break;
+        case 'D': case 'T': case '@': case 'O': case 'Y': fixa = 8; break;
+        case 'I': case '+': fixa = 4; break;
+        default:
+            return QStringLiteral("o campo %1 tem um tipo desconhecido (%2)").arg(nome, QString::fromLatin1(&tipo, 1));
+        }
+        if (largura < 1 || (fixa > 0 && largura != fixa) || ((tipo == 'N' || tipo == 'F') && largura > 32))
+            return QStringLiteral("o campo %1 declara %2 bytes, que o seu tipo não admite").arg(nome).arg(largura);
+        soma += largura;
+    }
+    if (n == 0)
+        return QStringLiteral("a tabela não declara campos");
+    if (tamRegistro != soma)
+        return QStringLiteral("o registro declara %1 bytes, mas os campos somam %2").arg(tamRegistro).arg(soma);
+    const qint64 esperado = tamCabecalho + registros * tamRegistro;
+    if (tamanho < esperado)
+        return QStringLiteral("o arquivo tem %1 bytes, menos que os %2 que o cabeçalho declara").arg(tamanho).arg(esperado);
+    return {};
+}
+
 class TabelaDbase final : public TabelaDesktop {
 public:
     explicit TabelaDbase(const QString &caminho)
     {
         m_arquivo = caminho;
+        if (const QString motivo = conferirDbase(caminho); !motivo.isEmpty())
+            throw ErroTabelaDesktop(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                                        .arg(QDir::toNativeSeparators(caminho), motivo));
         m_dbf = DBFOpen(QFile::encodeName(caminho).constData(), "rb");
         if (!m_dbf)
             throw ErroTabelaDesktop(QStringLiteral("Não foi possível ler o arquivo %1: não é uma tabela dBase")

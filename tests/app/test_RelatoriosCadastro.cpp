@@ -112,7 +112,7 @@ TEST_F(RelatoriosCadastro, StockListsFollowTheNewestMovement)
     produto("00000004", "DOCE", "ESTOQUEMIN", "10", {20});
     produto("00000005", "ERVA", "ESTOQUEMIN", "10");
     executar("UPDATE TBPRODUTOS SET ATIVO = 'N' WHERE COD = '00000005'");
-    executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO, ESTOQUEMIN) VALUES ('00000006', 'FARINHA', 10)"); // no ATIVO
+    executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO, ESTOQUEMIN) VALUES ('00000006', 'FARINHA', 10)"); // no ATIVO: active
 
     struct Caso {
         const char *entrada;
@@ -121,12 +121,12 @@ TEST_F(RelatoriosCadastro, StockListsFollowTheNewestMovement)
         QStringList codigos;
     };
     const Caso casos[] = {
-        {"RelProdLista1", 0, "RELATÓRIO GERAL DE PRODUTOS", {"00000001", "00000002", "00000003", "00000004"}},
+        {"RelProdLista1", 0, "RELATÓRIO GERAL DE PRODUTOS", {"00000001", "00000002", "00000003", "00000004", "00000006"}},
         {"RelProdEmEstoque1", 0, "RELAÇÃO DE PRODTOS EM ESTOQUE", {"00000001", "00000004"}},
-        {"RelProdEstoqueBaixo1", mrSim, "RELAÇÃO DE PRODTOS COM ESTOQUE BAIXO", {"00000001", "00000002", "00000003"}},
+        {"RelProdEstoqueBaixo1", mrSim, "RELAÇÃO DE PRODTOS COM ESTOQUE BAIXO", {"00000001", "00000002", "00000003", "00000006"}},
         {"RelProdEstoqueBaixo1", mrNao, "RELAÇÃO DE PRODTOS COM ESTOQUE BAIXO", {"00000001"}},
-        {"RelProdEmFalta1", 0, "RELAÇÃO DE PRODTOS EM FALTA", {"00000002", "00000003"}},
-        {"RelProdInativos1", 0, "RELAÇÃO DE PRODTOS INATIVOS", {"00000005", "00000006"}},
+        {"RelProdEmFalta1", 0, "RELAÇÃO DE PRODTOS EM FALTA", {"00000002", "00000003", "00000006"}},
+        {"RelProdInativos1", 0, "RELAÇÃO DE PRODTOS INATIVOS", {"00000005"}},
     };
     for (const Caso &c : casos) {
         RoteiroModal pergunta(pontoMostrarMensagem);

@@ -133,37 +133,57 @@ TEST_F(AjustesCodigos, CompletarCodigosDeProdutosEClientes)
     EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), QStringList{"00000123"});
 }
 
-TEST_F(AjustesCodigos, CodigoUsadoEmOutraTabelaNaoMuda)
+TEST_F(AjustesCodigos, CodigoUsadoEmOutraTabelaSegueONovo)
 {
-    // A customer with an instalment: refused, and the products padded before it stay as they were.
+    // The opening stock of an import, a picture in the auxiliary database, an instalment.
     produto(QStringLiteral("45"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('45', '2024-01-02', 3, 0)"));
+    {
+        fb::Transacao t(*aux);
+        t.executar(QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO) VALUES (1, '45')"));
+        t.commit();
+    }
     cliente(QStringLiteral("123"), QStringLiteral("ANA"));
     parcela(QStringLiteral("00000001"), QStringLiteral("123"));
-    EXPECT_EQ(recusa([&] { ajustarCodigosProdutos(bancos()); }),
-              QStringLiteral("O código 123 é usado na tabela TBCREDIARIO; nenhum código foi alterado"));
-    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), QStringList{"45"});
-    EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), QStringList{"123"});
+    EXPECT_EQ(ajustarCodigosProdutos(bancos()).alterados, 2);
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), QStringList{"00000045"});
+    EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), QStringList{"00000123"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT PRODUTO || '/' || SALDO FROM TBESTOQUESDET")), QStringLiteral("00000045/3.000"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PRODUTO FROM TBESTOQUESTRAVA")), QStringLiteral("00000045"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTUSO FROM TBPRODUTOS")), QStringLiteral("3.000"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CLIENTE FROM TBCREDIARIO")), QStringLiteral("00000123"));
+    fb::Transacao t(*aux, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT PRODUTO FROM TBPRODUTOS"));
+    ASSERT_TRUE(c.executarUmaLinha());
+    EXPECT_EQ(c.campo(0).texto(), QStringLiteral("00000045"));
 }
 
 TEST_F(AjustesCodigos, CodigoQueJaExisteNaoMuda)
 {
+    // The customers are refused; the products, a run of their own, are padded.
+    produto(QStringLiteral("45"));
     cliente(QStringLiteral("123"), QStringLiteral("ANA"));
     cliente(QStringLiteral("00000123"), QStringLiteral("BIA"));
     EXPECT_EQ(recusa([&] { ajustarCodigosProdutos(bancos()); }),
-              QStringLiteral("O código 123 passaria a 00000123, que já existe na tabela TBCLIENTES; nenhum código foi alterado"));
+              QStringLiteral("O código 123 passaria a 00000123, que já existe na tabela TBCLIENTES; nenhum código de "
+                             "cliente foi alterado\nOs códigos dos produtos foram ajustados."));
     EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), (QStringList{"00000123", "123"}));
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), QStringList{"00000045"});
 }
 
-TEST_F(AjustesCodigos, FotoNoBancoAuxiliarSeguraOCodigo)
+TEST_F(AjustesCodigos, NovoCodigoJaUsadoNoBancoAuxiliarNaoMuda)
 {
+    // A picture kept for a product no longer registered holds the new code.
     produto(QStringLiteral("77"));
     {
         fb::Transacao t(*aux);
-        t.executar(QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO) VALUES (1, '77')"));
+        t.executar(QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO) VALUES (1, '00000077')"));
         t.commit();
     }
     EXPECT_EQ(recusa([&] { ajustarCodigosProdutos(bancos()); }),
-              QStringLiteral("O código 77 é usado na tabela TBPRODUTOS do banco auxiliar; nenhum código foi alterado"));
+              QStringLiteral("O código 77 passaria a 00000077, que já é usado na tabela TBPRODUTOS do banco auxiliar; "
+                             "nenhum código de produto foi alterado\nOs códigos dos clientes foram ajustados."));
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), QStringList{"77"});
 }
 
 TEST_F(AjustesCodigos, CodigosDoCrediarioLevamCopiasEParciais)
@@ -178,14 +198,14 @@ TEST_F(AjustesCodigos, CodigosDoCrediarioLevamCopiasEParciais)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTA FROM TBPARCIALDETS")), QStringLiteral("00000123"));
 }
 
-TEST_F(AjustesCodigos, CodigoDoCrediarioNumReciboNaoMuda)
+TEST_F(AjustesCodigos, CodigoDoCrediarioNumReciboSegueONovo)
 {
     cliente(QStringLiteral("00000001"), QStringLiteral("ANA"));
     parcela(QStringLiteral("123"));
     executar(QStringLiteral("INSERT INTO TBRECIBOS (ID, COD, CLIENTE, DOCUMENTO) VALUES (1, '00000009', '00000001', '123')"));
-    EXPECT_EQ(recusa([&] { ajustarCodigosCrediario(bancos()); }),
-              QStringLiteral("O código 123 é usado na tabela TBRECIBOS; nenhum código foi alterado"));
-    EXPECT_EQ(codigos(QStringLiteral("TBCREDIARIO")), QStringList{"123"});
+    ajustarCodigosCrediario(bancos());
+    EXPECT_EQ(codigos(QStringLiteral("TBCREDIARIO")), QStringList{"00000123"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT DOCUMENTO FROM TBRECIBOS")), QStringLiteral("00000123"));
 }
 
 TEST_F(AjustesCodigos, DigitosVerificadoresIdaEVolta)
@@ -204,12 +224,19 @@ TEST_F(AjustesCodigos, DigitosVerificadoresIdaEVolta)
 TEST_F(AjustesCodigos, DigitosEmCadeiaNaoColidem)
 {
     // 1 becomes 191, which another product holds until it moves to 19100 first.
+    // Their movements follow each its own product along the chain.
     produto(QStringLiteral("00000001"));
     produto(QStringLiteral("00000191"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000001', '2024-01-02', 1, 0)"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000191', '2024-01-02', 5, 0)"));
+    const QString movimentos = QStringLiteral("SELECT LIST(PRODUTO || ':' || ENTRADA, ' ') FROM "
+                                              "(SELECT PRODUTO, ENTRADA FROM TBESTOQUESDET ORDER BY PRODUTO)");
     aplicarDigitosProdutos(bancos());
     EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000191", "00019100"}));
+    EXPECT_EQ(valor(movimentos), QStringLiteral("00000191:1.000 00019100:5.000"));
     removerDigitosProdutos(bancos());
     EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"00000001", "00000191"}));
+    EXPECT_EQ(valor(movimentos), QStringLiteral("00000001:1.000 00000191:5.000"));
 }
 
 TEST_F(AjustesCodigos, DigitosRecusadosNadaMuda)
@@ -221,8 +248,8 @@ TEST_F(AjustesCodigos, DigitosRecusadosNadaMuda)
         bool remover;
         QString mensagem;
     } casos[] = {
-        {"ComMovimento", {"00001234", "00000002"}, "00000002", false,
-         "O código 00000002 é usado na tabela TBESTOQUESDET; nenhum código foi alterado"},
+        {"NovoCodigoComMovimentoAntigo", {"00001234", "00000002"}, comDigitos(2), false,
+         "O código 00000002 passaria a " + comDigitos(2) + ", que já é usado na tabela TBESTOQUESDET; nenhum código foi alterado"},
         {"NaoNumero", {"00001234", "ABC"}, {}, false, "O código ABC do produto não é um número; nenhum código foi alterado"},
         {"NoveDigitos", {"00001234", "01000000"}, {}, false,
          "O código 01000000 do produto teria nove dígitos com os dígitos verificadores; nenhum código foi alterado"},

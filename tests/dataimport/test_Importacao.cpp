@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -112,6 +115,114 @@ TEST(TabelaDesktop, ArquivoAusenteOuIlegivelDizQual)
         ADD_FAILURE() << "arquivo ilegível aberto";
     } catch (const ErroTabelaDesktop &e) {
         EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Caixa.DB"))) << qPrintable(e.mensagem());
+    }
+}
+
+namespace {
+
+// Bytes of a file rewritten in place: `bytes` at `onde`, or the file cut to `onde` when empty.
+void remendar(const QString &caminho, qint64 onde, const QByteArray &bytes = {})
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    if (bytes.isEmpty()) {
+        ASSERT_TRUE(f.resize(onde));
+        return;
+    }
+    ASSERT_TRUE(f.seek(onde));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray le16(int v)
+{
+    QByteArray b;
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    return b;
+}
+QByteArray le32(qint64 v) { return le16(int(v & 0xFFFF)) + le16(int((v >> 16) & 0xFFFF)); }
+
+} // namespace
+
+// A damaged source is refused when opened, naming the file and what is wrong, before any row is
+// read: field widths against their types, the record against the fields, the file against what
+// its header declares.
+TEST(TabelaDesktop, FonteDanificadaRecusadaAoAbrir)
+{
+    std::vector<LinhaFonte> linhas;
+    for (int i = 0; i < 2000; ++i)
+        linhas.push_back({QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), 1.5 * i, 2.25, QDate(2020, 1, 1)});
+    const std::vector<CampoFonte> px = {{"COD", 'A', 6}, {"PRECO", 'N'}, {"CUSTO", '$'}, {"DATA", 'D'}};
+    const std::vector<CampoFonte> dbf = {{"REFERENCIA", 'C', 14}, {"PRECO", 'N', 12, 2}, {"DATA", 'D'}};
+    const std::vector<LinhaFonte> linhasDbf = {{"789100", "2.50", QDate(2020, 1, 1)}, {"789101", "1", QVariant()}};
+    // The field descriptors of the Paradox header: type and width of each field.
+    const QByteArray descritores = QByteArray::fromHex("0106060805080204");
+
+    struct Caso {
+        const char *nome;
+        bool dbase;
+        std::function<void(const QString &)> danificar;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"número de 16 bytes", false, [&](const QString &c) {
+             QFile f(c); ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             const qsizetype p = f.read(4096).indexOf(descritores); f.close();
+             ASSERT_GT(p, 0);
+             remendar(c, p + 3, QByteArray(1, char(16)));
+         }, "o campo PRECO declara 16 bytes, que o seu tipo não admite"},
+        {"data e hora de 12 bytes", false, [&](const QString &c) {
+             QFile f(c); ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             const qsizetype p = f.read(4096).indexOf(descritores); f.close();
+             remendar(c, p + 4, QByteArray::fromHex("150C"));
+         }, "o campo CUSTO declara 12 bytes, que o seu tipo não admite"},
+        {"Paradox cortado ao meio", false, [](const QString &c) { remendar(c, QFileInfo(c).size() / 2); },
+         "menos que os"},
+        {"blocos Paradox em ciclo", false, [](const QString &c) {
+             QFile f(c); ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             const QByteArray cab = f.read(4); f.close();
+             // The first data block (right after the header) names itself as the next one.
+             remendar(c, quint8(cab[2]) | (quint8(cab[3]) << 8), le16(1));
+         }, "a cadeia de blocos de dados está danificada"},
+        {"Paradox protegido por senha", false, [](const QString &c) { remendar(c, 0x5C, le32(0x00DD0000)); },
+         "a tabela é protegida por senha"},
+        {"Paradox com mais linhas que blocos", false, [](const QString &c) { remendar(c, 6, le32(100000)); },
+         "o cabeçalho declara 100000 linhas, mas os blocos de dados guardam 2000"},
+        {"dBase com um bilhão de registros", true, [](const QString &c) { remendar(c, 4, le32(1000000000)); },
+         "menos que os"},
+        {"cabeçalho dBase de 65535 bytes", true, [](const QString &c) { remendar(c, 8, le16(65535)); },
+         "o cabeçalho declara 65535 bytes"},
+        {"registro dBase maior que os campos", true, [](const QString &c) { remendar(c, 10, le16(40)); },
+         "o registro declara 40 bytes, mas os campos somam 35"},
+        {"data dBase de 9 bytes", true, [](const QString &c) { remendar(c, 32 + 2 * 32 + 16, QByteArray(1, char(9))); },
+         "o campo DATA declara 9 bytes, que o seu tipo não admite"},
+        {"bytes ao acaso", true, [](const QString &c) {
+             QByteArray lixo(1 << 20, '\0');
+             quint32 x = 12345;
+             for (char &b : lixo)
+                 b = char((x = x * 1103515245u + 12345u) >> 24);
+             QFile f(c); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); f.write(lixo);
+         }, ""},
+    };
+    for (const Caso &c : casos) {
+        QTemporaryDir dir;
+        const QString nome = c.dbase ? QStringLiteral("ESTOQUE.DBF") : QStringLiteral("Produtos.DB");
+        if (c.dbase)
+            escreverDbase(dir.path(), nome, dbf, linhasDbf);
+        else
+            escreverParadox(dir.path(), nome, px, linhas);
+        // Sound as written.
+        EXPECT_EQ(abrirTabelaDesktop(dir.path(), nome)->linhas(), c.dbase ? 2 : 2000) << c.nome;
+        const QString arquivo = localizarArquivo(dir.path(), nome);
+        c.danificar(arquivo);
+        try {
+            abrirTabelaDesktop(dir.path(), nome);
+            ADD_FAILURE() << c.nome << ": aberto";
+        } catch (const ErroTabelaDesktop &e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível ler o arquivo %1: ")
+                                                     .arg(QDir::toNativeSeparators(arquivo))))
+                << c.nome << ": " << qPrintable(e.mensagem());
+            EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.motivo))) << c.nome << ": " << qPrintable(e.mensagem());
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "support/BancoTeste.h"
 
 #include <QDir>
+#include <QFile>
 
 // Texts compared as std::string, so that a failure prints them readably.
 #define EXPECT_TEXTO(a, b) EXPECT_EQ(QString(a).toStdString(), QString(b).toStdString())
@@ -93,6 +94,26 @@ TEST_F(ImportarDadosTeste, ProdutosDoParadox)
     EXPECT_TRUE(log.contains(QStringLiteral("Importação de produtos completada")));
     EXPECT_TEXTO(log.last(), QStringLiteral("6 registros importados, 2 rejeitados"));
     EXPECT_TEXTO(gerarCodigo(*db, QStringLiteral("produtos"), 8), QStringLiteral("20000009"));
+    // Active, as the register writes a new product.
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS WHERE ATIVO = 'S'")), QStringLiteral("6"));
+}
+
+// A source cut short is refused whole at open: none of its rows goes in.
+TEST_F(ImportarDadosTeste, ParadoxCortadoNadaImporta)
+{
+    std::vector<LinhaFonte> linhas;
+    for (int i = 0; i < 2000; ++i)
+        linhas.push_back(produto(QStringLiteral("00000%1").arg(200000000 + i * 10, 9), QStringLiteral("ITEM %1").arg(i)));
+    escreverParadox(pasta.path(), QStringLiteral("Produtos.DB"), CamposProdutos, linhas);
+    const QString arquivo = localizarArquivo(pasta.path(), QStringLiteral("Produtos.DB"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    const ResultadoImportacao r = ImportarDados::produtos(*db, pasta.path(), registrar());
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODUTOS")), QStringLiteral("0"));
+    EXPECT_TRUE(texto().contains(QStringLiteral("Não foi possível ler o arquivo %1").arg(QDir::toNativeSeparators(arquivo))))
+        << qPrintable(texto());
 }
 
 TEST_F(ImportarDadosTeste, ClientesDaFaixaEContador)
@@ -253,4 +274,6 @@ TEST_F(ImportarDadosTeste, EstoqueDbaseDosComerciais)
     EXPECT_TEXTO(valor(QStringLiteral("SELECT DESCRICAO FROM TBPRODUTOS WHERE COD = '00000002'")), QStringLiteral("JA EXISTIA"));
     EXPECT_TRUE(texto().contains(QStringLiteral("linha 2, código \"7891000000022\""))) << qPrintable(texto());
     EXPECT_TEXTO(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'PRODUTOS'")), QStringLiteral("3"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT LIST(COD) FROM (SELECT COD FROM TBPRODUTOS WHERE ATIVO = 'S' ORDER BY COD)")),
+                 QStringLiteral("00000001,00000003"));
 }

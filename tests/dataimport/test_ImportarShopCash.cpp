@@ -154,6 +154,7 @@ TEST_F(ImportarShopCashTeste, ProductsTakeTheMappingOfTheirFields)
         {"7890000000017", "ULTFORN", "00000000"},
         {"7890000000017", "USUARIO", "00000001"},
         {"7890000000017", "COMPOSTO", "NAO"},
+        {"7890000000024", "ATIVO", "S"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(produtoPorBarras(QString::fromLatin1(c.barras)).value(QString::fromLatin1(c.coluna)).toString(),

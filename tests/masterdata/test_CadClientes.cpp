@@ -1,7 +1,9 @@
+#include "masterdata/Clientes.h"
 #include "masterdata/untCadClientes.h"
 #include "platform/Ambiente.h"
 #include "shell/Usuarios.h"
 #include "shell/untAppException.h"
+#include "shell/untDados.h"
 #include "shell/untPesCidades.h"
 #include "shell/untPesCli.h"
 #include "shell/untRelatorioBase.h"
@@ -185,6 +187,38 @@ TEST_F(CadClientes, NomeObrigatorioEEntradaRuimNaoGrava)
         c.campo->setText(antes);
     }
     EXPECT_EQ(coluna(QStringLiteral("NASCIMENTO")), QStringLiteral("<nulo>"));
+}
+
+// The creation command registers the walk-in customer; the counter starts after it and the
+// register neither deletes nor renames it.
+TEST_F(CadClientes, ClienteAvulsoCriadoEProtegido)
+{
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 0 WHERE TABELA = 'CLIENTES'"));
+    criarClienteAvulso(*db);
+    criarClienteAvulso(*db); // run again: nothing changes
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NOME) FROM TBCLIENTES WHERE COD = '00000001'")), QStringLiteral("CLIENTE AVULSO"));
+    EXPECT_EQ(gerarCodigo(*db, QStringLiteral("clientes"), 8), QStringLiteral("00000002"));
+    EXPECT_THROW(excluirCliente(*db, QStringLiteral("00000001")), fb::Erro);
+
+    auto j = janela(QStringLiteral("00000001"));
+    RoteiroModal texto(pontoPedirTexto);
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    j->btexcluirClick();
+    EXPECT_EQ(texto.chamadas().size(), 0u);
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("O cliente avulso não pode ser excluído"));
+    j->btAlterarClick();
+    j->edNOME->setText(QStringLiteral("JOAO"));
+    j->btGravarClick();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("O nome do cliente avulso não pode ser alterado"));
+    EXPECT_EQ(j->estado(), EstadoCadastro::Alterando);
+    // Its other fields are still kept up.
+    j->edNOME->setText(QStringLiteral("CLIENTE AVULSO"));
+    j->edENDERECO->setText(QStringLiteral("BALCAO"));
+    mensagens.semprePadrao(mrSim);
+    j->btGravarClick();
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(coluna(QStringLiteral("NOME || '/' || ENDERECO"), QStringLiteral("00000001")), QStringLiteral("CLIENTE AVULSO/BALCAO"));
 }
 
 // A known CPF abandons a new customer at once; editing a customer it only checks the digits.

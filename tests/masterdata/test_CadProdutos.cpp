@@ -378,6 +378,28 @@ TEST_F(CadProdutosTeste, CodigoDeBarrasDeOutroRecusadoNaAlteracao)
     EXPECT_EQ(valor(QStringLiteral("SELECT BARRAS FROM TBPRODUTOS WHERE COD = '00000002'")), QStringLiteral("222"));
 }
 
+// Imports leave products sharing a barcode: editing one keeps its stored barcode as it is.
+TEST_F(CadProdutosTeste, CodigoDeBarrasCompartilhadoMantidoNaAlteracao)
+{
+    produto(QStringLiteral("00000001"), QStringLiteral("A"), QStringLiteral("111"));
+    produto(QStringLiteral("00000002"), QStringLiteral("B"), QStringLiteral("111"));
+    auto j = janela(*db);
+    j->carregar(QStringLiteral("00000002"));
+    RoteiroModal msg(pontoMostrarMensagem);
+    msg.semprePadrao(mrSim);
+    j->btAlterarClick();
+    ASSERT_TRUE(j->edBarras->hasFocus());
+    j->edPreco->setFocus();
+    EXPECT_EQ(msg.chamadas().size(), 0u);
+    EXPECT_EQ(j->edBarras->text(), QStringLiteral("111"));
+    j->edPreco->setText(QStringLiteral("12,00"));
+    j->btGravarClick();
+    EXPECT_EQ(std::get<0>(msg.ultima()), QStringLiteral("Confirma as informações?"));
+    EXPECT_EQ(j->estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT BARRAS || '/' || PRECO FROM TBPRODUTOS WHERE COD = '00000002'")),
+              QStringLiteral("111/12.000"));
+}
+
 TEST_F(CadProdutosTeste, PesquisasEProximoAnterior)
 {
     produto(QStringLiteral("00001593"), QStringLiteral("LAPIS"), QStringLiteral("7891234567895"), QStringLiteral(", REFERENCIA, NUMFAB, CODBALANCA"),

@@ -18,8 +18,8 @@ CREATE TABLE TBCODIGOS (
 
 -- Every column of another table that holds a product, customer or instalment code (TIPO
 -- "PRODUTO", "CLIENTE", "PARCELA"), in the main or the auxiliary database (BANCO "PRINCIPAL",
--- "AUXILIAR"). A code repair refuses to change a code found in any of them, except where a
--- trigger of the database carries the new code along (SEGUE "S"). A table that keeps one of
+-- "AUXILIAR"). A code repair carries a new code to each of them in its own transaction, except
+-- where a trigger of the database does it (SEGUE "S"). A table that keeps one of
 -- these codes gets its row here (db/main/3-dados/7_reparos.sql) and an index on the column.
 CREATE TABLE TBCOLUNAS_CODIGO (
     TIPO    VARCHAR(10) NOT NULL,

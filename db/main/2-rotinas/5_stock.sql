@@ -201,11 +201,12 @@ RETURNS (COD CHAR(8), DESCRICAO VARCHAR(200), REFERENCIA VARCHAR(15), ESTOQUE NU
          MARCA VARCHAR(20), CUSTO_C NUMERIC(18,3))
 AS
 BEGIN
-    -- SITUACAO 'S': the active products ("S"); anything else: all the others.
+    -- SITUACAO 'S': the active products ("S", or none as older imports left it); anything else:
+    -- all the others.
     FOR SELECT P.COD, P.DESCRICAO, P.REFERENCIA, P.UND, P.PRECO, P.ESTOQUEMIN, P.ESTOQUEIDEAL, P.GRUPO,
                P.MARCA, P.CUSTO
         FROM TBPRODUTOS P
-        WHERE (:SITUACAO = 'S' AND P.ATIVO = 'S') OR (:SITUACAO <> 'S' AND P.ATIVO IS DISTINCT FROM 'S')
+        WHERE (:SITUACAO = 'S' AND COALESCE(P.ATIVO, 'S') = 'S') OR (:SITUACAO <> 'S' AND COALESCE(P.ATIVO, 'S') <> 'S')
         INTO :COD, :DESCRICAO, :REFERENCIA, :UND, :PRECO, :ESTOQUEMIN, :ESTOQUEIDEAL, :GRUPO, :MARCA, :CUSTO_C
     DO BEGIN
         ESTOQUE = NULL;
@@ -233,7 +234,7 @@ BEGIN
     DO SUSPEND;
 END^
 
--- Inactive products (ATIVO other than "S", or none) with their stock.
+-- Inactive products (ATIVO other than "S"; none counts as active) with their stock.
 CREATE PROCEDURE PC_ESTOQUES_GERAL_INATIVO
 RETURNS (COD CHAR(8), DESCRICAO VARCHAR(200), REFERENCIA VARCHAR(15), ESTOQUE NUMERIC(18,3), UND VARCHAR(2),
          PRECO NUMERIC(18,3), ESTOQUEMIN NUMERIC(18,3), ESTOQUEIDEAL NUMERIC(18,3), GRUPO CHAR(8),
