@@ -380,6 +380,8 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
                 } else {
                     savepoint.executar();
                     try {
+                        if (m_cfg.antesDeGravar)
+                            m_cfg.antesDeGravar(t, linha.valores());
                         gravar(t, linha.valores());
                         ++importadosNoLote;
                         bool numerica = false;

@@ -84,6 +84,8 @@ struct ConfiguracaoImportacao {
     QString contadorChave;
     // Counter that gives fresh keys (proximoCodigo), drawn a block per batch ("produtos").
     QString contadorNovos;
+    // Runs in the row's savepoint just before the row is written.
+    std::function<void(fb::Transacao &, const QVariantHash &)> antesDeGravar;
 };
 
 class ExecucaoImportacao;

@@ -1,5 +1,6 @@
 #include "dataimport/ImportarDados.h"
 
+#include "masterdata/Clientes.h"
 #include "masterdata/Produtos.h"
 #include "shell/untPrincipal.h"
 
@@ -202,6 +203,11 @@ ResultadoImportacao clientes(fb::Conexao &conexao, const QString &pasta, const Q
                       .split(u' ');
     cfg.lote = 200;
     cfg.contadorChave = QStringLiteral("CLIENTES");
+    // The older program's customer 1 takes the place of the walk-in row a new database starts with.
+    cfg.antesDeGravar = [](fb::Transacao &t, const QVariantHash &v) {
+        if (v.value(QStringLiteral("COD")).toString().trimmed() == ClienteAvulso)
+            liberarClienteAvulso(t);
+    };
     return importar(conexao, cfg, pasta, QStringLiteral("Clientes.DB"), log, progresso, [&de, &ate](const TabelaDesktop &, LinhaImportacao &l) {
         const QString cod = l.origem(QStringLiteral("COD_CLI")).texto();
         // The range as the older program filtered it: from the first code, up to the second.

@@ -232,6 +232,13 @@ void criarClienteAvulso(fb::Conexao &conexao)
     t.commit();
 }
 
+void liberarClienteAvulso(fb::Transacao &t)
+{
+    fb::Comando c(t, QStringLiteral("DELETE FROM TBCLIENTES WHERE COD = :COD AND NOME = :NOME"));
+    c.definir(QStringLiteral("COD"), ClienteAvulso).definir(QStringLiteral("NOME"), NomeClienteAvulso);
+    c.executar();
+}
+
 QString baseCapturaFoto(const QString &pastaFotos, const QString &cod)
 {
     // Without a photo folder the picture goes to the program's folder, never to wherever the

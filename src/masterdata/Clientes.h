@@ -64,6 +64,9 @@ inline const QString ClienteAvulso = QStringLiteral("00000001");
 inline const QString NomeClienteAvulso = QStringLiteral("CLIENTE AVULSO");
 // Registers the walk-in customer when its code is free and keeps the counter "Clientes" after it.
 void criarClienteAvulso(fb::Conexao &conexao);
+// Removes the walk-in row as the creation command made it (name unchanged), so that an imported
+// customer 00000001 takes its place in the same transaction; a renamed row stays.
+void liberarClienteAvulso(fb::Transacao &t);
 
 // A new customer: registered today, a person, instalment credit, active, the fixed limits
 // (not the income rule's), base day "10", no discount, no current-account balance, and the

@@ -1,6 +1,7 @@
 #include "support/TabelasFonte.h"
 
 #include "dataimport/ImportarDados.h"
+#include "masterdata/Clientes.h"
 #include "shell/untDados.h"
 #include "shell/untPrincipal.h"
 #include "support/BancoTeste.h"
@@ -149,6 +150,25 @@ TEST_F(ImportarDadosTeste, ClientesDaFaixaEContador)
     EXPECT_TRUE(log.contains(QStringLiteral("Importação de Clientes completada")));
     // The register's next customer follows the imported codes.
     EXPECT_TEXTO(gerarCodigo(*db, QStringLiteral("Clientes"), 8), QStringLiteral("00005001"));
+}
+
+// A new database starts with the walk-in customer; the older program's customer 1 takes its place
+// instead of being refused as a duplicate. A walk-in row renamed by hand is never replaced.
+TEST_F(ImportarDadosTeste, ClienteUmDaOrigemTomaOLugarDoAvulso)
+{
+    escreverParadox(pasta.path(), QStringLiteral("Clientes.DB"), CamposClientes, {cliente("000001"), cliente("000002")});
+    criarClienteAvulso(*db);
+    ResultadoImportacao r = ImportarDados::clientes(*db, pasta.path(), QStringLiteral("000001"), QStringLiteral("000003"), registrar());
+    EXPECT_EQ(r.importados, 2) << qPrintable(texto());
+    EXPECT_EQ(r.rejeitados, 0);
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT NOME FROM TBCLIENTES WHERE COD = '00000001'")),
+                 QStringLiteral("Conceição Ñandú 000001"));
+
+    executar(QStringLiteral("DELETE FROM TBCLIENTES"));
+    executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000001', 'BALCAO')"));
+    r = ImportarDados::clientes(*db, pasta.path(), QStringLiteral("000001"), QStringLiteral("000002"), registrar());
+    EXPECT_EQ(r.rejeitados, 1);
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT NOME FROM TBCLIENTES WHERE COD = '00000001'")), QStringLiteral("BALCAO"));
 }
 
 TEST_F(ImportarDadosTeste, CrediarioParcelaSemClienteRecusada)
