@@ -99,7 +99,8 @@ QString produtosEmOrdem(const QString &sql)
     const QRegularExpressionMatch m = forma.match(sql);
     if (!m.hasMatch())
         return sql;
-    // PC_ESTOQUES_LISTA('S') row by row: an active product and the stock of its newest movement.
+    // PC_ESTOQUES_LISTA('S') row by row: an active product (no ATIVO counts as active) and the stock of its
+    // newest movement.
     const QString estoque = QStringLiteral(
         "CAST(COALESCE((SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD "
         "ORDER BY E.PRODUTO DESC, E.ID DESC), 0) AS NUMERIC(18,3))");
@@ -112,7 +113,7 @@ QString produtosEmOrdem(const QString &sql)
         filtro = QStringLiteral(" AND (%1)").arg(filtro);
     }
     return QStringLiteral("SELECT P.COD, P.DESCRICAO, P.REFERENCIA, %1 AS ESTOQUE, P.UND, P.PRECO, P.ESTOQUEMIN, "
-                          "P.ESTOQUEIDEAL, P.GRUPO, P.MARCA, P.CUSTO AS CUSTO_C FROM TBPRODUTOS P WHERE P.ATIVO = 'S'%2 "
+                          "P.ESTOQUEIDEAL, P.GRUPO, P.MARCA, P.CUSTO AS CUSTO_C FROM TBPRODUTOS P WHERE COALESCE(P.ATIVO, 'S') = 'S'%2 "
                           "PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
         .arg(estoque, filtro);
 }
