@@ -21,7 +21,7 @@
 // at most 20 times), the books exact.
 //
 //   ninja -C build bench_carga && build/bench/bench_carga [--segundos 20] [--estacoes 1,2,5,10,20]
-//                                                         [--porta 3057] [--sem-api] [--sem-morte]
+//                                                         [--repeticoes 2] [--porta 3057] [--sem-api] [--sem-morte]
 //
 // Every loop is bounded in count and time; the server listens on 127.0.0.1 only and is stopped
 // (its own process id) at the end.
@@ -60,6 +60,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -199,15 +200,16 @@ void carregarLoja(fb::Conexao &c, int maxEstacoes)
 
 // ---- one workstation --------------------------------------------------------------------------
 
-enum Op { Recebimento, Crediario, ContaCorrente, NotaFiscal, Cancelamento, ReciboApi, NumOps };
+enum Op { Recebimento, Crediario, ContaCorrente, NotaFiscal, Cancelamento, ReciboApi, Contador, GravacaoRecibo, NumOps };
 const char *const NomesOps[NumOps] = {"recebimento", "crediario3x", "contacorrente", "nfe20itens", "cancelamento",
-                                      "recibo_api"};
+                                      "recibo_api", "contador", " (gravação)"};
 
 enum class Fim { Ok, Recusa, Bloqueio, Falha };
 struct Resultado {
     Fim fim = Fim::Ok;
     QString texto;
-    Decimal caixa; // money into this workstation's cash box
+    Decimal caixa;         // money into this workstation's cash box
+    double gravacaoMs = 0; // a receipt: the time of its writing alone, the console's reads left out
 };
 
 struct Estacao {
@@ -263,7 +265,10 @@ Resultado receber(Estacao &e)
         d.formaPagamento = QStringLiteral("DINHEIRO");
         d.saldoAnterior = totais.principal.value_or(Decimal());
         e.mensagens.clear();
+        QElapsedTimer gravacao;
+        gravacao.start();
         const ResultadoRecebimento rr = receberParcela(e.c, d, e.caixa, Usuario);
+        r.gravacaoMs = double(gravacao.nsecsElapsed()) / 1e6;
         if (rr.recebido) {
             r.caixa = parcela->VALORPAGO;
             return r;
@@ -408,7 +413,7 @@ Resultado reciboPelaApi(Estacao &e)
 // Runs until `segundos` pass or MaxOperacoes are done; one line per finished operation into
 // `saida` ("op ms retries end value"), flushed at once so that a killed workstation leaves what
 // it finished.
-int executarEstacao(const QString &banco, int indice, int estacoes, int segundos, bool soApi, const QString &saida)
+int executarEstacao(const QString &banco, int indice, int estacoes, int segundos, Op so, const QString &saida)
 {
     QTemporaryDir pasta;
     Ambiente::definirPastaTrabalho(pasta.path());
@@ -435,7 +440,7 @@ int executarEstacao(const QString &banco, int indice, int estacoes, int segundos
     std::discrete_distribution<int> mistura({70, 10, 10, 5, 5});
     std::vector<int> produtos(ItensDaNota);
     for (int n = 0; n < MaxOperacoes && relogio.elapsed() < qint64(segundos) * 1000; ++n) {
-        const Op op = soApi ? ReciboApi : Op(mistura(e.rng));
+        const Op op = so != NumOps ? so : Op(mistura(e.rng));
         if (op == NotaFiscal) {
             std::vector<int> todos(ProdutosDasNotas);
             std::iota(todos.begin(), todos.end(), 1);
@@ -453,6 +458,7 @@ int executarEstacao(const QString &banco, int indice, int estacoes, int segundos
                 case ContaCorrente: r = movimentarConta(e); break;
                 case NotaFiscal: r = importarNota(e, produtos); break;
                 case Cancelamento: r = cancelar(e); break;
+                case Contador: gerarCodigo(e.c, QStringLiteral("RECIBOS"), 8); break;
                 default: r = reciboPelaApi(e); break;
                 }
             } catch (const fb::ErroBloqueio &x) {
@@ -466,12 +472,13 @@ int executarEstacao(const QString &banco, int indice, int estacoes, int segundos
             QThread::usleep(1000 * std::uniform_int_distribution<int>(1, 5 * tentativas)(e.rng));
         }
         const char fim = "ORBF"[int(r.fim)];
-        f.write(QStringLiteral("%1 %2 %3 %4 %5\n")
+        f.write(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                     .arg(int(op))
                     .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 3)
                     .arg(tentativas)
                     .arg(QChar::fromLatin1(fim))
                     .arg(r.caixa.texto())
+                    .arg(r.gravacaoMs, 0, 'f', 3)
                     .toUtf8());
         f.flush();
         if (r.fim == Fim::Falha || r.fim == Fim::Bloqueio)
@@ -570,7 +577,7 @@ struct Livros {
     }
 };
 
-Livros conferirLivros(fb::Conexao &c, int morta)
+Livros conferirLivros(fb::Conexao &c)
 {
     Livros l;
     fb::Transacao t(c, fb::OpcoesTransacao::leitura());
@@ -700,7 +707,6 @@ Livros conferirLivros(fb::Conexao &c, int morta)
         l.exigir(quebrados == 0, QStringLiteral("%1 produtos com o estoque fora da soma dos movimentos").arg(quebrados));
     }
     t.commit();
-    Q_UNUSED(morta);
     return l;
 }
 
@@ -711,6 +717,7 @@ struct Linha {
     double ms;
     int tentativas;
     char fim;
+    Decimal caixa;
 };
 
 struct Rodada {
@@ -729,9 +736,9 @@ double percentil(std::vector<double> v, double p)
     return v[i];
 }
 
-Rodada rodar(Servidor &srv, const QString &modelo, int estacoes, int segundos, bool soApi, bool matar, const QString &pasta)
+Rodada rodar(Servidor &srv, const QString &modelo, int estacoes, int segundos, Op so, bool matar, const QString &pasta)
 {
-    const QString nome = QStringLiteral("carga-%1%2%3.fdb").arg(estacoes).arg(soApi ? "-api" : "").arg(matar ? "-morte" : "");
+    const QString nome = QStringLiteral("carga-%1-%2%3.fdb").arg(estacoes).arg(int(so)).arg(matar ? "-morte" : "");
     QFile::remove(srv.arquivo(nome));
     QFile::copy(srv.arquivo(modelo), srv.arquivo(nome));
     QFile::setPermissions(srv.arquivo(nome), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -748,7 +755,7 @@ Rodada rodar(Servidor &srv, const QString &modelo, int estacoes, int segundos, b
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--estacao"), QString::number(e), QStringLiteral("--de"), QString::number(estacoes),
                   QStringLiteral("--banco"), srv.banco(nome), QStringLiteral("--segundos"), QString::number(segundos),
-                  QStringLiteral("--saida"), saidas.back(), soApi ? QStringLiteral("--api") : QStringLiteral("--mistura")});
+                  QStringLiteral("--saida"), saidas.back(), QStringLiteral("--so"), QString::number(int(so))});
         processos.push_back(std::move(p));
     }
     if (matar) {
@@ -763,17 +770,46 @@ Rodada rodar(Servidor &srv, const QString &modelo, int estacoes, int segundos, b
     r.segundos = double(relogio.elapsed()) / 1000.0;
     // Each workstation's own wall time is its time bound; the start-up of the processes is not load.
     r.segundos = segundos;
-    for (const QString &s : saidas) {
-        QFile f(s);
-        f.open(QIODevice::ReadOnly);
-        for (const QByteArray &l : f.readAll().split('\n')) {
-            const QList<QByteArray> c = l.split(' ');
-            if (c.size() >= 4)
-                r.linhas.push_back({c[0].toInt(), c[1].toDouble(), c[2].toInt(), c[3].isEmpty() ? 'F' : c[3][0]});
-        }
-    }
     fb::Conexao c(srv.banco(nome));
-    r.livros = conferirLivros(c, matar ? 0 : -1);
+    r.livros = conferirLivros(c);
+    // Each workstation's cash box holds exactly what it reported taking in; the killed one may
+    // have committed the operation it was in without reporting it.
+    QHash<QString, Decimal> noBanco;
+    {
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, QStringLiteral("SELECT CAIXA, SUM(IIF(CONTA = 'CREDITO', VALOR, -VALOR)) FROM TBCAIXA GROUP BY CAIXA"));
+        q.executar();
+        while (q.proximo())
+            noBanco.insert(q.campo(0).texto().trimmed(), q.campo(1).decimal());
+        t.commit();
+    }
+    for (int e = 0; e < saidas.size(); ++e) {
+        QFile f(saidas[e]);
+        f.open(QIODevice::ReadOnly);
+        Decimal relatado;
+        int feitas = 0;
+        for (const QByteArray &l : f.readAll().split('\n')) {
+            const QList<QByteArray> campos = l.split(' ');
+            if (campos.size() < 5)
+                continue;
+            const Decimal valor = Decimal::deTexto(QString::fromLatin1(campos[4])).value_or(Decimal());
+            r.linhas.push_back({campos[0].toInt(), campos[1].toDouble(), campos[2].toInt(),
+                                campos[3].isEmpty() ? 'F' : campos[3][0], valor});
+            if (campos.size() >= 6 && campos[0].toInt() == Recebimento && r.linhas.back().fim == 'O')
+                r.linhas.push_back({GravacaoRecibo, campos[5].toDouble(), 0, 'O', {}});
+            if (r.linhas.back().fim == 'O') {
+                relatado += valor;
+                ++feitas;
+            }
+        }
+        if (matar && e == 0)
+            std::printf("estação 1 morta depois de %d operações: caixa %s no banco, %s relatado\n", feitas,
+                        qPrintable(noBanco.value(caixaDa(e)).texto()), qPrintable(relatado.texto()));
+        else
+            r.livros.exigir(noBanco.value(caixaDa(e)) == relatado,
+                            QStringLiteral("caixa %1: %2 no banco, %3 recebido pela estação")
+                                .arg(caixaDa(e), noBanco.value(caixaDa(e)).texto(), relatado.texto()));
+    }
     return r;
 }
 
@@ -842,6 +878,7 @@ int principal(const QStringList &args)
     for (const QString &n : argumento(args, QStringLiteral("--estacoes"), QStringLiteral("1,2,5,10,20")).split(u','))
         ns << std::clamp(n.toInt(), 1, 20);
     const int maxN = *std::max_element(ns.begin(), ns.end());
+    const int repeticoes = std::clamp(argumento(args, QStringLiteral("--repeticoes"), QStringLiteral("2")).toInt(), 1, 10);
 
     QTemporaryDir raiz(QDir::temp().filePath(QStringLiteral("corvantel-carga-XXXXXX")));
     Servidor srv(raiz.path(), porta);
@@ -868,37 +905,68 @@ int principal(const QStringList &args)
     }
     const QString pasta = raiz.filePath(QStringLiteral("saidas"));
     QDir().mkpath(pasta);
-    std::map<int, Rodada> rodadas;
-    for (int n : ns) {
-        rodadas[n] = rodar(srv, QStringLiteral("modelo.fdb"), n, segundos, false, false, pasta);
-        imprimir(rodadas[n], QStringLiteral("mistura"));
-    }
-    std::map<int, Rodada> api;
+    // The sweep is repeated, interleaved, and read by its medians: the machine is shared.
+    std::map<int, std::vector<Rodada>> rodadas;
+    for (int rep = 0; rep < repeticoes; ++rep)
+        for (int n : ns) {
+            rodadas[n].push_back(rodar(srv, QStringLiteral("modelo.fdb"), n, segundos, NumOps, false, pasta));
+            imprimir(rodadas[n].back(), QStringLiteral("mistura, rodada %1").arg(rep + 1));
+        }
+    std::map<int, std::vector<Rodada>> api;
     if (!args.contains(QStringLiteral("--sem-api")))
-        for (int n : {1, 10}) {
-            api[n] = rodar(srv, QStringLiteral("modelo.fdb"), n, std::min(segundos, 10), true, false, pasta);
-            imprimir(api[n], QStringLiteral("cliente puro, só recibos"));
-        }
+        for (int rep = 0; rep < repeticoes; ++rep)
+            for (int n : {1, 10}) {
+                api[n].push_back(rodar(srv, QStringLiteral("modelo.fdb"), n, std::min(segundos, 10), ReciboApi, false, pasta));
+                imprimir(api[n].back(), QStringLiteral("cliente puro, só recibos, rodada %1").arg(rep + 1));
+            }
+    std::map<int, std::vector<Rodada>> contador;
+    if (args.contains(QStringLiteral("--contador")))
+        for (int rep = 0; rep < repeticoes; ++rep)
+            for (int n : {1, 10}) {
+                contador[n].push_back(rodar(srv, QStringLiteral("modelo.fdb"), n, std::min(segundos, 10), Contador, false, pasta));
+                imprimir(contador[n].back(), QStringLiteral("só o contador RECIBOS, rodada %1").arg(rep + 1));
+            }
+    bool livrosOk = true;
     if (!args.contains(QStringLiteral("--sem-morte")) && maxN >= 2) {
-        const int n = std::min(maxN, 10);
-        const Rodada r = rodar(srv, QStringLiteral("modelo.fdb"), n, segundos, false, true, pasta);
+        const Rodada r = rodar(srv, QStringLiteral("modelo.fdb"), std::min(maxN, 10), segundos, NumOps, true, pasta);
         imprimir(r, QStringLiteral("mistura, estação 1 morta (SIGKILL) na metade"));
+        livrosOk = r.livros.falhas.isEmpty();
     }
-    if (rodadas.count(1)) {
-        const Resumo um = resumo(rodadas[1], Recebimento);
-        std::printf("\nrecebimentos por segundo (razão sobre 1 estação) e p99:\n");
-        for (const auto &[n, r] : rodadas) {
-            const Resumo s = resumo(r, Recebimento);
-            std::printf("  N=%-2d %7.1f/s  %5.2fx  p99 %6.1f ms  falhas por bloqueio %d  livros %s\n", n, s.porSegundo,
-                        um.porSegundo > 0 ? s.porSegundo / um.porSegundo : 0.0, s.p99, s.falhasBloqueio,
-                        r.livros.falhas.isEmpty() ? "ok" : "ERRADOS");
+    auto mediana = [](std::vector<double> v) { return percentil(std::move(v), 0.5); };
+    auto medianas = [&](const std::vector<Rodada> &rs, int op, bool &livros) {
+        std::vector<double> porS, p99;
+        int falhas = 0;
+        for (const Rodada &r : rs) {
+            const Resumo s = resumo(r, op);
+            porS.push_back(s.porSegundo);
+            p99.push_back(s.p99);
+            falhas += s.falhasBloqueio;
+            livros = livros && r.livros.falhas.isEmpty();
         }
-        for (const auto &[n, r] : api) {
-            const Resumo s = resumo(r, ReciboApi);
-            std::printf("  cliente puro N=%-2d %7.1f/s  p99 %6.1f ms\n", n, s.porSegundo, s.p99);
-        }
+        return std::tuple{mediana(porS), mediana(p99), falhas};
+    };
+    std::printf("\nrecebimentos (medianas de %d rodadas): por segundo, razão sobre 1 estação, p99\n", repeticoes);
+    double um = 0;
+    for (const auto &[n, rs] : rodadas) {
+        const auto [porS, p99, falhas] = medianas(rs, Recebimento, livrosOk);
+        if (n == 1)
+            um = porS;
+        std::printf("  N=%-2d %7.1f/s  %5.2fx  p99 %6.1f ms  falhas por bloqueio %d\n", n, porS, um > 0 ? porS / um : 0.0,
+                    p99, falhas);
     }
-    return 0;
+    double umApi = 0;
+    for (const auto &[n, rs] : api) {
+        const auto [porS, p99, falhas] = medianas(rs, ReciboApi, livrosOk);
+        if (n == 1)
+            umApi = porS;
+        std::printf("  cliente puro N=%-2d %7.1f/s  %5.2fx  p99 %6.1f ms\n", n, porS, umApi > 0 ? porS / umApi : 0.0, p99);
+    }
+    for (const auto &[n, rs] : contador) {
+        const auto [porS, p99, falhas] = medianas(rs, Contador, livrosOk);
+        std::printf("  contador RECIBOS N=%-2d %7.1f números/s  p99 %6.1f ms  falhas %d\n", n, porS, p99, falhas);
+    }
+    std::printf("livros: %s\n", livrosOk ? "conferem em todas as rodadas" : "ERRADOS (veja acima)");
+    return livrosOk ? 0 : 3;
 }
 
 } // namespace
@@ -916,7 +984,8 @@ int main(int argc, char **argv)
         if (args.contains(QStringLiteral("--estacao"))) {
             return executarEstacao(argumento(args, QStringLiteral("--banco")), argumento(args, QStringLiteral("--estacao")).toInt(),
                                    argumento(args, QStringLiteral("--de")).toInt(),
-                                   argumento(args, QStringLiteral("--segundos")).toInt(), args.contains(QStringLiteral("--api")),
+                                   argumento(args, QStringLiteral("--segundos")).toInt(),
+                                   Op(std::clamp(argumento(args, QStringLiteral("--so")).toInt(), 0, int(NumOps))),
                                    argumento(args, QStringLiteral("--saida")));
         }
         return principal(args);
