@@ -21,7 +21,7 @@
 // at most 20 times), the books exact.
 //
 //   ninja -C build bench_carga && build/bench/bench_carga [--segundos 20] [--estacoes 1,2,5,10,20]
-//                                                         [--repeticoes 2] [--porta 3057] [--sem-api] [--sem-morte]
+//                                                         [--repeticoes 3] [--porta 3057] [--sem-api] [--sem-morte]
 //
 // Every loop is bounded in count and time; the server listens on 127.0.0.1 only and is stopped
 // (its own process id) at the end.
@@ -377,17 +377,27 @@ Resultado reciboPelaApi(Estacao &e)
             valor = q.campo(1).decimal().texto().toLatin1();
             t.commit();
         }
+        // A counter's draw waits for its row and, when the holder commits first, tries again a
+        // moment later, as the program's does.
         auto contador = [&](const char *nome) {
-            fb::OpcoesTransacao o;
-            o.espera = true;
-            o.tempoEspera = 5;
-            fb::Transacao t(e.c, o);
-            fb::Comando u(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = :T RETURNING COD"));
-            u.definir(QStringLiteral("T"), QString::fromLatin1(nome));
-            u.executarUmaLinha();
-            const QByteArray n = cod8(u.campo(0).inteiro()).toLatin1();
-            t.commit();
-            return n;
+            for (int i = 0;; ++i) {
+                try {
+                    fb::OpcoesTransacao o;
+                    o.espera = true;
+                    o.tempoEspera = 5;
+                    fb::Transacao t(e.c, o);
+                    fb::Comando u(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = :T RETURNING COD"));
+                    u.definir(QStringLiteral("T"), QString::fromLatin1(nome));
+                    u.executarUmaLinha();
+                    const QByteArray n = cod8(u.campo(0).inteiro()).toLatin1();
+                    t.commit();
+                    return n;
+                } catch (const fb::ErroBloqueio &) {
+                    if (i >= 1000)
+                        throw;
+                    QThread::usleep(200 + std::uniform_int_distribution<int>(0, 2000)(e.rng));
+                }
+            }
         };
         try {
             const QByteArray recibo = contador("RECIBOS");
@@ -727,6 +737,15 @@ struct Rodada {
     Livros livros;
 };
 
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 double percentil(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -878,7 +897,7 @@ int principal(const QStringList &args)
     for (const QString &n : argumento(args, QStringLiteral("--estacoes"), QStringLiteral("1,2,5,10,20")).split(u','))
         ns << std::clamp(n.toInt(), 1, 20);
     const int maxN = *std::max_element(ns.begin(), ns.end());
-    const int repeticoes = std::clamp(argumento(args, QStringLiteral("--repeticoes"), QStringLiteral("2")).toInt(), 1, 10);
+    const int repeticoes = std::clamp(argumento(args, QStringLiteral("--repeticoes"), QStringLiteral("3")).toInt(), 1, 10);
 
     QTemporaryDir raiz(QDir::temp().filePath(QStringLiteral("corvantel-carga-XXXXXX")));
     Servidor srv(raiz.path(), porta);
@@ -932,7 +951,6 @@ int principal(const QStringList &args)
         imprimir(r, QStringLiteral("mistura, estação 1 morta (SIGKILL) na metade"));
         livrosOk = r.livros.falhas.isEmpty();
     }
-    auto mediana = [](std::vector<double> v) { return percentil(std::move(v), 0.5); };
     auto medianas = [&](const std::vector<Rodada> &rs, int op, bool &livros) {
         std::vector<double> porS, p99;
         int falhas = 0;
@@ -951,8 +969,13 @@ int principal(const QStringList &args)
         const auto [porS, p99, falhas] = medianas(rs, Recebimento, livrosOk);
         if (n == 1)
             um = porS;
-        std::printf("  N=%-2d %7.1f/s  %5.2fx  p99 %6.1f ms  falhas por bloqueio %d\n", n, porS, um > 0 ? porS / um : 0.0,
-                    p99, falhas);
+        bool ignorado = true;
+        const auto gravacao = std::get<1>(medianas(rs, GravacaoRecibo, ignorado));
+        QStringList cada;
+        for (const Rodada &r : rs)
+            cada << QString::number(resumo(r, Recebimento).porSegundo, 'f', 1);
+        std::printf("  N=%-2d %7.1f/s  %5.2fx  p99 %6.1f ms (gravação %6.1f)  falhas por bloqueio %d  rodadas: %s\n", n, porS,
+                    um > 0 ? porS / um : 0.0, p99, gravacao, falhas, qPrintable(cada.join(QStringLiteral(" "))));
     }
     double umApi = 0;
     for (const auto &[n, rs] : api) {
