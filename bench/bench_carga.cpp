@@ -10,18 +10,21 @@
 // instalment, the cash entry, the receipt row) as plain statements through the client API, at 1
 // and 10 workstations.
 //
-// Per operation: count, median and p99 latency, lock conflicts retried, refusals and failures.
-// After each N the books are checked on the database: every counter number used once, the
-// current-account and stock balance chains whole, cash = receipts + cash postings - reversals,
-// stock = sum of movements, nothing half-written. A last run at 10 workstations kills one of them
-// with SIGKILL halfway: the others go on and the books still check.
+// Per operation: count, median and p99 latency, lock conflicts retried, refusals and failures; a
+// receipt's writing alone (after the console's reads) is shown apart as "(gravação)". After each
+// run the books are checked on the database: every counter number used once, the current-account
+// and stock balance chains whole, cash = receipts + cash postings - reversals (and each cash box =
+// what its workstation took in), stock = sum of movements, nothing half-written. The sweep runs
+// three times, interleaved, and is read by its medians. A last run at 10 workstations kills one of
+// them with SIGKILL halfway: the others go on and the books still check. `--contador` adds a run
+// of bare counter draws (one counter row, 1 and 10 workstations): the ceiling of a hot counter.
 //
 // Targets at 10 workstations: receipts per second at least 5x one workstation's, receipt p99 under
 // 250 ms, no operation failed by a lock conflict (each is retried, as a user would press again,
 // at most 20 times), the books exact.
 //
 //   ninja -C build bench_carga && build/bench/bench_carga [--segundos 20] [--estacoes 1,2,5,10,20]
-//                                                         [--repeticoes 3] [--porta 3057] [--sem-api] [--sem-morte]
+//                                         [--repeticoes 3] [--porta 3057] [--sem-api] [--sem-morte] [--contador]
 //
 // Every loop is bounded in count and time; the server listens on 127.0.0.1 only and is stopped
 // (its own process id) at the end.
@@ -506,6 +509,12 @@ class Servidor {
 public:
     Servidor(const QString &raiz, int porta) : m_raiz(raiz), m_porta(porta)
     {
+        {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(porta));
+            if (s.waitForConnected(500))
+                throw std::runtime_error(QStringLiteral("a porta %1 já está em uso: escolha outra com --porta").arg(porta).toStdString());
+        }
         const QString lib = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
         QDir().mkpath(raiz + QStringLiteral("/lock"));
         QDir().mkpath(raiz + QStringLiteral("/tmp"));
