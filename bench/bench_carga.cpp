@@ -141,22 +141,15 @@ void escreverNota(const QString &caminho, int numero, const std::vector<int> &pr
     f.write(saida.toUtf8());
 }
 
-ConfiguracaoProdutos configuracaoProdutos()
-{
-    ConfiguracaoProdutos c;
-    c.cfopVenda = QStringLiteral("5102");
-    c.csosnVenda = QStringLiteral("102");
-    c.cstPisVenda = QStringLiteral("49");
-    c.cstCofinsVenda = QStringLiteral("49");
-    return c;
-}
-
 // The shop, loaded through the server into the database the creation command made.
 void carregarLoja(fb::Conexao &c, int maxEstacoes)
 {
     for (int e = 0; e < maxEstacoes; ++e)
         criarCaixa(c, caixaDa(e));
     executar(c, QStringLiteral("UPDATE TBOPCOES SET LEITORFIXO = 'N'"));
+    // The default sale taxation of new products, as the settings window saves it.
+    executar(c, QStringLiteral("UPDATE TBOPCOESGERAIS SET CFOP_VENDA = '5102', CSOSN_VENDA = '102', CST_PIS_VENDA = '49', "
+                               "CST_COFINS_VENDA = '49'"));
     executar(c, QStringLiteral("INSERT INTO TBCCOPERACAO (COD, DESCRICAO, TIPO, CAIXA, FORMA) VALUES ('%1', "
                                "'COMPRA NA CONTA', 'D', 'N', 'DINHEIRO')").arg(OperacaoDebito));
     executar(c, QStringLiteral("INSERT INTO TBCCOPERACAO (COD, DESCRICAO, TIPO, CAIXA, FORMA) VALUES ('%1', "
@@ -337,7 +330,10 @@ Resultado importarNota(Estacao &e, std::vector<int> &produtos)
     const QString arquivo = QDir(e.pasta).filePath(QStringLiteral("nota-procNFe.xml"));
     const int numero = 100000 * (e.indice + 1) + e.notas;
     escreverNota(arquivo, numero, produtos);
-    const ResultadoArquivoNFe r = importarArquivoNFe(e.c, arquivo, configuracaoProdutos());
+    const auto cfg = lerConfiguracaoProdutos(e.c, e.caixa);
+    if (!cfg)
+        return {Fim::Recusa, QStringLiteral("sem a tributação padrão"), {}};
+    const ResultadoArquivoNFe r = importarArquivoNFe(e.c, arquivo, *cfg);
     if (r.situacao == ResultadoArquivoNFe::Situacao::Importada) {
         ++e.notas;
         return {};
@@ -925,7 +921,10 @@ int principal(const QStringList &args)
         std::iota(produtos.begin(), produtos.end(), 1);
         const QString nota = raiz.filePath(QStringLiteral("primeira-procNFe.xml"));
         escreverNota(nota, 1, produtos);
-        const ResultadoArquivoNFe r = importarArquivoNFe(c, nota, configuracaoProdutos());
+        const auto cfg = lerConfiguracaoProdutos(c, caixaDa(0));
+        if (!cfg)
+            throw std::runtime_error("a tributação padrão não foi gravada");
+        const ResultadoArquivoNFe r = importarArquivoNFe(c, nota, *cfg);
         if (r.situacao != ResultadoArquivoNFe::Situacao::Importada)
             throw std::runtime_error(("a primeira nota não entrou: " + r.texto).toStdString());
         std::printf("banco criado e carregado em %.1f s (escrita forçada: %s)\n", double(t.elapsed()) / 1000.0,
