@@ -57,7 +57,10 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <sys/prctl.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -535,6 +538,8 @@ public:
             throw std::runtime_error("isql-fb falhou ao definir a senha do SYSDBA");
         m_processo.setProcessEnvironment(amb);
         m_processo.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The server ends with this program, even when it is killed.
+        m_processo.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_processo.start(QStringLiteral("/usr/sbin/firebird"), {});
         if (!m_processo.waitForStarted(10000))
             throw std::runtime_error("o servidor Firebird não iniciou");
@@ -776,6 +781,7 @@ Rodada rodar(Servidor &srv, const QString &modelo, int estacoes, int segundos, O
         saidas << QDir(pasta).filePath(QStringLiteral("estacao-%1.txt").arg(e));
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--estacao"), QString::number(e), QStringLiteral("--de"), QString::number(estacoes),
                   QStringLiteral("--banco"), srv.banco(nome), QStringLiteral("--segundos"), QString::number(segundos),
