@@ -688,9 +688,12 @@ Livros conferirLivros(fb::Conexao &c)
         int quebradas = 0;
         for (auto &[cli, k] : cadeias) {
             std::multiset<std::int64_t> esperado = k.depois;
-            esperado.erase(esperado.find(k.saldo) == esperado.end() ? esperado.end() : esperado.find(k.saldo));
+            const auto ultimo = esperado.find(k.saldo);
+            const bool terminaNoSaldo = ultimo != esperado.end();
+            if (terminaNoSaldo)
+                esperado.erase(ultimo);
             esperado.insert(0);
-            if (!k.conta || k.soma != k.saldo || esperado != k.antes)
+            if (!k.conta || k.soma != k.saldo || !terminaNoSaldo || esperado != k.antes)
                 ++quebradas;
         }
         l.exigir(quebradas == 0, QStringLiteral("%1 contas correntes com a cadeia de saldos quebrada").arg(quebradas));
