@@ -88,7 +88,15 @@ MovimentoGravado gravarMovimentoCC(fb::Conexao &conexao, const MovimentoDigitado
                                    const QString &caixaConfig, const QString &usuario)
 {
     MovimentoGravado r;
-    r.cod = cod.isEmpty() ? gerarCodigo(conexao, ContadorMovimentoCC, 8) : cod;
+    std::optional<QString> codCaixa;
+    if (cod.isEmpty() && operacao.lancaNoCaixa()) {
+        // The movement's number and its cash entry's in one short draw of the counters.
+        const QStringList numeros = gerarCodigosJuntos(conexao, {{ContadorMovimentoCC, 8}, {QStringLiteral("CAIXA"), 8}});
+        r.cod = numeros[0];
+        codCaixa = numeros[1];
+    } else {
+        r.cod = cod.isEmpty() ? gerarCodigo(conexao, ContadorMovimentoCC, 8) : cod;
+    }
     r.tipo = operacao.debito() ? QStringLiteral("DEBITO") : QStringLiteral("CREDITO");
     const Decimal valor = m.valor.value_or(Decimal());
 
@@ -116,6 +124,7 @@ MovimentoGravado gravarMovimentoCC(fb::Conexao &conexao, const MovimentoDigitado
         l.conta = r.tipo;
         l.valor = valor;
         l.codVenda = QStringLiteral("00000000");
+        l.cod = codCaixa;
         r.codCaixa = LancarNoCaixa(t, l, ConferirCaixa::Nao, caixaConfig, usuario);
     }
     t.commit();

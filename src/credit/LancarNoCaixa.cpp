@@ -29,7 +29,7 @@ std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoC
     if (conferir == ConferirCaixa::Sim && caixa.size() < 3)
         return std::nullopt;
 
-    const QString cod = gerarCodigo(transacao.conexao(), QStringLiteral("CAIXA"), 8);
+    const QString cod = l.cod ? *l.cod : gerarCodigo(transacao.conexao(), QStringLiteral("CAIXA"), 8);
     const QDateTime agora = Ambiente::agora();
     fb::Comando c(transacao, SqlInserirCaixa);
     c.definir(QStringLiteral("COD"), cod);

@@ -15,6 +15,7 @@ struct LancamentoCaixa {
     QString conta;                    // "CREDITO" money in, "DEBITO" money out
     Decimal valor;                    // always positive; CONTA gives the direction
     std::optional<QString> codVenda;  // only the current-account posting sets it ("00000000")
+    std::optional<QString> cod;       // drawn with the posting's other numbers; none: drawn here
 };
 
 // Whether the workstation's cash box is checked before posting: the receiving windows check it,
@@ -22,7 +23,7 @@ struct LancamentoCaixa {
 enum class ConferirCaixa { Sim, Nao };
 
 // Appends exactly one TBCAIXA row inside the caller's transaction (the caller commits or rolls
-// back): COD from the counter "CAIXA" at width 8, CAIXA of this workstation's option row
+// back): COD from the counter "CAIXA" at width 8 (or the one drawn beforehand), CAIXA of this workstation's option row
 // (TBOPCOES where CAIXA is the cash box of Config.dat), today, now and the logged-in user.
 // With ConferirCaixa::Sim a cash-box code under 3 characters writes nothing and returns no code;
 // the caller then rolls back and only then calls avisarCaixaInvalido (no message is ever shown

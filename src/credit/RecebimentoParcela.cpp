@@ -184,7 +184,11 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
             return r;
         }
         const QDateTime agora = Ambiente::agora();
-        const QString recibo = gerarCodigo(conexao, QStringLiteral("RECIBOS"), 8);
+        // Both numbers in one short draw: under load each commit of the counters is a wait for
+        // every other workstation's receipt.
+        const QStringList numeros =
+            gerarCodigosJuntos(conexao, {{QStringLiteral("RECIBOS"), 8}, {QStringLiteral("CAIXA"), 8}});
+        const QString recibo = numeros[0];
         const QString pdf = nomePdfRecibo(agora, p.COD);
 
         fb::Transacao t(conexao);
@@ -210,6 +214,7 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
         l.tipo = d.formaPagamento;
         l.conta = QStringLiteral("CREDITO");
         l.valor = p.VALORPAGO;
+        l.cod = numeros[1];
         const std::optional<QString> caixa = LancarNoCaixa(t, l, ConferirCaixa::Sim, caixaConfig, usuario);
         if (!caixa) {
             // The option row changed since the check above.

@@ -5,6 +5,7 @@
 #include "shell/untStringCollection.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QMessageBox>
 #include <QApplication>
@@ -298,39 +299,82 @@ auto comContador(fb::Conexao &conexao, const QString &chave, int prazoSegundos, 
 
 } // namespace
 
-QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos)
+namespace {
+
+struct Sorteio {
+    std::int64_t ultimo = 0;
+    bool semNumero = false; // no row, or COD empty: the counter starts at 1
+};
+
+// Moves counter `chave` on by `quantos` inside the counters' short transaction.
+Sorteio sortear(fb::Transacao &t, const QString &chave, int quantos)
 {
-    const QString chave = StringCollection.ConverterMaiusculas(tabela);
-    quantos = std::max(quantos, 1);
-    struct Sorteio {
-        std::int64_t ultimo = 0;
-        bool semNumero = false; // no row, or COD empty: the counter starts at 1
-    };
-    const Sorteio s = comContador(conexao, chave, prazoSegundos, [&](fb::Transacao &t) {
-        Sorteio r;
-        fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + :N "
-                                         "WHERE TABELA = :TABELA RETURNING NEW.COD, OLD.COD"));
-        up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
-        if (up.executarUmaLinha() && !up.campo(0).nulo()) { // no row: the returned values are null
-            r.ultimo = up.campo(0).inteiro();
-            r.semNumero = up.campo(1).nulo();
-        } else {
-            // A key with no row gets it; a concurrent insert makes us update instead.
-            fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
-            ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
-            ins.executar();
-            r.ultimo = quantos;
-            r.semNumero = true;
-        }
-        return r;
-    });
-    QStringList numeros;
-    numeros.reserve(quantos);
+    Sorteio r;
+    fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COALESCE(COD, 0) + :N "
+                                     "WHERE TABELA = :TABELA RETURNING NEW.COD, OLD.COD"));
+    up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
+    if (up.executarUmaLinha() && !up.campo(0).nulo()) { // no row: the returned values are null
+        r.ultimo = up.campo(0).inteiro();
+        r.semNumero = up.campo(1).nulo();
+    } else {
+        // A key with no row gets it; a concurrent insert makes us update instead.
+        fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
+        ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), quantos);
+        ins.executar();
+        r.ultimo = quantos;
+        r.semNumero = true;
+    }
+    return r;
+}
+
+void acrescentarNumeros(QStringList &numeros, const Sorteio &s, int quantos, int tamanho)
+{
     const auto largura = static_cast<std::int16_t>(-std::clamp(tamanho, 0, 32767));
     for (std::int64_t n = s.ultimo - quantos + 1; n <= s.ultimo; ++n) {
         // The first number of a counter is written "001" before the fill, as it always was.
         const QString texto = s.semNumero && n == 1 ? QStringLiteral("001") : QString::number(n);
         numeros << StringCollection.CompletarTexto(texto, largura, QLatin1Char('0'));
+    }
+}
+
+} // namespace
+
+QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos)
+{
+    const QString chave = StringCollection.ConverterMaiusculas(tabela);
+    quantos = std::max(quantos, 1);
+    const Sorteio s = comContador(conexao, chave, prazoSegundos, [&](fb::Transacao &t) { return sortear(t, chave, quantos); });
+    QStringList numeros;
+    numeros.reserve(quantos);
+    acrescentarNumeros(numeros, s, quantos, tamanho);
+    return numeros;
+}
+
+QStringList gerarCodigosJuntos(fb::Conexao &conexao, const QList<QPair<QString, int>> &contadores, int prazoSegundos)
+{
+    QStringList chaves;
+    for (const auto &[tabela, tamanho] : contadores)
+        chaves << StringCollection.ConverterMaiusculas(tabela);
+    // Rows are taken in key order: two workstations drawing the same counters never wait on
+    // each other in a circle.
+    QStringList ordem = chaves;
+    ordem.sort();
+    ordem.removeDuplicates();
+    const auto sorteios = comContador(conexao, ordem.join(QStringLiteral(", ")), prazoSegundos, [&](fb::Transacao &t) {
+        QHash<QString, Sorteio> r;
+        for (const QString &chave : ordem)
+            r.insert(chave, sortear(t, chave, int(chaves.count(chave))));
+        return r;
+    });
+    // A counter named twice hands out its numbers in the order asked.
+    QHash<QString, int> usados;
+    QStringList numeros;
+    for (qsizetype i = 0; i < chaves.size(); ++i) {
+        const Sorteio &s = sorteios[chaves[i]];
+        const int quantos = int(chaves.count(chaves[i]));
+        QStringList daChave;
+        acrescentarNumeros(daChave, s, quantos, contadores[i].second);
+        numeros << daChave[usados[chaves[i]]++];
     }
     return numeros;
 }

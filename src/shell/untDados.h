@@ -3,6 +3,7 @@
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,9 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas);
 // another workstation is waited for up to `prazoSegundos` in all, then raises fb::ErroBloqueio.
 QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos = 5);
 QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos = 5);
+// One number of each counter (name, width), drawn together in one short transaction and committed
+// at once: a posting that needs several numbers commits the counters once, not once per number.
+QStringList gerarCodigosJuntos(fb::Conexao &conexao, const QList<QPair<QString, int>> &contadores, int prazoSegundos = 5);
 // Raises the counter to at least `minimo` (never lowers it), its row created when absent, committed
 // at once with the same lock wait; returns the counter's value afterwards. After codes were written
 // by hand or imported, the next GerarCodigo gives a number above them.

@@ -9,7 +9,10 @@
 #include <QProcess>
 #include <QSet>
 
+#include <atomic>
+#include <functional>
 #include <thread>
+#include <tuple>
 
 // ------------------------------------------------------------------ Config.dat
 
@@ -79,6 +82,25 @@ protected:
     QString codigoGuardado(const QString &chave)
     {
         return valor(QStringLiteral("SELECT COALESCE(COD, -1) FROM TBCODIGOS2 WHERE TABELA = '%1'").arg(chave));
+    }
+    // `estacoes` workstations at once, each a thread with its own attachment running `vez(e, c)`;
+    // how many of them stopped on a database error.
+    int emEstacoes(int estacoes, const std::function<void(int, fb::Conexao &)> &vez)
+    {
+        std::vector<std::thread> threads;
+        std::atomic<int> falhas{0};
+        for (int e = 0; e < estacoes; ++e)
+            threads.emplace_back([&, e] {
+                try {
+                    fb::Conexao c(caminhoPrincipal);
+                    vez(e, c);
+                } catch (const fb::Erro &) {
+                    ++falhas;
+                }
+            });
+        for (auto &t : threads)
+            t.join();
+        return falhas;
     }
 };
 
@@ -154,21 +176,11 @@ TEST_F(DadosTeste, CounterNeverRepeatsAcrossWorkstations)
     constexpr int Estacoes = 8;
     constexpr int Numeros = 200;
     std::vector<std::vector<QString>> sorteados(Estacoes);
-    std::vector<std::thread> estacoes;
-    std::atomic<int> falhas{0};
-    for (int e = 0; e < Estacoes; ++e)
-        estacoes.emplace_back([&, e] {
-            try {
-                fb::Conexao c(caminhoPrincipal);
-                for (int i = 0; i < Numeros; ++i)
-                    sorteados[e].push_back(gerarCodigo(c, QStringLiteral("VENDEDOR"), 8));
-            } catch (const fb::Erro &) {
-                ++falhas;
-            }
-        });
-    for (auto &t : estacoes)
-        t.join();
-    ASSERT_EQ(falhas, 0);
+    ASSERT_EQ(emEstacoes(Estacoes, [&](int e, fb::Conexao &c) {
+                  for (int i = 0; i < Numeros; ++i)
+                      sorteados[e].push_back(gerarCodigo(c, QStringLiteral("VENDEDOR"), 8));
+              }),
+              0);
     QSet<int> todos;
     for (const auto &lista : sorteados)
         for (const QString &n : lista)
@@ -177,6 +189,43 @@ TEST_F(DadosTeste, CounterNeverRepeatsAcrossWorkstations)
     for (int n = 1; n <= Estacoes * Numeros; ++n)
         EXPECT_TRUE(todos.contains(n)) << n; // and consecutive
     EXPECT_EQ(codigoGuardado(QStringLiteral("VENDEDOR")), QString::number(Estacoes * Numeros));
+}
+
+// A receipt draws its number and its cash entry's together while other workstations draw the
+// same counters in the other order, or one alone: no number twice, none skipped, nobody stuck.
+TEST_F(DadosTeste, JointDrawsNeverRepeatAcrossWorkstations)
+{
+    constexpr int Estacoes = 6;
+    constexpr int Rodadas = 100;
+    std::vector<QStringList> recibos(Estacoes), caixas(Estacoes);
+    ASSERT_EQ(emEstacoes(Estacoes, [&](int e, fb::Conexao &c) {
+                  for (int i = 0; i < Rodadas; ++i) {
+                      if (e % 3 == 2) {
+                          caixas[e] << gerarCodigo(c, QStringLiteral("CAIXA"), 6);
+                          continue;
+                      }
+                      const bool invertido = e % 3 == 1;
+                      QList<QPair<QString, int>> pedido{{QStringLiteral("recibos"), 8}, {QStringLiteral("CAIXA"), 6}};
+                      if (invertido)
+                          std::swap(pedido[0], pedido[1]);
+                      const QStringList n = gerarCodigosJuntos(c, pedido);
+                      recibos[e] << n[invertido ? 1 : 0];
+                      caixas[e] << n[invertido ? 0 : 1];
+                  }
+              }),
+              0);
+    for (const auto &[chave, listas, largura, total] :
+         {std::tuple{"RECIBOS", &recibos, 8, Estacoes * Rodadas * 2 / 3}, std::tuple{"CAIXA", &caixas, 6, Estacoes * Rodadas}}) {
+        QSet<int> todos;
+        for (const QStringList &lista : *listas)
+            for (const QString &n : lista) {
+                EXPECT_EQ(n.size(), largura) << chave << " " << qPrintable(n);
+                todos.insert(n.toInt());
+            }
+        EXPECT_EQ(todos.size(), total) << chave;
+        EXPECT_EQ(todos.isEmpty() ? 0 : *std::max_element(todos.begin(), todos.end()), total) << chave;
+        EXPECT_EQ(codigoGuardado(QString::fromLatin1(chave)), QString::number(total)) << chave;
+    }
 }
 
 TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
