@@ -2,11 +2,16 @@
 
 // What every benchmark program shares: a copy of the installed database of its own, and a main
 // that runs the benchmarks inside an offscreen Qt application (reports and windows need one).
+// Every database of the scratch folder is measured as the program makes it: forced writes on and
+// the creation command's page cache. Loads before the runs go without forced writes (a copy is
+// thrown away at the end); the main turns them on before the first benchmark runs.
 
 #include "platform/Firebird.h"
+#include "shell/CriarBanco.h"
 #include "support/BancoTeste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,20 +24,43 @@
 
 namespace bench {
 
-// The program's scratch folder, removed when it ends.
+// The program's scratch folder under the system's temporary folder, removed when it ends.
 inline QTemporaryDir &pasta()
 {
-    static QTemporaryDir p;
+    static QTemporaryDir p(QDir::tempPath() + QStringLiteral("/corvantel-bench-XXXXXX"));
     return p;
 }
 
+// Whether the benchmarks are running (the loads before them are over).
+inline bool &medindo()
+{
+    static bool m = false;
+    return m;
+}
+
+// A database file set as the creation command leaves it: forced writes on, its page cache.
+inline void comoOProgramaCria(const QString &caminho)
+{
+    fb::Conexao::definirEscritaForcada(caminho, true);
+    fb::Conexao::definirPaginasCache(caminho, PaginasCachePrincipal);
+}
+
+// Every database of the scratch folder as the program makes it.
+inline void prepararBancosDaPasta()
+{
+    for (const QFileInfo &f : QDir(pasta().path()).entryInfoList({QStringLiteral("*.fdb")}, QDir::Files))
+        comoOProgramaCria(f.absoluteFilePath());
+}
+
 // A fresh copy of an installed database (the tests' model; the main one unless named) in the
-// scratch folder.
+// scratch folder; made while the benchmarks run, it is set as the program makes it at once.
 inline QString copiaDoBanco(const QString &nome, const QString &modelo = BancoTeste::modeloPrincipal())
 {
     const QString caminho = pasta().filePath(nome);
     QFile::copy(modelo, caminho);
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (medindo())
+        comoOProgramaCria(caminho);
     return caminho;
 }
 
@@ -141,6 +169,15 @@ inline int consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, co
     saida->sqln = 8;
     if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, saida))
         throw std::runtime_error(sql);
+    if (saida->sqld > saida->sqln) { // a wider statement: room for all of its columns
+        const short n = saida->sqld;
+        std::free(saida);
+        saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+        saida->version = SQLDA_VERSION1;
+        saida->sqln = n;
+        if (isc_dsql_describe(st, &stmt, SQL_DIALECT_V6, saida))
+            throw std::runtime_error(sql);
+    }
     std::vector<std::vector<char>> buf(static_cast<std::size_t>(saida->sqld));
     std::vector<short> ind(static_cast<std::size_t>(saida->sqld));
     for (int i = 0; i < saida->sqld; ++i) {
@@ -269,6 +306,8 @@ inline int executar(int argc, char **argv, void (*preparar)())
         return 1;
     if (preparar)
         preparar();
+    prepararBancosDaPasta();
+    medindo() = true;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
