@@ -1,8 +1,13 @@
-// Saving an imported NF-e on a shop of 100,000 products and 1,000,000 stock movements: a
-// 990-item note end to end (load and stage, then save, post and commit, each phase shown as a
-// counter), with every item new and with every item linked; beside it the same writes through
-// the bare client API. And the batch import of a folder of 200 single-item notes, 10 of them
-// bad, in notes per second, beside the bare client's writes of the 190 good ones.
+// Saving an imported NF-e on a shop of 100,000 products and 1,000,000 stock movements, forced
+// writes on as the program makes the database: a 990-item note end to end (load and stage, then
+// save, post and commit, each phase shown as a counter, with the pages the save wrote), with every
+// item new and with every item linked to a product of the register. Beside it the floor: the same
+// rows of the linked note written by the bare client API with statements prepared once, the same
+// posting procedure and commit; both results (movements, their sum, the products' balances) are
+// checked before a time counts. Target: the linked note in under 1 s, or within 1.3x of the floor
+// where the floor itself is past 1 s (the commit's synchronous page writes set it).
+// And the batch import of a folder of 200 single-item notes, 10 of them bad, beside the bare
+// client's writes of the 190 good ones (each statement prepared for its note): within 2x.
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
@@ -340,7 +345,7 @@ void ImportarPasta200Api(benchmark::State &state)
 
 BENCHMARK(GravarNota990)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(GravarNota990Api)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(ImportarPasta200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(ImportarPasta200Api)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(ImportarPasta200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(ImportarPasta200Api)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
 CORVANTEL_BENCHMARK_MAIN(preparar)
