@@ -19,6 +19,7 @@ struct Preparado {
 
 struct Preparados {
     int reusos = 0;
+    unsigned geracao = 0; // a new one at every release: a statement of an older one is not kept
     std::map<QString, Preparado> porSql;
 };
 
@@ -205,6 +206,7 @@ void Conexao::liberarPreparados()
         isc_dsql_free_statement(st, &p.stmt, DSQL_drop);
     }
     m_preparados->porSql.clear();
+    ++m_preparados->geracao;
 }
 
 ReusoComandos::ReusoComandos(Conexao &conexao) : m_conexao(conexao)
@@ -464,14 +466,17 @@ Comando::Comando(Transacao &transacao, const QString &sql)
             m_entradaDescrita = std::move(p.entrada);
             m_entrada.reset(copiaSqlda(m_entradaDescrita.get()));
             m_nomesParametros = std::move(p.nomes);
+            m_geracao = reuso->geracao;
             reuso->porSql.erase(it);
             prepararSaida();
             return;
         }
     }
     preparar(sql);
-    if (reuso)
+    if (reuso) {
         m_entradaDescrita.reset(copiaSqlda(m_entrada.get()));
+        m_geracao = reuso->geracao;
+    }
 }
 
 void Comando::preparar(const QString &sql)
@@ -535,7 +540,8 @@ Comando::~Comando()
     Status st;
     detalhe::Preparados *reuso = m_conexao.m_preparados.get();
     // Kept when its cursor closes cleanly (one left open by an ended transaction is gone already).
-    if (reuso && reuso->reusos > 0 && m_entradaDescrita && reuso->porSql.size() < PreparadosMaximo
+    if (reuso && reuso->reusos > 0 && m_entradaDescrita && m_geracao == reuso->geracao
+        && reuso->porSql.size() < PreparadosMaximo
         && !reuso->porSql.count(m_sql) && (!m_cursorAberto || !isc_dsql_free_statement(st, &m_stmt, DSQL_close))) {
         detalhe::Preparado &p = reuso->porSql[m_sql];
         p.stmt = m_stmt;

@@ -270,6 +270,7 @@ private:
     std::unique_ptr<XSQLDA, void (*)(void *)> m_saida{nullptr, std::free};
     std::unique_ptr<XSQLDA, void (*)(void *)> m_entrada{nullptr, std::free};
     std::unique_ptr<XSQLDA, void (*)(void *)> m_entradaDescrita{nullptr, std::free}; // before any value, to reuse
+    unsigned m_geracao = 0; // of the connection's kept statements when this one was made
     std::vector<char> m_bufferSaida;
     std::vector<short> m_indSaida;
     std::vector<QString> m_nomesParametros;            // one per '?' in order
