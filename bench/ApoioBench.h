@@ -2,11 +2,16 @@
 
 // What every benchmark program shares: a copy of the installed database of its own, and a main
 // that runs the benchmarks inside an offscreen Qt application (reports and windows need one).
+// Every database of the scratch folder is measured as the program makes it: forced writes on and
+// the creation command's page cache. Loads before the runs go without forced writes (a copy is
+// thrown away at the end); the main turns them on before the first benchmark runs.
 
 #include "platform/Firebird.h"
+#include "shell/CriarBanco.h"
 #include "support/BancoTeste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,20 +24,43 @@
 
 namespace bench {
 
-// The program's scratch folder, removed when it ends.
+// The program's scratch folder under the system's temporary folder, removed when it ends.
 inline QTemporaryDir &pasta()
 {
-    static QTemporaryDir p;
+    static QTemporaryDir p(QDir::tempPath() + QStringLiteral("/corvantel-bench-XXXXXX"));
     return p;
 }
 
+// Whether the benchmarks are running (the loads before them are over).
+inline bool &medindo()
+{
+    static bool m = false;
+    return m;
+}
+
+// A database file set as the creation command leaves it: forced writes on, its page cache.
+inline void comoOProgramaCria(const QString &caminho)
+{
+    fb::Conexao::definirEscritaForcada(caminho, true);
+    fb::Conexao::definirPaginasCache(caminho, PaginasCachePrincipal);
+}
+
+// Every database of the scratch folder as the program makes it.
+inline void prepararBancosDaPasta()
+{
+    for (const QFileInfo &f : QDir(pasta().path()).entryInfoList({QStringLiteral("*.fdb")}, QDir::Files))
+        comoOProgramaCria(f.absoluteFilePath());
+}
+
 // A fresh copy of an installed database (the tests' model; the main one unless named) in the
-// scratch folder.
+// scratch folder; made while the benchmarks run, it is set as the program makes it at once.
 inline QString copiaDoBanco(const QString &nome, const QString &modelo = BancoTeste::modeloPrincipal())
 {
     const QString caminho = pasta().filePath(nome);
     QFile::copy(modelo, caminho);
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (medindo())
+        comoOProgramaCria(caminho);
     return caminho;
 }
 
@@ -129,57 +157,102 @@ inline void criarTabelaDeLinhas(const QString &banco, const QString &tabela, int
     t.commit();
 }
 
-// One statement through the client API alone: text parameters, every row fetched (SELECT) or the
-// row returned (RETURNING); the number of rows that came back.
+// A statement through the client API alone, prepared once and run as often as asked: text
+// parameters, every row fetched (SELECT) or the row returned (RETURNING).
+class ComandoApi {
+public:
+    ComandoApi(fb::Conexao &c, fb::Transacao &t, const char *sql) : m_sql(sql)
+    {
+        isc_dsql_allocate_statement(m_st, c.handle(), &m_stmt);
+        m_saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(8)));
+        m_saida->version = SQLDA_VERSION1;
+        m_saida->sqln = 8;
+        if (isc_dsql_prepare(m_st, t.handle(), &m_stmt, 0, sql, SQL_DIALECT_V6, m_saida))
+            throw std::runtime_error(sql);
+        if (m_saida->sqld > m_saida->sqln) { // a wider statement: room for all of its columns
+            const short n = m_saida->sqld;
+            std::free(m_saida);
+            m_saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+            m_saida->version = SQLDA_VERSION1;
+            m_saida->sqln = n;
+            if (isc_dsql_describe(m_st, &m_stmt, SQL_DIALECT_V6, m_saida))
+                throw std::runtime_error(sql);
+        }
+        m_buf.resize(std::size_t(m_saida->sqld));
+        m_ind.resize(std::size_t(m_saida->sqld));
+        for (int i = 0; i < m_saida->sqld; ++i) {
+            m_buf[std::size_t(i)].resize(std::size_t(m_saida->sqlvar[i].sqllen) + 2);
+            m_saida->sqlvar[i].sqldata = m_buf[std::size_t(i)].data();
+            m_saida->sqlvar[i].sqlind = &m_ind[std::size_t(i)];
+        }
+        char tipoInfo[] = {isc_info_sql_stmt_type};
+        char resposta[16];
+        isc_dsql_sql_info(m_st, &m_stmt, sizeof tipoInfo, tipoInfo, sizeof resposta, resposta);
+        m_tipo = isc_vax_integer(resposta + 3, short(isc_vax_integer(resposta + 1, 2)));
+    }
+    ~ComandoApi()
+    {
+        isc_dsql_free_statement(m_st, &m_stmt, DSQL_drop);
+        std::free(m_saida);
+    }
+    ComandoApi(const ComandoApi &) = delete;
+    ComandoApi &operator=(const ComandoApi &) = delete;
+
+    // The number of rows that came back.
+    int executar(fb::Transacao &t, const std::vector<QByteArray> &parametros)
+    {
+        XSQLDA *entrada = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(std::max<std::size_t>(1, parametros.size()))));
+        entrada->version = SQLDA_VERSION1;
+        entrada->sqln = short(std::max<std::size_t>(1, parametros.size()));
+        entrada->sqld = short(parametros.size());
+        short zero = 0;
+        for (std::size_t i = 0; i < parametros.size(); ++i) {
+            XSQLVAR &v = entrada->sqlvar[i];
+            v.sqltype = SQL_TEXT + 1;
+            v.sqllen = short(parametros[i].size());
+            v.sqldata = const_cast<char *>(parametros[i].constData());
+            v.sqlind = &zero;
+        }
+        int linhas = 0;
+        if (m_tipo == isc_info_sql_stmt_select) {
+            if (isc_dsql_execute(m_st, t.handle(), &m_stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada))
+                throw std::runtime_error(m_sql);
+            while (isc_dsql_fetch(m_st, &m_stmt, SQL_DIALECT_V6, m_saida) == 0)
+                ++linhas;
+            isc_dsql_free_statement(m_st, &m_stmt, DSQL_close);
+        } else {
+            if (isc_dsql_execute2(m_st, t.handle(), &m_stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada,
+                                  m_saida->sqld ? m_saida : nullptr))
+                throw std::runtime_error(m_sql);
+            linhas = m_saida->sqld > 0 ? 1 : 0;
+        }
+        std::free(entrada);
+        return linhas;
+    }
+
+private:
+    const char *m_sql;
+    ISC_STATUS_ARRAY m_st;
+    isc_stmt_handle m_stmt = 0;
+    XSQLDA *m_saida = nullptr;
+    std::vector<std::vector<char>> m_buf;
+    std::vector<short> m_ind;
+    int m_tipo = 0;
+};
+
+// One statement through the client API alone, prepared for this one run; the rows that came back.
 inline int consultaPelaApi(fb::Conexao &c, fb::Transacao &t, const char *sql, const std::vector<QByteArray> &parametros)
 {
-    ISC_STATUS_ARRAY st;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, c.handle(), &stmt);
-    XSQLDA *saida = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(8)));
-    saida->version = SQLDA_VERSION1;
-    saida->sqln = 8;
-    if (isc_dsql_prepare(st, t.handle(), &stmt, 0, sql, SQL_DIALECT_V6, saida))
-        throw std::runtime_error(sql);
-    std::vector<std::vector<char>> buf(static_cast<std::size_t>(saida->sqld));
-    std::vector<short> ind(static_cast<std::size_t>(saida->sqld));
-    for (int i = 0; i < saida->sqld; ++i) {
-        buf[std::size_t(i)].resize(std::size_t(saida->sqlvar[i].sqllen) + 2);
-        saida->sqlvar[i].sqldata = buf[std::size_t(i)].data();
-        saida->sqlvar[i].sqlind = &ind[std::size_t(i)];
-    }
-    XSQLDA *entrada = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(std::max<std::size_t>(1, parametros.size()))));
-    entrada->version = SQLDA_VERSION1;
-    entrada->sqln = short(std::max<std::size_t>(1, parametros.size()));
-    entrada->sqld = short(parametros.size());
-    short zero = 0;
-    for (std::size_t i = 0; i < parametros.size(); ++i) {
-        XSQLVAR &v = entrada->sqlvar[i];
-        v.sqltype = SQL_TEXT + 1;
-        v.sqllen = short(parametros[i].size());
-        v.sqldata = const_cast<char *>(parametros[i].constData());
-        v.sqlind = &zero;
-    }
-    char tipoInfo[] = {isc_info_sql_stmt_type};
-    char resposta[16];
-    isc_dsql_sql_info(st, &stmt, sizeof tipoInfo, tipoInfo, sizeof resposta, resposta);
-    const int tipo = isc_vax_integer(resposta + 3, short(isc_vax_integer(resposta + 1, 2)));
-    int linhas = 0;
-    if (tipo == isc_info_sql_stmt_select) {
-        if (isc_dsql_execute(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada))
-            throw std::runtime_error(sql);
-        while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, saida) == 0)
-            ++linhas;
-    } else {
-        if (isc_dsql_execute2(st, t.handle(), &stmt, SQL_DIALECT_V6, parametros.empty() ? nullptr : entrada,
-                              saida->sqld ? saida : nullptr))
-            throw std::runtime_error(sql);
-        linhas = saida->sqld > 0 ? 1 : 0;
-    }
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    std::free(entrada);
-    std::free(saida);
-    return linhas;
+    return ComandoApi(c, t, sql).executar(t, parametros);
+}
+
+// Pages the database has written since it was opened (every attachment's).
+inline qint64 paginasGravadas(fb::Conexao &c)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D "
+                                    "JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID"));
+    return q.executarUmaLinha() ? q.campo(0).inteiro() : 0;
 }
 
 // The bare client: prepares and runs a statement without parameters and fetches up to `linhas`
@@ -269,6 +342,8 @@ inline int executar(int argc, char **argv, void (*preparar)())
         return 1;
     if (preparar)
         preparar();
+    prepararBancosDaPasta();
+    medindo() = true;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -3,7 +3,8 @@
 // A shop's database of a given size for the benchmarks: products, suppliers, stock entries with
 // their items, stock movements and customers. Each size is built once, kept as a gbak file in
 // the cache folder (CORVANTEL_BENCH_CACHE, else ~/.cache/corvantel-bench) and restored into the
-// program's scratch folder; a change of db/ builds it again.
+// program's scratch folder as the program makes a database (forced writes on, its page cache); a
+// change of db/ builds it again.
 //
 // What the rows hold, so a benchmark can pick its own (i counts from 1):
 // - product i: COD codigoProduto(i), BARRAS 7890000000000 + i, REFERENCIA "R" i, NUMFAB "F" i,
@@ -335,7 +336,7 @@ inline QString bancoLoja(const QString &nome, const TamanhoLoja &tam = {})
     QFile::remove(caminho);
     detalhe::gbak({QStringLiteral("-c"), backup, caminho});
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    fb::Conexao::definirEscritaForcada(caminho, false);
+    comoOProgramaCria(caminho);
     return caminho;
 }
 

@@ -69,7 +69,7 @@ void preparar()
         t.commit();
     }
     fb::Transacao t(c);
-    for (const char *ix : {"IX_TBESTOQUESDET_PRODUTO", "IX_TBESTOQUESDET_PRODUTO_D", "IX_TBVENDASDET_DATA"})
+    for (const char *ix : {"IX_TBESTOQUESDET_PRODUTO_D", "IX_TBVENDASDET_DATA"})
         t.executar(QStringLiteral("SET STATISTICS INDEX %1").arg(QString::fromLatin1(ix)));
     t.commit();
 }

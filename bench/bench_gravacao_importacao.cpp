@@ -1,8 +1,13 @@
-// Saving an imported NF-e on a shop of 100,000 products and 1,000,000 stock movements: a
-// 990-item note end to end (load and stage, then save, post and commit, each phase shown as a
-// counter), with every item new and with every item linked; beside it the same writes through
-// the bare client API. And the batch import of a folder of 200 single-item notes, 10 of them
-// bad, in notes per second, beside the bare client's writes of the 190 good ones.
+// Saving an imported NF-e on a shop of 100,000 products and 1,000,000 stock movements, forced
+// writes on as the program makes the database: a 990-item note end to end (load and stage, then
+// save, post and commit, each phase shown as a counter, with the pages the save wrote), with every
+// item new and with every item linked to a product of the register. Beside it the floor: the same
+// rows of the linked note written by the bare client API with statements prepared once, the same
+// posting procedure and commit; both results (movements, their sum, the products' balances) are
+// checked before a time counts. Target: the linked note in under 1 s, or within 1.3x of the floor
+// where the floor itself is past 1 s (the commit's synchronous page writes set it).
+// And the batch import of a folder of 200 single-item notes, 10 of them bad, beside the bare
+// client's writes of the 190 good ones (each statement prepared for its note): within 2x.
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
@@ -28,6 +33,8 @@ QString g_nota;
 QString g_notaVinculada; // the same note, each item with a product's barcode
 QString g_pasta;
 QStringList g_arquivos;
+std::vector<std::pair<QByteArray, QByteArray>> g_itens; // the linked note's products and quantities
+QString g_postadoEsperado; // its movements, their sum and the products left at their new balance
 
 const char *const Cookies = "35180834128745000152550010000476121675985748-nfe.xml";
 
@@ -82,12 +89,38 @@ void preparar()
     int i = 0;
     for (int p = xml.indexOf(QStringLiteral("<cEAN>SEM GTIN</cEAN>")); p >= 0;
          p = xml.indexOf(QStringLiteral("<cEAN>SEM GTIN</cEAN>"), p)) {
-        xml.replace(p, 21, QStringLiteral("<cEAN>%1</cEAN>").arg(7890000000000LL + 1 + (i++ * 101) % 100000));
+        xml.replace(p, 21, QStringLiteral("<cEAN>%1</cEAN>").arg(7890000000000LL + 2 + (i++ * 101) % 99999));
     }
     g_notaVinculada = bench::pasta().filePath(QStringLiteral("vinculada-procNFe.xml"));
     QFile o(g_notaVinculada);
     o.open(QIODevice::WriteOnly);
     o.write(xml.toUtf8());
+    o.close();
+
+    estoque::ImportacaoNFe imp(c);
+    imp.abrir(g_notaVinculada, 1, QDate(2026, 12, 12));
+    Decimal soma;
+    for (const auto &r : imp.notas()[0].itens) {
+        const Decimal q = r.QNT_EST_VENDA.value_or(r.QNT_UND_G);
+        g_itens.emplace_back(r.CODPRODUTO.toLatin1(), q.texto(3).toLatin1());
+        soma += q;
+    }
+    g_postadoEsperado = QStringLiteral("%1|%2|%1").arg(g_itens.size()).arg(soma.texto(3));
+    fb::Transacao d(c);
+    d.executar(QStringLiteral("DELETE FROM TBPRODUTO_IMPXML"));
+    d.commit();
+}
+
+// What a save posted into stock: its movements, their sum, and how many of its products carry
+// their movement's balance.
+QString postado(fb::Conexao &c, const QString &entrada)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(SUM(E.ENTRADA), 0) || '|' || "
+                                    "COUNT(IIF(P.ESTUSO = E.SALDO, 1, NULL)) FROM TBESTOQUESDET E "
+                                    "LEFT JOIN TBPRODUTOS P ON P.COD = E.PRODUTO WHERE E.MOVIMENTO = :E"));
+    q.definir(QStringLiteral("E"), entrada);
+    return q.executarUmaLinha() ? q.campo(0).texto() : QString();
 }
 
 double ms(std::chrono::steady_clock::time_point de)
@@ -117,6 +150,24 @@ void desfazer(fb::Conexao &c, const QStringList &entradas, const QString &cnpj, 
     t.executar(QStringLiteral("DELETE FROM TBPRODUTO_IMPXML"));
     t.executar(QStringLiteral("DELETE FROM NCM"));
     t.commit();
+    // The rows gone and the products' old versions read once: their clean-up is written here, not
+    // by the next round's commit.
+    fb::Transacao g(c);
+    for (const QString &e : entradas)
+        for (const char *sql : {"SELECT COUNT(*) FROM TBESTOQUESDET WHERE MOVIMENTO = :E",
+                                "SELECT COUNT(*) FROM TBENTRADASDET WHERE ENTRADA = :E",
+                                "SELECT COUNT(*) FROM TBENTRADAS WHERE COD = :E"}) {
+            fb::Comando q(g, QString::fromLatin1(sql));
+            q.definir(QStringLiteral("E"), e);
+            q.executarUmaLinha();
+        }
+    for (const char *sql : {"SELECT COUNT(*) FROM TBPRODUTOS", "SELECT COUNT(*) FROM TBESTOQUESTRAVA",
+                            "SELECT COUNT(*) FROM TBENTRADAS_AX", "SELECT COUNT(*) FROM TBFORN",
+                            "SELECT COUNT(*) FROM TBPRODUTO_IMPXML", "SELECT COUNT(*) FROM NCM"}) {
+        fb::Comando q(g, QString::fromLatin1(sql));
+        q.executarUmaLinha();
+    }
+    g.commit();
 }
 
 // Arg 0: every item new; 1: every item linked by its barcode to a product of the register.
@@ -125,8 +176,12 @@ void GravarNota990(benchmark::State &state)
     const bool vinculados = state.range(0) == 1;
     fb::Conexao c(g_banco);
     const QString ultimo = bench::codigoProduto(100000);
-    double abrir = 0, gravar = 0, escrita = 0, lancamento = 0, commit = 0;
+    double abrir = 0, gravar = 0, escrita = 0, lancamento = 0, commit = 0, paginas = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        c.conectar(g_banco); // the last round's clean-up written out at the detach
+        const qint64 antes = bench::paginasGravadas(c);
+        state.ResumeTiming();
         auto inicio = std::chrono::steady_clock::now();
         estoque::ImportacaoNFe imp(c);
         imp.abrir(vinculados ? g_notaVinculada : g_nota, 1, QDate(2026, 12, 12));
@@ -148,9 +203,16 @@ void GravarNota990(benchmark::State &state)
         lancamento += f.lancamento;
         commit += f.commit;
         state.PauseTiming();
+        paginas += double(bench::paginasGravadas(c) - antes);
+        const QString r = vinculados ? postado(c, entradas.value(0)) : g_postadoEsperado;
         desfazer(c, entradas, imp.notas()[0].cnpjFornecedor, ultimo);
         state.ResumeTiming();
+        if (r != g_postadoEsperado) {
+            state.SkipWithError(qPrintable(QStringLiteral("postado %1, esperado %2").arg(r, g_postadoEsperado)));
+            break;
+        }
     }
+    state.counters["paginas"] = paginas / double(state.iterations());
     state.counters["abrir_ms"] = abrir / double(state.iterations());
     state.counters["gravar_ms"] = gravar / double(state.iterations());
     state.counters["escrita_ms"] = escrita / double(state.iterations());
@@ -158,38 +220,70 @@ void GravarNota990(benchmark::State &state)
     state.counters["commit_ms"] = commit / double(state.iterations());
 }
 
-// The baseline: the save's writes of a 990-item note through the client API, every item linked.
+// The floor: the same rows of the linked note written through the client API, each statement
+// prepared once (header, supplier; per item its staged row, the product's update, the supplier's
+// code-map look-up and row, the entry item), then the same posting procedure and the commit.
 void GravarNota990Api(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     int rodada = 0;
+    double escrita = 0, lancamento = 0, commit = 0, paginas = 0;
     for (auto _ : state) {
-        const QByteArray entrada = QByteArray::number(900000 + rodada++);
-        {
-            fb::Transacao t(c);
-            bench::consultaPelaApi(c, t, "INSERT INTO TBENTRADAS (COD, DATA, DOCUMENTO, FORNECEDOR, MODELO_NF) VALUES "
-                                         "(?, '2026-12-12', ?, '00000001', 55)",
-                                   {entrada, entrada});
-            for (int i = 0; i < ItensDaNota; ++i) {
-                const QByteArray produto = bench::codigoProduto(1 + (i * 101) % 100000).toLatin1();
-                bench::consultaPelaApi(c, t, "INSERT INTO TBPRODUTO_IMPXML (ID, ITEM, CODPRODUTO, VALORUND) VALUES (?, ?, ?, 1)",
-                                       {QByteArray::number(5000000 + i), QByteArray::number(i + 1), produto});
-                bench::consultaPelaApi(c, t, "UPDATE TBPRODUTOS SET CUSTO = 1, PRECO = 2, MARGEM = 100, NCM = '84099190', "
-                                             "CFOP = '5405', CSON = '102' WHERE COD = ?",
-                                       {produto});
-                bench::consultaPelaApi(c, t, "SELECT FIRST 1 1 FROM TBENTRADAS_AX WHERE FORNECEDOR = '1' AND CODPRODUTO = ?",
-                                       {produto});
-                bench::consultaPelaApi(c, t, "INSERT INTO TBENTRADASDET (COD, ENTRADA, PRODUTO, QUANT, VALOR, TOTAL, "
-                                             "QNT_UND_VENDA, TIPO) VALUES ('000000', ?, ?, 1, 1, 1, 1, 'X')",
-                                       {entrada, produto});
-            }
-            bench::consultaPelaApi(c, t, "EXECUTE PROCEDURE PC_LANCA_ENTRADA_ESTOQUE(?)", {entrada});
-            t.commit();
-        }
         state.PauseTiming();
+        c.conectar(g_banco); // the last round's clean-up written out at the detach
+        const qint64 antes = bench::paginasGravadas(c);
+        state.ResumeTiming();
+        const QByteArray entrada = QByteArray::number(900000 + rodada++);
+        auto inicio = std::chrono::steady_clock::now();
+        fb::Transacao t(c);
+        bench::consultaPelaApi(c, t, "INSERT INTO TBFORN (COD, CNPJ, NOME, ATIVO) VALUES ('99999999', '-', 'FORNECEDOR', -1)", {});
+        bench::consultaPelaApi(c, t, "INSERT INTO TBENTRADAS (COD, DATA, DOCUMENTO, FORNECEDOR, MODELO_NF) VALUES "
+                                     "(?, '2026-12-12', ?, '99999999', 55)",
+                               {entrada, entrada});
+        {
+            bench::ComandoApi estagio(c, t, "INSERT INTO TBPRODUTO_IMPXML (ID, ITEM, CODPRODUTO, VALORUND, DESCRICAO, "
+                                            "NCM, CFOP, UND, QNT_EST_VENDA) VALUES (?, ?, ?, 1, 'ITEM DA NOTA', '84099190', "
+                                            "'5405', 'CAIXA', ?)");
+            bench::ComandoApi alterar(c, t, "UPDATE TBPRODUTOS SET CUSTO = 1, PRECO = 2, MARGEM = 100, RELACAO = 1, "
+                                            "QEMBALAGEM = 1, NCM = '84099190', CFOP = '5405', CSON = '102', UNCOMPRA = 'CAIXA', "
+                                            "UNIDADE = 'UNIDADE', UNIDADE_C = 'CAIXA', UND = 'UN', UNDC = 'CX' WHERE COD = ?");
+            bench::ComandoApi mapa(c, t, "SELECT FIRST 1 1 FROM TBENTRADAS_AX WHERE FORNECEDOR = '-' AND CODPRODUTO = ?");
+            bench::ComandoApi novoMapa(c, t, "INSERT INTO TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN, CODPRODUTO, RELACAO) "
+                                             "VALUES ('-', ?, ?, 1)");
+            bench::ComandoApi item(c, t, "INSERT INTO TBENTRADASDET (COD, ENTRADA, PRODUTO, QUANT, VALOR, TOTAL, "
+                                         "QNT_UND_VENDA, TIPO) VALUES ('000000', ?, ?, ?, 1, 1, ?, 'X')");
+            for (std::size_t i = 0; i < g_itens.size(); ++i) {
+                const QByteArray &produto = g_itens[i].first;
+                const QByteArray &quant = g_itens[i].second;
+                estagio.executar(t, {QByteArray::number(qulonglong(5000000 + i)), QByteArray::number(qulonglong(i + 1)), produto, quant});
+                alterar.executar(t, {produto});
+                if (mapa.executar(t, {produto}) == 0)
+                    novoMapa.executar(t, {QByteArray::number(qulonglong(i + 1)), produto});
+                item.executar(t, {entrada, produto, quant, quant});
+            }
+        }
+        escrita += ms(inicio);
+        inicio = std::chrono::steady_clock::now();
+        bench::consultaPelaApi(c, t, "EXECUTE PROCEDURE PC_LANCA_ENTRADA_ESTOQUE(?)", {entrada});
+        lancamento += ms(inicio);
+        inicio = std::chrono::steady_clock::now();
+        t.commit();
+        commit += ms(inicio);
+        state.PauseTiming();
+        paginas += double(bench::paginasGravadas(c) - antes);
+        const QString r = postado(c, QString::fromLatin1(entrada));
         desfazer(c, {QString::fromLatin1(entrada)}, QStringLiteral("-"), bench::codigoProduto(100000));
         state.ResumeTiming();
+        if (r != g_postadoEsperado) {
+            state.SkipWithError(qPrintable(QStringLiteral("postado %1, esperado %2").arg(r, g_postadoEsperado)));
+            break;
+        }
     }
+    const double n = double(state.iterations());
+    state.counters["escrita_ms"] = escrita / n;
+    state.counters["lancar_ms"] = lancamento / n;
+    state.counters["commit_ms"] = commit / n;
+    state.counters["paginas"] = paginas / n;
 }
 
 // The folder of 200 files, 10 of them bad: each file staged and saved in its own transaction.
@@ -200,6 +294,7 @@ void ImportarPasta200(benchmark::State &state)
     int importadas = 0;
     for (auto _ : state) {
         QStringList entradas;
+        const fb::ReusoComandos reuso(c); // as the folder window runs them
         for (const QString &a : g_arquivos) {
             const ResultadoArquivoNFe r = importarArquivoNFe(c, a, cfg);
             if (r.situacao == ResultadoArquivoNFe::Situacao::Importada) {
@@ -250,7 +345,7 @@ void ImportarPasta200Api(benchmark::State &state)
 
 BENCHMARK(GravarNota990)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(GravarNota990Api)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(ImportarPasta200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(ImportarPasta200Api)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(ImportarPasta200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(ImportarPasta200Api)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
 CORVANTEL_BENCHMARK_MAIN(preparar)

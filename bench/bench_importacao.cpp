@@ -4,8 +4,8 @@
 // barcode 7890000000000 + i, reference "R" i; instalment i of customer 1 + i mod customers).
 // Each round imports into a fresh copy of the installed database. Baseline of the same run: the
 // same rows written by the bare client (one prepared INSERT, the movement through its trigger),
-// with no source read, no savepoint and no per-row check. The peak resident memory of the
-// instalment import is reported at 10,000 and at 500,000 rows.
+// with no source read, no savepoint and no per-row check: the products' import within 1.5x of it.
+// The peak resident memory of the instalment import is reported at 10,000 and at 500,000 rows.
 
 #include "ApoioBench.h"
 #include "dataimport/ImportarDados.h"

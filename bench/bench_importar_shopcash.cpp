@@ -3,7 +3,8 @@
 // vendor writes it; and the same numbers from the SIC Paradox tables, every product with its
 // opening stock movement. Names follow the shared shop generator's (product i "PRODUTO DE TESTE i",
 // customer i "CLIENTE i"). The baseline, in the same run, copies the same rows with one prepared
-// INSERT per table and one commit: the cost of the database work alone.
+// INSERT per table and one commit: the cost of the database work alone. Every database has forced
+// writes on; the SIC products (committed every 100 rows, as that import does) within 60 s.
 
 #include "ApoioBench.h"
 #include "dataimport/ApoioShopCash.h"

@@ -22,7 +22,6 @@ QString g_banco;
 void preparar()
 {
     g_banco = bench::copiaDoBanco(QStringLiteral("pedidos.fdb"));
-    fb::Conexao::definirEscritaForcada(g_banco, false);
     fb::Conexao c(g_banco);
     fb::Transacao t(c);
     // Half of the products without a barcode; prices with a third decimal to round.

@@ -10,6 +10,7 @@
 #include "masterdata/untCadProds.h"
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untComposicao.h"
+#include "shell/untDados.h"
 #include "ApoioBench.h"
 
 #include <QFile>
@@ -30,7 +31,6 @@ QString codigo(int i) { return QString::number(i).rightJustified(8, u'0'); }
 void preparar()
 {
     g_banco = bench::copiaDoBanco(QStringLiteral("produtos.fdb"));
-    fb::Conexao::definirEscritaForcada(g_banco, false);
     bench::carregarProdutos(g_banco, NumProdutos, MovimentosPorProduto);
     fb::Conexao c(g_banco);
     {
@@ -120,10 +120,10 @@ void GravarNovoComEstoque(benchmark::State &state)
     fb::Conexao c(g_banco);
     ConfiguracaoProdutos cfg;
     cfg.cfopVenda = QStringLiteral("5102");
-    static int n = NumProdutos + 1000; // the benchmark runs this function more than once
     for (auto _ : state) {
         QVariantHash l = padroesNovoProduto(cfg);
-        l.insert(QStringLiteral("COD"), codigo(++n));
+        // Drawn from the counter, as the register does: the grid's variants below draw after it.
+        l.insert(QStringLiteral("COD"), gerarCodigo(c, QStringLiteral("produtos"), 8));
         l.insert(QStringLiteral("DESCRICAO"), QStringLiteral("NOVO"));
         l.insert(QStringLiteral("ESTUSO"), QVariant::fromValue(Decimal::deInteiro(5)));
         Produtos::inserir(c, l);

@@ -25,7 +25,6 @@ QString g_banco;
 void preparar()
 {
     g_banco = bench::copiaDoBanco(QStringLiteral("tributacao.fdb"));
-    fb::Conexao::definirEscritaForcada(g_banco, false);
     bench::carregarProdutos(g_banco, NumProdutos, 10);
     fb::Conexao c(g_banco);
     fb::Transacao t(c);

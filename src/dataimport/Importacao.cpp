@@ -341,6 +341,9 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
     if (!m_cfg.linhaInicio.isEmpty())
         log(m_cfg.linhaInicio);
     int importadosNoLote = 0, rejeitadosNoLote = 0;
+    // Every row writes with the same statements (a product's opening movement too): each is
+    // prepared once for the run, not once a row or a batch.
+    const fb::ReusoComandos reuso(m_conexao);
     try {
         fb::Transacao t(m_conexao);
         m_colunas = lerColunas(t, m_cfg.tabela);

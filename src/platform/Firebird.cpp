@@ -2,8 +2,28 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace fb {
+
+namespace detalhe {
+
+// A statement kept prepared for the next Comando of its text.
+struct Preparado {
+    isc_stmt_handle stmt = 0;
+    int tipo = 0;
+    std::unique_ptr<XSQLDA, void (*)(void *)> saida{nullptr, std::free};
+    std::unique_ptr<XSQLDA, void (*)(void *)> entrada{nullptr, std::free}; // as described
+    std::vector<QString> nomes;
+};
+
+struct Preparados {
+    int reusos = 0;
+    unsigned geracao = 0; // a new one at every release: a statement of an older one is not kept
+    std::map<QString, Preparado> porSql;
+};
+
+} // namespace detalhe
 
 namespace {
 
@@ -130,10 +150,13 @@ Erro::Erro(const QString &mensagem, long codigo, int sqlcode)
 // ---------------------------------------------------------------------------------------------
 // Conexao
 
+Conexao::Conexao() = default;
+
 Conexao::Conexao(const QString &caminho, const Credenciais &cred) { conectar(caminho, cred); }
 
 Conexao::~Conexao()
 {
+    liberarPreparados();
     if (m_handle) {
         Status st;
         isc_detach_database(st, &m_handle);
@@ -162,6 +185,7 @@ void Conexao::conectar(const QString &caminho, const Credenciais &cred)
 
 void Conexao::desconectar()
 {
+    liberarPreparados();
     if (!m_handle)
         return;
     Status st;
@@ -171,6 +195,31 @@ void Conexao::desconectar()
         lancar(st, QStringLiteral("Erro ao desconectar de %1").arg(m_caminho));
     }
     m_handle = 0;
+}
+
+void Conexao::liberarPreparados()
+{
+    if (!m_preparados)
+        return;
+    for (auto &[sql, p] : m_preparados->porSql) {
+        Status st;
+        isc_dsql_free_statement(st, &p.stmt, DSQL_drop);
+    }
+    m_preparados->porSql.clear();
+    ++m_preparados->geracao;
+}
+
+ReusoComandos::ReusoComandos(Conexao &conexao) : m_conexao(conexao)
+{
+    if (!conexao.m_preparados)
+        conexao.m_preparados = std::make_unique<detalhe::Preparados>();
+    ++conexao.m_preparados->reusos;
+}
+
+ReusoComandos::~ReusoComandos()
+{
+    if (--m_conexao.m_preparados->reusos == 0)
+        m_conexao.liberarPreparados();
 }
 
 void Conexao::criarBanco(const QString &caminho, const Credenciais &cred)
@@ -387,9 +436,52 @@ SqlPosicional converterParametros(const QString &sql)
 // ---------------------------------------------------------------------------------------------
 // Comando
 
-Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transacao)
+namespace {
+
+// How many statements a connection keeps for reuse at most.
+constexpr std::size_t PreparadosMaximo = 256;
+
+XSQLDA *copiaSqlda(const XSQLDA *d)
+{
+    auto *c = static_cast<XSQLDA *>(std::malloc(XSQLDA_LENGTH(d->sqln)));
+    std::memcpy(c, d, XSQLDA_LENGTH(d->sqln));
+    return c;
+}
+
+} // namespace
+
+Comando::Comando(Transacao &transacao, const QString &sql)
+    : m_transacao(transacao), m_conexao(transacao.conexao()), m_sql(sql)
 {
     transacao.iniciar();
+    detalhe::Preparados *reuso = m_conexao.m_preparados && m_conexao.m_preparados->reusos > 0
+                                     ? m_conexao.m_preparados.get() : nullptr;
+    if (reuso) {
+        const auto it = reuso->porSql.find(sql);
+        if (it != reuso->porSql.end()) {
+            detalhe::Preparado &p = it->second;
+            m_stmt = p.stmt;
+            m_tipo = p.tipo;
+            m_saida = std::move(p.saida);
+            m_entradaDescrita = std::move(p.entrada);
+            m_entrada.reset(copiaSqlda(m_entradaDescrita.get()));
+            m_nomesParametros = std::move(p.nomes);
+            m_geracao = reuso->geracao;
+            reuso->porSql.erase(it);
+            prepararSaida();
+            return;
+        }
+    }
+    preparar(sql);
+    if (reuso) {
+        m_entradaDescrita.reset(copiaSqlda(m_entrada.get()));
+        m_geracao = reuso->geracao;
+    }
+}
+
+void Comando::preparar(const QString &sql)
+{
+    Transacao &transacao = m_transacao;
     SqlPosicional p = converterParametros(sql);
     m_nomesParametros = std::move(p.nomes);
     const QByteArray u = p.sql.toUtf8();
@@ -450,10 +542,24 @@ Comando::Comando(Transacao &transacao, const QString &sql) : m_transacao(transac
 
 Comando::~Comando()
 {
-    if (m_stmt) {
-        Status st;
-        isc_dsql_free_statement(st, &m_stmt, DSQL_drop);
+    if (!m_stmt)
+        return;
+    Status st;
+    detalhe::Preparados *reuso = m_conexao.m_preparados.get();
+    // Kept when its cursor closes cleanly (one left open by an ended transaction is gone already).
+    if (reuso && reuso->reusos > 0 && m_entradaDescrita && m_geracao == reuso->geracao
+        && reuso->porSql.size() < PreparadosMaximo
+        && !reuso->porSql.count(m_sql) && (!m_cursorAberto || !isc_dsql_free_statement(st, &m_stmt, DSQL_close))) {
+        detalhe::Preparado &p = reuso->porSql[m_sql];
+        p.stmt = m_stmt;
+        p.tipo = m_tipo;
+        p.saida = std::move(m_saida);
+        p.entrada = std::move(m_entradaDescrita);
+        p.nomes = std::move(m_nomesParametros);
+        m_stmt = 0;
+        return;
     }
+    isc_dsql_free_statement(st, &m_stmt, DSQL_drop);
 }
 
 void Comando::prepararSaida()

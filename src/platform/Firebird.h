@@ -23,6 +23,10 @@
 
 namespace fb {
 
+namespace detalhe {
+struct Preparados;
+}
+
 // Every database error carries the server's own message (in its language) and its codes.
 class Erro : public std::runtime_error {
 public:
@@ -55,7 +59,7 @@ struct Credenciais {
 
 class Conexao {
 public:
-    Conexao() = default;
+    Conexao();
     explicit Conexao(const QString &caminho, const Credenciais &cred = {});
     ~Conexao();
     Conexao(const Conexao &) = delete;
@@ -80,8 +84,29 @@ public:
     static void definirPaginasCache(const QString &caminho, int paginas, const Credenciais &cred = {});
 
 private:
+    friend class Comando;
+    friend class ReusoComandos;
+    void liberarPreparados();
+
     isc_db_handle m_handle = 0;
     QString m_caminho;
+    std::unique_ptr<detalhe::Preparados> m_preparados; // while a ReusoComandos lives
+};
+
+// While one lives, a statement of this connection stays prepared when its Comando ends, and the
+// next Comando of the same SQL text takes it again, in any transaction (a statement belongs to
+// the attachment): a run of many like saves prepares each statement once, on its first use.
+// Two Comandos of the same text alive at once each have their own. The kept statements are
+// freed when the last ReusoComandos of the connection ends (they hold their tables' metadata).
+class ReusoComandos {
+public:
+    explicit ReusoComandos(Conexao &conexao);
+    ~ReusoComandos();
+    ReusoComandos(const ReusoComandos &) = delete;
+    ReusoComandos &operator=(const ReusoComandos &) = delete;
+
+private:
+    Conexao &m_conexao;
 };
 
 enum class Isolamento { ReadCommitted, Snapshot, Consistencia };
@@ -232,7 +257,11 @@ private:
     QByteArray lerBlob(const ISC_QUAD &id) const;
     ISC_QUAD gravarBlob(const QByteArray &dados);
 
+    void preparar(const QString &sql);
+
     Transacao &m_transacao;
+    Conexao &m_conexao;
+    QString m_sql;
     isc_stmt_handle m_stmt = 0;
     int m_tipo = 0;
     bool m_cursorAberto = false;
@@ -240,6 +269,8 @@ private:
     bool m_temLinha = false;
     std::unique_ptr<XSQLDA, void (*)(void *)> m_saida{nullptr, std::free};
     std::unique_ptr<XSQLDA, void (*)(void *)> m_entrada{nullptr, std::free};
+    std::unique_ptr<XSQLDA, void (*)(void *)> m_entradaDescrita{nullptr, std::free}; // before any value, to reuse
+    unsigned m_geracao = 0; // of the connection's kept statements when this one was made
     std::vector<char> m_bufferSaida;
     std::vector<short> m_indSaida;
     std::vector<QString> m_nomesParametros;            // one per '?' in order

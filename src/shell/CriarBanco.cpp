@@ -113,9 +113,7 @@ void criarBancos(const OpcoesCriacao &opcoes)
     gravarSegredo(principal);
     if (!opcoes.pastaRefdata.isEmpty())
         carregarRefdata(principal, opcoes.pastaRefdata);
-    // 64 MB of cache: a posting touches the product indexes of the movements at random pages, and
-    // the default 2,048 pages make a 990-item note of known products write most of them twice.
-    fb::Conexao::definirPaginasCache(opcoes.principal, 8192, opcoes.credenciais);
+    fb::Conexao::definirPaginasCache(opcoes.principal, PaginasCachePrincipal, opcoes.credenciais);
 
     fb::Conexao auxiliar;
     auxiliar.criarBanco(opcoes.auxiliar, opcoes.credenciais);

@@ -14,6 +14,11 @@ struct OpcoesCriacao {
     fb::Credenciais credenciais;
 };
 
+// The main database's page cache, kept in its header (pages of 8 KB: 64 MB). A posting touches
+// the product indexes of the movements at random pages, and the default 2,048 pages make a
+// 990-item note of known products write most of them twice.
+constexpr int PaginasCachePrincipal = 8192;
+
 // The scripts of one database ("main" or "aux") in the order they run: tables, routines, data.
 QStringList scriptsDoBanco(const QString &banco);
 

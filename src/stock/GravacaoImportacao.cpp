@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace estoque {
 
@@ -52,33 +53,30 @@ const QStringList &colunasNovoProduto()
     return c;
 }
 
-// Every statement of one save, prepared once on its transaction.
+const QString SqlAlterarCompleto = QStringLiteral(
+    "UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, RELACAO = :RELACAO, "
+    "QEMBALAGEM = :QEMBALAGEM, NCM = :NCM, TR = :TR, CEST = :CEST, CFOP = :CFOP, CSON = :CSON, "
+    "UNCOMPRA = :UNCOMPRA, UNIDADE = :UNIDADE, UNIDADE_C = :UNIDADE_C, UND = :UND, UNDC = :UNDC, "
+    "DESCRICAO = IIF(:NOVADESC = 'S', :DESCRICAO, DESCRICAO), "
+    "DESCABREV = IIF(:NOVADESC = 'S', :DESCABREV, DESCABREV) WHERE COD = :COD");
+const QString SqlAlterarLote = QStringLiteral("UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, "
+                                              "NCM = :NCM, CFOP = :CFOP, CSON = :CSON WHERE COD = :COD");
+const QString SqlNcm = QStringLiteral("SELECT FIRST 1 1 FROM NCM WHERE NCMCOD = :C");
+const QString SqlNovoNcm = QStringLiteral("INSERT INTO NCM (DESCRICAO, NCMCOD) VALUES ('IMPORTACAO DO XML', :C)");
+const QString SqlMapa = QStringLiteral("SELECT FIRST 1 1 FROM TBENTRADAS_AX WHERE FORNECEDOR = :F AND CODPRODUTO = :P");
+const QString SqlNovoMapa = QStringLiteral("INSERT INTO TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN, CODPRODUTO, RELACAO) "
+                                           "VALUES (:F, :CPF, :P, 1)");
+const QString SqlItem = QStringLiteral(
+    "INSERT INTO TBENTRADASDET (COD, ENTRADA, DATA, FORNECEDOR, PRODUTO, QUANT, VALOR, TOTAL, PRECO_VENDA, "
+    "CFOP_PROD, UND, RELACAO, IPI, QEMBALAGEM, QNT_UND_VENDA, CUSTO_UND_VENDA, QNT_UND_TRIBUTACAO, TIPO) "
+    "VALUES ('000000', :ENTRADA, :DATA, :FORNECEDOR, :PRODUTO, :QUANT, :VALOR, :TOTAL, :PRECO_VENDA, "
+    ":CFOP_PROD, :UND, :RELACAO, :IPI, :QEMBALAGEM, :QNT_UND_VENDA, :CUSTO_UND_VENDA, "
+    ":QNT_UND_TRIBUTACAO, 'X')");
+
+// The statements of one save, each prepared on its transaction at its first use.
 class Gravacao {
 public:
-    Gravacao(fb::Transacao &t, const ConfiguracaoProdutos &cfg, ModoGravacao modo)
-        : t(t), cfg(cfg), modo(modo),
-          estagio(t, sqlEstagio()),
-          alterarCompleto(t, QStringLiteral(
-              "UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, RELACAO = :RELACAO, "
-              "QEMBALAGEM = :QEMBALAGEM, NCM = :NCM, TR = :TR, CEST = :CEST, CFOP = :CFOP, CSON = :CSON, "
-              "UNCOMPRA = :UNCOMPRA, UNIDADE = :UNIDADE, UNIDADE_C = :UNIDADE_C, UND = :UND, UNDC = :UNDC, "
-              "DESCRICAO = IIF(:NOVADESC = 'S', :DESCRICAO, DESCRICAO), "
-              "DESCABREV = IIF(:NOVADESC = 'S', :DESCABREV, DESCABREV) WHERE COD = :COD")),
-          alterarLote(t, QStringLiteral("UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, "
-                                        "NCM = :NCM, CFOP = :CFOP, CSON = :CSON WHERE COD = :COD")),
-          ncm(t, QStringLiteral("SELECT FIRST 1 1 FROM NCM WHERE NCMCOD = :C")),
-          novoNcm(t, QStringLiteral("INSERT INTO NCM (DESCRICAO, NCMCOD) VALUES ('IMPORTACAO DO XML', :C)")),
-          mapa(t, QStringLiteral("SELECT FIRST 1 1 FROM TBENTRADAS_AX WHERE FORNECEDOR = :F AND CODPRODUTO = :P")),
-          novoMapa(t, QStringLiteral("INSERT INTO TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN, CODPRODUTO, RELACAO) "
-                                     "VALUES (:F, :CPF, :P, 1)")),
-          item(t, QStringLiteral(
-              "INSERT INTO TBENTRADASDET (COD, ENTRADA, DATA, FORNECEDOR, PRODUTO, QUANT, VALOR, TOTAL, PRECO_VENDA, "
-              "CFOP_PROD, UND, RELACAO, IPI, QEMBALAGEM, QNT_UND_VENDA, CUSTO_UND_VENDA, QNT_UND_TRIBUTACAO, TIPO) "
-              "VALUES ('000000', :ENTRADA, :DATA, :FORNECEDOR, :PRODUTO, :QUANT, :VALOR, :TOTAL, :PRECO_VENDA, "
-              ":CFOP_PROD, :UND, :RELACAO, :IPI, :QEMBALAGEM, :QNT_UND_VENDA, :CUSTO_UND_VENDA, "
-              ":QNT_UND_TRIBUTACAO, 'X')"))
-    {
-    }
+    Gravacao(fb::Transacao &t, const ConfiguracaoProdutos &cfg, ModoGravacao modo) : t(t), cfg(cfg), modo(modo) {}
 
     void gravarNota(NotaEmImportacao &nota, QStringList::const_iterator &codigosNovos)
     {
@@ -113,18 +111,29 @@ public:
     }
 
 private:
-    static QString sqlEstagio()
+    static const QString &sqlEstagio()
     {
-        const QStringList colunas = ItemImportado().colunas().keys();
-        QStringList params;
-        for (const QString &c : colunas)
-            params << QLatin1Char(':') + c;
-        return QStringLiteral("INSERT INTO TBPRODUTO_IMPXML (%1) VALUES (%2)")
-            .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        static const QString sql = [] {
+            const QStringList colunas = ItemImportado().colunas().keys();
+            QStringList params;
+            for (const QString &c : colunas)
+                params << QLatin1Char(':') + c;
+            return QStringLiteral("INSERT INTO TBPRODUTO_IMPXML (%1) VALUES (%2)")
+                .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        }();
+        return sql;
+    }
+
+    fb::Comando &comando(std::optional<fb::Comando> &c, const QString &sql)
+    {
+        if (!c)
+            c.emplace(t, sql);
+        return *c;
     }
 
     void gravarEstagio(const ItemImportado &r)
     {
+        fb::Comando &estagio = comando(this->estagio, sqlEstagio());
         const QVariantHash c = r.colunas();
         for (auto it = c.begin(); it != c.end(); ++it)
             estagio.definir(it.key(), it.value());
@@ -196,7 +205,8 @@ private:
     bool alterarProduto(const ItemImportado &r)
     {
         const Tributacao &trib = tributacao(r.CFOP);
-        fb::Comando &c = modo == ModoGravacao::Lote ? alterarLote : alterarCompleto;
+        fb::Comando &c = modo == ModoGravacao::Lote ? comando(alterarLote, SqlAlterarLote)
+                                                    : comando(alterarCompleto, SqlAlterarCompleto);
         c.definir(QStringLiteral("COD"), r.CODPRODUTO)
             .definir(QStringLiteral("CUSTO"), r.VALORUND)
             .definir(QStringLiteral("PRECO"), r.PRECO_DE_VENDA)
@@ -230,10 +240,12 @@ private:
         if (c.isEmpty() || ncms.contains(c))
             return;
         ncms.insert(c);
+        fb::Comando &ncm = comando(this->ncm, SqlNcm);
         ncm.definir(QStringLiteral("C"), c);
         const bool existe = ncm.executarUmaLinha();
         ncm.fecharCursor();
         if (!existe) {
+            fb::Comando &novoNcm = comando(this->novoNcm, SqlNovoNcm);
             novoNcm.definir(QStringLiteral("C"), c);
             novoNcm.executar();
         }
@@ -245,11 +257,13 @@ private:
         if (r.CODPRODUTO.isEmpty())
             return;
         const QString fornecedor = cortar(cnpj, 20);
+        fb::Comando &mapa = comando(this->mapa, SqlMapa);
         mapa.definir(QStringLiteral("F"), fornecedor).definir(QStringLiteral("P"), r.CODPRODUTO);
         const bool existe = mapa.executarUmaLinha();
         mapa.fecharCursor();
         if (existe)
             return;
+        fb::Comando &novoMapa = comando(this->novoMapa, SqlNovoMapa);
         novoMapa.definir(QStringLiteral("F"), fornecedor)
             .definir(QStringLiteral("CPF"), textoOuNulo(cortar(r.PRODUTO, 60)))
             .definir(QStringLiteral("P"), r.CODPRODUTO);
@@ -259,6 +273,7 @@ private:
     void lancarItem(const CabecalhoEntrada &cab, const ItemImportado &r)
     {
         const Razao total = Razao(r.QNT_UND_G) * Razao(r.VALOR_UND_G);
+        fb::Comando &item = comando(this->item, SqlItem);
         item.definir(QStringLiteral("ENTRADA"), cab.COD)
             .definir(QStringLiteral("DATA"), cab.DATA)
             .definir(QStringLiteral("FORNECEDOR"), cab.FORNECEDOR)
@@ -281,7 +296,7 @@ private:
     fb::Transacao &t;
     const ConfiguracaoProdutos &cfg;
     ModoGravacao modo;
-    fb::Comando estagio, alterarCompleto, alterarLote, ncm, novoNcm, mapa, novoMapa, item;
+    std::optional<fb::Comando> estagio, alterarCompleto, alterarLote, ncm, novoNcm, mapa, novoMapa, item;
     std::unique_ptr<Produtos::Insercao> novos; // prepared at the first new product
     QHash<QString, Tributacao> tributacoes;
     QSet<QString> ncms;

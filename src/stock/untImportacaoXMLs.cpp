@@ -240,6 +240,8 @@ void TfrmImportacaoXMLs::importar(const QList<int> &linhas)
     mostrar(std::min(1, total));
 
     int contagem[5] = {};
+    // Every file saves with the same statements: each is prepared once for the whole run.
+    const fb::ReusoComandos reuso(m_conexao);
     for (int i = 0; i < total; ++i) {
         const int linha = linhas[i];
         const QString arquivo = caminho(linha);

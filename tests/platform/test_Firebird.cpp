@@ -353,3 +353,95 @@ TEST_F(Firebird, GradeMostraValoresBrasileiros)
             EXPECT_EQ(m.data(m.index(l, c)).toString(), esperado[l][c]) << l << "," << c;
     EXPECT_EQ(m.data(m.index(0, 1), Qt::EditRole).value<Decimal>(), *Decimal::deTexto(QStringLiteral("5.710")));
 }
+
+namespace {
+
+// How many statements of this text the test's own attachment holds prepared.
+int preparadosDoTexto(fb::Conexao &c, const QString &sql)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                                    "AND MON$SQL_TEXT = :S"));
+    q.definir(QStringLiteral("S"), sql);
+    return q.executarUmaLinha() ? int(q.campo(0).inteiro()) : -1;
+}
+
+} // namespace
+
+// During a run a statement stays prepared between transactions and serves the next Comando of
+// its text with that Comando's own values; a cursor left open by a committed transaction, a
+// refused execution and a rolled-back transaction leave it usable; the run's end frees it.
+TEST_F(Firebird, ComandoReusadoEntreTransacoesDaCorrida)
+{
+    const QString ins = QStringLiteral("INSERT INTO T (ID, NOME, V2, DT) VALUES (:ID, :NOME, :V2, :DT)");
+    const QString sel = QStringLiteral("SELECT ID, NOME FROM T WHERE ID >= :DE ORDER BY ID");
+    const QString posicional = fb::converterParametros(ins).sql;
+    {
+        const fb::ReusoComandos reuso(*db);
+        for (int id = 1; id <= 3; ++id) {
+            fb::Transacao t(*db);
+            fb::Comando c(t, ins);
+            c.definir(QStringLiteral("ID"), id).definir(QStringLiteral("NOME"), QStringLiteral("N%1").arg(id));
+            if (id == 2) // other types on the same parameters, then none
+                c.definir(QStringLiteral("V2"), QStringLiteral("1.25")).definir(QStringLiteral("DT"), QDate(2026, 1, 2));
+            else
+                c.definirNulo(QStringLiteral("V2")).definirNulo(QStringLiteral("DT"));
+            c.executar();
+            EXPECT_EQ(preparadosDoTexto(*db, posicional), 1) << id; // the kept one, not one more
+            t.commit();
+        }
+        EXPECT_EQ(preparadosDoTexto(*db, posicional), 1);
+
+        // A duplicate key refused, the transaction rolled back: the next one goes on with it.
+        {
+            fb::Transacao t(*db);
+            fb::Comando c(t, ins);
+            c.definir(QStringLiteral("ID"), 2).definir(QStringLiteral("NOME"), QStringLiteral("X"));
+            c.definirNulo(QStringLiteral("V2")).definirNulo(QStringLiteral("DT"));
+            EXPECT_THROW(c.executar(), fb::ErroChaveDuplicada);
+        }
+        {
+            fb::Transacao t(*db);
+            fb::Comando c(t, ins);
+            c.definir(QStringLiteral("ID"), 4).definir(QStringLiteral("NOME"), QStringLiteral("N4"));
+            c.definir(QStringLiteral("V2"), *Decimal::deTexto(QStringLiteral("2.50"))).definirNulo(QStringLiteral("DT"));
+            c.executar();
+            t.commit();
+        }
+
+        // A refused statement is never kept: the run goes on with the good ones.
+        {
+            fb::Transacao t(*db);
+            EXPECT_THROW(fb::Comando(t, QStringLiteral("SELECT NADA FROM T")), fb::Erro);
+            EXPECT_THROW(fb::Comando(t, QStringLiteral("SELECT NADA FROM T")), fb::Erro);
+        }
+
+        // One row read and the transaction committed with the cursor open; then two Comandos of
+        // the same text at once, each with its own cursor.
+        {
+            fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+            fb::Comando q(t, sel);
+            q.definir(QStringLiteral("DE"), 1);
+            ASSERT_TRUE(q.executarUmaLinha());
+            t.commit();
+        }
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando fora(t, sel);
+        fora.definir(QStringLiteral("DE"), 3);
+        fora.executar();
+        QStringList pares;
+        while (fora.proximo()) {
+            fb::Comando dentro(t, sel);
+            dentro.definir(QStringLiteral("DE"), int(fora.campo(0).inteiro()));
+            ASSERT_TRUE(dentro.executarUmaLinha());
+            pares << fora.campo(1).texto() + QLatin1Char('=') + dentro.campo(1).texto();
+        }
+        EXPECT_EQ(pares, (QStringList{QStringLiteral("N3=N3"), QStringLiteral("N4=N4")}));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(L, ';') FROM (SELECT ID || '|' || NOME || '|' || COALESCE(V2, '') || '|' "
+                                   "|| COALESCE(DT, '') AS L FROM T ORDER BY ID)")),
+              QStringLiteral("1|N1||;2|N2|1.25|2026-01-02;3|N3||;4|N4|2.50|"));
+    // Nothing of the run stays prepared: the table can go.
+    EXPECT_EQ(preparadosDoTexto(*db, posicional), 0);
+    executar(QStringLiteral("DROP TABLE T"));
+}

@@ -119,3 +119,57 @@ TEST_F(EstoquesDet, DesfeitoNaoDeixaRastro)
     EXPECT_EQ(linha(QStringLiteral("SELECT ESTUSO, ESTOQUE FROM TBPRODUTOS WHERE COD = '00000001'")),
               QStringLiteral("7.000|7.000"));
 }
+
+namespace {
+
+// The access path the server picks for a statement (its PLAN text).
+QString plano(fb::Conexao &c, const QString &sql)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    ISC_STATUS_ARRAY st;
+    isc_stmt_handle h = 0;
+    isc_dsql_allocate_statement(st, c.handle(), &h);
+    const QByteArray u = sql.toUtf8();
+    QString r = QStringLiteral("(recusado)");
+    if (!isc_dsql_prepare(st, t.handle(), &h, 0, u.constData(), SQL_DIALECT_V6, nullptr)) {
+        const char pedido[] = {isc_info_sql_get_plan};
+        char resposta[2048] = {};
+        if (!isc_dsql_sql_info(st, &h, sizeof pedido, pedido, sizeof resposta, resposta)
+            && resposta[0] == isc_info_sql_get_plan)
+            r = QString::fromUtf8(resposta + 3, int(isc_vax_integer(resposta + 1, 2))).simplified();
+    }
+    isc_dsql_free_statement(st, &h, DSQL_drop);
+    return r;
+}
+
+} // namespace
+
+// Every read of a product's movements walks one of its indexes: the current stock and the stock
+// at a date in index order with no sort, the other look-ups by the product, never the whole table.
+TEST_F(EstoquesDet, LeiturasPorProdutoUsamIndice)
+{
+    const struct {
+        const char *sql, *caminho;
+    } casos[] = {
+        {"SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = ? ORDER BY E.PRODUTO DESC, E.ID DESC",
+         "ORDER IX_TBESTOQUESDET_PRODUTO_D"},
+        {"SELECT FIRST 1 ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = ? ORDER BY E.ID DESC",
+         "ORDER IX_TBESTOQUESDET_PRODUTO_D"},
+        {"SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = ? AND E.DATA <= ? "
+         "ORDER BY E.PRODUTO DESC, E.DATA DESC, E.ID DESC",
+         "ORDER IX_TBESTOQUESDET_PRODUTO_DATA"},
+        {"SELECT P.COD FROM TBPRODUTOS P WHERE EXISTS (SELECT 1 FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD)",
+         "(E INDEX (IX_TBESTOQUESDET_PRODUTO"},
+        {"SELECT COUNT(*) FROM TBESTOQUESDET E WHERE E.PRODUTO = ?", "(E INDEX (IX_TBESTOQUESDET_PRODUTO"},
+        {"SELECT E.ID FROM TBESTOQUESDET E WHERE E.PRODUTO = ? ORDER BY E.ID", "INDEX (IX_TBESTOQUESDET_PRODUTO"},
+        {"select * from tbEstoquesDet where produto = ? and data between ? and ? "
+         "plan sort (tbEstoquesDet index (IX_TBESTOQUESDET_PRODUTO_DATA)) order by id",
+         "INDEX (IX_TBESTOQUESDET_PRODUTO_DATA)"},
+    };
+    for (const auto &c : casos) {
+        const QString p = plano(*db, QString::fromLatin1(c.sql));
+        EXPECT_TRUE(p.contains(QLatin1String(c.caminho))) << c.sql << "\n" << qPrintable(p);
+        EXPECT_FALSE(p.contains(QStringLiteral("E NATURAL")) || p.contains(QStringLiteral("TBESTOQUESDET NATURAL")))
+            << c.sql << "\n" << qPrintable(p);
+    }
+}

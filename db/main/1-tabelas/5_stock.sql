@@ -32,7 +32,9 @@ CREATE TABLE TBESTOQUESDET (
     MD5         INTEGER,
     CONSTRAINT PK_TBESTOQUESDET PRIMARY KEY (ID)
 );
-CREATE INDEX IX_TBESTOQUESDET_PRODUTO ON TBESTOQUESDET (PRODUTO, ID);
+-- A product's movements, newest first: its current stock is the first entry (one look-up), and
+-- the same index finds all of a product's movements. Every movement writes one entry here, so
+-- there is no ascending twin.
 CREATE DESCENDING INDEX IX_TBESTOQUESDET_PRODUTO_D ON TBESTOQUESDET (PRODUTO, ID);
 CREATE INDEX IX_TBESTOQUESDET_DATA ON TBESTOQUESDET (DATA);
 -- A product's movements by day, newest first: its stock at a date (the newest movement dated on

@@ -38,17 +38,24 @@ END^
 -- Every movement is balanced here, from the same item's previous movement. The item's row in
 -- TBESTOQUESTRAVA is locked first and held until commit, so two workstations never balance from
 -- the same stock (the second waits or fails with a lock conflict, and posts again); the ID is
--- drawn only after the lock, so the highest ID is always the latest balance. A product's own
--- columns follow: ESTUSO (sale units) = the new balance, ESTOQUE (purchase units) = ESTUSO /
--- RELACAO (a RELACAO of 0 or none counts as 1).
+-- drawn by the same write that takes the lock (one write of the row a movement), and a
+-- transaction that waited for the lock fails when the other one committed, so the highest ID is
+-- always the latest balance. A product's own columns follow: ESTUSO (sale units) = the new
+-- balance, ESTOQUE (purchase units) = ESTUSO / RELACAO (a RELACAO of 0 or none counts as 1).
 CREATE TRIGGER TG_TBESTOQUESDET_SALDO FOR TBESTOQUESDET
 ACTIVE BEFORE INSERT POSITION 0
 AS
 DECLARE VARIABLE ANTES DECIMAL(18,3);
+DECLARE VARIABLE ID INTEGER;
 BEGIN
-    UPDATE TBESTOQUESTRAVA SET ID = ID WHERE PRODUTO = NEW.PRODUTO;
-    IF (ROW_COUNT = 0) THEN
-        INSERT INTO TBESTOQUESTRAVA (PRODUTO, ID) VALUES (NEW.PRODUTO, 0);
+    ID = NULL;
+    UPDATE TBESTOQUESTRAVA SET ID = NEXT VALUE FOR GEN_TBESTOQUESDET_ID WHERE PRODUTO = NEW.PRODUTO
+        RETURNING ID INTO :ID;
+    IF (ID IS NULL) THEN
+    BEGIN
+        ID = NEXT VALUE FOR GEN_TBESTOQUESDET_ID;
+        INSERT INTO TBESTOQUESTRAVA (PRODUTO, ID) VALUES (NEW.PRODUTO, :ID);
+    END
 
     ANTES = NULL;
     SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE)
@@ -57,11 +64,10 @@ BEGIN
         ORDER BY E.PRODUTO DESC, E.ID DESC
         INTO :ANTES;
 
-    NEW.ID = NEXT VALUE FOR GEN_TBESTOQUESDET_ID;
+    NEW.ID = ID;
     NEW.SALDOANTES = COALESCE(ANTES, 0);
     NEW.SALDO = NEW.SALDOANTES + COALESCE(NEW.ENTRADA, 0) - COALESCE(NEW.SAIDA, 0);
     NEW.ESTOQUE = NEW.SALDO;
-    UPDATE TBESTOQUESTRAVA SET ID = NEW.ID WHERE PRODUTO = NEW.PRODUTO;
 
     -- The product's own RELACAO, read by the update itself (one look-up a movement, not two);
     -- an item that is no product updates nothing.
