@@ -468,6 +468,7 @@ Comando::Comando(Transacao &transacao, const QString &sql)
             m_nomesParametros = std::move(p.nomes);
             m_geracao = reuso->geracao;
             reuso->porSql.erase(it);
+            lerLimitesCaracteres(m_entradaDescrita.get());
             prepararSaida();
             return;
         }
@@ -529,15 +530,20 @@ void Comando::preparar(const QString &sql)
     }
     if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
         throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
+    lerLimitesCaracteres(m_entrada.get());
+    prepararSaida();
+    liberar.pronto = true;
+}
+
+void Comando::lerLimitesCaracteres(const XSQLDA *entrada)
+{
     // The widths as declared: binding a value rewrites the descriptor with the value's own type.
-    m_limiteCaracteres.assign(m_entrada->sqld, -1);
-    for (int i = 0; i < m_entrada->sqld; ++i) {
-        const XSQLVAR &v = m_entrada->sqlvar[i];
+    m_limiteCaracteres.assign(entrada->sqld, -1);
+    for (int i = 0; i < entrada->sqld; ++i) {
+        const XSQLVAR &v = entrada->sqlvar[i];
         if ((tipoBase(v) == SQL_TEXT || tipoBase(v) == SQL_VARYING) && (v.sqlsubtype & 0xFF) == CharsetUtf8)
             m_limiteCaracteres[i] = v.sqllen / 4;
     }
-    prepararSaida();
-    liberar.pronto = true;
 }
 
 Comando::~Comando()

@@ -258,6 +258,7 @@ private:
     ISC_QUAD gravarBlob(const QByteArray &dados);
 
     void preparar(const QString &sql);
+    void lerLimitesCaracteres(const XSQLDA *entrada);
 
     Transacao &m_transacao;
     Conexao &m_conexao;

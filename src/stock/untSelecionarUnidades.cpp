@@ -150,7 +150,9 @@ void TfrmSelecionarUnidades::mostrarCusto()
         lbCusto->clear();
         return;
     }
-    m_ultimoCusto = duasCasas(estoque::truncar(estoque::Razao(m_total) / estoque::Razao(q)));
+    // The cost as it is written: four places, a cost below a cent shown whole.
+    const estoque::Razao custo = estoque::Razao(m_total) / estoque::Razao(q);
+    m_ultimoCusto = numeroBRAte(custo.arredondado(4, Arredondamento::MeioParaPar), 4);
     lbCusto->setText(QStringLiteral("Custo unitário: ") + m_ultimoCusto);
 }
 

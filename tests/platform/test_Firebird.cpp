@@ -400,6 +400,14 @@ TEST_F(Firebird, ComandoReusadoEntreTransacoesDaCorrida)
             c.definirNulo(QStringLiteral("V2")).definirNulo(QStringLiteral("DT"));
             EXPECT_THROW(c.executar(), fb::ErroChaveDuplicada);
         }
+        // A kept statement still counts a text's characters against its column's width.
+        {
+            fb::Transacao t(*db);
+            fb::Comando c(t, ins);
+            c.definir(QStringLiteral("ID"), 9).definir(QStringLiteral("NOME"), QString(61, u'Ç'));
+            c.definirNulo(QStringLiteral("V2")).definirNulo(QStringLiteral("DT"));
+            EXPECT_THROW(c.executar(), fb::ErroTextoLongo);
+        }
         {
             fb::Transacao t(*db);
             fb::Comando c(t, ins);

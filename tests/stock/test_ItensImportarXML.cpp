@@ -240,7 +240,7 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         EXPECT_EQ(dialogo.edQnt->value(), 12.5);
         dialogo.edQnt->setValue(120);
         EXPECT_EQ(dialogo.edTotal->text(), QStringLiteral("239,90")); // the note's vProd less vDesc
-        EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 2,00"));
+        EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 1,9992")); // as written: 239.90 / 120
         EXPECT_EQ(dialogo.edQnt->text(), QStringLiteral("120,00 UNIDADE"));
         capturar(&dialogo, "selecionarunidades.png");
         // Finished by keys: Enter on the focused "Ok".
