@@ -15,6 +15,7 @@ struct Preparado {
     std::unique_ptr<XSQLDA, void (*)(void *)> saida{nullptr, std::free};
     std::unique_ptr<XSQLDA, void (*)(void *)> entrada{nullptr, std::free}; // as described
     std::vector<QString> nomes;
+    std::vector<int> limites; // the parameters' text widths
 };
 
 struct Preparados {
@@ -466,6 +467,7 @@ Comando::Comando(Transacao &transacao, const QString &sql)
             m_entradaDescrita = std::move(p.entrada);
             m_entrada.reset(copiaSqlda(m_entradaDescrita.get()));
             m_nomesParametros = std::move(p.nomes);
+            m_limiteCaracteres = std::move(p.limites);
             m_geracao = reuso->geracao;
             reuso->porSql.erase(it);
             prepararSaida();
@@ -556,6 +558,7 @@ Comando::~Comando()
         p.saida = std::move(m_saida);
         p.entrada = std::move(m_entradaDescrita);
         p.nomes = std::move(m_nomesParametros);
+        p.limites = std::move(m_limiteCaracteres);
         m_stmt = 0;
         return;
     }

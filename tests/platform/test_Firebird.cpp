@@ -400,6 +400,14 @@ TEST_F(Firebird, ComandoReusadoEntreTransacoesDaCorrida)
             c.definirNulo(QStringLiteral("V2")).definirNulo(QStringLiteral("DT"));
             EXPECT_THROW(c.executar(), fb::ErroChaveDuplicada);
         }
+        // A kept statement still knows its columns' widths: a name past NOME's 60 is refused.
+        {
+            fb::Transacao t(*db);
+            fb::Comando c(t, ins);
+            c.definir(QStringLiteral("ID"), 9).definir(QStringLiteral("NOME"), QString(61, u'ç'));
+            c.definirNulo(QStringLiteral("V2")).definirNulo(QStringLiteral("DT"));
+            EXPECT_THROW(c.executar(), fb::ErroTextoLongo);
+        }
         {
             fb::Transacao t(*db);
             fb::Comando c(t, ins);
