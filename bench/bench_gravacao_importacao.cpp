@@ -13,6 +13,7 @@
 #include "BancoLoja.h"
 #include "stock/GravacaoImportacao.h"
 #include "stock/ImportacaoNFe.h"
+#include "shell/untDados.h"
 #include "stock/untImportacaoXMLs.h"
 
 #include <QDir>
@@ -295,6 +296,7 @@ void ImportarPasta200(benchmark::State &state)
     for (auto _ : state) {
         QStringList entradas;
         const fb::ReusoComandos reuso(c); // as the folder window runs them
+        ReservaCodigos reserva(c, blocosDaImportacao(g_arquivos.size()));
         for (const QString &a : g_arquivos) {
             const ResultadoArquivoNFe r = importarArquivoNFe(c, a, cfg);
             if (r.situacao == ResultadoArquivoNFe::Situacao::Importada) {
