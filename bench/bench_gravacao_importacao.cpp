@@ -7,12 +7,15 @@
 // checked before a time counts. Target: the linked note in under 1 s, or within 1.3x of the floor
 // where the floor itself is past 1 s (the commit's synchronous page writes set it).
 // And the batch import of a folder of 200 single-item notes, 10 of them bad, beside the bare
-// client's writes of the 190 good ones (each statement prepared for its note): within 2x.
+// client's writes of the 190 good ones (each statement prepared for its note): within 2x. The run
+// keeps its statements and draws its numbers ahead as the folder window does; `paginas_nota` is
+// the pages written per good note, beside the bare client's.
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
 #include "stock/GravacaoImportacao.h"
 #include "stock/ImportacaoNFe.h"
+#include "shell/untDados.h"
 #include "stock/untImportacaoXMLs.h"
 
 #include <QDir>
@@ -292,9 +295,14 @@ void ImportarPasta200(benchmark::State &state)
     fb::Conexao c(g_banco);
     const ConfiguracaoProdutos cfg = configuracao();
     int importadas = 0;
+    double paginas = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 antes = bench::paginasGravadas(c);
+        state.ResumeTiming();
         QStringList entradas;
         const fb::ReusoComandos reuso(c); // as the folder window runs them
+        ReservaCodigos reserva(c, blocosDaImportacao(g_arquivos.size()));
         for (const QString &a : g_arquivos) {
             const ResultadoArquivoNFe r = importarArquivoNFe(c, a, cfg);
             if (r.situacao == ResultadoArquivoNFe::Situacao::Importada) {
@@ -305,10 +313,12 @@ void ImportarPasta200(benchmark::State &state)
         if (entradas.size() != NotasDaPasta - ArquivosRuins)
             state.SkipWithError("notas nao importadas");
         state.PauseTiming();
+        paginas += double(bench::paginasGravadas(c) - antes);
         desfazer(c, entradas, QStringLiteral("34128745000152"), bench::codigoProduto(100000));
         state.ResumeTiming();
     }
     state.counters["notas_por_s"] = benchmark::Counter(double(importadas), benchmark::Counter::kIsRate);
+    state.counters["paginas_nota"] = paginas / double(state.iterations()) / (NotasDaPasta - ArquivosRuins);
 }
 
 // The baseline: the 190 good notes' writes through the client API, one transaction each.
@@ -316,7 +326,11 @@ void ImportarPasta200Api(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
     int importadas = 0;
+    double paginas = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 antes = bench::paginasGravadas(c);
+        state.ResumeTiming();
         QStringList entradas;
         for (int i = 0; i < NotasDaPasta - ArquivosRuins; ++i) {
             const QByteArray entrada = QByteArray::number(900000 + i);
@@ -335,10 +349,12 @@ void ImportarPasta200Api(benchmark::State &state)
             ++importadas;
         }
         state.PauseTiming();
+        paginas += double(bench::paginasGravadas(c) - antes);
         desfazer(c, entradas, QStringLiteral("-"), bench::codigoProduto(100000));
         state.ResumeTiming();
     }
     state.counters["notas_por_s"] = benchmark::Counter(double(importadas), benchmark::Counter::kIsRate);
+    state.counters["paginas_nota"] = paginas / double(state.iterations()) / (NotasDaPasta - ArquivosRuins);
 }
 
 } // namespace

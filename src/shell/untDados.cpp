@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMap>
 #include <QFile>
 #include <QMessageBox>
 #include <QApplication>
@@ -339,43 +340,111 @@ void acrescentarNumeros(QStringList &numeros, const Sorteio &s, int quantos, int
 
 } // namespace
 
+namespace {
+
+// The reservation of each connection, on the thread that made it (the latest one when nested).
+thread_local QHash<fb::Conexao *, ReservaCodigos *> reservas;
+
+} // namespace
+
+ReservaCodigos::ReservaCodigos(fb::Conexao &conexao, const QList<QPair<QString, int>> &blocos)
+    : m_conexao(conexao), m_anterior(reservas.value(&conexao))
+{
+    for (const auto &[tabela, tamanho] : blocos)
+        m_blocos[StringCollection.ConverterMaiusculas(tabela)].tamanho = std::max(tamanho, 1);
+    reservas.insert(&conexao, this);
+}
+
+ReservaCodigos::~ReservaCodigos()
+{
+    if (m_anterior)
+        reservas.insert(&m_conexao, m_anterior);
+    else
+        reservas.remove(&m_conexao);
+}
+
+ReservaCodigos::Bloco *ReservaCodigos::bloco(const QString &chave)
+{
+    const auto it = m_blocos.find(chave);
+    return it == m_blocos.end() ? nullptr : &*it;
+}
+
+QList<QStringList> gerarBlocosJuntos(fb::Conexao &conexao, const QList<PedidoCodigos> &pedidos, int prazoSegundos)
+{
+    ReservaCodigos *reserva = reservas.value(&conexao);
+    // How many each counter asks in all, and how many it draws now (a reserved counter whose
+    // block is short draws a new block; what is left of the old one goes unused).
+    QHash<QString, int> pedidosDaChave;
+    QStringList chaves;
+    for (const PedidoCodigos &p : pedidos) {
+        chaves << StringCollection.ConverterMaiusculas(p.tabela);
+        pedidosDaChave[chaves.back()] += std::max(p.quantos, 1);
+    }
+    QMap<QString, int> aSortear; // in key order: two draws never wait on each other in a circle
+    for (auto it = pedidosDaChave.cbegin(); it != pedidosDaChave.cend(); ++it) {
+        ReservaCodigos::Bloco *b = reserva ? reserva->bloco(it.key()) : nullptr;
+        if (!b)
+            aSortear.insert(it.key(), it.value());
+        else if (b->ultimo - b->proximo + 1 < it.value())
+            aSortear.insert(it.key(), std::max(it.value(), b->tamanho));
+    }
+    QHash<QString, Sorteio> sorteios;
+    if (!aSortear.isEmpty())
+        sorteios = comContador(conexao, aSortear.keys().join(QStringLiteral(", ")), prazoSegundos, [&](fb::Transacao &t) {
+            QHash<QString, Sorteio> r;
+            for (auto it = aSortear.cbegin(); it != aSortear.cend(); ++it)
+                r.insert(it.key(), sortear(t, it.key(), it.value()));
+            return r;
+        });
+    // Where each counter's numbers start: the drawn block's first, or the reserved block's next.
+    QHash<QString, Sorteio> fontes;
+    for (auto it = pedidosDaChave.cbegin(); it != pedidosDaChave.cend(); ++it) {
+        ReservaCodigos::Bloco *b = reserva ? reserva->bloco(it.key()) : nullptr;
+        Sorteio s;
+        if (sorteios.contains(it.key())) {
+            const Sorteio &novo = sorteios[it.key()];
+            if (b) {
+                b->ultimo = novo.ultimo;
+                b->proximo = novo.ultimo - aSortear[it.key()] + 1;
+                b->semNumero = novo.semNumero;
+            } else {
+                s = novo;
+                s.ultimo = novo.ultimo - it.value(); // the number before the first
+            }
+        }
+        if (b) {
+            s.ultimo = b->proximo - 1;
+            s.semNumero = b->semNumero;
+            b->proximo += it.value();
+        }
+        fontes.insert(it.key(), s);
+    }
+    QList<QStringList> numeros;
+    for (qsizetype i = 0; i < pedidos.size(); ++i) {
+        Sorteio &s = fontes[chaves[i]];
+        const int quantos = std::max(pedidos[i].quantos, 1);
+        s.ultimo += quantos;
+        QStringList daChave;
+        daChave.reserve(quantos);
+        acrescentarNumeros(daChave, s, quantos, pedidos[i].tamanho);
+        numeros << daChave;
+    }
+    return numeros;
+}
+
 QStringList gerarCodigos(fb::Conexao &conexao, const QString &tabela, int quantos, int tamanho, int prazoSegundos)
 {
-    const QString chave = StringCollection.ConverterMaiusculas(tabela);
-    quantos = std::max(quantos, 1);
-    const Sorteio s = comContador(conexao, chave, prazoSegundos, [&](fb::Transacao &t) { return sortear(t, chave, quantos); });
-    QStringList numeros;
-    numeros.reserve(quantos);
-    acrescentarNumeros(numeros, s, quantos, tamanho);
-    return numeros;
+    return gerarBlocosJuntos(conexao, {{tabela, quantos, tamanho}}, prazoSegundos).front();
 }
 
 QStringList gerarCodigosJuntos(fb::Conexao &conexao, const QList<QPair<QString, int>> &contadores, int prazoSegundos)
 {
-    QStringList chaves;
+    QList<PedidoCodigos> pedidos;
     for (const auto &[tabela, tamanho] : contadores)
-        chaves << StringCollection.ConverterMaiusculas(tabela);
-    // Rows are taken in key order: two workstations drawing the same counters never wait on
-    // each other in a circle.
-    QStringList ordem = chaves;
-    ordem.sort();
-    ordem.removeDuplicates();
-    const auto sorteios = comContador(conexao, ordem.join(QStringLiteral(", ")), prazoSegundos, [&](fb::Transacao &t) {
-        QHash<QString, Sorteio> r;
-        for (const QString &chave : ordem)
-            r.insert(chave, sortear(t, chave, int(chaves.count(chave))));
-        return r;
-    });
-    // A counter named twice hands out its numbers in the order asked.
-    QHash<QString, int> usados;
+        pedidos.append({tabela, 1, tamanho});
     QStringList numeros;
-    for (qsizetype i = 0; i < chaves.size(); ++i) {
-        const Sorteio &s = sorteios[chaves[i]];
-        const int quantos = int(chaves.count(chaves[i]));
-        QStringList daChave;
-        acrescentarNumeros(daChave, s, quantos, contadores[i].second);
-        numeros << daChave[usados[chaves[i]]++];
-    }
+    for (const QStringList &n : gerarBlocosJuntos(conexao, pedidos, prazoSegundos))
+        numeros << n.front();
     return numeros;
 }
 

@@ -303,13 +303,21 @@ Decimal ImportacaoNFe::totalDoItem(const ItemImportado &item, const OpcoesPreco 
 void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, int destinacao,
                                   const OpcoesPreco &opcoes, ModoGravacao modo)
 {
+    const int quantos = NFe.NotasFiscais[nota.indice].NFe.Det.Count();
+    prepararItens(leitura, nota, quantos > 0 ? gerarCodigos(m_conexao, QStringLiteral("IMPORTARXML"), quantos, 8)
+                                             : QStringList(),
+                  destinacao, opcoes, modo);
+}
+
+void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, const QStringList &ids,
+                                  int destinacao, const OpcoesPreco &opcoes, ModoGravacao modo)
+{
     const bool lote = modo == ModoGravacao::Lote;
     const nfe::TNFe &nfe = NFe.NotasFiscais[nota.indice].NFe;
     const int quantos = nfe.Det.Count();
     nota.itens.clear();
     if (quantos == 0)
         return;
-    const QStringList ids = gerarCodigos(m_conexao, QStringLiteral("IMPORTARXML"), quantos, 8);
     ConsultasItens consultas(leitura);
     nota.itens.reserve(quantos);
     for (int i = 0; i < quantos; ++i) {
@@ -553,14 +561,13 @@ QString ImportacaoNFe::GerarUID()
     return uid;
 }
 
-QString ImportacaoNFe::ufDaEmpresa()
+QString ImportacaoNFe::ufDaEmpresa(fb::Transacao &t)
 {
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
     fb::Comando q(t, QStringLiteral("SELECT FIRST 1 COD_MUNICIPIO FROM TB_SPEDF_EMPRESA ORDER BY ID"));
     std::int64_t municipio = 0;
     if (q.executarUmaLinha())
         municipio = q.campo(0).inteiro();
-    t.commit();
+    q.fecharCursor();
     if (municipio < 1000000)
         throw ErroImportacao(MsgSemMunicipio);
     return QString::number(municipio).left(2);
@@ -586,7 +593,9 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
                                                     const OpcoesPreco &opcoes, ModoGravacao modo)
 {
     cancelar();
-    const QString ufEmpresa = ufDaEmpresa();
+    // Every look-up of the opening runs on one read-only transaction.
+    fb::Transacao leitura(m_conexao, fb::OpcoesTransacao::leitura());
+    const QString ufEmpresa = ufDaEmpresa(leitura);
 
     // A TXT note first; only a file that is no TXT note is read as XML.
     bool lida = false;
@@ -617,7 +626,7 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
         if (modo == ModoGravacao::Janela)
             n.uid = GerarUID();
         n.cnpjFornecedor = nota.Emit.CNPJCPF.trimmed();
-        n.fornecedor = BuscarFornecedor(n.cnpjFornecedor, i);
+        n.fornecedor = BuscarFornecedor(leitura, n.cnpjFornecedor, i);
 
         CabecalhoEntrada &c = n.cabecalho;
         c.UID = n.uid;
@@ -634,12 +643,7 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
         c.CFOP = n.mesmoEstado ? QStringLiteral("1102") : QStringLiteral("2102");
 
         // Never twice in stock: in the database, or twice in this file.
-        bool repetida = false;
-        {
-            fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-            repetida = notaJaImportada(t, c);
-            t.commit();
-        }
+        bool repetida = notaJaImportada(leitura, c);
         for (const NotaEmImportacao &antes : m_notas)
             if ((!c.CHAVE_NFE.isEmpty() && antes.cabecalho.CHAVE_NFE == c.CHAVE_NFE)
                 || (antes.cabecalho.FORNECEDOR == c.FORNECEDOR && antes.cabecalho.MODELO_NF == c.MODELO_NF
@@ -651,7 +655,6 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
             break;
         }
 
-        c.COD = gerarCodigo(m_conexao, QStringLiteral("ENTRADA"), 6);
         c.DATA = data.isValid() ? data : c.DATA_EMISSAO;
         const nfe::TICMSTot &tot = nota.Total.ICMSTot;
         c.BASE_ICMS = tot.vBC;
@@ -670,15 +673,36 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
         m_notas.push_back(std::move(n));
     }
     if (!m_notas.empty()) {
-        fb::Transacao leitura(m_conexao, fb::OpcoesTransacao::leitura());
-        for (NotaEmImportacao &n : m_notas)
-            prepararItens(leitura, n, destinacao, opcoes, modo);
-        leitura.commit();
+        // The entry codes and the staged rows' IDs of every note, drawn in one short commit.
+        int itens = 0;
+        for (const NotaEmImportacao &n : m_notas)
+            itens += NFe.NotasFiscais[n.indice].NFe.Det.Count();
+        QList<PedidoCodigos> pedidos{{QStringLiteral("ENTRADA"), int(m_notas.size()), 6}};
+        if (itens > 0)
+            pedidos.append({QStringLiteral("IMPORTARXML"), itens, 8});
+        const QList<QStringList> codigos = gerarBlocosJuntos(m_conexao, pedidos);
+        qsizetype id = 0;
+        for (std::size_t i = 0; i < m_notas.size(); ++i) {
+            NotaEmImportacao &n = m_notas[i];
+            n.cabecalho.COD = codigos[0][qsizetype(i)];
+            const int quantos = NFe.NotasFiscais[n.indice].NFe.Det.Count();
+            prepararItens(leitura, n, quantos > 0 ? codigos[1].mid(id, quantos) : QStringList(), destinacao, opcoes, modo);
+            id += quantos;
+        }
     }
+    leitura.commit();
     return resultado;
 }
 
 FornecedorNFe ImportacaoNFe::BuscarFornecedor(const QString &cnpj, int indice)
+{
+    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+    FornecedorNFe f = BuscarFornecedor(t, cnpj, indice);
+    t.commit();
+    return f;
+}
+
+FornecedorNFe ImportacaoNFe::BuscarFornecedor(fb::Transacao &t, const QString &cnpj, int indice)
 {
     FornecedorNFe f;
     f.CNPJ = cortar(cnpj, 15);
@@ -693,17 +717,14 @@ FornecedorNFe ImportacaoNFe::BuscarFornecedor(const QString &cnpj, int indice)
             return mesmo;
         }
 
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
     fb::Comando q(t, QStringLiteral("SELECT COD, IE, IBGECIDADE FROM TBFORN WHERE CNPJ = :CNPJ ORDER BY COD"));
     q.definir(QStringLiteral("CNPJ"), f.CNPJ);
     if (q.executarUmaLinha()) {
         f.COD = q.campo(0).texto();
         f.atualizarIE = q.campo(1).texto().trimmed() != f.IE;
         f.atualizarEndereco = q.campo(2).texto().trimmed() != f.IBGECIDADE;
-        t.commit();
         return f;
     }
-    t.commit();
     f.novo = true;
     f.CADASTRO = Ambiente::hoje();
     f.COD = gerarCodigo(m_conexao, QStringLiteral("Fornecedores"), 8);

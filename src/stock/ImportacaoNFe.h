@@ -219,7 +219,12 @@ private:
     Abertura abrirArquivo(const QString &arquivo, int destinacao, const QDate &data, const OpcoesPreco &opcoes,
                           ModoGravacao modo);
     // First two digits of the company's municipality: its state's IBGE code.
-    QString ufDaEmpresa();
+    QString ufDaEmpresa(fb::Transacao &t);
+    // BuscarFornecedor with its look-up on the caller's transaction.
+    FornecedorNFe BuscarFornecedor(fb::Transacao &t, const QString &cnpj, int indice);
+    // prepararItens with the rows' IDs already drawn (one per item of the note).
+    void prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, const QStringList &ids, int destinacao,
+                       const OpcoesPreco &opcoes, ModoGravacao modo);
 
     fb::Conexao &m_conexao;
     std::vector<NotaEmImportacao> m_notas;

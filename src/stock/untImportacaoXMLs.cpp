@@ -2,6 +2,7 @@
 
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
+#include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "stock/GravacaoImportacao.h"
 #include "stock/ImportacaoNFe.h"
@@ -91,6 +92,13 @@ ResultadoArquivoNFe importarArquivoNFe(fb::Conexao &conexao, const QString &cami
         r.texto = QStringLiteral("Erro: ") + QString::fromUtf8(e.what());
     }
     return r;
+}
+
+QList<QPair<QString, int>> blocosDaImportacao(qsizetype arquivos)
+{
+    if (arquivos < 2)
+        return {};
+    return {{QStringLiteral("ENTRADA"), int(std::min<qsizetype>(arquivos, 50))}, {QStringLiteral("IMPORTARXML"), 500}};
 }
 
 std::optional<QStringList> arquivosXmlDaPasta(const QString &pasta)
@@ -240,8 +248,10 @@ void TfrmImportacaoXMLs::importar(const QList<int> &linhas)
     mostrar(std::min(1, total));
 
     int contagem[5] = {};
-    // Every file saves with the same statements: each is prepared once for the whole run.
+    // Every file saves with the same statements: each is prepared once for the whole run; its
+    // numbers come from blocks drawn ahead, not from a commit of the counters per file.
     const fb::ReusoComandos reuso(m_conexao);
+    ReservaCodigos reserva(m_conexao, blocosDaImportacao(total));
     for (int i = 0; i < total; ++i) {
         const int linha = linhas[i];
         const QString arquivo = caminho(linha);

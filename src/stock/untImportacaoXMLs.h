@@ -5,6 +5,8 @@
 #include "shell/untSeams.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,10 @@ struct ResultadoArquivoNFe {
 // batch checks, saves it whole in its own transaction. Never asks nor shows anything; a file
 // skipped or failed writes nothing.
 ResultadoArquivoNFe importarArquivoNFe(fb::Conexao &conexao, const QString &caminho, const ConfiguracaoProdutos &cfg);
+
+// The counters a run of `arquivos` files draws ahead (ReservaCodigos): entry codes by the
+// run's files up to 50 at a time, staged rows' IDs 500 at a time; nothing for a single file.
+QList<QPair<QString, int>> blocosDaImportacao(qsizetype arquivos);
 
 // The names of the folder's ".xml" files (any letter case), by name; none when the folder cannot
 // be listed.

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <tuple>
 
@@ -226,6 +227,51 @@ TEST_F(DadosTeste, JointDrawsNeverRepeatAcrossWorkstations)
         EXPECT_EQ(todos.isEmpty() ? 0 : *std::max_element(todos.begin(), todos.end()), total) << chave;
         EXPECT_EQ(codigoGuardado(QString::fromLatin1(chave)), QString::number(total)) << chave;
     }
+}
+
+// Folder runs draw entry codes and staged rows' IDs from blocks drawn ahead while other
+// workstations draw the same counters one note at a time: no number is handed out twice, each
+// keeps its width, and none is above what the counter keeps.
+TEST_F(DadosTeste, ReservedBlocksNeverRepeatAcrossWorkstations)
+{
+    constexpr int Estacoes = 6;
+    constexpr int Notas = 60;
+    std::vector<QStringList> entradas(Estacoes), ids(Estacoes);
+    ASSERT_EQ(emEstacoes(Estacoes, [&](int e, fb::Conexao &c) {
+                  // Blocks of 7 and 20: an odd block, and notes of 1 to 5 items that run past it.
+                  std::unique_ptr<ReservaCodigos> reserva;
+                  if (e % 2 == 0)
+                      reserva = std::make_unique<ReservaCodigos>(
+                          c, QList<QPair<QString, int>>{{QStringLiteral("entrada"), 7}, {QStringLiteral("IMPORTARXML"), 20}});
+                  for (int i = 0; i < Notas; ++i) {
+                      const int itens = 1 + (i + e) % 5;
+                      const QList<QStringList> n = gerarBlocosJuntos(
+                          c, {{QStringLiteral("ENTRADA"), 1, 6}, {QStringLiteral("IMPORTARXML"), itens, 8}});
+                      entradas[e] << n[0];
+                      ids[e] << n[1];
+                      // A note's rows get consecutive IDs, from a block or not.
+                      EXPECT_EQ(n[1].size(), itens);
+                      EXPECT_EQ(n[1].back().toLongLong() - n[1].front().toLongLong(), itens - 1) << n[1].join(u',').toStdString();
+                  }
+              }),
+              0);
+    for (const auto &[chave, listas, largura] : {std::tuple{"ENTRADA", &entradas, 6}, std::tuple{"IMPORTARXML", &ids, 8}}) {
+        QSet<qint64> todos;
+        qsizetype dados = 0;
+        for (const QStringList &lista : *listas)
+            for (const QString &n : lista) {
+                EXPECT_EQ(n.size(), largura) << chave << " " << qPrintable(n);
+                todos.insert(n.toLongLong());
+                ++dados;
+            }
+        EXPECT_EQ(todos.size(), dados) << chave; // never twice
+        EXPECT_LE(*std::max_element(todos.begin(), todos.end()), codigoGuardado(QString::fromLatin1(chave)).toLongLong()) << chave;
+    }
+    // Without a reservation the counter moves one number at a time again.
+    fb::Conexao c(caminhoPrincipal);
+    const qint64 antes = codigoGuardado(QStringLiteral("ENTRADA")).toLongLong();
+    EXPECT_EQ(gerarCodigo(c, QStringLiteral("ENTRADA"), 6).toLongLong(), antes + 1);
+    EXPECT_EQ(codigoGuardado(QStringLiteral("ENTRADA")).toLongLong(), antes + 1);
 }
 
 TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
