@@ -405,15 +405,12 @@ TEST_F(AvisoDeGravacao, SaveSaysSoAndAFailureRightAfterDoesNot)
         const QString antes = barra->currentMessage();
         c.gravar(*janela);
         EXPECT_EQ(barra->currentMessage(), c.aviso);
+        if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+            janela->grab().save(pasta + QStringLiteral("/aviso_%1.png").arg(QString::fromUtf8(c.janela).left(12)));
         const size_t mensagensAntes = mensagens.chamadas().size();
         c.gravarComFalha(*janela);
         EXPECT_GT(mensagens.chamadas().size(), mensagensAntes + 1) << "the failure is told in a message";
         EXPECT_EQ(barra->currentMessage(), antes);
         EXPECT_EQ(valor(c.contagem), c.esperado);
-        if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty()) {
-            janela->show();
-            c.gravar(*janela);
-            janela->grab().save(pasta + QStringLiteral("/aviso_%1.png").arg(QString::fromUtf8(c.janela).left(12)));
-        }
     }
 }
