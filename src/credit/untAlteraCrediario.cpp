@@ -82,6 +82,7 @@ TfrmAlteraCrediario::TfrmAlteraCrediario(fb::Conexao &conexao, QWidget *parent)
     btCancelar = botao("&Cancelar [ESC]");
     btFechar = botao("&Fechar");
     layout->addLayout(botoes);
+    lbStatus = barraDeStatus(this, layout);
     connect(btAlterar, &QPushButton::clicked, this, &TfrmAlteraCrediario::alterar);
     connect(btExcluir, &QPushButton::clicked, this, &TfrmAlteraCrediario::excluir);
     connect(btGravar, &QPushButton::clicked, this, &TfrmAlteraCrediario::gravar);
@@ -152,6 +153,7 @@ void TfrmAlteraCrediario::gravar()
         return;
     if (MostrarMensagem(QStringLiteral("Gravar Alterações?"), {}, {}, TipoMensagem::Pergunta) != mrSim)
         return;
+    retirarAviso(lbStatus);
     ParcelaEditavel nova = *m_parcela;
     nova.vencimento = dataDigitada(edVencimento->text());
     QString valor = edValor->text().trimmed();
@@ -179,6 +181,7 @@ void TfrmAlteraCrediario::gravar()
     m_parcela = nova;
     modo(false);
     mostrar();
+    avisarNaBarra(lbStatus, QStringLiteral("Parcela gravada"));
 }
 
 void TfrmAlteraCrediario::cancelar()

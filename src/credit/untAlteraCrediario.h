@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -24,6 +25,7 @@ public:
     // "Informações do Titular da Conta": code, name, address (filled by the console)
     QLineEdit *Edit1, *Edit2, *Edit3;
     QPushButton *btAlterar, *btExcluir, *btGravar, *btCancelar, *btFechar;
+    QLabel *lbStatus; // the status bar's text
 
     // Reads the instalment; false when there is none.
     bool abrirParcela(const QString &cod);

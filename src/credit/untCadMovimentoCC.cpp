@@ -139,6 +139,7 @@ TfrmCadMovimentoCC::TfrmCadMovimentoCC(fb::Conexao &conexao, QString caixa, QWid
     }
     SpeedButton1->setAutoDefault(false);
     v->addLayout(lb);
+    lbStatus = barraDeStatus(this, v);
 
     setTabOrder(DATA, CLIENTE);
     setTabOrder(CLIENTE, OPERACAO);
@@ -299,6 +300,7 @@ void TfrmCadMovimentoCC::btGravarClick()
 {
     if (!entrando())
         return;
+    retirarAviso(lbStatus);
     const MovimentoDigitado m = digitado();
     if (const auto falha = criticarMovimento(m)) {
         MostrarMensagem(falha->mensagem);
@@ -354,6 +356,7 @@ void TfrmCadMovimentoCC::btGravarClick()
     if (!gravado)
         return;
     m_gravado = gravado;
+    avisarNaBarra(lbStatus, QStringLiteral("Movimento gravado"));
     if (!operacao->debito() && perguntaRecibo &&
         MostrarMensagem(QStringLiteral("Imprimir Recibo?"), {}, {}, TipoMensagem::Pergunta) == mrSim) {
         try {

@@ -29,6 +29,7 @@ public:
     QLineEdit *OPERACAO;
     QLineEdit *HISTORICO;   // the operation's description, read-only
     QLabel *lbTipo;         // "C" or "D", bold
+    QLabel *lbStatus;       // the status bar's text
     QLineEdit *VALOR;
     QLineEdit *edSaldo;     // "Saldo devedor", hidden
     QPushButton *btNovo, *btGravar, *btCancelar, *btFechar, *SpeedButton1;

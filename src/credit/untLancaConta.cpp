@@ -265,6 +265,7 @@ void TfrmLancaConta::montarJanela()
         botoes->addWidget(b);
     }
     v->addLayout(botoes);
+    lbStatus = barraDeStatus(this, v);
 
     connect(BtNovo, &QPushButton::clicked, this, &TfrmLancaConta::btNovoClick);
     connect(btGravar, &QPushButton::clicked, this, &TfrmLancaConta::btGravarClick);
@@ -437,11 +438,13 @@ void TfrmLancaConta::btGravarClick()
 {
     if (!lancando())
         return;
+    retirarAviso(lbStatus);
     protegido(QStringLiteral("Erro ao gravar as parcelas"), [this] {
         // What is saved is what the fields say: a change since the last generation generates again.
         if ((m_alterado || m_lancamento.parcelas().empty()) && !gerarParcelas())
             return;
         m_lancamento.gravar();
+        avisarNaBarra(lbStatus, QStringLiteral("Parcelas gravadas"));
         atualizarGrade();
         alternarBotoes(false);
         ControlarCampos(false);

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -41,6 +42,7 @@ public:
     QPushButton *btCancelar;
     QPushButton *btFechar;
     QPushButton *btImprimir;
+    QLabel *lbStatus; // the status bar's text
 
     const LancamentoConta &lancamento() const { return m_lancamento; }
     // The fields as the buffer holds them.

@@ -68,6 +68,7 @@ TfrmAlteraContaPagar::TfrmAlteraContaPagar(fb::Conexao &conexao, const QString &
         botoes->addWidget(b);
     }
     v->addLayout(botoes);
+    lbStatus = barraDeStatus(this, v);
     connect(btAlterar, &QPushButton::clicked, this, &TfrmAlteraContaPagar::btAlterarClick);
     connect(btExcluir, &QPushButton::clicked, this, &TfrmAlteraContaPagar::btExcluirClick);
     connect(btGravar, &QPushButton::clicked, this, &TfrmAlteraContaPagar::btGravarClick);
@@ -127,6 +128,7 @@ void TfrmAlteraContaPagar::btGravarClick()
         return;
     if (MostrarMensagem(QStringLiteral("Gravar Alterações?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim) != mrSim)
         return;
+    retirarAviso(lbStatus);
     const auto conferido = conferirVencimentoValor(edVencimento->text(), edValor->text());
     if (const auto *f = std::get_if<FalhaDespesa>(&conferido)) {
         MostrarMensagem(f->linha1, f->linha2);
@@ -142,6 +144,7 @@ void TfrmAlteraContaPagar::btGravarClick()
     try {
         alterarContaPagar(m_conexao, c);
         m_conta = c;
+        avisarNaBarra(lbStatus, QStringLiteral("Parcela gravada"));
     } catch (const ErroContaFechada &) {
         MostrarMensagem(MensagemContaFechada);
         m_conta.reset();

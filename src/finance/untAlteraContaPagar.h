@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,7 @@ public:
     QPushButton *btAlterar;
     QPushButton *btExcluir;
     QPushButton *btGravar;
+    QLabel *lbStatus; // the status bar's text
     QPushButton *btCancelar;
     QPushButton *btFechar;
 

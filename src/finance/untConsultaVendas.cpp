@@ -111,6 +111,7 @@ TfrmConsultaVendas::TfrmConsultaVendas(fb::Conexao &conexao, QString caixa, QWid
     botoes->addStretch(1);
     botoes->addWidget(btFechar);
     v->addLayout(botoes);
+    lbStatus = barraDeStatus(this, v);
 
     connect(edDe, &QDateEdit::editingFinished, this, &TfrmConsultaVendas::listar);
     connect(edAte, &QDateEdit::editingFinished, this, &TfrmConsultaVendas::listar);
@@ -231,9 +232,11 @@ void TfrmConsultaVendas::CancelarVenda()
     if (MostrarMensagem(QStringLiteral("Tem certeza que deseja cancelar esta venda?"), {}, {}, TipoMensagem::Pergunta,
                         BotaoPadrao::Sim) != mrSim)
         return;
+    retirarAviso(lbStatus);
     try {
         switch (cancelarVenda(m_conexao, venda, Ambiente::hoje())) {
         case ResultadoCancelamento::Cancelada:
+            avisarNaBarra(lbStatus, QStringLiteral("Venda cancelada"));
             break;
         case ResultadoCancelamento::JaCancelada:
             MostrarMensagem(MensagemJaCancelada);

@@ -10,6 +10,7 @@
 class ModeloColunas;
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -37,6 +38,7 @@ public:
     QPushButton *btDetalhes;
     QPushButton *btCancelarVenda;
     QPushButton *btSegundaVia;
+    QLabel *lbStatus; // the status bar's text
     QCheckBox *ckCupom;
     QPushButton *btCarnes;
     QPushButton *btFechar;

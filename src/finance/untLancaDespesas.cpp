@@ -267,6 +267,7 @@ void TfrmLancaDespesas::montarJanela()
         botoes->addWidget(b);
     }
     v->addLayout(botoes);
+    lbStatus = barraDeStatus(this, v);
 
     connect(btNovo, &QPushButton::clicked, this, &TfrmLancaDespesas::btNovoClick);
     connect(btGerar, &QPushButton::clicked, this, &TfrmLancaDespesas::btGerarClick);
@@ -447,17 +448,21 @@ void TfrmLancaDespesas::btGravarClick()
                         BotaoPadrao::Sim)
         != mrSim)
         return;
+    retirarAviso(lbStatus);
     // An edit still open in the grid counts.
     if (QWidget *editor = QApplication::focusWidget(); editor && grdParcelas->isAncestorOf(editor))
         grdParcelas->setFocus(Qt::OtherFocusReason);
+    const bool haParcelas = !m_parcelas.empty();
     try {
-        if (!m_parcelas.empty())
+        if (haParcelas)
             gravarContasPagar(m_conexao, m_parcelas);
     } catch (const std::exception &e) {
         avisarErro(MensagensDespesa::ErroParcelas, e);
         return;
     }
     voltarAoInicio();
+    if (haParcelas)
+        avisarNaBarra(lbStatus, QStringLiteral("Contas a pagar gravadas"));
 }
 
 void TfrmLancaDespesas::btCancelarClick()

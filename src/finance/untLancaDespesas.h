@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -41,6 +42,7 @@ public:
     QPushButton *btGravar;
     QPushButton *btCancelar;
     QPushButton *btFechar;
+    QLabel *lbStatus; // the status bar's text
 
     const std::vector<ContaPagar> &parcelas() const { return m_parcelas; }
     DespesaDigitada despesaDigitada() const;

@@ -670,6 +670,7 @@ void TfrmCadastroBase::btGravarClick()
             mesmaPosicao = false;
     }
     QVariant chave;
+    retirarAviso(Ebar);
     try {
         if (m_maquina.estado() == EstadoCadastro::Inserindo)
             chave = gravarLinha(std::nullopt, l);
@@ -693,7 +694,7 @@ void TfrmCadastroBase::btGravarClick()
         irPara(m_indice);
     else if (m_aposGravar != AposGravar::MesmaLinha || !reposicionar(chave, indiceAntigo))
         recarregar(m_aposGravar == AposGravar::MesmaLinha ? chave : QVariant());
-    Ebar->showMessage(QStringLiteral("Registro gravado"), 5000);
+    avisarNaBarra(Ebar, QStringLiteral("Registro gravado"));
 }
 
 bool TfrmCadastroBase::reposicionar(const QVariant &chave, int indiceAntigo)

@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QLayout>
 #include <QCheckBox>
@@ -464,6 +465,52 @@ QLabel *barraDeStatus(QWidget *janela, QBoxLayout *layout, const QString &texto)
     layout->addWidget(barra);
     return rotulo;
 }
+
+namespace {
+constexpr const char *AvisoMostrado = "corvantelAviso";
+constexpr const char *AvisoAnterior = "corvantelAvisoAnterior";
+
+QStatusBar *barraDoRotulo(QLabel *rotulo)
+{
+    return rotulo ? qobject_cast<QStatusBar *>(rotulo->parentWidget()) : nullptr;
+}
+} // namespace
+
+void avisarNaBarra(QStatusBar *barra, const QString &texto)
+{
+    if (!barra)
+        return;
+    // A second save keeps what the bar showed before the first one.
+    if (!barra->property(AvisoMostrado).isValid() || barra->currentMessage() != barra->property(AvisoMostrado).toString())
+        barra->setProperty(AvisoAnterior, barra->currentMessage());
+    barra->setProperty(AvisoMostrado, texto);
+    barra->showMessage(texto);
+    QTimer::singleShot(5000, barra, [barra, texto] {
+        if (barra->property(AvisoMostrado).toString() == texto)
+            retirarAviso(barra);
+    });
+}
+
+void retirarAviso(QStatusBar *barra)
+{
+    if (!barra || !barra->property(AvisoMostrado).isValid())
+        return;
+    const QString aviso = barra->property(AvisoMostrado).toString();
+    const QString anterior = barra->property(AvisoAnterior).toString();
+    barra->setProperty(AvisoMostrado, QVariant());
+    barra->setProperty(AvisoAnterior, QVariant());
+    // A hint shown since then stays.
+    if (barra->currentMessage() != aviso)
+        return;
+    if (anterior.isEmpty())
+        barra->clearMessage();
+    else
+        barra->showMessage(anterior);
+}
+
+void avisarNaBarra(QLabel *rotuloDaBarra, const QString &texto) { avisarNaBarra(barraDoRotulo(rotuloDaBarra), texto); }
+
+void retirarAviso(QLabel *rotuloDaBarra) { retirarAviso(barraDoRotulo(rotuloDaBarra)); }
 
 bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar)
 {

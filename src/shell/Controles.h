@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRect;
+class QStatusBar;
 class QWidget;
 class TGradientGauge;
 
@@ -40,6 +41,14 @@ QPushButton *botaoNomeado(QWidget *pai, const QString &texto, const char *nome);
 // A status bar without size grip added to the window's `layout`, with one label across it showing
 // `texto`; gives back the label.
 QLabel *barraDeStatus(QWidget *janela, QBoxLayout *layout, const QString &texto = QString());
+// Tells in `barra` that a save went through: `texto` shows for a few seconds over what the bar
+// shows, which comes back afterwards. retirarAviso takes it off at once (a new entry, a save that
+// is tried again), so a failure never leaves it standing.
+void avisarNaBarra(QStatusBar *barra, const QString &texto);
+void retirarAviso(QStatusBar *barra);
+// The same through the label of a bar made by barraDeStatus.
+void avisarNaBarra(QLabel *rotuloDaBarra, const QString &texto);
+void retirarAviso(QLabel *rotuloDaBarra);
 
 // A focus loss that is the user leaving the field: not the window giving the focus to a popup, a
 // menu or another window, and not a move to `abandonar` (a Cancel that forgets what was typed).

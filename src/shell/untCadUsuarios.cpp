@@ -291,12 +291,14 @@ void TfrmCadUsuarios::Gravar()
         edSenha->setFocus();
         return;
     }
+    retirarAviso(barraStatus);
     try {
         gravarUsuario(dmDados->BDCorvantel, u, novo);
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Erro ao gravar o usuário"), e);
         return;
     }
+    avisarNaBarra(barraStatus, QStringLiteral("Registro gravado"));
     carregar(u.COD);
 }
 

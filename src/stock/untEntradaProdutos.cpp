@@ -513,6 +513,7 @@ void TfrmEntradaProdutos::btGravarClick()
         edEmissao->setFocus();
         return;
     }
+    retirarAviso(StatusBar1);
     try {
         gravarEntradaDigitada(m_conexao, m_cab, m_reabertas);
     } catch (const ErroGravacaoEntrada &e) {
@@ -536,6 +537,7 @@ void TfrmEntradaProdutos::btGravarClick()
         return;
     }
     fecharEntrada();
+    avisarNaBarra(StatusBar1, QStringLiteral("Nota lançada no estoque"));
 }
 
 void TfrmEntradaProdutos::btExcluirItemClick()

@@ -1,5 +1,6 @@
 #include "stock/untEstoqueManual.h"
 
+#include "shell/Controles.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untPesProd.h"
@@ -246,6 +247,7 @@ void TfrmEstoqueManual::gravar()
     if (MostrarMensagem(QStringLiteral("Atenção !"), QStringLiteral("Lançar Movimento no estoque?"), {},
                         TipoMensagem::Pergunta) != mrSim)
         return;
+    retirarAviso(barra);
     try {
         Estoque::lancarManual(m_conexao, m_produto->cod, *e, *s, Estoque::historicoManual(edHistorico->text()));
     } catch (const fb::ErroBloqueio &erro) {
@@ -258,6 +260,7 @@ void TfrmEstoqueManual::gravar()
     }
     estado(false);
     zerar();
+    avisarNaBarra(barra, QStringLiteral("Movimento lançado no estoque"));
 }
 
 void TfrmEstoqueManual::cancelar()

@@ -150,6 +150,7 @@ TfrmPedidos::TfrmPedidos(fb::Conexao &conexao, QWidget *parent) : QDialog(parent
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->addWidget(lbTotal);
     v->addLayout(rodape);
+    lbStatus = barraDeStatus(this, v);
     resize(860, 560);
 
     connect(btNovo, &QPushButton::clicked, this, &TfrmPedidos::btNovoClick);
@@ -344,6 +345,7 @@ void TfrmPedidos::btGravarClick()
         p.data = *d;
     p.previsao = converterData(edPrevisao->text());
     p.valor = valorDe(edValor);
+    retirarAviso(lbStatus);
     try {
         gravarPedido(m_conexao, p);
     } catch (const ErroPedido &e) {
@@ -361,6 +363,7 @@ void TfrmPedidos::btGravarClick()
     limparItem();
     controlarBotoes();
     btNovo->setFocus();
+    avisarNaBarra(lbStatus, QStringLiteral("Pedido gravado"));
 }
 
 bool TfrmPedidos::perguntarCancelar()

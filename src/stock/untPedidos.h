@@ -29,6 +29,7 @@ public:
     QTableWidget *grade;
     QLabel *lbTotal;
     QPushButton *btNovo, *btCancelar, *btGravar, *btFechar;
+    QLabel *lbStatus; // the status bar's text
 
     bool editando() const { return m_pedido.has_value(); }
     const std::optional<Pedido> &pedido() const { return m_pedido; }

@@ -88,6 +88,7 @@ TfrmCadPrecos::TfrmCadPrecos(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
     b->addWidget(btGravar);
     b->addWidget(btFechar);
     v->addLayout(b);
+    lbStatus = barraDeStatus(this, v);
     connect(btGravar, &QPushButton::clicked, this, &TfrmCadPrecos::gravar);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::close);
     mostrar();
@@ -140,6 +141,7 @@ void TfrmCadPrecos::gravar()
 {
     if (!editando())
         return;
+    retirarAviso(lbStatus);
     const QVariant custo = decimal(edCusto), preco = decimal(edPreco);
     if (!custo.isValid() || !preco.isValid()) {
         MostrarMensagem(QStringLiteral("Valor inválido"));
@@ -160,6 +162,7 @@ void TfrmCadPrecos::gravar()
     mostrar();
     edCod->clear();
     edCod->setFocus();
+    avisarNaBarra(lbStatus, QStringLiteral("Preço gravado"));
 }
 
 bool TfrmCadPrecos::eventFilter(QObject *objeto, QEvent *evento)

@@ -23,6 +23,7 @@ public:
     explicit TfrmCadPrecos(fb::Conexao &conexao, QWidget *parent = nullptr);
     QLineEdit *edCod, *edDescricao, *edCusto, *edMargem, *edPreco;
     QPushButton *btGravar, *btFechar;
+    QLabel *lbStatus; // the status bar's text
 
     // Enter in "Cod": zero-filled to 8 and read; "produto não encontrado" when absent.
     void localizar();

@@ -1,7 +1,10 @@
 #include "support/DadosTeste.h"
 
 #include "app/Programa.h"
+#include "platform/Ambiente.h"
+#include "credit/untCadMovimentoCC.h"
 #include "credit/untLancaConta.h"
+#include "finance/untAlteraContaPagar.h"
 #include "masterdata/untCadContador.h"
 #include "masterdata/untCadEmpresa.h"
 #include "shell/untDados.h"
@@ -21,6 +24,7 @@
 #include "shell/CapturaFoto.h"
 #include "shell/untAppException.h"
 #include "shell/untAutoriza.h"
+#include "shell/untCadUsuarios.h"
 #include "shell/untInfData.h"
 #include "shell/untPesCFOP.h"
 #include "shell/untPesCST.h"
@@ -33,11 +37,14 @@
 #include "shell/untSelecionarCor.h"
 #include "shell/untSenha.h"
 #include "stock/untAbrirCancelada.h"
+#include "stock/untEstoqueManual.h"
 #include "stock/untImportacaoXMLs.h"
 #include "stock/untImportarXML.h"
 #include "stock/untPesProdPed.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -258,4 +265,152 @@ TEST_F(MenuJanelas, EveryEntrySurvivesRefusedAndCancelledPrompts)
     ExecutarShell::substituirLancador(lancador);
     TfrmPrincipal::encerrarProcesso = encerrar;
     NivelAcesso = nivel;
+}
+
+// A save that goes through says so in the window's status bar; a save that fails right after it
+// leaves no word of success there. One row per window: its text, a save that works and one that
+// fails (another workstation holding or closing the same row).
+class AvisoDeGravacao : public DadosTeste {
+protected:
+    void SetUp() override
+    {
+        DadosTeste::SetUp();
+        Ambiente::definirAgora(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        CodUsuario = QStringLiteral("00000001");
+        executar(QStringLiteral("UPDATE OR INSERT INTO TBOPCOES (CAIXA, LOJA) VALUES ('001', 'LOJA') MATCHING (CAIXA)"));
+        executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, TIPO, SALDOCC) VALUES "
+                                "('00000001', 'ANA MARIA', 'CONTA CORRENTE', 100)"));
+        executar(QStringLiteral("INSERT INTO TBCCOPERACAO (COD, DESCRICAO, TIPO, CAIXA) VALUES "
+                                "('00000001', 'COMPRA A PRAZO', 'D', 'N')"));
+        executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, PRECO, CUSTO, RELACAO) VALUES "
+                                "('00000001', 'ARROZ 5KG', 10, 6, 1)"));
+        executar(QStringLiteral("INSERT INTO TBCONTASPAGAR (COD, TIPO, HISTORICO, VALOR, VENCIMENTO, FORNECEDOR, PAGO) "
+                                "VALUES ('00000004', 'BOLETO', 'ALUGUEL', 100, '2026-03-20', '00000099', 'N')"));
+    }
+    void TearDown() override
+    {
+        CodUsuario.clear();
+        Ambiente::definirAgora({});
+        DadosTeste::TearDown();
+    }
+    // Runs `gravar` while another workstation holds `sql` uncommitted.
+    void comOutraEstacao(const QString &sql, const std::function<void()> &gravar)
+    {
+        auto outra = novaConexao();
+        fb::Transacao trava(*outra);
+        trava.executar(sql);
+        gravar();
+        trava.rollback();
+    }
+};
+
+TEST_F(AvisoDeGravacao, SaveSaysSoAndAFailureRightAfterDoesNot)
+{
+    struct Caso {
+        const char *janela;
+        QString aviso;
+        std::function<std::unique_ptr<QWidget>()> abrir;
+        std::function<void(QWidget &)> gravar, gravarComFalha;
+        QString contagem; // rows the good save left and the failing one did not add to
+        QString esperado;
+    };
+    auto movimento = [](QWidget &w) {
+        auto &j = static_cast<TfrmCadMovimentoCC &>(w);
+        j.btNovoClick();
+        j.CLIENTE->setText(QStringLiteral("1"));
+        j.CLIENTEExit();
+        j.OPERACAO->setText(QStringLiteral("1"));
+        j.OPERACAOExit();
+        j.VALOR->setText(QStringLiteral("40,00"));
+        j.btGravarClick();
+    };
+    auto estoque = [](QWidget &w) {
+        auto &j = static_cast<TfrmEstoqueManual &>(w);
+        j.novo();
+        j.edPesquisa->setText(QStringLiteral("1"));
+        j.buscar();
+        j.edEntrada->setText(QStringLiteral("5"));
+        j.recalcular();
+        j.gravar();
+    };
+    auto parcela = [](QWidget &w, const char *valor) {
+        auto &j = static_cast<TfrmAlteraContaPagar &>(w);
+        j.btAlterarClick();
+        j.edValor->setText(QString::fromLatin1(valor));
+        j.btGravarClick();
+    };
+    auto usuario = [](QWidget &w) { static_cast<TfrmCadUsuarios &>(w).Gravar(); };
+    const std::vector<Caso> casos{
+        {"Movimentar Conta-Corrente", QStringLiteral("Movimento gravado"),
+         [&] { return std::make_unique<TfrmCadMovimentoCC>(*db, QStringLiteral("001")); }, movimento,
+         [&](QWidget &w) {
+             comOutraEstacao(QStringLiteral("UPDATE TBCLIENTES SET NOME = NOME WHERE COD = '00000001'"),
+                             [&] { movimento(w); });
+         },
+         QStringLiteral("SELECT COUNT(*) FROM TBCCHISTORICO"), QStringLiteral("1")},
+        {"Movimentação de estoque", QStringLiteral("Movimento lançado no estoque"),
+         [&] {
+             auto j = std::make_unique<TfrmEstoqueManual>(*db, nullptr, QStringLiteral("001"));
+             j->mudarModo(Estoque::ModoBusca::Codigo);
+             return j;
+         },
+         estoque,
+         [&](QWidget &w) {
+             comOutraEstacao(QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, ENTRADA, SAIDA, "
+                                            "HISTORICO) VALUES ('00000000', '00000001', '00000000', 0, 1, 'B')"),
+                             [&] { estoque(w); });
+         },
+         QStringLiteral("SELECT COUNT(*) FROM TBESTOQUESDET"), QStringLiteral("1")},
+        {"Manutenção de Parcela", QStringLiteral("Parcela gravada"),
+         [&] { return std::make_unique<TfrmAlteraContaPagar>(*db, QStringLiteral("00000004")); },
+         [&](QWidget &w) { parcela(w, "90,50"); },
+         [&](QWidget &w) {
+             // Paid on another workstation while it was being edited.
+             executar(QStringLiteral("UPDATE TBCONTASPAGAR SET PAGO = 'S' WHERE COD = '00000004'"));
+             parcela(w, "80,00");
+         },
+         QStringLiteral("SELECT VALOR FROM TBCONTASPAGAR WHERE COD = '00000004'"), QStringLiteral("90.500")},
+        {"Cadastro de Usuários", QStringLiteral("Registro gravado"),
+         [&] {
+             auto j = std::make_unique<TfrmCadUsuarios>();
+             j->abrir();
+             return j;
+         },
+         [&](QWidget &w) {
+             auto &j = static_cast<TfrmCadUsuarios &>(w);
+             j.Novo();
+             j.edNome->setText(QStringLiteral("ANA"));
+             j.edSenha->setText(QStringLiteral("X1"));
+             j.edConfirmacao->setText(QStringLiteral("X1"));
+             j.edAcesso->setText(QStringLiteral("2"));
+             usuario(w);
+         },
+         [&](QWidget &w) {
+             auto &j = static_cast<TfrmCadUsuarios &>(w);
+             j.Alterar();
+             j.edNome->setText(QStringLiteral("ANA PAULA"));
+             // Removed on another workstation while it was being edited.
+             executar(QStringLiteral("DELETE FROM TBUSER WHERE NOME = 'ANA'"));
+             usuario(w);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM TBUSER WHERE NOME = 'ANA PAULA'"), QStringLiteral("0")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.janela);
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        mensagens.semprePadrao(mrSim);
+        const std::unique_ptr<QWidget> janela = c.abrir();
+        auto *barra = janela->findChild<QStatusBar *>();
+        ASSERT_TRUE(barra);
+        const QString antes = barra->currentMessage();
+        c.gravar(*janela);
+        EXPECT_EQ(barra->currentMessage(), c.aviso);
+        if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+            janela->grab().save(pasta + QStringLiteral("/aviso_%1.png").arg(QString::fromUtf8(c.janela).left(12)));
+        const size_t mensagensAntes = mensagens.chamadas().size();
+        c.gravarComFalha(*janela);
+        EXPECT_GT(mensagens.chamadas().size(), mensagensAntes + 1) << "the failure is told in a message";
+        EXPECT_EQ(barra->currentMessage(), antes);
+        EXPECT_EQ(valor(c.contagem), c.esperado);
+    }
 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +174,7 @@ TEST_F(LancaConta, GravarGeraDeNovoQuandoOTotalMudou)
     EXPECT_TRUE(janela->btFechar->isEnabled());
     EXPECT_FALSE(janela->btGravar->isEnabled());
     EXPECT_TRUE(janela->btImprimir->isEnabled());
+    EXPECT_EQ(janela->findChild<QStatusBar *>()->currentMessage(), QStringLiteral("Parcelas gravadas"));
     // Saved rows are no longer edited here, and the fields wait for the next Novo.
     EXPECT_FALSE(janela->DBGrid1->model()->flags(janela->DBGrid1->model()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_TRUE(janela->DBEdit3->isReadOnly());
@@ -605,6 +607,7 @@ TEST_F(LancaConta, FalhaAoGravarMostraEMantemOLancamento)
     EXPECT_TRUE(janela->lancando());
     EXPECT_EQ(janela->lancamento().parcelas().size(), 3u);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from TBCREDIARIO where NUMERODOC = '00000001'")), QStringLiteral("0"));
+    EXPECT_EQ(janela->findChild<QStatusBar *>()->currentMessage(), QString());
 }
 
 TEST_F(LancaConta, CarneDoDocumentoGravado)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
@@ -187,6 +188,7 @@ TEST_F(JanelasVendas, CancelarVenda)
     EXPECT_EQ(std::get<3>(mensagens.chamadas().at(1)), TipoMensagem::Pergunta);
     EXPECT_EQ(valor("SELECT CANCELADA FROM TBVENDAS WHERE COD = '00000052'"), "S");
     EXPECT_EQ(vendas(*j), (QStringList{"00000050|CONSUMIDOR"}));
+    EXPECT_EQ(j->findChild<QStatusBar *>()->currentMessage(), QStringLiteral("Venda cancelada"));
 
     auto velha = consulta();
     selecionar(*velha, "00000050");
@@ -194,6 +196,7 @@ TEST_F(JanelasVendas, CancelarVenda)
     mensagens.responder(mrSim).responder(mrCancelar);
     velha->btCancelarVenda->click();
     EXPECT_EQ(ultima(mensagens), MensagemJaCancelada);
+    EXPECT_EQ(velha->findChild<QStatusBar *>()->currentMessage(), QString());
     EXPECT_TRUE(vendas(*velha).isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 using namespace apoio;
@@ -173,6 +174,7 @@ TEST_F(LancaDespesas, GenerateEditAndSaveTogether)
               QStringLiteral("2026-01-10,2026-02-09,2026-03-20"));
     EXPECT_EQ(valor("select sum(valor) from TBCONTASPAGAR where fornecedor = '00000015'"), QStringLiteral("100.000"));
     EXPECT_FALSE(janela->lancando());
+    EXPECT_EQ(janela->findChild<QStatusBar *>()->currentMessage(), QStringLiteral("Contas a pagar gravadas"));
     EXPECT_TRUE(janela->edFornecedor->isReadOnly());
     EXPECT_EQ(janela->edVencimento->text(), QStringLiteral("//"));
     EXPECT_EQ(janela->grdParcelas->model()->rowCount(), 0);
@@ -224,4 +226,5 @@ TEST_F(LancaDespesas, FailedSaveLeavesNothing)
     EXPECT_EQ(gravadas(), 1);
     EXPECT_TRUE(janela->lancando());
     EXPECT_EQ(janela->parcelas().size(), 3u);
+    EXPECT_EQ(janela->findChild<QStatusBar *>()->currentMessage(), QString());
 }
