@@ -165,13 +165,15 @@ TEST(JanelasMensagem, PlainBoxAnswers)
             auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!caixa || !caixa->isVisible())
                 return;
-            vigia.stop();
+            // Pressed again at the next tick while the box stays up: a key sent before the box
+            // is active is lost under a loaded machine, and the box would wait for ever.
             titulo = caixa->windowTitle();
             texto = caixa->text();
             QTest::keyClick(caixa, c.tecla, c.tecla == Qt::Key_S ? Qt::AltModifier : Qt::NoModifier);
         });
         vigia.start();
         EXPECT_EQ(mostrarAtencaoJanela(QStringLiteral("CPF inválido"), c.tipo), c.resposta);
+        vigia.stop();
         EXPECT_EQ(titulo, QStringLiteral("Atenção"));
         EXPECT_EQ(texto, QStringLiteral("CPF inválido"));
     }
