@@ -39,6 +39,11 @@ case "${1:-iniciar}" in
       kill -0 "$guarda" 2>/dev/null || break
       sleep 0.1
     done
+    # The server it watched over may still be closing: a start right after would take it for running.
+    for _ in $(seq 1 100); do
+      pgrep -x firebird >/dev/null || break
+      sleep 0.1
+    done
     rm -f "$PIDFILE"
     ;;
 esac
