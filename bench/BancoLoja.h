@@ -4,7 +4,8 @@
 // their items, stock movements and customers. Each size is built once, kept as a gbak file in
 // the cache folder (CORVANTEL_BENCH_CACHE, else ~/.cache/corvantel-bench) and restored into the
 // program's scratch folder as the program makes a database (forced writes on, its page cache); a
-// change of db/ builds it again.
+// change of db/ builds it again. The rows are loaded once with forced writes off, which no
+// measured figure sees.
 //
 // What the rows hold, so a benchmark can pick its own (i counts from 1):
 // - product i: COD codigoProduto(i), BARRAS 7890000000000 + i, REFERENCIA "R" i, NUMFAB "F" i,
@@ -261,6 +262,8 @@ inline void montar(const QString &caminho, const TamanhoLoja &tam)
 {
     QFile::copy(BancoTeste::modeloPrincipal(), caminho);
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Only the one-time load of the rows runs without forced writes (it is kept as a backup and
+    // never measured); every restored copy gets them back before a benchmark touches it.
     fb::Conexao::definirEscritaForcada(caminho, false);
     fb::Conexao c(caminho);
     carregarProdutos(c, tam.produtos);
