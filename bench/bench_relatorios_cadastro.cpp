@@ -1,8 +1,12 @@
 // The customer and product reports on a shop's volume: 100,000 products with 1,000,000 stock
 // movements (ten each, over a year), 50,000 customers in 200 neighbourhoods. The baseline is
 // the bare client reading the products by description without their stock; beside the preview's
-// first page, the bare client running the report's own query and fetching a page's rows. Target:
-// the preview's first page of "Lista geral de produtos" in < 300 ms.
+// first page, the bare client running the report's own statement and fetching a page's rows.
+// Target: the preview's first page in < 300 ms for "Lista geral de produtos" and for every other
+// report over the stock listings ("Posição de estoque - Totalizado", the physical count sheet, the
+// stock at a date, the inactive products, a brand's products, the low-stock list), each checked
+// against the procedure's first rows. No product of this shop is under its minimum, so the
+// low-stock list's first page comes only after every product is read, on either path.
 
 #include "finance/untRelCadastros.h"
 #include "finance/untSeletoresRelatorio.h"
@@ -101,6 +105,26 @@ void ListaGeral_PrimeiraPagina(benchmark::State &state)
     }
 }
 
+// The rows a report reads first are the procedure's first rows, every column as the bare client
+// gets them from `sql` (the report's own text with its parameters' values in place).
+void conferirComProcedimento(benchmark::State &state, TfrmRelatorioBase &r, const char *sql)
+{
+    const auto d = r.documentoEmPartes();
+    fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QString::fromLatin1(sql));
+    q.executar();
+    const rel::Tabela &lidas = *r.dados();
+    if (lidas.linhas() == 0)
+        state.SkipWithError("nenhuma linha lida");
+    for (int l = 0; l < lidas.linhas() && q.proximo(); ++l)
+        for (const QString &c : lidas.colunas())
+            if (lidas.valor(l, c) != q[c].variante())
+                state.SkipWithError("linhas diferentes das do procedimento");
+    q.fecharCursor();
+    t.commit();
+    d->cancelar();
+}
+
 // The preview of "Lista geral de produtos": its first page on screen while the rest is still to be
 // read (closed then, as a user who saw what was wanted). Target: < 300 ms.
 void ListaGeral_PrimeiraPaginaEmPartes(benchmark::State &state)
@@ -115,20 +139,8 @@ void ListaGeral_PrimeiraPaginaEmPartes(benchmark::State &state)
         d->cancelar();
     }
     state.counters["linhas_lidas"] = linhasLidas;
-    // The rows read are the procedure's first rows, as the bare client gets them.
     TfrmRelProdSql r(conexao(), QStringLiteral("001"));
-    const auto d = r.documentoEmPartes();
-    fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
-    fb::Comando q(t, QStringLiteral("select * from PC_ESTOQUES_GERAL ORDER BY DESCRICAO"));
-    q.executar();
-    const rel::Tabela &lidas = *r.dados();
-    for (int l = 0; l < lidas.linhas() && q.proximo(); ++l)
-        for (const char *c : {"COD", "DESCRICAO", "ESTOQUE", "PRECO"})
-            if (lidas.valor(l, QString::fromLatin1(c)) != q[QString::fromLatin1(c)].variante())
-                state.SkipWithError("linhas diferentes das do procedimento");
-    q.fecharCursor();
-    t.commit();
-    d->cancelar();
+    conferirComProcedimento(state, r, "select * from PC_ESTOQUES_GERAL ORDER BY DESCRICAO");
 }
 
 // Baseline of the first page: the bare client runs the same query and fetches a page's rows
@@ -159,6 +171,83 @@ void Inventario_PrimeiraPagina(benchmark::State &state)
     for (auto _ : state) {
         TfrmRelInventario r(conexao(), QStringLiteral("001"));
         benchmark::DoNotOptimize(r.documento()->pagina(0));
+    }
+}
+
+// The other reports over the stock listings, each as its launcher sets it, and its text as the bare
+// client runs it (the values of its parameters in place).
+struct RelatorioEstoque {
+    const char *nome;
+    std::unique_ptr<RelatorioLancado> (*criar)();
+    const char *sql;
+};
+const RelatorioEstoque RelatoriosEstoque[] = {
+    {"PosicaoTotalizado",
+     [] { return std::unique_ptr<RelatorioLancado>(new TfrmRelInventario(conexao(), QStringLiteral("001"))); },
+     "select * FROM PC_EST_GERAL_INVENT where estoque >=0 ORDER BY DESCRICAO"},
+    {"InventarioFisico",
+     [] { return std::unique_ptr<RelatorioLancado>(new TfrmRelEstoquepreco(conexao(), QStringLiteral("001"))); },
+     "select * FROM PC_EST_GERAL_INVENT where estoque >=0 ORDER BY DESCRICAO"},
+    {"EstoqueNaData",
+     [] {
+         auto r = std::make_unique<TfrmRelEstoqueData>(conexao(), QStringLiteral("001"));
+         r->definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("DT"), QDate(2025, 6, 15));
+         return std::unique_ptr<RelatorioLancado>(std::move(r));
+     },
+     "select * FROM PC_ESTOQUES_DATA('2025-06-15') where estoque > 0 ORDER BY DESCRICAO"},
+    {"Inativos",
+     [] {
+         auto r = std::make_unique<TfrmRelProdSql>(conexao(), QStringLiteral("001"));
+         r->qrPadrao = QStringLiteral("select * from PC_ESTOQUES_GERAL_INATIVO ORDER BY DESCRICAO");
+         return std::unique_ptr<RelatorioLancado>(std::move(r));
+     },
+     "select * from PC_ESTOQUES_GERAL_INATIVO ORDER BY DESCRICAO"},
+    {"Marca",
+     [] {
+         auto r = std::make_unique<TfrmRelProdutosMarca>(conexao(), QStringLiteral("001"));
+         r->usarAlternativa(SlotSql::ModifySQL);
+         r->definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("marca"), QStringLiteral("MARCA 1%"));
+         return std::unique_ptr<RelatorioLancado>(std::move(r));
+     },
+     "select * from PC_ESTOQUES_GERAL where marca like 'MARCA 1%' Order By DESCRICAO"},
+    // No product of this shop is under its minimum: page 1 comes after every product is read.
+    {"EstoqueBaixo",
+     [] {
+         auto r = std::make_unique<TfrmRelProdutos>(conexao(), QStringLiteral("001"));
+         r->usarAlternativa(SlotSql::ModifySQL);
+         return std::unique_ptr<RelatorioLancado>(std::move(r));
+     },
+     "select * from PC_ESTOQUES_GERAL WHERE ESTOQUE <= ESTOQUEMIN Order By DESCRICAO"},
+};
+
+// The preview's first page of each (range(0): its place above), closed then. Target: < 300 ms.
+void Estoque_PrimeiraPaginaEmPartes(benchmark::State &state)
+{
+    const RelatorioEstoque &caso = RelatoriosEstoque[state.range(0)];
+    state.SetLabel(caso.nome);
+    for (auto _ : state) {
+        const auto r = caso.criar();
+        const auto d = r->documentoEmPartes();
+        const QImage img = rel::imagemDaPagina(d->pagina(0), 96);
+        benchmark::DoNotOptimize(img.constBits());
+        d->cancelar();
+    }
+    if (std::string_view(caso.nome) != "EstoqueBaixo") {
+        const auto r = caso.criar();
+        conferirComProcedimento(state, *r, caso.sql);
+    }
+}
+
+// Its baseline: the bare client runs the report's statement and fetches a page's rows.
+void Base_EstoquePrimeiraPagina(benchmark::State &state)
+{
+    const RelatorioEstoque &caso = RelatoriosEstoque[state.range(0)];
+    state.SetLabel(caso.nome);
+    const QByteArray sql = produtosEmOrdem(QString::fromLatin1(caso.sql)).toUtf8();
+    for (auto _ : state) {
+        fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+        benchmark::DoNotOptimize(bench::executarNaApi(conexao(), t, sql, 60));
+        t.commit();
     }
 }
 
@@ -206,6 +295,8 @@ BENCHMARK(Base_PrimeiraPaginaEstoques)->Unit(benchmark::kMillisecond)->Repetitio
 BENCHMARK(Base_PrimeiraPaginaEstoquesEmOrdem)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ListaGeral_PrimeiraPaginaEmPartes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Inventario_PrimeiraPagina)->Unit(benchmark::kMillisecond);
+BENCHMARK(Base_EstoquePrimeiraPagina)->DenseRange(0, std::size(RelatoriosEstoque) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Estoque_PrimeiraPaginaEmPartes)->DenseRange(0, std::size(RelatoriosEstoque) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(EstoqueNaData)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaGeral_Pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SeletorBairros)->Unit(benchmark::kMillisecond);

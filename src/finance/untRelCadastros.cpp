@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <span>
+
 using rel::Alinhamento;
 
 namespace {
@@ -91,31 +94,105 @@ TfrmRelAniversario::TfrmRelAniversario(fb::Conexao &conexao, QString caixa)
 
 // ---- products ----------------------------------------------------------------------------------
 
+namespace {
+
+// A column of a stock listing: its name and "expression AS type" (%E: the product's stock, 0
+// without movements; X.: a value computed from the product's columns and stock).
+struct ColunaListagem {
+    const char *nome;
+    const char *valor;
+};
+
+// A stock listing of the reports as its procedure gives it: which products (none: all), how each
+// one's stock is found (%1: the procedure's date) and its columns in the procedure's order.
+struct ListagemEstoque {
+    const char *procedimento;
+    bool comData;
+    const char *produtos;
+    const char *estoque;
+    std::span<const ColunaListagem> colunas;
+};
+
+// A product's stock is ESTOQUE of its newest movement, or, at a date, of its newest movement dated
+// on or before it.
+const char *const EstoqueAtual = "SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD "
+                                 "ORDER BY E.PRODUTO DESC, E.ID DESC";
+const char *const EstoqueNaData = "SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD "
+                                  "AND E.DATA <= CAST(%1 AS DATE) ORDER BY E.PRODUTO DESC, E.DATA DESC, E.ID DESC";
+
+const ColunaListagem ColunasLista[] = {
+    {"COD", "P.COD AS CHAR(8)"},
+    {"DESCRICAO", "P.DESCRICAO AS VARCHAR(200)"},
+    {"REFERENCIA", "P.REFERENCIA AS VARCHAR(15)"},
+    {"ESTOQUE", "%E AS NUMERIC(18,3)"},
+    {"UND", "P.UND AS VARCHAR(2)"},
+    {"PRECO", "P.PRECO AS NUMERIC(18,3)"},
+    {"ESTOQUEMIN", "P.ESTOQUEMIN AS NUMERIC(18,3)"},
+    {"ESTOQUEIDEAL", "P.ESTOQUEIDEAL AS NUMERIC(18,3)"},
+    {"GRUPO", "P.GRUPO AS CHAR(8)"},
+    {"MARCA", "P.MARCA AS VARCHAR(20)"},
+    {"CUSTO_C", "P.CUSTO AS NUMERIC(18,3)"},
+};
+const ColunaListagem ColunasValor[] = {
+    {"COD", "P.COD AS CHAR(8)"},
+    {"BARRAS", "P.BARRAS AS VARCHAR(14)"},
+    {"DESCRICAO", "P.DESCRICAO AS VARCHAR(200)"},
+    {"CUSTO_C", "P.CUSTO AS NUMERIC(18,3)"},
+    {"MARGEM", "P.MARGEM AS NUMERIC(18,3)"},
+    {"PRECO", "P.PRECO AS NUMERIC(18,3)"},
+    {"ESTOQUE", "%E AS NUMERIC(18,3)"},
+    {"UND", "P.UND AS VARCHAR(2)"},
+    {"TOTAL", "X.ESTOQUE * COALESCE(X.CUSTO_C, 0) AS NUMERIC(18,3)"},
+    {"C_TOTAL", "X.ESTOQUE * COALESCE(X.PRECO, 0) AS NUMERIC(18,3)"},
+};
+
+const ListagemEstoque Listagens[] = {
+    {"PC_ESTOQUES_GERAL", false, "COALESCE(P.ATIVO, 'S') = 'S'", EstoqueAtual, ColunasLista},
+    {"PC_ESTOQUES_GERAL_INATIVO", false, "COALESCE(P.ATIVO, 'S') <> 'S'", EstoqueAtual, ColunasLista},
+    {"PC_EST_GERAL_INVENT", false, nullptr, EstoqueAtual, ColunasValor},
+    {"PC_ESTOQUES_DATA", true, "CAST(%1 AS DATE) IS NOT NULL", EstoqueNaData, ColunasValor},
+};
+
+} // namespace
+
 QString produtosEmOrdem(const QString &sql)
 {
     static const QRegularExpression forma(
-        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+PC_ESTOQUES_GERAL\\s+(?:where\\s+(.*?)\\s+)?order\\s+by\\s+descricao\\s*$"),
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)\\s*(?:\\(\\s*(:\\w+|'[^']*')\\s*\\)\\s*)?"
+                       "(?:where\\s+(.*?)\\s+)?order\\s+by\\s+descricao\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = forma.match(sql);
     if (!m.hasMatch())
         return sql;
-    // PC_ESTOQUES_LISTA('S') row by row: an active product (no ATIVO counts as active) and the stock of its
-    // newest movement.
-    const QString estoque = QStringLiteral(
-        "CAST(COALESCE((SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD "
-        "ORDER BY E.PRODUTO DESC, E.ID DESC), 0) AS NUMERIC(18,3))");
-    QString filtro = m.captured(1);
-    if (!filtro.isEmpty()) {
-        // The procedure's columns are the product's own, but for the stock and the cost.
-        filtro.replace(QRegularExpression(QStringLiteral("\\bESTOQUE\\b"), QRegularExpression::CaseInsensitiveOption), estoque);
-        filtro.replace(QRegularExpression(QStringLiteral("\\bCUSTO_C\\b"), QRegularExpression::CaseInsensitiveOption),
-                       QStringLiteral("P.CUSTO"));
-        filtro = QStringLiteral(" AND (%1)").arg(filtro);
+    const QString nome = m.captured(1);
+    const QString data = m.captured(2);
+    const auto l = std::find_if(std::begin(Listagens), std::end(Listagens), [&](const ListagemEstoque &x) {
+        return nome.compare(QLatin1String(x.procedimento), Qt::CaseInsensitive) == 0;
+    });
+    if (l == std::end(Listagens) || l->comData == data.isEmpty())
+        return sql;
+    // The products off the description index with their own columns and stock (X, read once per
+    // row), the procedure's columns over them (Y) and the filter over those, as it was written: the
+    // filters are the launchers' own texts, never anything typed by the user.
+    const auto comData = [&](const char *s) { return l->comData ? QString::fromLatin1(s).arg(data) : QString::fromLatin1(s); };
+    const QString estoque = QStringLiteral("COALESCE((%1), 0)").arg(comData(l->estoque));
+    QStringList proprias, colunas;
+    for (const auto &[coluna, expressao] : l->colunas) {
+        const QString e = QString::fromLatin1(expressao);
+        if (e.startsWith(u"X."))
+            colunas << QStringLiteral("CAST(%1) AS %2").arg(e, QLatin1String(coluna));
+        else {
+            proprias << QStringLiteral("CAST(%1) AS %2").arg(QString(e).replace(QLatin1String("%E"), estoque),
+                                                              QLatin1String(coluna));
+            colunas << QStringLiteral("X.") + QLatin1String(coluna);
+        }
     }
-    return QStringLiteral("SELECT P.COD, P.DESCRICAO, P.REFERENCIA, %1 AS ESTOQUE, P.UND, P.PRECO, P.ESTOQUEMIN, "
-                          "P.ESTOQUEIDEAL, P.GRUPO, P.MARCA, P.CUSTO AS CUSTO_C FROM TBPRODUTOS P WHERE COALESCE(P.ATIVO, 'S') = 'S'%2 "
-                          "PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
-        .arg(estoque, filtro);
+    const QString produtos = l->produtos ? QStringLiteral(" WHERE ") + comData(l->produtos) : QString();
+    const QString filtro = m.captured(3);
+    return QStringLiteral("SELECT * FROM (SELECT %1 FROM (SELECT %2 FROM TBPRODUTOS P%3 PLAN (P ORDER "
+                          "IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO) X) Y%4")
+        .arg(colunas.join(QLatin1String(", ")), proprias.join(QLatin1String(", ")), produtos,
+             filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
 }
 
 TfrmRelProdSql::TfrmRelProdSql() : TfrmRelProdSql(dmDados->BDCorvantel, dmDados->caixa()) {}

@@ -25,9 +25,12 @@ public:
     TfrmRelAniversario(fb::Conexao &conexao, QString caixa);
 };
 
-// "select * from PC_ESTOQUES_GERAL [where ...] order by DESCRICAO" as the same rows read off the
-// description index, each product's stock looked up as its row is fetched: the first rows come at
-// once instead of after every product's stock and a sort. Any other text is returned as it is.
+// "select * from <stock listing>[(<date>)] [where ...] order by DESCRICAO", for the stock listings
+// of the reports (PC_ESTOQUES_GERAL, PC_ESTOQUES_GERAL_INATIVO, PC_EST_GERAL_INVENT and
+// PC_ESTOQUES_DATA), as the same rows read off the description index, each product's stock looked
+// up as its row is fetched: the first rows come at once instead of after every product's stock and
+// a sort. Same columns, types, values and filter; products of the same description come in the
+// order they were registered. Any other text is returned as it is.
 QString produtosEmOrdem(const QString &sql);
 
 // The five product lists over PC_ESTOQUES_GERAL.
@@ -74,6 +77,7 @@ public:
     TfrmRelInventario(fb::Conexao &conexao, QString caixa);
 
 protected:
+    QString consultaDados() const override { return produtosEmOrdem(qrPadrao); }
     void montarBandas(rel::Relatorio &relatorio) override;
 };
 
@@ -84,6 +88,7 @@ public:
     TfrmRelEstoquepreco(fb::Conexao &conexao, QString caixa);
 
 protected:
+    QString consultaDados() const override { return produtosEmOrdem(qrPadrao); }
     void montarBandas(rel::Relatorio &relatorio) override;
 };
 
@@ -92,6 +97,9 @@ class TfrmRelEstoqueData : public RelatorioLancado {
 public:
     TfrmRelEstoqueData();
     TfrmRelEstoqueData(fb::Conexao &conexao, QString caixa);
+
+protected:
+    QString consultaDados() const override { return produtosEmOrdem(qrPadrao); }
 };
 
 // Products without a margin.

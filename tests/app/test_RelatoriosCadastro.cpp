@@ -146,50 +146,107 @@ TEST_F(RelatoriosCadastro, StockListsFollowTheNewestMovement)
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
 }
 
-// The product lists read off the description index give the procedure's rows, values and order,
-// whatever filter the layout's text carries; any other text runs as it is.
+// The stock listings read off the description index give the procedure's columns, types, rows,
+// values and order, whatever filter the launcher's text carries; products of the same description
+// may come in another order (the procedure's sort leaves them in none). Any other text runs as it is.
 TEST_F(RelatoriosCadastro, ProductListsStreamedInOrderAsTheProcedureGivesThem)
 {
-    produto("00000001", "ARROZ", "ESTOQUEMIN, PRECO, GRUPO, MARCA, CUSTO", "10, 4.5, '00000001', 'ABC', 2", {5});
+    produto("00000001", "ARROZ", "ESTOQUEMIN, PRECO, GRUPO, MARCA, CUSTO, BARRAS, MARGEM",
+            "10, 4.5, '00000001', 'ABC', 2, '789', 30", {5});
     produto("00000002", "BATATA", "ESTOQUEMIN, GRUPO", "10, '00000002'", {3, -3});
-    produto("00000003", "CAFE", "ESTOQUEMIN, GRUPO, MARCA", "10, '00000001', 'ABD'", {-2});
+    produto("00000003", "CAFE", "ESTOQUEMIN, GRUPO, MARCA, CUSTO, PRECO", "10, '00000001', 'ABD', 3, 5", {-2});
     produto("00000004", "DOCE", "ESTOQUEMIN, ESTOQUEIDEAL", "10, 30", {20, 1});
     produto("00000005", "ERVA", "ESTOQUEMIN", "10");
     produto("00000007", "AÇÚCAR", "GRUPO", "'00000001'", {4});
-    executar("UPDATE TBPRODUTOS SET ATIVO = 'N' WHERE COD = '00000005'");
-    const auto ler = [&](const QString &sql) {
+    // Four products of one description: active, inactive, without movements, below zero.
+    produto("00000013", "FEIJAO", "GRUPO, CUSTO, PRECO", "'00000001', 4, 6", {7});
+    produto("00000011", "FEIJAO", "CUSTO", "4", {2});
+    produto("00000012", "FEIJAO", "ESTOQUEMIN", "1");
+    produto("00000010", "FEIJAO", "GRUPO, PRECO", "'00000001', 6", {1, -4});
+    executar("UPDATE TBPRODUTOS SET ATIVO = 'N' WHERE COD IN ('00000005', '00000011')");
+    executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO, ESTOQUEMIN) VALUES ('00000014', 'GOMA', 3)"); // no ATIVO: active
+    executar("INSERT INTO TBPRODUTOS (COD, ATIVO) VALUES ('00000015', 'S')");                       // no description
+    // A fraction of stock times cost and price: the totals rounded to the procedure's places.
+    produto("00000016", "LEITE", "CUSTO, PRECO", "2.555, 3.333");
+    executar("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000016', '2026-03-01', 1.25, 0)");
+    // Later movements, one of them dated before the one written ahead of it.
+    movimento("00000001", QDate(2026, 3, 10), -1);
+    movimento("00000004", QDate(2026, 3, 20), -5);
+    movimento("00000004", QDate(2026, 3, 8), 2);
+    movimento("00000017", QDate(2026, 3, 8), 9); // no product of that code
+    produto("00000018", "MEL", "CUSTO", "8");
+    movimento("00000018", QDate(2026, 3, 12), 6);
+
+    const auto ler = [&](const QString &sql, const QDate &data) {
         fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
         fb::Comando q(t, sql);
         if (q.temParametro(QStringLiteral("GRP")))
             q.definir(QStringLiteral("GRP"), QStringLiteral("00000001"));
         if (q.temParametro(QStringLiteral("marca")))
             q.definir(QStringLiteral("marca"), QStringLiteral("AB%"));
+        if (q.temParametro(QStringLiteral("dt")))
+            q.definir(QStringLiteral("dt"), data);
+        q.executar();
+        QStringList colunas;
+        for (int c = 0; c < q.colunas(); ++c)
+            colunas << q.nomeColuna(c) + u':' + QString::number(q.escala(c));
         const rel::Tabela tab = rel::Tabela::deComando(q);
-        QStringList linhas;
+        // Each row with its description first, the rows of one description in code order.
+        std::vector<std::pair<QString, QString>> linhas;
         for (int l = 0; l < tab.linhas(); ++l) {
-            QStringList v{tab.colunas().join(u',')};
+            QStringList v;
             for (int c = 0; c < tab.colunas().size(); ++c)
-                v << rel::formatarValor(tab.valor(l, c));
-            linhas << v.join(u'|');
+                v << QString::fromLatin1(tab.valor(l, c).typeName()) + u'=' + rel::formatarValor(tab.valor(l, c));
+            linhas.emplace_back(rel::formatarValor(tab.valor(l, QStringLiteral("DESCRICAO"))), v.join(u'|'));
+        }
+        for (auto i = linhas.begin(); i != linhas.end();) {
+            const auto fim = std::find_if(i, linhas.end(), [&](const auto &x) { return x.first != i->first; });
+            std::sort(i, fim);
+            i = fim;
         }
         t.commit();
-        return linhas;
+        QStringList texto{colunas.join(u',')};
+        for (const auto &l : linhas)
+            texto << l.second;
+        return texto;
     };
-    for (const char *texto :
-         {"select * from PC_ESTOQUES_GERAL\nORDER BY DESCRICAO", "select * from PC_ESTOQUES_GERAL WHERE ESTOQUE > 0 ORDER BY DESCRICAO",
-          "select * from PC_ESTOQUES_GERAL WHERE ESTOQUE < ESTOQUEMIN AND ESTOQUE > 0 ORDER BY DESCRICAO",
-          "select * from PC_ESTOQUES_GERAL\nwhere (grupo = :GRP) AND (ESTOQUE <= ESTOQUEMIN)\nOrder By DESCRICAO",
-          "select * from PC_ESTOQUES_GERAL\nwhere marca like :marca\nOrder By DESCRICAO",
-          "select * from PC_ESTOQUES_GERAL WHERE CUSTO_C > 1 OR ESTOQUE <= 0 ORDER BY DESCRICAO"}) {
-        const QString sql = QString::fromUtf8(texto);
+    struct Caso {
+        const char *sql;
+        QDate data;
+        int linhas;
+    };
+    const QDate antes(2026, 2, 28), meio(2026, 3, 9), depois(2026, 3, 31);
+    const Caso casos[] = {
+        {"select * from PC_ESTOQUES_GERAL\nORDER BY DESCRICAO", {}, 12},
+        {"select * from PC_ESTOQUES_GERAL WHERE ESTOQUE > 0 ORDER BY DESCRICAO", {}, 6},
+        {"select * from PC_ESTOQUES_GERAL WHERE ESTOQUE < ESTOQUEMIN ORDER BY DESCRICAO", {}, 5},
+        {"select * from PC_ESTOQUES_GERAL WHERE ESTOQUE < ESTOQUEMIN AND ESTOQUE > 0 ORDER BY DESCRICAO", {}, 1},
+        {"select * from PC_ESTOQUES_GERAL WHERE ESTOQUE <= 0 ORDER BY DESCRICAO", {}, 6},
+        {"select * from PC_ESTOQUES_GERAL_INATIVO ORDER BY DESCRICAO", {}, 2},
+        {"select * from PC_ESTOQUES_GERAL\nwhere (grupo = :GRP)\nOrder By DESCRICAO", {}, 5},
+        {"select * from PC_ESTOQUES_GERAL\nWHERE ESTOQUE <= ESTOQUEMIN\nOrder By DESCRICAO", {}, 5},
+        {"select * from PC_ESTOQUES_GERAL\nwhere (grupo = :GRP) AND (ESTOQUE <= ESTOQUEMIN)\nOrder By DESCRICAO", {}, 2},
+        {"select * from PC_ESTOQUES_GERAL\nwhere marca like :marca\nOrder By DESCRICAO", {}, 2},
+        {"select * from PC_ESTOQUES_GERAL WHERE CUSTO_C > 1 OR ESTOQUE <= 0 ORDER BY DESCRICAO", {}, 10},
+        {"select * FROM PC_EST_GERAL_INVENT\nwhere estoque >=0\nORDER BY DESCRICAO", {}, 12},
+        {"select * FROM PC_EST_GERAL_INVENT WHERE TOTAL > 5 OR C_TOTAL < 0 ORDER BY DESCRICAO", {}, 6},
+        {"select * FROM PC_ESTOQUES_DATA(:dt)\nwhere estoque > 0\nORDER BY DESCRICAO", antes, 0},
+        {"select * FROM PC_ESTOQUES_DATA(:dt)\nwhere estoque > 0\nORDER BY DESCRICAO", meio, 6},
+        {"select * FROM PC_ESTOQUES_DATA(:dt)\nwhere estoque > 0\nORDER BY DESCRICAO", depois, 7},
+        {"select * FROM PC_ESTOQUES_DATA(:dt)\nwhere estoque > 0\nORDER BY DESCRICAO", {}, 0},
+    };
+    for (const Caso &c : casos) {
+        const QString sql = QString::fromUtf8(c.sql);
         const QString emOrdem = produtosEmOrdem(sql);
-        EXPECT_NE(emOrdem, sql) << texto;
-        const QStringList esperado = ler(sql);
-        EXPECT_FALSE(esperado.isEmpty()) << texto;
-        EXPECT_EQ(ler(emOrdem), esperado) << texto;
+        EXPECT_NE(emOrdem, sql) << c.sql;
+        const QStringList esperado = ler(sql, c.data);
+        EXPECT_EQ(esperado.size() - 1, c.linhas) << c.sql << " " << c.data.toString().toStdString();
+        EXPECT_EQ(ler(emOrdem, c.data), esperado) << c.sql << " " << c.data.toString().toStdString();
     }
-    const QString outro = QStringLiteral("select * from PC_ESTOQUES_GERAL ORDER BY PRECO");
-    EXPECT_EQ(produtosEmOrdem(outro), outro);
+    for (const char *outro : {"select * from PC_ESTOQUES_GERAL ORDER BY PRECO", "select * from PC_ESTOQUES_VALOR(NULL) ORDER BY DESCRICAO",
+                              "select * from PC_ESTOQUES_DATA ORDER BY DESCRICAO", "select * from PC_ESTOQUES_GERAL(:dt) ORDER BY DESCRICAO",
+                              "select COD from PC_ESTOQUES_GERAL ORDER BY DESCRICAO"})
+        EXPECT_EQ(produtosEmOrdem(QString::fromUtf8(outro)), QString::fromUtf8(outro));
 }
 
 // The stock at a date is the newest movement dated on or before it; nothing stock-less is listed.
