@@ -158,7 +158,7 @@ const ListagemEstoque Listagens[] = {
 QString produtosEmOrdem(const QString &sql)
 {
     static const QRegularExpression forma(
-        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)\\s*(?:\\(\\s*(:\\w+|'[^']*')\\s*\\)\\s*)?"
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)(?:\\s*\\(\\s*(:\\w+|'[^']*')\\s*\\))?\\s+"
                        "(?:where\\s+(.*?)\\s+)?order\\s+by\\s+descricao\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = forma.match(sql);
@@ -174,7 +174,9 @@ QString produtosEmOrdem(const QString &sql)
     // The products off the description index with their own columns and stock (X, read once per
     // row), the procedure's columns over them (Y) and the filter over those, as it was written: the
     // filters are the launchers' own texts, never anything typed by the user.
-    const auto comData = [&](const char *s) { return l->comData ? QString::fromLatin1(s).arg(data) : QString::fromLatin1(s); };
+    const auto comData = [&](const char *s) {
+        return l->comData ? QString::fromLatin1(s).arg(data) : QString::fromLatin1(s);
+    };
     const QString estoque = QStringLiteral("COALESCE((%1), 0)").arg(comData(l->estoque));
     QStringList proprias, colunas;
     for (const auto &[coluna, expressao] : l->colunas) {

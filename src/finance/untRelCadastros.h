@@ -30,7 +30,8 @@ public:
 // PC_ESTOQUES_DATA), as the same rows read off the description index, each product's stock looked
 // up as its row is fetched: the first rows come at once instead of after every product's stock and
 // a sort. Same columns, types, values and filter; products of the same description come in the
-// order they were registered. Any other text is returned as it is.
+// index's order (the procedure's sort gives them in no set order). Any other text is returned as
+// it is.
 QString produtosEmOrdem(const QString &sql);
 
 // The five product lists over PC_ESTOQUES_GERAL.
