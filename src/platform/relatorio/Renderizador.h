@@ -9,12 +9,16 @@
 
 class QPainter;
 class QPrinter;
+class QTextLayout;
 
 namespace rel {
 
 // Paints one page with its top left corner at the painter's origin, `pixelsPorMm` device pixels
 // per millimetre.
 void desenharPagina(QPainter &painter, const Pagina &pagina, double pixelsPorMm);
+// A multi-line text element's lines laid out in `largura` (px of the 1200 dpi grid), wrapped and
+// aligned as it prints, from the layout's top left corner.
+void disporMultilinha(QTextLayout &layout, const Elemento &e, double largura);
 // The page as a picture at `dpi` dots per inch, on white.
 QImage imagemDaPagina(const Pagina &pagina, double dpi);
 
