@@ -281,7 +281,7 @@ struct FontePdf {
     int objeto = 0;
     bool truetype = false;       // else its glyphs are drawn as outlines
     FaceTrueType face;
-    std::vector<int> larguras;   // advance of each glyph, 1/1000 of the size
+    std::vector<double> larguras; // advance of each glyph, 1/1000 of the size, as the PDF says it
     std::vector<bool> usados;
     std::vector<QString> unicode;
 
@@ -402,7 +402,7 @@ struct EscritorPdf::Dados {
                 pdf->objeto = reservar();
                 pdf->larguras.resize(pdf->face.glifos);
                 for (int g = 0; g < pdf->face.glifos; ++g)
-                    pdf->larguras[g] = int(std::lround(pdf->face.avanco(g) * 1000.0 / pdf->face.unidadesPorEm));
+                    pdf->larguras[g] = std::round(pdf->face.avanco(g) * 100000.0 / pdf->face.unidadesPorEm) / 100;
             }
         }
         conhecidas.emplace_back(f, pdf);
@@ -727,7 +727,7 @@ struct EscritorPdf::Dados {
             for (bool primeiro = true; g < f.usados.size() && f.usados[g]; ++g, primeiro = false) {
                 if (!primeiro)
                     b += ' ';
-                inteiro(b, qint64(f.largura(quint32(g))));
+                numero(b, f.largura(quint32(g)));
             }
             b += "] ";
         }
