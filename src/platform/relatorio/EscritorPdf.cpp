@@ -61,6 +61,23 @@ void inteiro(QByteArray &b, long long v)
     b.append(tmp, std::to_chars(tmp, tmp + sizeof tmp, v).ptr - tmp);
 }
 
+// "n 0 R": the object numbered n.
+void referencia(QByteArray &b, int objeto)
+{
+    inteiro(b, objeto);
+    b += " 0 R";
+}
+
+// An entry of the resources' dictionary: "/F1 7 0 R".
+void recurso(QByteArray &b, const char *prefixo, int indice, int objeto)
+{
+    b += " /";
+    b += prefixo;
+    inteiro(b, indice);
+    b += ' ';
+    referencia(b, objeto);
+}
+
 void hex4(QByteArray &b, quint32 v)
 {
     static constexpr char Digitos[] = "0123456789ABCDEF";
@@ -325,7 +342,7 @@ struct EscritorPdf::Dados {
 
     // What the page being written has set.
     QByteArray conteudo;
-    QRgb corTexto = 0, corTraco = 0;
+    QRgb corPreenchimento = 0, corTraco = 0;
     double espessura = -1;
     // The text line open (one BT..ET with one TJ).
     FontePdf *fonteLinha = nullptr;
@@ -411,9 +428,9 @@ struct EscritorPdf::Dados {
 
     void corDePreenchimento(QRgb c)
     {
-        if (c == corTexto)
+        if (c == corPreenchimento)
             return;
-        corTexto = c;
+        corPreenchimento = c;
         cor(c, "rg\n");
     }
     void corDeTraco(QRgb c)
@@ -605,6 +622,8 @@ struct EscritorPdf::Dados {
 
     void texto(const Elemento &e, const QRectF &caixa, QRgb c)
     {
+        if (e.texto.isEmpty())
+            return;
         if (e.multilinha) {
             QTextLayout l(comQuebrasDeLinha(e.texto), fonteQt(e.fonte));
             disporMultilinha(l, e, caixa.width());
@@ -681,8 +700,7 @@ struct EscritorPdf::Dados {
         QByteArray dic = dimensoes + " /ColorSpace /DeviceRGB";
         if (mascara) {
             dic += " /SMask ";
-            inteiro(dic, mascara);
-            dic += " 0 R";
+            referencia(dic, mascara);
         }
         fluxo(n, dic, rgb);
         return imagens[original.cacheKey()] = {int(imagens.size()) + 1, n};
@@ -707,16 +725,16 @@ struct EscritorPdf::Dados {
 
         const int descendente = reservar(), descritor = reservar(), arquivo = reservar(), unicode = reservar();
         QByteArray b = "<< /Type /Font /Subtype /Type0 /BaseFont /" + nome + " /Encoding /Identity-H /DescendantFonts [";
-        inteiro(b, descendente);
-        b += " 0 R] /ToUnicode ";
-        inteiro(b, unicode);
-        b += " 0 R >>";
+        referencia(b, descendente);
+        b += "] /ToUnicode ";
+        referencia(b, unicode);
+        b += " >>";
         objeto(f.objeto, b);
 
         b = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + nome +
             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
-        inteiro(b, descritor);
-        b += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
+        referencia(b, descritor);
+        b += " /CIDToGIDMap /Identity /DW 0 /W [";
         for (size_t g = 0; g < f.usados.size();) {
             if (!f.usados[g]) {
                 ++g;
@@ -762,8 +780,8 @@ struct EscritorPdf::Dados {
         b += " /StemV ";
         inteiro(b, 50 + (peso / 65) * (peso / 65));
         b += " /FontFile2 ";
-        inteiro(b, arquivo);
-        b += " 0 R >>";
+        referencia(b, arquivo);
+        b += " >>";
         objeto(descritor, b);
 
         const QByteArray fonte = t.subconjunto(f.usados);
@@ -816,7 +834,7 @@ void EscritorPdf::adicionar(const Pagina &pagina)
     const double altura = pagina.tamanho.height() * PontosPorMm;
     x.conteudo.clear();
     x.conteudo.reserve(64 << 10);
-    x.corTexto = x.corTraco = qRgb(0, 0, 0);
+    x.corPreenchimento = x.corTraco = qRgb(0, 0, 0);
     x.espessura = -1;
     // Drawn on the 1200 dpi grid from the top left corner, as the page model is laid out; squared
     // ends and bevelled corners as the painter's pens draw them.
@@ -905,16 +923,16 @@ void EscritorPdf::adicionar(const Pagina &pagina)
     x.fluxo(conteudo, {}, x.conteudo);
     const int n = x.reservar();
     QByteArray b = "<< /Type /Page /Parent ";
-    inteiro(b, x.arvore);
-    b += " 0 R /MediaBox [0 0 ";
+    referencia(b, x.arvore);
+    b += " /MediaBox [0 0 ";
     numero(b, pagina.tamanho.width() * PontosPorMm, 3);
     b += ' ';
     numero(b, altura, 3);
     b += "] /Resources ";
-    inteiro(b, x.recursos);
-    b += " 0 R /Contents ";
-    inteiro(b, conteudo);
-    b += " 0 R >>";
+    referencia(b, x.recursos);
+    b += " /Contents ";
+    referencia(b, conteudo);
+    b += " >>";
     x.objeto(n, b);
     x.paginas.push_back(n);
 }
@@ -927,22 +945,12 @@ void EscritorPdf::concluir()
 
     QByteArray b = "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<";
     for (const FontePdf &f : x.fontes) {
-        if (!f.truetype)
-            continue;
-        b += " /F";
-        inteiro(b, f.indice);
-        b += ' ';
-        inteiro(b, f.objeto);
-        b += " 0 R";
+        if (f.truetype)
+            recurso(b, "F", f.indice, f.objeto);
     }
     b += " >> /XObject <<";
-    for (const auto &[chave, imagem] : x.imagens) {
-        b += " /Im";
-        inteiro(b, imagem.first);
-        b += ' ';
-        inteiro(b, imagem.second);
-        b += " 0 R";
-    }
+    for (const auto &[chave, imagem] : x.imagens)
+        recurso(b, "Im", imagem.first, imagem.second);
     b += " >> >>";
     x.objeto(x.recursos, b);
 
@@ -952,15 +960,14 @@ void EscritorPdf::concluir()
     for (size_t i = 0; i < x.paginas.size(); ++i) {
         if (i)
             b += ' ';
-        inteiro(b, x.paginas[i]);
-        b += " 0 R";
+        referencia(b, x.paginas[i]);
     }
     b += "] >>";
     x.objeto(x.arvore, b);
 
     b = "<< /Type /Catalog /Pages ";
-    inteiro(b, x.arvore);
-    b += " 0 R >>";
+    referencia(b, x.arvore);
+    b += " >>";
     x.objeto(x.catalogo, b);
 
     const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -977,10 +984,10 @@ void EscritorPdf::concluir()
     b = "trailer\n<< /Size ";
     inteiro(b, qint64(x.posicoes.size()));
     b += " /Root ";
-    inteiro(b, x.catalogo);
-    b += " 0 R /Info ";
-    inteiro(b, x.info);
-    b += " 0 R >>\nstartxref\n";
+    referencia(b, x.catalogo);
+    b += " /Info ";
+    referencia(b, x.info);
+    b += " >>\nstartxref\n";
     inteiro(b, xref);
     b += "\n%%EOF\n";
     x.buffer += b;

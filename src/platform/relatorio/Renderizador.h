@@ -22,7 +22,7 @@ void disporMultilinha(QTextLayout &layout, const Elemento &e, double largura);
 // The page as a picture at `dpi` dots per inch, on white.
 QImage imagemDaPagina(const Pagina &pagina, double dpi);
 
-// Writes the whole document as PDF (pages drawn one at a time). Throws ErroRelatorio.
+// Writes the whole document as PDF, a page at a time (EscritorPdf). Throws ErroRelatorio.
 void exportarPdf(const Documento &documento, const QString &arquivo);
 
 // Prints every page (or the pages `de`..`ate`, from 1) on a printer already set up.
