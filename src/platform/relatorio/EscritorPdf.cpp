@@ -21,8 +21,9 @@ namespace rel {
 
 namespace {
 
-// Page streams and fonts are deflated at this zlib level: at 100,000 rows level 1 writes a file
-// about a fifth bigger than level 6 in about half the time.
+// Page streams and fonts are deflated at zlib's default level: level 1 saves a quarter of a long
+// report's export time but writes a file a fifth bigger; level 9 takes half as long again for a
+// file 6 % smaller.
 constexpr int NivelCompressao = 6;
 
 // The pages are drawn on the 1200 dpi grid, y down; a point is 1/72 inch.
@@ -173,6 +174,10 @@ struct FaceTrueType {
         metricas = u16(hhea, 34);
         unidadesPorEm = u16(head, 18);
         locaLongo = s16(head, 50) == 1;
+        // A face whose licence forbids embedding it (or allows its bitmaps only) prints as outlines.
+        const quint16 licenca = os2.size() >= 10 ? u16(os2, 8) : 0;
+        if ((licenca & 0x000F) == 0x0002 || (licenca & 0x0200))
+            return false;
         return glifos > 0 && metricas > 0 && unidadesPorEm > 0 && hmtx.size() >= metricas * 4 &&
                loca.size() >= (glifos + 1) * (locaLongo ? 4 : 2);
     }
@@ -523,7 +528,8 @@ struct EscritorPdf::Dados {
         }
     }
 
-    // A face the PDF cannot carry (no TrueType outlines): its glyphs as filled shapes.
+    // A face the PDF cannot carry (no TrueType outlines, or a licence against embedding): its glyphs
+    // as filled shapes.
     void contornos(const QRawFont &bruta, const QList<quint32> &indices, const QList<QPointF> &posicoes,
                    QPointF origem, QRgb c)
     {

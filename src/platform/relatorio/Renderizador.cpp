@@ -217,7 +217,7 @@ void desenharTudo(const Documento &d, QPagedPaintDevice &dispositivo, double dpi
 
 namespace {
 
-// What the PDF is written through: this device keeps the first failure (a full
+// The PDF writer never looks at what its writes return: this device keeps the first failure (a full
 // disk, a file-size limit) so that a file written in part never passes for a saved one.
 class ArquivoVigiado : public QIODevice {
 public:
