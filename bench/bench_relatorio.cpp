@@ -200,7 +200,8 @@ void PdfCompleto(benchmark::State &state)
     const int linhas = static_cast<int>(state.range(0));
     fb::Conexao c(g_banco);
     const QString arquivo = bench::pasta().filePath(QStringLiteral("vendas.pdf"));
-    const double mbConsulta = picoAcima(base(), [&] { consulta(c, linhas); });
+    double segConsulta = 0;
+    const double mbConsulta = picoAcima(base(), [&] { segConsulta = consulta(c, linhas); });
     const double mbRelatorio = picoAcima(base(), [&] {
         for (auto _ : state) {
             TfrmRelatorioBase r(c, QStringLiteral("001"));
@@ -209,6 +210,7 @@ void PdfCompleto(benchmark::State &state)
         }
     });
     state.counters["pdf_MB"] = QFile(arquivo).size() / 1048576.0;
+    state.counters["consulta_ms"] = segConsulta * 1000;
     state.counters["por_100k_linhas_s"] =
         benchmark::Counter(double(state.iterations()) * linhas / 100000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["consulta_MB"] = mbConsulta;

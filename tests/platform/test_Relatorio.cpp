@@ -9,6 +9,7 @@
 #include "support/DiscoCheio.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QPrinter>
 #include <QTest>
 #include <QProcess>
@@ -576,6 +577,158 @@ TEST(ExportacaoRelatorio, PdfDevolveOTextoDasLinhas)
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL: R$ 127,50")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Impresso sábado, 12 de dezembro de 2026")));
     EXPECT_EQ(texto.count(QChar(u'\f')), 2); // two pages
+}
+
+namespace {
+
+// A landscape report with a bit of everything a PDF must carry: rows on shaded lines, bold and
+// italic, a justified paragraph, a coloured band, rules, a picture with transparency, accents, a
+// ligature ("fi") and characters beyond Latin-1.
+std::shared_ptr<Relatorio> relatorioCompleto()
+{
+    auto r = std::make_shared<Relatorio>();
+    r->titulo = QStringLiteral("Conferência de preços");
+    r->papel.orientacao = Orientacao::Paisagem;
+    auto t = std::make_shared<Tabela>(QStringList{QStringLiteral("COD"), QStringLiteral("NOME"), QStringLiteral("CIDADE"),
+                                                  QStringLiteral("VALOR")});
+    for (int i = 1; i <= 40; ++i)
+        t->adicionar({QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')),
+                      i % 3 ? QStringLiteral("CLIENTE %1").arg(i) : QStringLiteral("Cliente fiel %1").arg(i),
+                      i % 2 ? QStringLiteral("São João") : QStringLiteral("Três Corações"),
+                      QVariant::fromValue(Decimal::deInteiro(i * 7) + dec("0.25"))});
+    r->dados = t;
+    Banda &cab = r->adicionarBanda(TipoBanda::CabecalhoPagina, 14);
+    auto logo = std::make_shared<QImage>(40, 40, QImage::Format_ARGB32);
+    logo->fill(Qt::transparent);
+    {
+        QPainter p(logo.get());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(2, 2, 36, 36));
+    }
+    cab.adicionar(Item::figura({0, 0, 12, 12}, logo));
+    cab.adicionar(Item::rotulo({14, 0, 120, 7}, QStringLiteral("LOJA TESTE"), Fonte::negritoDe(14)));
+    Fonte italico = Fonte::de(9);
+    italico.italico = true;
+    cab.adicionar(Item::rotulo({14, 7, 120, 5}, QStringLiteral("Preços em € — tolerância Ω"), italico));
+    cab.adicionar(Item::pagina({230, 0, 47, 5}, QStringLiteral("Pág.: ")));
+    cab.adicionar(Item::totalPaginas({230, 5, 47, 5}, QStringLiteral("DE ")));
+    cab.reguaInferior = true;
+    Banda &tit = r->adicionarBanda(TipoBanda::Titulo, 8);
+    tit.fundo = QColor(20, 60, 140);
+    tit.adicionar(Item::rotulo({2, 1, 150, 6}, QStringLiteral("RELAÇÃO DE CLIENTES"), Fonte::negritoDe(11)));
+    tit.itens.back().cor = Qt::white;
+    tit.adicionar(Item::retangulo({200, 1, 60, 6}, QColor(250, 220, 0), QColor(200, 0, 0)));
+    Item paragrafo = Item::rotulo({0, 0, 277, 5},
+                                  QStringLiteral("Os valores abaixo são os da tabela vigente, conferidos no balcão e no "
+                                                 "depósito; diferenças devem ser lançadas até o fim do mês, com a nota "
+                                                 "fiscal de entrada e a assinatura do gerente responsável pela loja."),
+                                  Fonte::de(10), Alinhamento::Justificado);
+    paragrafo.multilinha = true;
+    Banda &texto = r->adicionarBanda(TipoBanda::Titulo, 5);
+    texto.somentePrimeiraPagina = true;
+    texto.adicionar(paragrafo);
+    Banda &col = r->adicionarBanda(TipoBanda::TitulosColunas, 6);
+    col.adicionar(Item::rotulo({0, 0, 20, 6}, QStringLiteral("COD"), Fonte::negritoDe(8)));
+    col.adicionar(Item::rotulo({22, 0, 90, 6}, QStringLiteral("NOME"), Fonte::negritoDe(8)));
+    col.adicionar(Item::rotulo({115, 0, 60, 6}, QStringLiteral("CIDADE"), Fonte::negritoDe(8)));
+    col.adicionar(Item::rotulo({200, 0, 60, 6}, QStringLiteral("VALOR"), Fonte::negritoDe(8), Alinhamento::Direita));
+    Banda &det = r->adicionarBanda(TipoBanda::Detalhe, 5);
+    det.zebrado = true;
+    det.adicionar(Item::campo({0, 0, 20, 5}, QStringLiteral("COD")));
+    det.adicionar(Item::campo({22, 0, 90, 5}, QStringLiteral("NOME")));
+    det.adicionar(Item::campo({115, 0, 60, 5}, QStringLiteral("CIDADE")));
+    det.adicionar(Item::campo({200, 0, 60, 5}, QStringLiteral("VALOR"), QStringLiteral("R$ #,##0.00"), {}, Alinhamento::Direita));
+    Banda &sum = r->adicionarBanda(TipoBanda::Sumario, 6);
+    sum.adicionar(Item::regua(0, 150, 260, 0.4));
+    sum.adicionar(Item::soma({150, 0.5, 110, 5.5}, QStringLiteral("VALOR"), QStringLiteral("R$ #,##0.00"),
+                             QStringLiteral("TOTAL: "), Fonte::negritoDe(9)));
+    Banda &rod = r->adicionarBanda(TipoBanda::RodapePagina, 5);
+    rod.adicionar(Item::rotulo({0, 0, 120, 5}, QStringLiteral("Emitido em São João del-Rei")));
+    return r;
+}
+
+// Pixels of `a` and `b` that differ by more than a quarter of the grey scale from every pixel of
+// the other picture around them: two rasterisers place a glyph's edge a pixel apart, never more.
+int pixelsDiferentes(const QImage &a, const QImage &b)
+{
+    auto longe = [](const QImage &x, const QImage &y, int i, int j) {
+        const int v = x.constScanLine(j)[i];
+        for (int dj = std::max(0, j - 1); dj <= std::min(y.height() - 1, j + 1); ++dj)
+            for (int di = std::max(0, i - 1); di <= std::min(y.width() - 1, i + 1); ++di)
+                if (std::abs(y.constScanLine(dj)[di] - v) <= 64)
+                    return false;
+        return true;
+    };
+    int n = 0;
+    for (int j = 0; j < std::min(a.height(), b.height()); ++j)
+        for (int i = 0; i < std::min(a.width(), b.width()); ++i)
+            n += longe(a, b, i, j) || longe(b, a, i, j);
+    return n;
+}
+
+int escuros(const QImage &cinza)
+{
+    int n = 0;
+    for (int j = 0; j < cinza.height(); ++j)
+        for (int i = 0; i < cinza.width(); ++i)
+            n += cinza.constScanLine(j)[i] < 128;
+    return n;
+}
+
+QString rodar(const QString &programa, const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<falhou> ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+} // namespace
+
+// The PDF's pages look like the preview's (pixel by pixel at 96 dpi, grey), carry their fonts
+// embedded and cut down to the glyphs printed, and give back their texts, accents and symbols too.
+TEST(ExportacaoRelatorio, PdfIgualAoQueSeVeComFontesEmbutidasETexto)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftoppm.isEmpty() || pdffonts.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils ausente";
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("completo.pdf"));
+    const Documento d(relatorioCompleto());
+    ASSERT_EQ(d.paginas(), 2);
+    exportarPdf(d, arquivo);
+    ASSERT_FALSE(rodar(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"), arquivo,
+                                  dir.filePath(QStringLiteral("pag"))})
+                     .startsWith(QStringLiteral("<falhou>")));
+    for (int i = 0; i < d.paginas(); ++i) {
+        const QImage pdf(dir.filePath(QStringLiteral("pag-%1.pgm").arg(i + 1)));
+        const QImage tela = imagemDaPagina(d.pagina(i), 96).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(pdf.isNull());
+        const QImage cinza = pdf.convertToFormat(QImage::Format_Grayscale8);
+        EXPECT_GT(cinza.width(), cinza.height()); // landscape
+        ASSERT_LE(std::abs(cinza.width() - tela.width()), 1);
+        ASSERT_LE(std::abs(cinza.height() - tela.height()), 1);
+        EXPECT_GT(escuros(tela), 5000);
+        EXPECT_LT(pixelsDiferentes(cinza, tela), 100) << "página " << i + 1;
+    }
+
+    const QStringList fontes = rodar(pdffonts, {arquivo}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_GE(fontes.size(), 3) << fontes.join(u'\n').toStdString(); // regular, bold, italic
+    for (const QString &f : fontes) {
+        EXPECT_TRUE(f.contains(QRegularExpression(QStringLiteral("CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes"))))
+            << f.toStdString();
+    }
+
+    const QString texto = rodar(pdftotext, {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    for (const char *esperado : {"LOJA TESTE", "Pág.: 1", "DE 2", "Preços em € — tolerância Ω", "RELAÇÃO DE CLIENTES",
+                                 "Cliente fiel 3", "São João", "Três Corações", "R$ 7,25", "assinatura do gerente",
+                                 "Emitido em São João del-Rei", "TOTAL: R$ 5.750,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
 // A full disk or a file-size limit makes the export fail with the system's reason, and what was

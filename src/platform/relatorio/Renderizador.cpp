@@ -1,11 +1,12 @@
 #include "platform/relatorio/Renderizador.h"
 
+#include "platform/relatorio/EscritorPdf.h"
+
 #include <QFile>
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
@@ -28,23 +29,7 @@ QRectF emPixels(const QRectF &mm) // page-model mm to the 1200 dpi grid
 void desenharMultilinha(QPainter &p, const Elemento &e, const QRectF &caixa)
 {
     QTextLayout layout(comQuebrasDeLinha(e.texto), fonteQt(e.fonte));
-    QTextOption opcao;
-    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    switch (e.alinhamento) {
-    case Alinhamento::Centro: opcao.setAlignment(Qt::AlignHCenter); break;
-    case Alinhamento::Direita: opcao.setAlignment(Qt::AlignRight); break;
-    case Alinhamento::Justificado: opcao.setAlignment(Qt::AlignJustify); break;
-    default: opcao.setAlignment(Qt::AlignLeft); break;
-    }
-    layout.setTextOption(opcao);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
-        linha.setLineWidth(caixa.width());
-        linha.setPosition(QPointF(0, y));
-        y += linha.height();
-    }
-    layout.endLayout();
+    disporMultilinha(layout, e, caixa.width());
     layout.draw(&p, caixa.topLeft());
 }
 
@@ -91,6 +76,27 @@ private:
 };
 
 } // namespace
+
+void disporMultilinha(QTextLayout &layout, const Elemento &e, double largura)
+{
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    switch (e.alinhamento) {
+    case Alinhamento::Centro: opcao.setAlignment(Qt::AlignHCenter); break;
+    case Alinhamento::Direita: opcao.setAlignment(Qt::AlignRight); break;
+    case Alinhamento::Justificado: opcao.setAlignment(Qt::AlignJustify); break;
+    default: opcao.setAlignment(Qt::AlignLeft); break;
+    }
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+        linha.setLineWidth(largura);
+        linha.setPosition(QPointF(0, y));
+        y += linha.height();
+    }
+    layout.endLayout();
+}
 
 void desenharPagina(QPainter &p, const Pagina &pagina, double pixelsPorMm)
 {
@@ -277,12 +283,10 @@ void exportarPdf(const Documento &documento, const QString &arquivo)
     if (!destino.abrir())
         throw falhou(destino.erro());
     try {
-        QPdfWriter pdf(&destino);
-        pdf.setResolution(1200);
-        pdf.setTitle(documento.titulo());
-        pdf.setCreator(QStringLiteral("Corvantel"));
-        pdf.setPageLayout(layoutDe(documento));
-        desenharTudo(documento, pdf, 1200, 0, 0);
+        EscritorPdf pdf(destino, documento.titulo());
+        for (int i = 0; i < documento.paginas(); ++i)
+            pdf.adicionar(documento.pagina(i));
+        pdf.concluir();
     } catch (...) {
         destino.concluir();
         QFile::remove(arquivo);
