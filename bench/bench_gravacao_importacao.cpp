@@ -7,9 +7,16 @@
 // checked before a time counts. Target: the linked note in under 1 s, or within 1.3x of the floor
 // where the floor itself is past 1 s (the commit's synchronous page writes set it).
 // And the batch import of a folder of 200 single-item notes, 10 of them bad, beside the bare
-// client's writes of the 190 good ones (each statement prepared for its note): within 2x. The run
-// keeps its statements and draws its numbers ahead as the folder window does; `paginas_nota` is
-// the pages written per good note, beside the bare client's.
+// client's writes of the 190 good ones (each statement prepared for its note), the two in turn for
+// nine rounds and each round's postings compared: `pasta/api`, the median of the rounds' ratios,
+// within 2x. The run keeps its statements and draws its numbers ahead as the folder window does;
+// `paginas_nota` is the pages written per good note, beside the bare client's `paginas_nota_api`
+// (about 31.5 against 24; three of the difference are the staged item row, its key and its
+// product index). Four runs on a busy machine: `pasta/api` 1.61-1.67, median 1.64 (0.98-1.65 s
+// against the bare 0.58-1.10 s); the code before, run alternately with them: 1.54-1.77, median
+// 1.70, 32.5 pages a note. Most of what is left above the bare writes is the commit's synchronous
+// page writes (about 1.5x the bare commit's time), then the opening's look-ups, the largest the
+// check for a note already in stock, which reads the supplier's earlier entries.
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
@@ -356,7 +363,8 @@ double mediana(std::vector<double> v)
 
 // The folder and its baseline in turn in each round (ours, bare, ours, bare...), so a busy machine
 // weighs on both alike; each run's posting checked against the other's, then undone. Median
-// milliseconds of each, their ratio (target: at most 2) and the pages written per good note.
+// milliseconds of each, the median of the rounds' ratios (target: at most 2), the highest round's,
+// and the pages written per good note.
 void PastaContraApi(benchmark::State &state)
 {
     fb::Conexao c(g_banco);
@@ -391,7 +399,7 @@ void PastaContraApi(benchmark::State &state)
     const double n = double(state.iterations()) * (NotasDaPasta - ArquivosRuins);
     state.counters["pasta_ms"] = mediana(nossa);
     state.counters["api_ms"] = mediana(base);
-    state.counters["pasta/api"] = mediana(nossa) / mediana(base);
+    state.counters["pasta/api"] = mediana(razao);
     state.counters["razao_max"] = razao.empty() ? 0.0 : *std::max_element(razao.begin(), razao.end());
     state.counters["paginas_nota"] = paginasNossa / n;
     state.counters["paginas_nota_api"] = paginasBase / n;
@@ -401,6 +409,6 @@ void PastaContraApi(benchmark::State &state)
 
 BENCHMARK(GravarNota990)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(GravarNota990Api)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(PastaContraApi)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(PastaContraApi)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 CORVANTEL_BENCHMARK_MAIN(preparar)
