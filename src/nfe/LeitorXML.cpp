@@ -2,6 +2,11 @@
 
 #include "nfe/TextoNFe.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <functional>
+
 namespace nfe {
 
 namespace {
@@ -13,7 +18,7 @@ inline char16_t maiuscula(char16_t c)
 
 // The first "<tag>" and the first "</tag>" of g, ignoring the case of ASCII letters; -1 when absent.
 // One pass over g for both.
-void acharMarcas(QStringView g, QStringView tag, qsizetype &abre, qsizetype &fecha)
+void acharMarcasNoTexto(QStringView g, QStringView tag, qsizetype &abre, qsizetype &fecha)
 {
     abre = fecha = -1;
     const char16_t *d = g.utf16();
@@ -46,14 +51,6 @@ void acharMarcas(QStringView g, QStringView tag, qsizetype &abre, qsizetype &fec
     }
 }
 
-// "<tag>" in g, ignoring the case of ASCII letters; -1 when absent.
-qsizetype acharAberturaSemCaixa(QStringView g, QStringView tag)
-{
-    qsizetype abre, fecha;
-    acharMarcas(g, tag, abre, fecha);
-    return abre;
-}
-
 QString juntar(QStringView a, QStringView b, QStringView c = {})
 {
     QString r;
@@ -64,7 +61,7 @@ QString juntar(QStringView a, QStringView b, QStringView c = {})
 
 // The opening of `tag`: its first "<tag>", else its first "<tag " (with attributes), else its first
 // "<tag:"; one pass. -1 when none.
-qsizetype acharAbertura(QStringView texto, QStringView tag)
+qsizetype acharAberturaNoTexto(QStringView texto, QStringView tag)
 {
     const QString abre = juntar(u"<", tag);
     qsizetype comBranco = -1, comDoisPontos = -1;
@@ -83,26 +80,48 @@ qsizetype acharAbertura(QStringView texto, QStringView tag)
     return comBranco >= 0 ? comBranco : comDoisPontos;
 }
 
-// The first "</nome>" of texto from `de`, else its first "</nome:", in one pass; -1 when neither.
-qsizetype acharFechamento(QStringView texto, QStringView nome, qsizetype de, qsizetype &tamanho)
+// The first "</nome>" of texto from `de`, else (unless soComMaior) its first "</nome:", in one
+// pass; -1 when neither.
+qsizetype acharFechamentoNoTexto(QStringView texto, QStringView nome, qsizetype de, qsizetype &tamanho, bool soComMaior)
 {
     const QString abre = juntar(u"</", nome);
+    tamanho = abre.size() + 1;
     qsizetype comDoisPontos = -1;
     for (qsizetype i = texto.indexOf(abre, de); i >= 0; i = texto.indexOf(abre, i + 1)) {
         const qsizetype depois = i + abre.size();
         if (depois >= texto.size())
             break;
-        if (texto[depois] == u'>') {
-            tamanho = abre.size() + 1;
+        if (texto[depois] == u'>')
             return i;
-        }
-        if (texto[depois] == u':' && comDoisPontos < 0)
+        if (texto[depois] == u':' && comDoisPontos < 0 && !soComMaior)
             comDoisPontos = i;
     }
-    tamanho = abre.size() + 1;
     return comDoisPontos;
 }
 
+// What ends a tag's name in the index. A name searched that holds one of these, or a "/", is
+// searched in the text.
+inline bool fimDeNome(char16_t c)
+{
+    return c == u'>' || c == u' ' || c == u':' || c == u'<';
+}
+
+bool nomeIndexavel(QStringView nome)
+{
+    if (nome.isEmpty())
+        return false;
+    for (QChar c : nome)
+        if (fimDeNome(c.unicode()) || c == u'/')
+            return false;
+    return true;
+}
+
+// The first mark of `lista` at or after `de`.
+template <class Lista>
+auto aPartirDe(const Lista &lista, qsizetype de)
+{
+    return std::lower_bound(lista.begin(), lista.end(), de, [](const auto &m, qsizetype p) { return m.pos < p; });
+}
 
 // Signs, points and letters are dropped; what is left converts with 0 as the fallback.
 int inteiroDosDigitos(QStringView v)
@@ -123,8 +142,114 @@ int inteiroDosDigitos(QStringView v)
 
 } // namespace
 
+const TLeitor::Ocorrencias *TLeitor::ocorrencias(QStringView texto, QStringView nome, qsizetype &inicio) const
+{
+    const QChar *doc = m_arquivo.constData();
+    const std::less<const QChar *> antes;
+    if (texto.isEmpty() || antes(texto.data(), doc) || antes(doc + m_arquivo.size(), texto.data() + texto.size())
+        || !nomeIndexavel(nome))
+        return nullptr;
+    inicio = texto.data() - doc;
+    if (!m_indexado) {
+        m_indexado = true;
+        m_maiusculas = m_arquivo;
+        for (QChar &c : m_maiusculas)
+            c = QChar(maiuscula(c.unicode()));
+        const char16_t *d = reinterpret_cast<const char16_t *>(m_maiusculas.constData());
+        const qsizetype n = m_maiusculas.size();
+        m_marcas.reserve(128);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (d[i] != u'<')
+                continue;
+            const bool fecha = i + 1 < n && d[i + 1] == u'/';
+            const qsizetype nome = i + (fecha ? 2 : 1);
+            qsizetype f = nome;
+            while (f < n && !fimDeNome(d[f]))
+                ++f;
+            // A name with nothing after it in the document never ends a search.
+            if (f == nome || f == n)
+                continue;
+            Ocorrencias &o = m_marcas[QStringView(d + nome, f - nome)];
+            (fecha ? o.fechamentos : o.aberturas).push_back({i, f});
+        }
+    }
+    QVarLengthArray<char16_t, 32> chave(nome.size());
+    for (qsizetype k = 0; k < nome.size(); ++k)
+        chave[k] = maiuscula(nome[k].unicode());
+    static const Ocorrencias nenhuma;
+    const auto it = m_marcas.constFind(QStringView(chave.constData(), chave.size()));
+    return it == m_marcas.cend() ? &nenhuma : &*it;
+}
+
+qsizetype TLeitor::acharAbertura(QStringView texto, QStringView tag) const
+{
+    qsizetype inicio = 0;
+    const Ocorrencias *o = ocorrencias(texto, tag, inicio);
+    if (!o)
+        return acharAberturaNoTexto(texto, tag);
+    const qsizetype fim = inicio + texto.size();
+    qsizetype comBranco = -1, comDoisPontos = -1;
+    for (auto it = aPartirDe(o->aberturas, inicio); it != o->aberturas.end() && it->fimNome < fim; ++it) {
+        if (QStringView(m_arquivo).mid(it->pos + 1, tag.size()) != tag)
+            continue;
+        const QChar c = m_arquivo[it->fimNome];
+        if (c == u'>')
+            return it->pos - inicio;
+        if (c == u' ' && comBranco < 0)
+            comBranco = it->pos - inicio;
+        else if (c == u':' && comDoisPontos < 0)
+            comDoisPontos = it->pos - inicio;
+    }
+    return comBranco >= 0 ? comBranco : comDoisPontos;
+}
+
+qsizetype TLeitor::acharFechamento(QStringView texto, QStringView nome, qsizetype de, qsizetype &tamanho,
+                                   bool soComMaior) const
+{
+    qsizetype inicio = 0;
+    const Ocorrencias *o = ocorrencias(texto, nome, inicio);
+    if (!o)
+        return acharFechamentoNoTexto(texto, nome, de, tamanho, soComMaior);
+    tamanho = nome.size() + 3;
+    const qsizetype fim = inicio + texto.size();
+    qsizetype comDoisPontos = -1;
+    for (auto it = aPartirDe(o->fechamentos, inicio + std::max<qsizetype>(de, 0));
+         it != o->fechamentos.end() && it->fimNome < fim; ++it) {
+        if (QStringView(m_arquivo).mid(it->pos + 2, nome.size()) != nome)
+            continue;
+        const QChar c = m_arquivo[it->fimNome];
+        if (c == u'>')
+            return it->pos - inicio;
+        if (c == u':' && comDoisPontos < 0 && !soComMaior)
+            comDoisPontos = it->pos - inicio;
+    }
+    return comDoisPontos;
+}
+
+void TLeitor::acharMarcas(QStringView g, QStringView tag, qsizetype &abre, qsizetype &fecha) const
+{
+    qsizetype inicio = 0;
+    const Ocorrencias *o = ocorrencias(g, tag, inicio);
+    if (!o) {
+        acharMarcasNoTexto(g, tag, abre, fecha);
+        return;
+    }
+    const qsizetype fim = inicio + g.size();
+    const auto primeira = [&](const std::vector<Marca> &lista) -> qsizetype {
+        for (auto it = aPartirDe(lista, inicio); it != lista.end() && it->fimNome < fim; ++it)
+            if (m_arquivo[it->fimNome] == u'>')
+                return it->pos - inicio;
+        return -1;
+    };
+    abre = primeira(o->aberturas);
+    fecha = primeira(o->fechamentos);
+}
+
 void TLeitor::setArquivo(QString texto)
 {
+    m_marcas.clear();
+    m_maiusculas.clear();
+    m_indexado = false;
     m_arquivo = std::move(texto);
     m_grupoProprio.clear();
     m_base = m_arquivo;
@@ -178,13 +303,13 @@ QStringView TLeitor::IsolarGrupo(int nivel, QStringView tag, int ocorrencia, QSt
     QStringView nomeFim = aparado(tagFim);
     if (nomeFim.isEmpty())
         nomeFim = aparado(tag);
-    const QString fechamento = juntar(u"</", nomeFim, u">");
     qsizetype cursor = 0;
     for (int k = 1; k < ocorrencia; ++k) {
-        const qsizetype c = texto.indexOf(fechamento, cursor);
+        qsizetype tamanho = 0;
+        const qsizetype c = acharFechamento(texto, nomeFim, cursor, tamanho, true);
         if (c < 0)
             return {};
-        cursor = c + fechamento.size();
+        cursor = c + tamanho;
     }
     return isolarDe(nivel, tag, tagFim, texto, cursor);
 }
@@ -236,7 +361,8 @@ QStringView TLeitor::valor(QStringView tag, QStringView tagParada) const
     qsizetype e;
     tagParada = aparado(tagParada);
     if (!tagParada.isEmpty()) {
-        e = acharAberturaSemCaixa(g, tagParada);
+        qsizetype fechaParada;
+        acharMarcas(g, tagParada, e, fechaParada);
         if (e < 0)
             e = p;
     } else {

@@ -3,13 +3,17 @@
 // Reads an XML document by plain text search, without a tree: a group (an element with everything
 // inside it) is cut out by name, level and occurrence, and fields and attributes are read from the
 // current group, converted by a type code. Groups are views into the document's text, so reading
-// copies nothing but the values.
+// copies nothing but the values. The document is read once for its tags (every "<" and the name
+// after it, by name): a search inside the document goes straight to its name's occurrences.
 
 #include "nfe/NFe.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+
+#include <vector>
 
 namespace nfe {
 
@@ -99,6 +103,24 @@ public:
     void setSemQuebraDeLinha(bool sem) { m_semCRLF = sem; }
 
 private:
+    // A "<" of the document and the end of the name after it (at a ">", " ", ":" or "<").
+    struct Marca {
+        qsizetype pos;
+        qsizetype fimNome;
+    };
+    struct Ocorrencias {
+        std::vector<Marca> aberturas, fechamentos; // in document order
+    };
+    // The occurrences of `nome` (any case) and where `texto` starts in the document; nullptr when
+    // `texto` is no view into the document or the name is none the tags can hold: then the text
+    // itself is searched.
+    const Ocorrencias *ocorrencias(QStringView texto, QStringView nome, qsizetype &inicio) const;
+    // Positions relative to the text searched; -1 when absent.
+    qsizetype acharAbertura(QStringView texto, QStringView tag) const;
+    qsizetype acharFechamento(QStringView texto, QStringView nome, qsizetype de, qsizetype &tamanho,
+                              bool soComMaior = false) const;
+    void acharMarcas(QStringView g, QStringView tag, qsizetype &abre, qsizetype &fecha) const;
+
     QStringView isolarDe(int nivel, QStringView tag, QStringView tagFim, QStringView texto, qsizetype &cursor);
     QStringView valor(QStringView tag, QStringView tagParada) const;
     QString sem(QStringView valor) const;
@@ -110,6 +132,10 @@ private:
     QStringView m_grupo;
     QStringView m_niveis[Niveis];
     bool m_semCRLF = false;
+    // The tags of the document, read at the first search.
+    mutable bool m_indexado = false;
+    mutable QString m_maiusculas; // the document with its ASCII letters in upper case: the names' keys
+    mutable QHash<QStringView, Ocorrencias> m_marcas;
 };
 
 } // namespace nfe

@@ -310,9 +310,13 @@ bool TNotasFiscais::CarregarTXTDeTexto(const QString &texto)
 
 bool TNotasFiscais::carregarTXTDeTexto(const QString &texto)
 {
-    const QStringList linhas = TNFeRTXT::Linhas(texto);
-    if (linhas.isEmpty() || !TNFeRTXT::EhCabecalhoTXT(linhas.first()))
+    // The first line says whether this is a TXT note: another file is not cut into lines.
+    qsizetype fimPrimeira = 0;
+    while (fimPrimeira < texto.size() && texto[fimPrimeira] != u'\r' && texto[fimPrimeira] != u'\n')
+        ++fimPrimeira;
+    if (texto.isEmpty() || !TNFeRTXT::EhCabecalhoTXT(QStringView(texto).left(fimPrimeira)))
         return false;
+    const QStringList linhas = TNFeRTXT::Linhas(texto);
     // One piece per A record: the header, the A line and the records up to the next A.
     std::vector<QStringList> pecas;
     if (linhas.size() < 2 || TNFeRTXT::IdDaLinha(linhas[1]) != u"A") {

@@ -717,7 +717,9 @@ FornecedorNFe ImportacaoNFe::BuscarFornecedor(fb::Transacao &t, const QString &c
             return mesmo;
         }
 
-    fb::Comando q(t, QStringLiteral("SELECT COD, IE, IBGECIDADE FROM TBFORN WHERE CNPJ = :CNPJ ORDER BY COD"));
+    // The CNPJ's few rows sorted after the look-up: walking the code key in order would read the
+    // whole supplier register.
+    fb::Comando q(t, QStringLiteral("SELECT COD, IE, IBGECIDADE FROM TBFORN WHERE CNPJ = :CNPJ ORDER BY COD || ''"));
     q.definir(QStringLiteral("CNPJ"), f.CNPJ);
     if (q.executarUmaLinha()) {
         f.COD = q.campo(0).texto();
@@ -758,7 +760,7 @@ void ImportacaoNFe::gravarFornecedorECabecalho(fb::Transacao &t, NotaEmImportaca
     FornecedorNFe &f = nota.fornecedor;
     if (f.novo) {
         // Another workstation may have registered the supplier since the opening.
-        fb::Comando q(t, QStringLiteral("SELECT FIRST 1 COD FROM TBFORN WHERE CNPJ = :CNPJ ORDER BY COD"));
+        fb::Comando q(t, QStringLiteral("SELECT FIRST 1 COD FROM TBFORN WHERE CNPJ = :CNPJ ORDER BY COD || ''"));
         q.definir(QStringLiteral("CNPJ"), f.CNPJ);
         if (q.executarUmaLinha()) {
             f.COD = q.campo(0).texto();

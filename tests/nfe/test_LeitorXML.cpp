@@ -1,5 +1,11 @@
 #include "nfe/LeitorXML.h"
 #include "nfe/TextoNFe.h"
+#include "support/BancoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -218,4 +224,85 @@ TEST_F(LeitorTeste, CNPJOuCPF)
     EXPECT_EQ(leitor.LerCNPJCPF(), QStringLiteral("12345678909"));
     grupo(QStringLiteral("<dest><CNPJ>11222333000181</CNPJ><CPF>12345678909</CPF></dest>"));
     EXPECT_EQ(leitor.LerCNPJCPF(), QStringLiteral("11222333000181"));
+}
+
+namespace {
+
+// A group's place as offset and length in its document; (-1, 0) when empty.
+std::pair<qsizetype, qsizetype> lugar(QStringView grupo, const QString &documento)
+{
+    return grupo.isEmpty() ? std::pair<qsizetype, qsizetype>{-1, 0}
+                           : std::pair<qsizetype, qsizetype>{grupo.data() - documento.constData(), grupo.size()};
+}
+
+// Reads `texto` through the document's tag index and, from a copy given as base (not the
+// document), through the plain text search, group by group and field by field: the same groups
+// at the same places and the same values, for every tag name of the text, in its own case, in
+// other cases and cut short by a letter.
+void mesmaLeitura(const QString &texto, const QString &origem)
+{
+    TLeitor indexado, busca;
+    indexado.setArquivo(texto);
+    const QString copia(texto.constData(), texto.size());
+    busca.definirBase(copia);
+    QStringList nomes;
+    static const QRegularExpression nomeDeTag(QStringLiteral("</?([^\\s>:</]+)"));
+    for (auto it = nomeDeTag.globalMatch(texto); it.hasNext() && nomes.size() < 60;) {
+        const QString n = it.next().captured(1);
+        if (!nomes.contains(n))
+            nomes << n;
+    }
+    QStringList procurados = nomes;
+    for (const QString &n : nomes)
+        procurados << n.toLower() << n.toUpper() << n.chopped(1) << n + u':';
+    procurados << QStringLiteral("det") << QStringLiteral("ns:ide") << QStringLiteral(" ide ");
+
+    const auto campos = [&](const char *onde) {
+        for (const QString &m : procurados)
+            ASSERT_EQ(indexado.valorBruto(m), busca.valorBruto(m)) << origem.toStdString() << " " << onde << " " << m.toStdString();
+        for (const QString &m : nomes)
+            ASSERT_EQ(indexado.valorBruto(m, u"cProd"), busca.valorBruto(m, u"cProd")) << origem.toStdString() << " " << m.toStdString();
+    };
+    indexado.setGrupoDocumento();
+    busca.setGrupo(copia);
+    campos("documento");
+    for (const QString &n : procurados) {
+        for (int k = 1; k <= 3; ++k) {
+            const QStringView a = indexado.IsolarGrupo(1, n, k), b = busca.IsolarGrupo(1, n, k);
+            ASSERT_EQ(lugar(a, indexado.Arquivo()), lugar(b, copia)) << origem.toStdString() << " " << n.toStdString() << " " << k;
+            if (k == 1 && !a.isEmpty() && nomes.contains(n)) {
+                campos(qPrintable(n));
+                for (const QString &m : nomes) {
+                    const QStringView a2 = indexado.IsolarGrupo(2, m), b2 = busca.IsolarGrupo(2, m);
+                    ASSERT_EQ(lugar(a2, indexado.Arquivo()), lugar(b2, copia)) << origem.toStdString() << " " << m.toStdString();
+                }
+            }
+        }
+        std::vector<std::pair<qsizetype, qsizetype>> lista, listaBusca;
+        indexado.ParaCadaGrupo(1, n, [&] { lista.push_back(lugar(indexado.Grupo(), indexado.Arquivo())); });
+        busca.ParaCadaGrupo(1, n, [&] { listaBusca.push_back(lugar(busca.Grupo(), copia)); });
+        ASSERT_EQ(lista, listaBusca) << origem.toStdString() << " " << n.toStdString();
+    }
+}
+
+} // namespace
+
+// The real notes and the fuzz corpus, plus tags the index must leave to the text search.
+TEST(LeitorIndexado, LeOMesmoQueABuscaNoTexto)
+{
+    QStringList arquivos;
+    for (const QString &pasta : {pastaShared() + QStringLiteral("/testdata/nfe/xml"),
+                                 QStringLiteral(CORVANTEL_FONTES_DIR "/fuzz/corpus/fuzz_nfe_xml")})
+        for (const QFileInfo &f : QDir(pasta).entryInfoList(QDir::Files))
+            arquivos << f.absoluteFilePath();
+    ASSERT_GT(arquivos.size(), 100);
+    for (const QString &a : arquivos) {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << a.toStdString();
+        mesmaLeitura(QString::fromUtf8(f.readAll()), a);
+        if (HasFatalFailure())
+            return;
+    }
+    mesmaLeitura(QStringLiteral("<a><IDE>1</ide><ide:x>2</ide:x><ide>3</ide ><ide\t>4</ide>< ide>5</ide><ide"), QStringLiteral("casos"));
+    mesmaLeitura(QStringLiteral("<<ide>>x</</ide>></ide><det><detPag>1</detPag></det><det >2</det:><det:a>3</det:a>"), QStringLiteral("casos2"));
 }

@@ -216,6 +216,8 @@ TEST_F(ImportacaoNFeTeste, ANoteAlreadyInStockIsRefused)
 TEST_F(ImportacaoNFeTeste, KnownSupplierGetsTheNewAddressAndKeepsItsName)
 {
     empresaEm(3550308);
+    // Another code of the same CNPJ, registered first: the lowest code is the supplier.
+    executar(QStringLiteral("INSERT INTO TBFORN (COD, NOME, CNPJ) VALUES ('00000077', 'OUTRO CADASTRO', '58716523000119')"));
     executar(QStringLiteral("INSERT INTO TBFORN (COD, NOME, FANTASIA, CNPJ, IE, ENDERECO, CIDADE, IBGECIDADE, UF, FONE) "
                             "VALUES ('00000042', 'NOSSO FORNECEDOR', 'NOSSO', '58716523000119', '1', 'RUA VELHA', 'CAMPINAS', "
                             "'3509502', 'XX', '1199999999')"));
@@ -226,7 +228,7 @@ TEST_F(ImportacaoNFeTeste, KnownSupplierGetsTheNewAddressAndKeepsItsName)
     EXPECT_EQ(imp.notas()[0].cabecalho.FORNECEDOR, QStringLiteral("00000042"));
     gravar(*db, imp);
     EXPECT_EQ(linha(QStringLiteral("SELECT NOME, FANTASIA, UF, FONE, IE, ENDERECO, COMPLEMENTO, BAIRRO, CIDADE, IBGECIDADE, "
-                                   "IBGEUF, CEP FROM TBFORN")),
+                                   "IBGEUF, CEP FROM TBFORN WHERE COD = '00000042'")),
               QStringLiteral("NOSSO FORNECEDOR|NOSSO|XX|1199999999|112006603110|RUA DOS PATRIOTAS, 897|ARMAZEM 42|IPIRANGA|"
                              "Sao Paulo|3550308|35|04207040"));
     EXPECT_EQ(valor(QStringLiteral("SELECT DESTINACAO FROM TBENTRADAS")), QStringLiteral("3"));

@@ -224,7 +224,6 @@ CREATE TABLE TBPRODUTO_IMPXML (
     ALTUALIZAR_DESCRICAO    CHAR(1),
     CONSTRAINT PK_TBPRODUTO_IMPXML PRIMARY KEY (ID)
 );
-CREATE INDEX IX_TBPRODUTO_IMPXML_CHAVENFE ON TBPRODUTO_IMPXML (CHAVENFE);
 
 -- The supplier code map: a supplier's own product code (FORNECEDOR is the supplier's CNPJ/CPF,
 -- not its code) linked to our product.
