@@ -1,5 +1,7 @@
 #include "ApoioRecebimento.h"
 
+#include "platform/Ambiente.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -28,6 +30,21 @@ void prepararBase(fb::Conexao &conexao)
     executar(conexao, QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.33"));
     executar(conexao, QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, ENDERECO) VALUES ('00000001', 'ANA MARIA', 'RUA A, 1')"));
     executar(conexao, QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, ENDERECO) VALUES ('00000002', 'BRUNO', 'RUA B, 2')"));
+}
+
+void BaseRecebimento::SetUp()
+{
+    BancoTeste::SetUp();
+    Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
+    Ambiente::definirPastaTrabalho(pasta.path());
+    prepararBase(*db);
+}
+
+void BaseRecebimento::TearDown()
+{
+    Ambiente::definirAgora({});
+    Ambiente::definirPastaTrabalho({});
+    BancoTeste::TearDown();
 }
 
 void inserirParcela(fb::Conexao &conexao, const QString &cod, const QString &cliente, const char *valor,

@@ -6,6 +6,7 @@
 #include "credit/RecebimentoParcela.h"
 #include "platform/Firebird.h"
 #include "shell/untRotinas.h"
+#include "support/BancoTeste.h"
 
 #include <QDate>
 #include <QString>
@@ -15,6 +16,17 @@
 class QWidget;
 
 namespace apoio {
+
+// The day the receipt tests run on.
+inline const QDate Hoje(2024, 3, 15);
+
+// The receipt tests' ground: the clock at Hoje 10:20:30, the test's folder as the working folder
+// and prepararBase; the clock and the folder given back at the end.
+class BaseRecebimento : public BancoTeste {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // A look at the window (a PNG named `nome`) when CORVANTEL_CAPTURA_DIR names a folder.
 void capturar(QWidget &janela, const QString &nome);

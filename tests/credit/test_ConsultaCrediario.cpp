@@ -23,7 +23,7 @@
 
 namespace {
 
-const QDate Hoje(2024, 3, 15);
+using apoio::Hoje;
 const QString Ana = QStringLiteral("00000001");
 const QString Bruno = QStringLiteral("00000002");
 
@@ -46,14 +46,11 @@ QStringList mensagensDe(const RoteiroModal<int(QString, QString, QString, TipoMe
 
 // Ana: 11 (100.00, 10 days late, negative-listed), 13 (80.00, 3 days late), 12 (150.00, due in 20
 // days), listed by due date; Bruno has nothing open.
-class ConsoleCrediario : public BancoTeste {
+class ConsoleCrediario : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         apoio::inserirParcela(*db, QStringLiteral("00000011"), Ana, "100.00", Hoje.addDays(-10), QStringLiteral("S"));
         apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "150.00", Hoje.addDays(20));
         apoio::inserirParcela(*db, QStringLiteral("00000013"), Ana, "80.00", Hoje.addDays(-3));
@@ -61,13 +58,6 @@ protected:
                      .arg(pasta.filePath(QStringLiteral("cupons"))));
         executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET EXTRATOCUPON = 'S'")); // receipts as text files
     }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
-    }
-
     std::unique_ptr<TfrmConsultaCrediario> abrir(EscolhaPesquisa escolha = ana())
     {
         auto j = std::make_unique<TfrmConsultaCrediario>(*db, QStringLiteral("001"), QStringLiteral("00000007"));

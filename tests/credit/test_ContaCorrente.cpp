@@ -29,7 +29,7 @@
 
 namespace {
 
-const QDate Hoje(2024, 3, 15);
+using apoio::Hoje;
 const QString Ana = QStringLiteral("00000001");
 const QString Bruno = QStringLiteral("00000002");
 using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
@@ -61,14 +61,11 @@ void capturar(const rel::Documento &d, const QString &nome)
 // Ana is a current-account customer owing 100.00; Bruno keeps instalments. Operations: 1 a debit
 // by cheque that enters the cash box, 2 a credit that does not, 3 a credit in the cash box with no
 // payment form.
-class ContaCorrente : public BancoTeste {
+class ContaCorrente : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         executar(QStringLiteral("UPDATE TBCLIENTES SET TIPO = 'CONTA CORRENTE', SALDOCC = 100 WHERE COD = '00000001'"));
         executar(QStringLiteral("INSERT INTO TBCCOPERACAO (COD, DESCRICAO, TIPO, CAIXA, FORMA) VALUES "
                                 "('00000001', 'COMPRA A PRAZO', 'D', 'S', 'CHEQUE')"));
@@ -77,13 +74,6 @@ protected:
         executar(QStringLiteral("INSERT INTO TBCCOPERACAO (COD, DESCRICAO, TIPO, CAIXA, FORMA) VALUES "
                                 "('00000003', 'ABATIMENTO', 'C', 'S', NULL)"));
     }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
-    }
-
     std::unique_ptr<TfrmCadMovimentoCC> novaPostagem()
     {
         auto j = std::make_unique<TfrmCadMovimentoCC>(*db, QStringLiteral("001"));

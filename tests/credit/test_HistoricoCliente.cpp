@@ -20,7 +20,7 @@
 
 namespace {
 
-const QDate Hoje(2024, 3, 15);
+using apoio::Hoje;
 const QString Ana = QStringLiteral("00000001");
 const QString Bruno = QStringLiteral("00000002");
 const QString Carlos = QStringLiteral("00000474");
@@ -52,14 +52,11 @@ void capturar(QWidget &w, const QString &nome)
 // a receipt of 100.00 + 2.50 - 0.50, a several-instalment receipt of 155.00 with 5.00 off, a
 // reversed receipt, a manual posting of 80.00 and a removed instalment. Carlos owes 300.00 from
 // long ago.
-class HistoricoCredito : public BancoTeste {
+class HistoricoCredito : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         executar(QStringLiteral("UPDATE TBCLIENTES SET CEL = '11999990000', FONE = '1133330000', FONE2TIPO = 'RECADO', "
                                 "BAIRRO = 'CENTRO' WHERE COD = '00000001'"));
         executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, ENDERECO) VALUES ('00000474', 'CARLOS', 'RUA C, 3')"));
@@ -84,13 +81,6 @@ protected:
         executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'E' WHERE COD = '00000501'"));
         parcela(QStringLiteral("00000601"), Carlos, "300.00", QDate(2023, 6, 1), QDate(2023, 7, 1), QStringLiteral("00000600"));
     }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
-    }
-
     void venda(const QString &cod, const QDate &data, const char *valor)
     {
         fb::Transacao t(*db);

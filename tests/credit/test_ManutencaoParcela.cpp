@@ -19,7 +19,7 @@
 
 namespace {
 
-const QDate Hoje(2024, 3, 15);
+using apoio::Hoje;
 const QString Ana = QStringLiteral("00000001");
 const QString Bruno = QStringLiteral("00000002");
 const QString P11 = QStringLiteral("00000011");
@@ -32,14 +32,11 @@ Decimal dinheiro(const char *texto) { return *Decimal::deTexto(QString::fromLati
 } // namespace
 
 // Ana owes 11 (100.00, 10 days late) and 13 (80.00, 3 days late); Bruno owes 21 (100.00).
-class ManutencaoParcela : public BancoTeste {
+class ManutencaoParcela : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         apoio::inserirParcela(*db, P11, Ana, "100.00", Hoje.addDays(-10));
         apoio::inserirParcela(*db, P13, Ana, "80.00", Hoje.addDays(-3));
         apoio::inserirParcela(*db, QStringLiteral("00000021"), Bruno, "100.00", Hoje.addDays(5));
@@ -47,12 +44,6 @@ protected:
                                 "('00000003', 'CAIXA', 'CX1', 'S', 'N')"));
         executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, SENHA, LIMITE, ADIANTAMENTO) VALUES "
                                 "('00000004', 'GERENTE', 'GER', 'N', 'S')"));
-    }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
     }
     QString linha(const QString &cod)
     {

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QDate Hoje(2024, 3, 15);
+using apoio::Hoje;
 const QString Ana = QStringLiteral("00000001");
 const QString Bruno = QStringLiteral("00000002");
 const QString Caio = QStringLiteral("00000003");
@@ -50,14 +50,11 @@ QString resumo(const ResultadoCalculo &r)
 
 // Rate 1% a day: A 100.00 twenty days late (VCJ 120.00), B 100.00 ten days late (110.00), C 50.00
 // due in five days; the shop suggests discounts up to 20.00.
-class PagParcial : public BancoTeste {
+class PagParcial : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 1, DESC_MAX_SUG = 20, EXTRATOCUPON = 'S', "
                                 "REC_PASTA_PATH = '%1'").arg(pasta.filePath(QStringLiteral("pdf"))));
         executar(QStringLiteral("UPDATE TBOPCOES SET LOCAL_CARACTER = '%1' WHERE CAIXA = '001'")
@@ -67,13 +64,6 @@ protected:
         apoio::inserirParcela(*db, QStringLiteral("00000022"), Ana, "100.00", Hoje.addDays(-10));
         apoio::inserirParcela(*db, QStringLiteral("00000023"), Ana, "50.00", Hoje.addDays(5));
     }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
-    }
-
     // The balances the console hands over: with interest and without.
     std::pair<double, double> saldos(const QString &cliente)
     {

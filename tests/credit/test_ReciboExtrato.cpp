@@ -23,7 +23,7 @@
 
 namespace {
 
-const QDate Hoje(2024, 3, 15);
+using apoio::Hoje;
 const QString Ana = QStringLiteral("00000001");
 const QString P11 = QStringLiteral("00000011");
 const QString P13 = QStringLiteral("00000013");
@@ -51,14 +51,11 @@ LancamentoCaixa debito(const char *valor, const QString &forma = QStringLiteral(
 } // namespace
 
 // Ana owes 11 (100.00, 10 days late) and 13 (80.00, 3 days late).
-class ReciboExtrato_ : public BancoTeste {
+class ReciboExtrato_ : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         apoio::inserirParcela(*db, P11, Ana, "100.00", Hoje.addDays(-10));
         apoio::inserirParcela(*db, P13, Ana, "80.00", Hoje.addDays(-3));
         m_abertos.push_back(ExecutarShell::substituirAbridor([this](const QString &arquivo) {
@@ -69,9 +66,7 @@ protected:
     void TearDown() override
     {
         ExecutarShell::substituirAbridor({});
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
+        apoio::BaseRecebimento::TearDown();
     }
 
     // A receipt as the receiving windows write it: named in its transaction before the
@@ -417,24 +412,14 @@ struct CasoEstorno {
 // due), reversed from each window that can reverse them: whatever window did it, the receipt is
 // gone from the statement, the history and the received-accounts report, and its money from the
 // cash box.
-class EstornoReal : public BancoTeste {
+class EstornoReal : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         apoio::inserirParcela(*db, P11, Ana, "100.00", Hoje.addDays(-10));
         apoio::inserirParcela(*db, P21, Bruno, "100.00", Hoje.addDays(20));
     }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
-    }
-
     // Ana's 11 received whole: 103.30.
     void receberInteira()
     {

@@ -13,29 +13,20 @@
 #include <QTest>
 
 namespace {
-const QDate Hoje(2024, 3, 15);
+using apoio::Hoje;
 const QString Ana = QStringLiteral("00000001");
 } // namespace
 
-class JanelaRecebeCred : public BancoTeste {
+class JanelaRecebeCred : public apoio::BaseRecebimento {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(10, 20, 30)));
-        Ambiente::definirPastaTrabalho(pasta.path());
-        apoio::prepararBase(*db);
+        apoio::BaseRecebimento::SetUp();
         apoio::inserirParcela(*db, QStringLiteral("00000011"), Ana, "100.00", Hoje.addDays(-10), QStringLiteral("S"));
         apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "150.00", Hoje.addDays(20));
         executar(QStringLiteral("UPDATE TBOPCOES SET LOCAL_CARACTER = '%1' WHERE CAIXA = '001'")
                      .arg(pasta.filePath(QStringLiteral("cupons"))));
         executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET REC_PASTA_PATH = '%1'").arg(pasta.filePath(QStringLiteral("pdf"))));
-    }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        Ambiente::definirPastaTrabalho({});
-        BancoTeste::TearDown();
     }
     std::unique_ptr<TfrmRecebCred> abrir()
     {
