@@ -466,15 +466,15 @@ struct ColunaDeCodigo {
 
 // Columns named like a product or customer code that hold something else.
 const QSet<QString> NaoSaoCodigos = {
-    QStringLiteral("TBNFE.NOME_CLIENTE"),           // the recipient's name
-    QStringLiteral("TBNFE.EMAIL_CLIENTE"),          // the recipient's e-mail
-    QStringLiteral("TBPRODUTO_IMPXML.PRODUTO"),     // the supplier's code of the item
-    QStringLiteral("TBPRODUTO_IMPXML.IPI_CNPJPROD"),// the producer's CNPJ
-    QStringLiteral("TBENTRADAS_AX.COD_PROD_FORN"),  // the supplier's code of the item
-    QStringLiteral("TBPRODUCAOCT.PRODUCAO"),        // the production order
-    QStringLiteral("TBCODIGOS.PRODUTOS"),           // the older generation's counters
+    QStringLiteral("TBNFE.NOME_CLIENTE"),            // the recipient's name
+    QStringLiteral("TBNFE.EMAIL_CLIENTE"),           // the recipient's e-mail
+    QStringLiteral("TBPRODUTO_IMPXML.PRODUTO"),      // the supplier's code of the item
+    QStringLiteral("TBPRODUTO_IMPXML.IPI_CNPJPROD"), // the producer's CNPJ
+    QStringLiteral("TBENTRADAS_AX.COD_PROD_FORN"),   // the supplier's code of the item
+    QStringLiteral("TBPRODUCAOCT.PRODUCAO"),         // the production order
+    QStringLiteral("TBCODIGOS.PRODUTOS"),            // the older generation's counters
     QStringLiteral("TBCODIGOS.CLIENTES"),
-    QStringLiteral("TBOPCOESGERAIS.ULT_PRODUTO"),   // transfer marks of the point-of-sale program
+    QStringLiteral("TBOPCOESGERAIS.ULT_PRODUTO"),    // marks of the options row this system never writes
     QStringLiteral("TBOPCOESGERAIS.ULT_CLIENTE"),
 };
 
