@@ -1,6 +1,7 @@
 #include "dataimport/AjustesCodigos.h"
 
 #include "masterdata/Produtos.h"
+#include "shell/untDados.h"
 #include "shell/untStringCollection.h"
 
 #include <QHash>
@@ -65,21 +66,49 @@ QString nomeDaTabela(const ColunaCodigo &col)
     return col.auxiliar ? col.tabela + QStringLiteral(" do banco auxiliar") : col.tabela;
 }
 
+bool colunaExiste(fb::Transacao &t, const QString &tabela, const QString &coluna)
+{
+    fb::Comando c(t, QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = :C"));
+    c.definir(QStringLiteral("T"), tabela).definir(QStringLiteral("C"), coluna);
+    return c.executarUmaLinha();
+}
+
+// The highest numeric code of the table once the changes are made (0 when none is a number).
+std::int64_t maiorCodigo(const QStringList &existentes, const std::vector<Troca> &trocas)
+{
+    QHash<QString, QString> novos;
+    for (const Troca &tr : trocas)
+        novos.insert(chave(tr.antigo), tr.novo);
+    std::int64_t maior = 0;
+    for (const QString &c : existentes) {
+        const QString cod = novos.value(chave(c), c).trimmed();
+        bool numero = false;
+        const std::int64_t n = cod.size() <= 18 ? cod.toLongLong(&numero) : 0;
+        if (numero && n > maior)
+            maior = n;
+    }
+    return maior;
+}
+
 // A code change of one table with the other columns that keep its codes: checked whole before
 // anything is written, then every code carried to those columns in the same transaction (the
-// auxiliary database's in a transaction of its own, committed right after the main one).
+// auxiliary database's in a transaction of its own, committed right after the main one). The
+// table's counter is left past the highest code.
 class MudancaCodigos {
 public:
     MudancaCodigos(fb::Transacao &t, fb::Conexao *auxiliar, const QString &tipo, const QString &tabela,
-                   const QString &nada)
-        : m_t(t), m_auxiliar(auxiliar), m_tabela(tabela), m_nada(nada), m_colunas(colunasQueGuardam(t, tipo))
+                   const QString &contador, const QString &nada)
+        : m_t(t), m_auxiliar(auxiliar), m_tabela(tabela), m_contador(contador), m_nada(nada),
+          m_colunas(colunasQueGuardam(t, tipo))
     {
     }
 
-    // Refuses a new code that two rows would share, one that another row keeps, and one that
-    // another column already holds for no row of this table.
+    // Refuses a listed column the database lacks, a new code that two rows would share, one that
+    // another row keeps, and one that another column already holds for no row of this table.
     void verificar(const QStringList &existentes, const std::vector<Troca> &trocas)
     {
+        verificarColunas();
+        m_maiorCodigo = maiorCodigo(existentes, trocas);
         if (trocas.empty())
             return;
         QSet<QString> saindo;
@@ -191,18 +220,46 @@ public:
         }
     }
 
+    // The counter first (a short transaction of its own): should the codes' commit then fail, the
+    // counter is only ahead, which no later code minds.
     void commit()
     {
+        if (m_maiorCodigo > 0) {
+            try {
+                elevarContador(m_t.conexao(), m_contador, m_maiorCodigo);
+            } catch (const fb::Erro &e) {
+                throw ErroAjuste(QStringLiteral("Não foi possível avançar o contador %1: %2%3")
+                                     .arg(m_contador, e.mensagem(), m_nada),
+                                 e.codigo(), e.sqlcode());
+            }
+        }
         m_t.commit();
         if (m_tAux)
             m_tAux->commit();
     }
 
 private:
+    void verificarColunas()
+    {
+        const bool auxiliar = m_auxiliar && m_auxiliar->conectada();
+        std::unique_ptr<fb::Transacao> tAux;
+        for (const ColunaCodigo &col : m_colunas) {
+            if (col.auxiliar && !auxiliar)
+                continue;
+            if (col.auxiliar && !tAux)
+                tAux = std::make_unique<fb::Transacao>(*m_auxiliar, fb::OpcoesTransacao::leitura());
+            if (!colunaExiste(col.auxiliar ? *tAux : m_t, col.tabela, col.coluna))
+                throw ErroAjuste(QStringLiteral("A coluna %1 da tabela %2, da lista de colunas de códigos, não existe%3")
+                                     .arg(col.coluna, nomeDaTabela(col), m_nada));
+        }
+    }
+
     fb::Transacao &m_t;
     fb::Conexao *m_auxiliar;
     QString m_tabela;
+    QString m_contador;
     QString m_nada;
+    std::int64_t m_maiorCodigo = 0;
     std::vector<ColunaCodigo> m_colunas;
     std::vector<QSet<QString>> m_usados;
     std::unique_ptr<fb::Transacao> m_tAux;
@@ -231,13 +288,13 @@ std::vector<Troca> trocasDeCompletar(const QStringList &codigos)
 }
 
 // One repair that pads the codes of a table, checked first, in a transaction of its own.
-int completarCodigosDaTabela(BancosAjuste bancos, const QString &tipo, const QString &tabela, const QString &sqlOrdem,
-                             const QString &nada, const AvisoProgresso &aviso)
+int completarCodigosDaTabela(BancosAjuste bancos, const QString &tipo, const QString &tabela, const QString &contador,
+                             const QString &sqlOrdem, const QString &nada, const AvisoProgresso &aviso)
 {
     fb::Transacao t(bancos.principal);
     const QStringList codigos = lerCodigos(t, sqlOrdem);
     const std::vector<Troca> trocas = trocasDeCompletar(codigos);
-    MudancaCodigos m(t, bancos.auxiliar, tipo, tabela, nada);
+    MudancaCodigos m(t, bancos.auxiliar, tipo, tabela, contador, nada);
     m.verificar(codigos, trocas);
     m.trocar(trocas, aviso, 100, int(trocas.size()));
     m.commit();
@@ -360,18 +417,19 @@ ResultadoAjuste ajustarCodigosProdutos(BancosAjuste bancos, const AvisoProgresso
     ResultadoAjuste r;
     QStringList recusas;
     const struct {
-        const char *tipo, *tabela, *sql, *nada, *feito;
+        const char *tipo, *tabela, *contador, *sql, *nada, *feito;
     } corridas[] = {
-        {"PRODUTO", "TBPRODUTOS", "SELECT COD FROM TBPRODUTOS ORDER BY COD DESC", "; nenhum código de produto foi alterado",
-         "Os códigos dos produtos foram ajustados."},
-        {"CLIENTE", "TBCLIENTES", "SELECT COD FROM TBCLIENTES ORDER BY NOME, COD", "; nenhum código de cliente foi alterado",
-         "Os códigos dos clientes foram ajustados."},
+        {"PRODUTO", "TBPRODUTOS", "produtos", "SELECT COD FROM TBPRODUTOS ORDER BY COD DESC",
+         "; nenhum código de produto foi alterado", "Os códigos dos produtos foram ajustados."},
+        {"CLIENTE", "TBCLIENTES", "Clientes", "SELECT COD FROM TBCLIENTES ORDER BY NOME, COD",
+         "; nenhum código de cliente foi alterado", "Os códigos dos clientes foram ajustados."},
     };
     QStringList feitas;
     for (const auto &c : corridas) {
         try {
             r.alterados += completarCodigosDaTabela(bancos, QLatin1String(c.tipo), QLatin1String(c.tabela),
-                                                    QLatin1String(c.sql), QString::fromUtf8(c.nada), aviso);
+                                                    QLatin1String(c.contador), QLatin1String(c.sql),
+                                                    QString::fromUtf8(c.nada), aviso);
             feitas << QString::fromUtf8(c.feito);
         } catch (const ErroAjuste &e) {
             recusas << e.mensagem();
@@ -386,6 +444,7 @@ ResultadoAjuste ajustarCodigosCrediario(BancosAjuste bancos, const AvisoProgress
 {
     ResultadoAjuste r;
     r.alterados = completarCodigosDaTabela(bancos, QStringLiteral("PARCELA"), QStringLiteral("TBCREDIARIO"),
+                                           QStringLiteral("CONTASR"),
                                            QStringLiteral("SELECT COD FROM TBCREDIARIO ORDER BY COD DESC"), NadaAlterado,
                                            aviso);
     return r;
@@ -409,7 +468,8 @@ ResultadoAjuste mudarCodigosProdutos(BancosAjuste bancos, const QString &sqlOrde
         if (novo != chave(cod))
             trocas.push_back({cod, novo});
     }
-    MudancaCodigos m(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"), NadaAlterado);
+    MudancaCodigos m(t, bancos.auxiliar, QStringLiteral("PRODUTO"), QStringLiteral("TBPRODUTOS"),
+                     QStringLiteral("produtos"), NadaAlterado);
     m.verificar(codigos, trocas);
     m.trocar(trocas, aviso, 300, int(codigos.size()));
     m.commit();

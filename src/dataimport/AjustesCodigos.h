@@ -62,9 +62,10 @@ Decimal tributoAproximado(Decimal aliquota, Decimal preco);
 // --- the repairs ---------------------------------------------------------------------------------
 
 // Products (highest code first), then customers (by name): every code trimmed and filled to 8.
-// The code repairs carry each new code to the columns of TBCOLUNAS_CODIGO. Products and customers
-// are runs of their own: when one is refused the other is still done, and the ErroAjuste thrown
-// gives the refusal and what was done.
+// The code repairs carry each new code to the columns of TBCOLUNAS_CODIGO (a listed column the
+// database lacks refuses the run) and leave the table's counter past its highest code. Products
+// and customers are runs of their own: when one is refused the other is still done, and the
+// ErroAjuste thrown gives the refusal and what was done.
 ResultadoAjuste ajustarCodigosProdutos(BancosAjuste bancos, const AvisoProgresso &aviso = {});
 
 // Unit abbreviations of every product; a product that cannot be saved is listed and skipped.

@@ -270,32 +270,47 @@ ResultadoImportacao contaCorrente(fb::Conexao &conexao, const QString &pasta, co
     cfg.tabela = QStringLiteral("TBCCHISTORICO");
     cfg.linhaInicio = QStringLiteral("Inicio de Importação de conta corrente");
     cfg.linhaFim = QStringLiteral("Importação de Conta Corrente completada");
-    // SALDOANTES and SALDO are the database's: each posting is chained from the customer's
-    // balance, so a whole history in source order ends on the source's balance.
-    cfg.colunas = QStringLiteral("COD CLIENTE HISTORICO DATA VALOR TIPO OPERACAO DOCUMENTO COMISSAO PAGA VENDA "
-                                 "VENDEDOR NPARCELAMENTO PARCELAMENTO")
+    // SALDO is the database's: each posting is chained from the customer's balance, which is first
+    // brought to the posting's SaldoAnterior. So every posting keeps the old system's balance
+    // before it, and the customer ends on the old system's last balance.
+    cfg.colunas = QStringLiteral("COD CLIENTE HISTORICO DATA VALOR TIPO SALDOANTES OPERACAO DOCUMENTO COMISSAO PAGA "
+                                 "VENDA VENDEDOR NPARCELAMENTO PARCELAMENTO")
                       .split(u' ');
     cfg.contadorChave = QStringLiteral("MOVCC");
+    cfg.antesDeGravar = [](fb::Transacao &t, const QVariantHash &v) {
+        const QVariant saldo = v.value(QStringLiteral("SALDOANTES"));
+        const QVariant cliente = v.value(QStringLiteral("CLIENTE"));
+        if (saldo.isNull() || cliente.isNull())
+            return;
+        fb::Comando c(t, QStringLiteral("UPDATE TBCLIENTES SET SALDOCC = :SALDO "
+                                        "WHERE COD = :COD AND SALDOCC IS DISTINCT FROM :SALDO"));
+        c.definir(QStringLiteral("SALDO"), saldo).definir(QStringLiteral("COD"), cliente);
+        c.executar();
+    };
     return importar(conexao, cfg, pasta, QStringLiteral("CCCClienteHist.DB"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString mov = l.origem(QStringLiteral("Mov")).texto();
         l.definirCodigoOrigem(mov);
-        // The amount and its kind are not guarded: a posting whose amounts cannot be read is
-        // refused whole.
-        const auto valorDe = [&l](const char *campo) {
+        // The amounts and the balance before are not guarded: a posting any of them cannot be
+        // read of is refused whole, named by its field.
+        const auto valorDe = [&l](const char *campo) -> std::optional<Decimal> {
             const ValorDesktop v = l.origem(QString::fromLatin1(campo));
-            if (v.nulo())
-                return Decimal();
+            if (v.nulo() || v.texto().trimmed().isEmpty())
+                return std::nullopt;
             const auto n = v.numero();
             if (!n)
                 throw ErroImportacao(QStringLiteral("o valor \"%1\" de %2 não é um número").arg(v.texto(), QString::fromLatin1(campo)));
             return *n;
         };
-        Decimal v = valorDe("Credito");
+        // An empty balance before leaves the posting on the customer's balance as it stands.
+        const std::optional<Decimal> saldoAnterior = valorDe("SaldoAnterior");
+        Decimal v = valorDe("Credito").value_or(Decimal());
         QString tipo = QStringLiteral("CREDITO");
         if (v.zero()) {
-            v = valorDe("Debito");
+            v = valorDe("Debito").value_or(Decimal());
             tipo = QStringLiteral("DEBITO");
         }
+        if (saldoAnterior)
+            l.fixar(QStringLiteral("SALDOANTES"), QVariant::fromValue(*saldoAnterior));
         l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
         l.definir(QStringLiteral("CLIENTE"), [&] { return chave(l.origem(QStringLiteral("Cliente"))); });
         l.definir(QStringLiteral("HISTORICO"), [&] { return origem(l, "Descricao"); });

@@ -24,7 +24,8 @@ ResultadoImportacao clientes(fb::Conexao &conexao, const QString &pasta, const Q
 // "ContR.DB": credit instalments.
 ResultadoImportacao crediario(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso = {});
 // "CCCClienteHist.DB": current-account postings in source order, each chained by the database
-// from the customer's balance.
+// from its SaldoAnterior: the customer ends on the old system's last balance. A posting whose
+// amounts or balance before are not numbers is refused and named.
 ResultadoImportacao contaCorrente(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso = {});
 // The distinct GRUPO values of "Produtos.DB", ascending, the empty one first as "SEMGRUPO".
 ResultadoImportacao grupos(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso = {});

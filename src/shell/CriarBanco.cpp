@@ -63,8 +63,12 @@ QStringList scriptsDoBanco(const QString &banco)
     QStringList scripts;
     QDirIterator it(QStringLiteral(":/db/") + banco, {QStringLiteral("*.sql")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        scripts << it.next();
+    while (it.hasNext()) {
+        const QString script = it.next();
+        // The upgrade steps bring an older database to what these scripts create.
+        if (!script.contains(QStringLiteral("/passos/")))
+            scripts << script;
+    }
     // Folders 1-tabelas, 2-rotinas, 3-dados, and inside each the subsystems in their order.
     scripts.sort();
     return scripts;

@@ -1,12 +1,16 @@
 #include "dataimport/AjustesCodigos.h"
 #include "dataimport/ContadoresAntigos.h"
 #include "dataimport/DuplosProdutos.h"
+#include "platform/ScriptSql.h"
+#include "shell/untDados.h"
 #include "support/BancoTeste.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -448,4 +452,259 @@ TEST_F(AjustesCodigos, ContadoresAntigosNuncaDescem)
     EXPECT_EQ(contador("GRUPOS"), QStringLiteral("77"));
     EXPECT_EQ(contador("VENDAS"), QStringLiteral("12")); // created
     EXPECT_EQ(contador("CADCHEQUES"), QStringLiteral("0")); // empty legacy value counts 0
+}
+
+namespace {
+
+// A column that holds product or customer codes, or reads like one by its name.
+struct ColunaDeCodigo {
+    bool auxiliar = false;
+    QString tabela, coluna, tipo;
+    QString nome() const { return (auxiliar ? QStringLiteral("auxiliar ") : QString()) + tabela + u'.' + coluna; }
+    bool operator<(const ColunaDeCodigo &o) const { return nome() < o.nome(); }
+};
+
+// Columns named like a product or customer code that hold something else.
+const QSet<QString> NaoSaoCodigos = {
+    QStringLiteral("TBNFE.NOME_CLIENTE"),            // the recipient's name
+    QStringLiteral("TBNFE.EMAIL_CLIENTE"),           // the recipient's e-mail
+    QStringLiteral("TBPRODUTO_IMPXML.PRODUTO"),      // the supplier's code of the item
+    QStringLiteral("TBPRODUTO_IMPXML.IPI_CNPJPROD"), // the producer's CNPJ
+    QStringLiteral("TBENTRADAS_AX.COD_PROD_FORN"),   // the supplier's code of the item
+    QStringLiteral("TBPRODUCAOCT.PRODUCAO"),         // the production order
+    QStringLiteral("TBCODIGOS.PRODUTOS"),            // the older generation's counters
+    QStringLiteral("TBCODIGOS.CLIENTES"),
+    QStringLiteral("TBOPCOESGERAIS.ULT_PRODUTO"),    // marks of the options row this system never writes
+    QStringLiteral("TBOPCOESGERAIS.ULT_CLIENTE"),
+};
+
+// Text columns of the database's tables (8 characters or more) named like a product code (PROD)
+// or a customer code (CLI).
+QList<ColunaDeCodigo> colunasComNomeDeCodigo(fb::Conexao &conexao, bool auxiliar)
+{
+    QList<ColunaDeCodigo> r;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral(
+                         "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                         "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                         "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                         "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL "
+                         "AND F.RDB$FIELD_TYPE IN (14, 37) AND COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) >= 8 "
+                         "AND (RF.RDB$FIELD_NAME CONTAINING 'PROD' OR RF.RDB$FIELD_NAME CONTAINING 'CLI')"));
+    c.executar();
+    while (c.proximo()) {
+        const QString coluna = c.campo(1).texto();
+        r.push_back({auxiliar, c.campo(0).texto(), coluna,
+                     coluna.contains(QLatin1String("CLI")) ? QStringLiteral("CLIENTE") : QStringLiteral("PRODUTO")});
+    }
+    return r;
+}
+
+QList<ColunaDeCodigo> colunasDaLista(fb::Conexao &conexao)
+{
+    QList<ColunaDeCodigo> r;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT BANCO, TABELA, COLUNA, TIPO FROM TBCOLUNAS_CODIGO "
+                                    "WHERE TIPO IN ('PRODUTO', 'CLIENTE') AND SEGUE <> 'S'"));
+    c.executar();
+    while (c.proximo())
+        r.push_back({c.campo(0).texto() == QLatin1String("AUXILIAR"), c.campo(1).texto(), c.campo(2).texto(),
+                     c.campo(3).texto()});
+    return r;
+}
+
+// One row of `tabela` whose `coluna` holds `codigo` (none when a trigger already wrote one); every
+// other required column gets a value of its type, numbers and texts from `n`.
+void linhaComCodigo(fb::Conexao &conexao, const QString &tabela, const QString &coluna, const QString &codigo, int &n)
+{
+    fb::Transacao t(conexao);
+    {
+        fb::Comando existe(t, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :C").arg(tabela, coluna));
+        existe.definir(QStringLiteral("C"), codigo);
+        if (existe.executarUmaLinha())
+            return;
+    }
+    QStringList nomes{coluna}, valores{QStringLiteral("'%1'").arg(codigo)};
+    fb::Comando c(t, QStringLiteral(
+                         "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                         "WHERE RF.RDB$RELATION_NAME = :T AND RF.RDB$FIELD_NAME <> :C AND F.RDB$COMPUTED_BLR IS NULL "
+                         "AND COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) = 1 "
+                         "AND RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL"));
+    c.definir(QStringLiteral("T"), tabela).definir(QStringLiteral("C"), coluna);
+    c.executar();
+    while (c.proximo()) {
+        nomes << QLatin1Char('"') + c.campo(0).texto() + QLatin1Char('"');
+        const QString numero = QString::number(++n);
+        switch (c.campo(1).inteiro()) {
+        case 12: valores << QStringLiteral("'2024-01-02'"); break;
+        case 13: valores << QStringLiteral("'00:00'"); break;
+        case 35: valores << QStringLiteral("'2024-01-02 00:00'"); break;
+        case 14: case 37: valores << QLatin1Char('\'') + numero.left(int(c.campo(2).inteiro())) + QLatin1Char('\''); break;
+        default: valores << numero; break;
+        }
+    }
+    t.executar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nomes.join(u','), valores.join(u',')));
+    t.commit();
+}
+
+QString contador(fb::Conexao &conexao, const char *tabela)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = :T"));
+    c.definir(QStringLiteral("T"), tabela);
+    return c.executarUmaLinha() ? c.campo(0).texto() : QString();
+}
+
+} // namespace
+
+// Every column whose name reads like a product or customer code is in the list of the code
+// repairs, in its database and of its kind, or named above as holding something else.
+TEST_F(AjustesCodigos, ListaCobreTodasAsColunasDeCodigo)
+{
+    const QList<ColunaDeCodigo> lista = colunasDaLista(*db);
+    QSet<QString> listadas;
+    for (const ColunaDeCodigo &c : lista)
+        listadas.insert(c.tipo + u' ' + c.nome());
+    QList<ColunaDeCodigo> doEsquema = colunasComNomeDeCodigo(*db, false) + colunasComNomeDeCodigo(*aux, true);
+    QSet<QString> excluidasVistas;
+    for (const ColunaDeCodigo &c : doEsquema) {
+        if (!c.auxiliar && NaoSaoCodigos.contains(c.nome())) {
+            excluidasVistas.insert(c.nome());
+            continue;
+        }
+        EXPECT_TRUE(listadas.contains(c.tipo + u' ' + c.nome())) << c.tipo.toStdString() << " " << c.nome().toStdString();
+    }
+    // An exclusion names a column the database still has.
+    for (const QString &e : NaoSaoCodigos)
+        EXPECT_TRUE(excluidasVistas.contains(e)) << e.toStdString();
+}
+
+// A row naming the product 297 and the customer 1001 in every column that holds their codes:
+// each follows the padding and then the check digits.
+TEST_F(AjustesCodigos, CodigoSegueEmCadaColunaDaLista)
+{
+    produto(QStringLiteral("297"));
+    cliente(QStringLiteral("1001"), QStringLiteral("ANA"));
+    QList<ColunaDeCodigo> colunas = colunasDaLista(*db);
+    for (const ColunaDeCodigo &c : colunasComNomeDeCodigo(*db, false) + colunasComNomeDeCodigo(*aux, true))
+        if (!NaoSaoCodigos.contains(c.nome()))
+            colunas.push_back(c);
+    std::sort(colunas.begin(), colunas.end());
+    colunas.erase(std::unique(colunas.begin(), colunas.end(),
+                              [](const ColunaDeCodigo &a, const ColunaDeCodigo &b) { return a.nome() == b.nome(); }),
+                  colunas.end());
+    int n = 1000000;
+    for (const ColunaDeCodigo &c : colunas)
+        linhaComCodigo(c.auxiliar ? *aux : *db, c.tabela, c.coluna,
+                       c.tipo == QLatin1String("CLIENTE") ? QStringLiteral("1001") : QStringLiteral("297"), n);
+
+    const auto conferir = [&](const char *etapa, const QString &produto, const QString &cliente) {
+        for (const ColunaDeCodigo &c : colunas) {
+            const QString esperado = c.tipo == QLatin1String("CLIENTE") ? cliente : produto;
+            fb::Transacao t(c.auxiliar ? *aux : *db, fb::OpcoesTransacao::leitura());
+            fb::Comando q(t, QStringLiteral("SELECT LIST(DISTINCT TRIM(%2), ' ') FROM %1 WHERE %2 IS NOT NULL")
+                                 .arg(c.tabela, c.coluna));
+            ASSERT_TRUE(q.executarUmaLinha());
+            EXPECT_EQ(q.campo(0).texto().toStdString(), esperado.toStdString()) << etapa << " " << c.nome().toStdString();
+        }
+    };
+    ajustarCodigosProdutos(bancos());
+    conferir("completar", QStringLiteral("00000297"), QStringLiteral("00001001"));
+    aplicarDigitosProdutos(bancos());
+    conferir("digitos", comDigitos(297), QStringLiteral("00001001"));
+    EXPECT_EQ(comDigitos(297), QStringLiteral("00029769"));
+}
+
+// After a repair that changes codes, each counter stands past the highest code; the counter
+// never goes back, so after the digits come off it is still past them.
+TEST_F(AjustesCodigos, ContadoresPassamDoMaiorCodigo)
+{
+    executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = 400461 WHERE TABELA = 'PRODUTOS'"));
+    for (const char *c : {"00000001", "00400459", "00001234"})
+        produto(QLatin1String(c));
+    cliente(QStringLiteral("1001"), QStringLiteral("ANA"));
+    cliente(QStringLiteral("00000007"), QStringLiteral("BIA"));
+    parcela(QStringLiteral("123"), QStringLiteral("00000007"));
+
+    aplicarDigitosProdutos(bancos());
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")).last(), comDigitos(400459));
+    EXPECT_EQ(contador(*db, "PRODUTOS").toLongLong(), comDigitos(400459).toLongLong());
+    EXPECT_EQ(gerarCodigo(*db, QStringLiteral("produtos"), 8).toLongLong(), comDigitos(400459).toLongLong() + 1);
+    removerDigitosProdutos(bancos());
+    EXPECT_GT(contador(*db, "PRODUTOS").toLongLong(), 400459);
+
+    ajustarCodigosProdutos(bancos());
+    EXPECT_EQ(contador(*db, "CLIENTES"), QStringLiteral("1001"));
+    ajustarCodigosCrediario(bancos());
+    EXPECT_EQ(contador(*db, "CONTASR"), QStringLiteral("123"));
+}
+
+// A listed column the database lacks, or two codes that would become one, refuse the run by
+// name before anything is written; the other run of the button is still done.
+TEST_F(AjustesCodigos, RecusasDaListaEDeCodigosQueSeJuntam)
+{
+    produto(QStringLiteral("45"));
+    cliente(QStringLiteral("77"), QStringLiteral("ANA"));
+    executar(QStringLiteral("INSERT INTO TBCOLUNAS_CODIGO (TIPO, BANCO, TABELA, COLUNA) VALUES "
+                            "('CLIENTE', 'PRINCIPAL', 'TBNFE', 'CLIENTE_ANTIGO')"));
+    EXPECT_EQ(recusa([&] { ajustarCodigosProdutos(bancos()); }),
+              QStringLiteral("A coluna CLIENTE_ANTIGO da tabela TBNFE, da lista de colunas de códigos, não existe; nenhum "
+                             "código de cliente foi alterado\nOs códigos dos produtos foram ajustados."));
+    EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), QStringList{"77"});
+    EXPECT_EQ(contador(*db, "CLIENTES"), QStringLiteral("0"));
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), QStringList{"00000045"});
+    executar(QStringLiteral("DELETE FROM TBCOLUNAS_CODIGO WHERE COLUNA = 'CLIENTE_ANTIGO'"));
+
+    executar(QStringLiteral("INSERT INTO TBCOLUNAS_CODIGO (TIPO, BANCO, TABELA, COLUNA) VALUES "
+                            "('PRODUTO', 'AUXILIAR', 'TBPRODUTOS', 'FOTO')"));
+    executar(QStringLiteral("UPDATE TBPRODUTOS SET COD = '0045' WHERE COD = '00000045'"));
+    EXPECT_EQ(recusa([&] { aplicarDigitosProdutos(bancos()); }),
+              QStringLiteral("A coluna FOTO da tabela TBPRODUTOS do banco auxiliar, da lista de colunas de códigos, não "
+                             "existe; nenhum código foi alterado"));
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), QStringList{"0045"});
+    executar(QStringLiteral("DELETE FROM TBCOLUNAS_CODIGO WHERE COLUNA = 'FOTO'"));
+
+    cliente(QStringLiteral("077"), QStringLiteral("BIA"));
+    produto(QStringLiteral("45"));
+    const QString msg = recusa([&] { ajustarCodigosProdutos(bancos()); });
+    EXPECT_TRUE(msg.contains(QStringLiteral("O código 00000045 seria dado a mais de um registro da tabela TBPRODUTOS; "
+                                            "nenhum código de produto foi alterado")))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("O código 00000077 seria dado a mais de um registro da tabela TBCLIENTES; "
+                                            "nenhum código de cliente foi alterado")))
+        << msg.toStdString();
+    EXPECT_EQ(codigos(QStringLiteral("TBPRODUTOS")), (QStringList{"0045", "45"}));
+    EXPECT_EQ(codigos(QStringLiteral("TBCLIENTES")), (QStringList{"077", "77"}));
+    EXPECT_EQ(contador(*db, "PRODUTOS"), QStringLiteral("45")); // from the first padding only
+}
+
+// The upgrade step brings a database of the previous version to the list and the indexes a new
+// database is created with.
+TEST_F(AjustesCodigos, PassoDaListaIgualAoBancoNovo)
+{
+    const auto metadados = [&] {
+        return valor(QStringLiteral(
+                   "SELECT LIST(L, ' ') FROM (SELECT TIPO || ':' || BANCO || ':' || TABELA || ':' || COLUNA || ':' || SEGUE AS L "
+                   "FROM TBCOLUNAS_CODIGO ORDER BY 1)"))
+               + u'\n'
+               + valor(QStringLiteral(
+                   "SELECT LIST(L, ' ') FROM (SELECT TRIM(I.RDB$INDEX_NAME) || ':' || TRIM(I.RDB$RELATION_NAME) || ':' || "
+                   "COALESCE(I.RDB$UNIQUE_FLAG, 0) || ':' || COALESCE(I.RDB$INDEX_TYPE, 0) || ':' || "
+                   "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM RDB$INDEX_SEGMENTS S "
+                   "WHERE S.RDB$INDEX_NAME = I.RDB$INDEX_NAME) AS L "
+                   "FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1)"));
+    };
+    const QString novo = metadados();
+    // The previous version: neither the five columns nor their indexes.
+    for (const char *indice : {"IX_TBTROCASDET_PRODUTO", "IX_TBNFEDETS_PRODUTO", "IX_TBTROCAS_CLIENTE", "IX_TBNFE_CLIENTE",
+                               "IX_TBCARTOESCONTAS_CLIENTE"})
+        executar(QStringLiteral("DROP INDEX %1").arg(QLatin1String(indice)));
+    executar(QStringLiteral("DELETE FROM TBCOLUNAS_CODIGO WHERE TABELA IN ('TBTROCASDET', 'TBNFEDETS', 'TBTROCAS', 'TBNFE', "
+                            "'TBCARTOESCONTAS')"));
+    ASSERT_NE(metadados(), novo);
+    QFile passo(QStringLiteral(":/db/main/passos/0005_reparos.sql"));
+    ASSERT_TRUE(passo.open(QIODevice::ReadOnly));
+    executarScript(*db, QString::fromUtf8(passo.readAll()), QStringLiteral("0005_reparos.sql"));
+    EXPECT_EQ(metadados().toStdString(), novo.toStdString());
 }

@@ -193,29 +193,70 @@ TEST_F(ImportarDadosTeste, CrediarioParcelaSemClienteRecusada)
     EXPECT_TRUE(log.contains(QStringLiteral("Importação de Crediário completada")));
 }
 
-// Postings are chained from the customer's balance by the database: a debit raises it, a credit
-// lowers it, and the source's own previous balance is not what is stored.
-TEST_F(ImportarDadosTeste, ContaCorrenteEncadeadaDoSaldoDoCliente)
+const std::vector<CampoFonte> CamposContaCorrente = {
+    {"Mov", '+'}, {"Data", 'D'}, {"Cliente", 'A', 6}, {"Operacao", 'A', 3}, {"Descricao", 'A', 40},
+    {"Credito", '$'}, {"Debito", '$'}, {"SaldoAnterior", '$'}, {"Doc", 'A', 6}};
+
+// Each posting keeps the old system's balance before it, whatever the customer's balance was; the
+// customer ends on the old system's last balance. A debit raises it, a credit lowers it.
+TEST_F(ImportarDadosTeste, ContaCorrenteGuardaOSaldoAnteriorDaOrigem)
 {
-    executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, SALDOCC) VALUES ('00000001', 'ANA', 100)"));
+    executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000001', 'ANA')"));
+    executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, SALDOCC) VALUES ('00000002', 'BIA', 40)"));
+    executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000003', 'CIA')"));
     const QString longa = QStringLiteral("PAGAMENTO DE CONTAS DO MES DE JANEIRO 2020"); // 41 characters
-    escreverParadox(pasta.path(), QStringLiteral("CCCClienteHist.DB"),
-                    {{"Mov", '+'}, {"Data", 'D'}, {"Cliente", 'A', 6}, {"Operacao", 'A', 3}, {"Descricao", 'A', 40},
-                     {"Credito", '$'}, {"Debito", '$'}, {"SaldoAnterior", '$'}, {"Doc", 'A', 6}},
-                    {{QVariant(), QDate(2020, 1, 10), "000001", "1", "COMPRA", 0.0, 25.0, 7.0, "123"},
-                     {QVariant(), QDate(2020, 1, 20), "000001", "2", longa.left(40), 25.0, 0.0, 7.0, QVariant()}});
+    escreverParadox(pasta.path(), QStringLiteral("CCCClienteHist.DB"), CamposContaCorrente,
+                    {{QVariant(), QDate(2020, 1, 10), "000001", "1", "COMPRA", 0.0, 25.0, 100.0, "123"},
+                     {QVariant(), QDate(2020, 1, 11), "000002", "1", "COMPRA", 0.0, 30.0, 577.34, QVariant()},
+                     {QVariant(), QDate(2020, 1, 12), "000003", "2", "PAGAMENTO", 25.0, 0.0, 100.0, QVariant()},
+                     {QVariant(), QDate(2020, 1, 20), "000002", "2", longa.left(40), 100.0, 0.0, 607.34, QVariant()},
+                     {QVariant(), QDate(2020, 1, 25), "000002", "1", "COMPRA", 0.0, 12.5, 507.34, "77"}});
+    const ResultadoImportacao r = ImportarDados::contaCorrente(*db, pasta.path(), registrar());
+    EXPECT_EQ(r.importados, 5) << qPrintable(texto());
+    EXPECT_EQ(r.rejeitados, 0);
+    const auto postagem = [&](const char *cod) {
+        return valor(QStringLiteral("SELECT CLIENTE || '|' || TIPO || '|' || VALOR || '|' || SALDOANTES || '|' || SALDO "
+                                    "FROM TBCCHISTORICO WHERE COD = '%1'").arg(QLatin1String(cod)));
+    };
+    EXPECT_TEXTO(postagem("00000001"), QStringLiteral("00000001|DEBITO|25.000|100.000|125.000"));
+    EXPECT_TEXTO(postagem("00000002"), QStringLiteral("00000002|DEBITO|30.000|577.340|607.340"));
+    EXPECT_TEXTO(postagem("00000003"), QStringLiteral("00000003|CREDITO|25.000|100.000|75.000"));
+    EXPECT_TEXTO(postagem("00000004"), QStringLiteral("00000002|CREDITO|100.000|607.340|507.340"));
+    EXPECT_TEXTO(postagem("00000005"), QStringLiteral("00000002|DEBITO|12.500|507.340|519.840"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT LIST(SALDOCC, ' ') FROM (SELECT SALDOCC FROM TBCLIENTES ORDER BY COD)")),
+                 QStringLiteral("125.000 519.840 75.000"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT OPERACAO || '|' || DOCUMENTO || '|' || NPARCELAMENTO || '|' || VENDA "
+                                      "FROM TBCCHISTORICO WHERE COD = '00000001'")),
+                 QStringLiteral("00000001|00000123|0000000|F"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT DOCUMENTO || '|' || HISTORICO FROM TBCCHISTORICO WHERE COD = '00000004'")),
+                 QStringLiteral("00000000|") + longa.left(30));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT ULTMOVDEB || '|' || ULTMOVCRED FROM TBCLIENTES WHERE COD = '00000002'")),
+                 QStringLiteral("2020-01-25|2020-01-20"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Importação de Conta Corrente completada")));
+    EXPECT_TEXTO(gerarCodigo(*db, QStringLiteral("MOVCC"), 8), QStringLiteral("00000006"));
+}
+
+// A balance before that is no number refuses its posting by name, leaving the customer's balance
+// as it was; an empty one chains the posting from the customer's balance.
+TEST_F(ImportarDadosTeste, ContaCorrenteSaldoAnteriorQueNaoENumero)
+{
+    executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, SALDOCC) VALUES ('00000001', 'ANA', 10)"));
+    std::vector<CampoFonte> campos = CamposContaCorrente;
+    campos[7] = {"SaldoAnterior", 'A', 12};
+    escreverParadox(pasta.path(), QStringLiteral("CCCClienteHist.DB"), campos,
+                    {{QVariant(), QDate(2020, 1, 10), "000001", "1", "COMPRA", 0.0, 25.0, "cem reais", "1"},
+                     {QVariant(), QDate(2020, 1, 11), "000001", "1", "COMPRA", 0.0, 25.0, "100,00", "2"},
+                     {QVariant(), QDate(2020, 1, 12), "000001", "2", "PAGAMENTO", 5.0, 0.0, QVariant(), "3"}});
     const ResultadoImportacao r = ImportarDados::contaCorrente(*db, pasta.path(), registrar());
     EXPECT_EQ(r.importados, 2) << qPrintable(texto());
-    EXPECT_TEXTO(valor(QStringLiteral("SELECT TIPO || '|' || VALOR || '|' || SALDOANTES || '|' || SALDO || '|' || OPERACAO || '|' "
-                                   "|| DOCUMENTO || '|' || NPARCELAMENTO || '|' || VENDA FROM TBCCHISTORICO WHERE COD = '00000001'")),
-              QStringLiteral("DEBITO|25.000|100.000|125.000|00000001|00000123|0000000|F"));
-    EXPECT_TEXTO(valor(QStringLiteral("SELECT TIPO || '|' || VALOR || '|' || SALDO || '|' || DOCUMENTO || '|' || HISTORICO "
-                                   "FROM TBCCHISTORICO WHERE COD = '00000002'")),
-              QStringLiteral("CREDITO|25.000|100.000|00000000|") + longa.left(30));
-    EXPECT_TEXTO(valor(QStringLiteral("SELECT SALDOCC || '|' || ULTMOVDEB || '|' || ULTMOVCRED FROM TBCLIENTES WHERE COD = '00000001'")),
-              QStringLiteral("100.000|2020-01-10|2020-01-20"));
-    EXPECT_TRUE(log.contains(QStringLiteral("Importação de Conta Corrente completada")));
-    EXPECT_TEXTO(gerarCodigo(*db, QStringLiteral("MOVCC"), 8), QStringLiteral("00000003"));
+    EXPECT_EQ(r.rejeitados, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Registro não importado (linha 1, código \"1\"): o valor \"cem reais\" de "
+                                            "SaldoAnterior não é um número")))
+        << qPrintable(texto());
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT LIST(COD || ':' || SALDOANTES || '>' || SALDO, ' ') FROM "
+                                      "(SELECT * FROM TBCCHISTORICO ORDER BY COD)")),
+                 QStringLiteral("00000002:100.000>125.000 00000003:125.000>120.000"));
+    EXPECT_TEXTO(valor(QStringLiteral("SELECT SALDOCC FROM TBCLIENTES")), QStringLiteral("120.000"));
 }
 
 TEST_F(ImportarDadosTeste, GruposDistintosSemGrupoPrimeiro)
