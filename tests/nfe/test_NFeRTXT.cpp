@@ -78,6 +78,38 @@ TEST(LayoutTXT, PosicoesPorNomeSemDiferencaDeCaixa)
     EXPECT_EQ(l400->posicao(u"I", u"CFOP", 27), 6);
 }
 
+// The tables a 3.10 or 4.00 file may follow, and the lists W02 is written with.
+TEST(LayoutTXT, FamiliasEFormasDeW02)
+{
+    const auto v310 = LayoutTXT::familias(u"3.10");
+    ASSERT_EQ(v310.size(), 3u);
+    EXPECT_EQ(v310[0], LayoutTXT::daVersao(u"3.10"));
+    EXPECT_EQ(v310[0]->posicao(u"I", u"CFOP"), 6);
+    EXPECT_EQ(v310[1]->posicao(u"I", u"CFOP"), 7);
+    EXPECT_EQ(v310[1]->posicao(u"I", u"NVE"), 5);
+    EXPECT_EQ(v310[2]->posicao(u"I", u"CEST"), 6);
+    EXPECT_EQ(v310[2]->posicao(u"B", u"indPag"), 4);
+    const auto v400 = LayoutTXT::familias(u"4.00");
+    ASSERT_EQ(v400.size(), 3u);
+    EXPECT_EQ(v400[1], LayoutTXT::atual400(false));
+    EXPECT_EQ(LayoutTXT::familias(u"2.00").size(), 1u);
+    EXPECT_TRUE(LayoutTXT::familias(u"5.00").empty());
+
+    const auto &w02 = LayoutTXT::formasW02();
+    ASSERT_EQ(w02.size(), 5u);
+    const int vProd[] = {6, 9, 9, 12, 18}, vNF[] = {15, 18, 19, 22, 28}, campos[] = {16, 19, 20, 23, 29};
+    for (std::size_t i = 0; i < w02.size(); ++i) {
+        EXPECT_EQ(w02[i].posicao(u"W02", u"vProd"), vProd[i]) << i;
+        EXPECT_EQ(w02[i].posicao(u"W02", u"vNF"), vNF[i]) << i;
+        EXPECT_EQ(w02[i].quantidadeDaForma(u"W02", 1), campos[i]) << i;
+        EXPECT_EQ(w02[i].posicao(u"I", u"CFOP"), 0) << i;
+    }
+    // The single-phase fuel records only from 4.00.
+    EXPECT_EQ(LayoutTXT::daVersao(u"4.00")->posicao(u"N02a", u"vICMSMono"), 5);
+    EXPECT_EQ(LayoutTXT::daVersao(u"4.00")->posicao(u"N08A", u"vICMSMonoRet"), 5);
+    EXPECT_EQ(LayoutTXT::daVersao(u"3.10")->posicao(u"N02a", u"CST"), 0);
+}
+
 TEST(NFeRTXT, CabecalhoEVersao)
 {
     const struct {
@@ -557,6 +589,12 @@ constexpr const char *B310 = "cUF, cNF, NatOp, indPag, mod, serie, nNF, dhEmi, d
 
 const QString Chave = QStringLiteral("35180834128745000152550010000476861118934859");
 
+// Record I of the 4.00 layout of an item that enters the total.
+QString produto400(const char *cProd, const char *cfop, const char *qCom, const char *vProd)
+{
+    return montar("I", I400, {{"cProd", cProd}, {"CFOP", cfop}, {"qCom", qCom}, {"vProd", vProd}, {"indTot", "1"}});
+}
+
 } // namespace
 
 // Shapes that today's emitters write: each note reads whole through the component, its items,
@@ -576,7 +614,7 @@ TEST(NFeRTXT, FormasDosEmissoresDeHoje)
     } casos[] = {
         {"linhas em branco antes do cabeçalho, entre registros e no fim",
          QStringLiteral("\r\n  \r\n") + cabecalho + QStringLiteral("\r\n") + a400 + QStringLiteral("\nH|1||\n") +
-             montar("I", I400, {{"cProd", "P1"}, {"CFOP", "5102"}, {"qCom", "1"}, {"vProd", "10.00"}, {"indTot", "1"}}) +
+             produto400("P1", "5102", "1", "10.00") +
              QStringLiteral("\t\nN|\nN02|0|00|3|10.00|18.00|1.80|\n\n") +
              montar("W02", W02_400, {{"vProd", "10.00"}, {"vNF", "10.00"}}) + QStringLiteral("\n\n \n"),
          nullptr, "5102", "00", "10.00", "10.00"},
@@ -594,20 +632,20 @@ TEST(NFeRTXT, FormasDosEmissoresDeHoje)
          nullptr, "5656|5667", "02|61", "2370.00", "2370.00"},
         // No ICMS group: an empty N (a service), only IPI, only the tax-reform groups.
         {"itens sem grupo de ICMS", cabecalho + a400 + QStringLiteral("H|1||\n") +
-             montar("I", I400, {{"cProd", "S1"}, {"CFOP", "5933"}, {"qCom", "1"}, {"vProd", "30.00"}, {"indTot", "1"}}) +
+             produto400("S1", "5933", "1", "30.00") +
              QStringLiteral("M|1.00|\nN|\nH|2||\n") +
-             montar("I", I400, {{"cProd", "P2"}, {"CFOP", "5102"}, {"qCom", "1"}, {"vProd", "20.00"}, {"indTot", "1"}}) +
+             produto400("P2", "5102", "1", "20.00") +
              QStringLiteral("O|||0|999|\nO08|53|\nH|3||\n") +
-             montar("I", I400, {{"cProd", "P3"}, {"CFOP", "5102"}, {"qCom", "2"}, {"vProd", "10.00"}, {"indTot", "1"}}) +
+             produto400("P3", "5102", "2", "10.00") +
              QStringLiteral("UB12|000|000001|\nUB15|10.00|0.10|\n") +
              montar("W02", W02_400, {{"vProd", "60.00"}, {"vNF", "60.00"}}),
          nullptr, "5933|5102|5102", "||", "60.00", "60.00"},
         {"NFCe sem chave na linha A", cabecalho + QStringLiteral("A|4.00|NFCe|\nH|1||\n") +
-             montar("I", I400, {{"cProd", "P1"}, {"CFOP", "5102"}, {"qCom", "1"}, {"vProd", "5.00"}, {"indTot", "1"}}) +
+             produto400("P1", "5102", "1", "5.00") +
              QStringLiteral("N|\nN10d|0|102|\n") + montar("W02", W02_400, {{"vProd", "5.00"}, {"vNF", "5.00"}}),
          "", "5102", "", "5.00", "5.00"},
         {"NFCe com a chave na linha A", cabecalho + QStringLiteral("A|4.00|NFCe") + Chave + QStringLiteral("|\nH|1||\n") +
-             montar("I", I400, {{"cProd", "P1"}, {"CFOP", "5102"}, {"qCom", "1"}, {"vProd", "5.00"}, {"indTot", "1"}}) +
+             produto400("P1", "5102", "1", "5.00") +
              montar("W02", W02_400, {{"vProd", "5.00"}, {"vNF", "5.00"}}),
          nullptr, "5102", "", "5.00", "5.00"},
         // 3.10 consumer note whose W02 carries the destination state's shares (vProd 9, vNF 18).
@@ -695,7 +733,7 @@ TEST(NFeRTXT, FormasDosEmissoresDeHojeCampoACampo)
 TEST(NFeRTXT, ArquivoSemNotaRecusadoComMotivo)
 {
     const QString item = QStringLiteral("H|1||\n") +
-                         montar("I", I400, {{"cProd", "P1"}, {"CFOP", "5102"}, {"qCom", "1"}, {"vProd", "10.00"}, {"indTot", "1"}});
+                         produto400("P1", "5102", "1", "10.00");
     const struct {
         const char *caso;
         QByteArray bytes;
