@@ -656,6 +656,10 @@ TEST(NFeRTXT, FormasDosEmissoresDeHoje)
              QStringLiteral("N|\nN10d|0|102|\n") +
              montar("W02", W02_310Difal, {{"vBC", "0.00"}, {"vProd", "5.00"}, {"vNF", "5.00"}, {"vTotTrib", "0.48"}}),
          nullptr, "5102", "", "5.00", "5.00"},
+        // The same W02 in a 4.00 note: vProd stands where the 4.00 list has it too, vNF does not.
+        {"4.00 com o W02 da 3.10 com as partilhas", cabecalho + a400 + QStringLiteral("H|1||\n") + produto400("P1", "5102", "1", "5.00") +
+             montar("W02", W02_310Difal, {{"vProd", "5.00"}, {"vNF", "5.00"}, {"vTotTrib", "0.48"}}),
+         nullptr, "5102", "", "5.00", "5.00"},
         // 3.10 items in the XML group's order: NVE between NCM and EXTIPI, so CFOP is field 7.
         {"3.10 de dois itens com NVE no registro I", cabecalho + a310 + QStringLiteral("H|1||\n") +
              montar("I", I310NVE, {{"cProd", "P1"}, {"NCM", "39209910"}, {"NVE", "AA0001"}, {"CFOP", "5102"}, {"uCom", "UN"},
