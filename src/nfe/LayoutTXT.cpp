@@ -59,12 +59,16 @@ constexpr Linha layout400[] = {
     {"M", "VTotTrib"},
     {"N", ""},
     {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS, pFCP, vFCP"},
+    {"N02a", "Orig, CST, qBCMono, adRemICMS, vICMSMono"},
     {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST"},
+    {"N03a", "Orig, CST, qBCMono, adRemICMS, vICMSMono, qBCMonoReten, adRemICMSReten, vICMSMonoReten, pRedAdRem, motRedAdRem"},
     {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, VICMSDeson, MotDesICMS"},
     {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
     {"N06", "Orig, CST, vICMSDeson, MotDesICMS"},
     {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMSOp, PDif, VICMSDif, VICMS, vBCFCP, pFCP, vFCP"},
+    {"N07a", "Orig, CST, qBCMono, adRemICMS, vICMSMonoOp, pDif, vICMSMonoDif, vICMSMono"},
     {"N08", "Orig, CST, VBCSTRet, pST, vICMSSubstituto, vICMSSTRet, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet"},
+    {"N08a", "Orig, CST, qBCMonoRet, adRemICMSRet, vICMSMonoRet"},
     {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
     {"N10", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
     {"N10a", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, pBCOp, UFST"},
@@ -208,7 +212,26 @@ constexpr Linha difere310[] = {
     {"X22", "Placa, UF, RNTC, Vagao, Balsa"},
     {"YA", "TPag, VPag, Card, CNPJ, TBand, CAut"},
 };
-constexpr const char *falta310[] = {"F02b", "G02b", "I80", "LA11", "UA3", "X25a", "X25b", "YA01", "YA04", "YA09", "ZD01", "ZD07"};
+constexpr const char *falta310[] = {"F02b", "G02b", "I80",  "LA11", "N02a", "N03a", "N07a", "N08a", "UA3",
+                                    "X25a", "X25b", "YA01", "YA04", "YA09", "ZD01", "ZD07"};
+
+// Record I of 3.10 as some emitter programs write it, in the order of the XML group: NVE, and CEST
+// after it, between NCM and EXTIPI.
+constexpr Linha itens310[] = {
+    {"I", "CProd, CEAN, XProd, NCM, NVE, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"I", "CProd, CEAN, XProd, NCM, NVE, CEST, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+};
+
+// The lists W02 is written with by 3.10 and 4.00 notes: the 3.10 layout's, 3.10 with the
+// destination state's shares (from 2016), the 4.00 layout's, today's (the XML group's order) and
+// today's with the single-phase fuel totals of 2023 after vFCPSTRet.
+constexpr Linha listasW02[] = {
+    {"W02", "vBC, vICMS, vICMSDeson, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, qBCMono, vICMSMono, qBCMonoReten, vICMSMonoReten, qBCMonoRet, vICMSMonoRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+};
 
 constexpr Linha difere200[] = {
     {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, hSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc, dhCont, xJust"},
@@ -261,8 +284,9 @@ constexpr Linha difere200[] = {
 };
 constexpr const char *falta200[] = {"BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02b", "G02b", "GA02",
                                     "GA03", "I05a", "I05c", "I50",  "I52",  "I80",  "JA",   "LA",   "LA07", "LA11",
-                                    "LB",   "NA",   "UA",   "UA3",  "W04c", "W04e", "W04g", "X25a", "X25b", "YA",
-                                    "YA01", "YA04", "YA09", "ZC",   "ZC04", "ZC10", "ZD01", "ZD07"};
+                                    "LB",   "N02a", "N03a", "N07a", "N08a", "NA",   "UA",   "UA3",  "W04c", "W04e",
+                                    "W04g", "X25a", "X25b", "YA",   "YA01", "YA04", "YA09", "ZC",   "ZC04", "ZC10",
+                                    "ZD01", "ZD07"};
 
 constexpr Linha difere110[] = {
     {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc"},
@@ -305,10 +329,10 @@ constexpr Linha difere110[] = {
 };
 constexpr const char *falta110[] = {"BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02",  "F02a", "F02b",
                                     "G02",  "G02a", "G02b", "GA02", "GA03", "I05a", "I05c", "I50",  "I52",  "I80",
-                                    "JA",   "LA",   "LA07", "LA11", "LB",   "N10a", "N10b", "N10c", "N10d", "N10e",
-                                    "N10f", "N10g", "N10h", "NA",   "UA",   "UA3",  "W04c", "W04e", "W04g", "X25a",
-                                    "X25b", "YA",   "YA01", "YA04", "YA09", "Z07",  "ZC",   "ZC04", "ZC10", "ZD01",
-                                    "ZD07"};
+                                    "JA",   "LA",   "LA07", "LA11", "LB",   "N02a", "N03a", "N07a", "N08a", "N10a",
+                                    "N10b", "N10c", "N10d", "N10e", "N10f", "N10g", "N10h", "NA",   "UA",   "UA3",
+                                    "W04c", "W04e", "W04g", "X25a", "X25b", "YA",   "YA01", "YA04", "YA09", "Z07",
+                                    "ZC",   "ZC04", "ZC10", "ZD01", "ZD07"};
 
 } // namespace
 
@@ -359,29 +383,41 @@ struct ConstrutorLayout {
 
         LayoutTXT r;
         r.m_linhas << QStringLiteral("NOTA FISCAL|1") << QStringLiteral("A|%1|^ID^").arg(QLatin1StringView(versao));
-        for (const Linha &l : tabela) {
-            const QString id = maiusculasAscii(QString::fromLatin1(l.registro));
-            QString texto = id;
-            QHash<QString, int> posicoes;
-            const QStringList nomes = QString::fromLatin1(l.campos).split(u',', Qt::SkipEmptyParts);
-            int pos = 0;
-            for (const QString &n : nomes) {
-                const QString nome = maiusculasAscii(n.trimmed());
-                ++pos;
-                if (!posicoes.contains(nome))
-                    posicoes.insert(nome, pos);
-                texto += u'|' + nome + u'\u00A8';
-            }
-            // The first line of an id wins; later ones serve records of their own field count.
-            auto &formas = r.m_posicoes[id];
-            bool repetida = false;
-            for (const auto &f : formas)
-                repetida = repetida || f.quantidade == int(nomes.size());
-            if (!repetida)
-                formas.push_back({int(nomes.size()), posicoes});
-            r.m_linhas << texto;
-        }
+        for (const Linha &l : tabela)
+            acrescentar(r, l);
         return r;
+    }
+
+    // A table of one record's line alone.
+    static LayoutTXT soRegistro(const Linha &l)
+    {
+        LayoutTXT r;
+        acrescentar(r, l);
+        return r;
+    }
+
+    static void acrescentar(LayoutTXT &r, const Linha &l)
+    {
+        const QString id = maiusculasAscii(QString::fromLatin1(l.registro));
+        QString texto = id;
+        QHash<QString, int> posicoes;
+        const QStringList nomes = QString::fromLatin1(l.campos).split(u',', Qt::SkipEmptyParts);
+        int pos = 0;
+        for (const QString &n : nomes) {
+            const QString nome = maiusculasAscii(n.trimmed());
+            ++pos;
+            if (!posicoes.contains(nome))
+                posicoes.insert(nome, pos);
+            texto += u'|' + nome + u'\u00A8';
+        }
+        // The first line of an id wins; later ones serve records of their own field count.
+        auto &formas = r.m_posicoes[id];
+        bool repetida = false;
+        for (const auto &f : formas)
+            repetida = repetida || f.quantidade == int(nomes.size());
+        if (!repetida)
+            formas.push_back({int(nomes.size()), posicoes});
+        r.m_linhas << texto;
     }
 };
 
@@ -418,6 +454,50 @@ const LayoutTXT *LayoutTXT::atual400(bool comCBarra)
                                            std::vector<Linha>(std::begin(formasAtual), std::end(formasAtual)));
     }();
     return comCBarra ? &comBarra : &semBarra;
+}
+
+std::vector<const LayoutTXT *> LayoutTXT::familias(QStringView versao)
+{
+    static const std::vector<LayoutTXT> v310 = [] {
+        std::vector<LayoutTXT> r;
+        for (const Linha &item : itens310) {
+            std::vector<Linha> difere(std::begin(difere310), std::end(difere310));
+            for (Linha &l : difere)
+                if (QLatin1StringView(l.registro) == QLatin1StringView("I"))
+                    l = item;
+            r.push_back(ConstrutorLayout::construir("3.10", difere, std::vector<const char *>(std::begin(falta310), std::end(falta310))));
+        }
+        return r;
+    }();
+    const LayoutTXT *propria = daVersao(versao);
+    if (!propria)
+        return {};
+    std::vector<const LayoutTXT *> r{propria};
+    if (versao == u"4.00") {
+        r.push_back(atual400(false));
+        r.push_back(atual400(true));
+    } else if (versao == u"3.10") {
+        for (const LayoutTXT &l : v310)
+            r.push_back(&l);
+    }
+    return r;
+}
+
+const std::vector<LayoutTXT> &LayoutTXT::formasW02()
+{
+    static const std::vector<LayoutTXT> r = [] {
+        std::vector<LayoutTXT> v;
+        for (const Linha &l : listasW02)
+            v.push_back(ConstrutorLayout::soRegistro(l));
+        return v;
+    }();
+    return r;
+}
+
+int LayoutTXT::quantidadeDaForma(QStringView registro, int quantidade) const
+{
+    const Forma *f = forma(registro, quantidade);
+    return f ? f->quantidade : 0;
 }
 
 const LayoutTXT::Forma *LayoutTXT::forma(QStringView registro, int quantidade) const

@@ -27,6 +27,16 @@ public:
     // W02 with vProd at 12). Which table a file follows is decided from the file as a whole.
     static const LayoutTXT *atual400(bool comCBarra);
 
+    // The tables a file of `versao` may follow, the layout's own first; they differ in record I:
+    // in 4.00 today's forms, in 3.10 the item in the XML group's order. Empty for an unknown version.
+    static std::vector<const LayoutTXT *> familias(QStringView versao);
+
+    // Each list record W02 is written with in 3.10 and 4.00 notes, as a table of W02 alone.
+    static const std::vector<LayoutTXT> &formasW02();
+
+    // Number of names of the form that reads a record of `quantidade` fields (0: no line for it).
+    int quantidadeDaForma(QStringView registro, int quantidade) const;
+
     // 1-based position of `campo` in the line of `registro`; 0 when the version has no line for
     // the id or the line does not list the name. Both are compared without regard to case. Where
     // the table knows more than one form of the record, `quantidade` (the record's field count)

@@ -292,7 +292,7 @@ bool TNotasFiscais::carregarTXTDeArquivo(const QString &arquivo)
     const int antes = Count();
     bool lida = false;
     try {
-        lida = carregarTXTDeTexto(TNFeRTXT::DecodificarBytes(f.readAll()));
+        lida = carregarTXTDeTexto(TNFeRTXT::DecodificarBytes(f.readAll()), arquivo);
     } catch (...) {
         for (int i = antes; i < Count(); ++i)
             (*this)[i].ArquivoDeOrigem = arquivo;
@@ -305,28 +305,35 @@ bool TNotasFiscais::carregarTXTDeArquivo(const QString &arquivo)
 
 bool TNotasFiscais::CarregarTXTDeTexto(const QString &texto)
 {
-    return carregar([&] { return carregarTXTDeTexto(texto); });
+    return carregar([&] { return carregarTXTDeTexto(texto, {}); });
 }
 
-bool TNotasFiscais::carregarTXTDeTexto(const QString &texto)
+bool TNotasFiscais::carregarTXTDeTexto(const QString &texto, const QString &arquivo)
 {
-    // The first line says whether this is a TXT note: another file is not cut into lines.
-    qsizetype fimPrimeira = 0;
-    while (fimPrimeira < texto.size() && texto[fimPrimeira] != u'\r' && texto[fimPrimeira] != u'\n')
-        ++fimPrimeira;
-    if (texto.isEmpty() || !TNFeRTXT::EhCabecalhoTXT(QStringView(texto).left(fimPrimeira)))
+    // The first line that is not blank says whether this is a TXT note: another file is not cut
+    // into lines.
+    QStringView primeira;
+    for (qsizetype inicio = 0; inicio < texto.size() && primeira.isEmpty();) {
+        qsizetype fim = inicio;
+        while (fim < texto.size() && texto[fim] != u'\r' && texto[fim] != u'\n')
+            ++fim;
+        if (!TNFeRTXT::LinhaEmBranco(QStringView(texto).mid(inicio, fim - inicio)))
+            primeira = QStringView(texto).mid(inicio, fim - inicio);
+        inicio = fim + 1;
+    }
+    if (primeira.isEmpty() || !TNFeRTXT::EhCabecalhoTXT(primeira))
         return false;
-    const QStringList linhas = TNFeRTXT::Linhas(texto);
+    QStringList linhas = TNFeRTXT::Linhas(texto);
+    linhas.removeIf(TNFeRTXT::LinhaEmBranco);
+    const QString origem = arquivo.isEmpty() ? QStringLiteral("O arquivo TXT") : QStringLiteral("O arquivo ") + arquivo;
+    if (linhas.size() < 2 || TNFeRTXT::IdDaLinha(linhas[1]) != u"A")
+        throw ErroNFe(origem + QStringLiteral(" não traz nenhuma nota: falta a linha A depois do cabeçalho."));
     // One piece per A record: the header, the A line and the records up to the next A.
     std::vector<QStringList> pecas;
-    if (linhas.size() < 2 || TNFeRTXT::IdDaLinha(linhas[1]) != u"A") {
-        pecas.push_back(linhas);
-    } else {
-        for (qsizetype i = 1; i < linhas.size(); ++i) {
-            if (TNFeRTXT::IdDaLinha(linhas[i]) == u"A")
-                pecas.push_back(QStringList{linhas.first()});
-            pecas.back() << linhas[i];
-        }
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        if (TNFeRTXT::IdDaLinha(linhas[i]) == u"A")
+            pecas.push_back(QStringList{linhas.first()});
+        pecas.back() << linhas[i];
     }
     for (std::size_t k = 0; k < pecas.size(); ++k) {
         NotaFiscal *nota = Add();
@@ -347,6 +354,13 @@ bool TNotasFiscais::carregarTXTDeTexto(const QString &texto)
             throw ErroNFe(QStringLiteral("A nota %1 do arquivo TXT não tem uma versão de layout conhecida: \"%2\"")
                               .arg(k + 1)
                               .arg(pecas[k].value(1)));
+        }
+        // A note without items brings nothing into stock.
+        if (nota->NFe.Det.Count() == 0) {
+            m_notas.pop_back();
+            if (pecas.size() == 1)
+                throw ErroNFe(origem + QStringLiteral(" não traz nenhuma nota: falta o primeiro item (registro H)."));
+            throw ErroNFe(origem + QStringLiteral(": a nota %1 não tem nenhum item (registro H).").arg(k + 1));
         }
     }
     return true;

@@ -79,8 +79,10 @@ public:
     bool CarregarDeTexto(const QString &texto, bool gerar = false);
 
     // TXT: false when the file is missing or not a TXT note (nothing added); else one note per A
-    // record, each read by its own TNFeRTXT over a new note. A note the reader refuses raises
-    // ErroNFe ("Erro ao ler o campo ...") and is not kept; the notes read before it stay.
+    // record, each read by its own TNFeRTXT over a new note. Blank lines are skipped. A note the
+    // reader refuses raises ErroNFe ("Erro ao ler o campo ...") and is not kept; the notes read
+    // before it stay. A header with no A line after it, or a note without items, raises ErroNFe
+    // naming the file and what was missing.
     bool CarregarTXTDeArquivo(const QString &arquivo);
     bool CarregarTXTDeTexto(const QString &texto);
 
@@ -95,7 +97,7 @@ private:
     bool carregarDeArquivo(const QString &arquivo);
     bool carregarDeTexto(const QString &texto);
     bool carregarTXTDeArquivo(const QString &arquivo);
-    bool carregarTXTDeTexto(const QString &texto);
+    bool carregarTXTDeTexto(const QString &texto, const QString &arquivo);
 
     QString m_motivo;
     TNFeComponente &m_dono;

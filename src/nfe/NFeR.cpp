@@ -647,6 +647,9 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
             else if (i.CST == cst60)
                 i.CST = cst60Rep;
         }
+    } else {
+        // An item without an ICMS group (a service, only the tax-reform groups) has no CST.
+        imp.ICMS.CST = cstNenhum;
     }
 
     if (!L.IsolarGrupo(3, u"ICMSUFDest").isEmpty()) {

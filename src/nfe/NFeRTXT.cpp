@@ -110,6 +110,8 @@ int TNFeRTXT::QuantidadeDeCampos(QStringView linha)
 
 bool TNFeRTXT::LerNotaTXT()
 {
+    // Blank lines before the header, between records and at the end carry nothing.
+    ConteudoArquivo.removeIf(LinhaEmBranco);
     if (ConteudoArquivo.isEmpty())
         return false;
     if (!EhCabecalhoTXT(ConteudoArquivo.first()))
@@ -128,8 +130,8 @@ bool TNFeRTXT::LerNotaTXT()
     if (!m_layout)
         throw ErroNFe(QStringLiteral("Versão do leiaute TXT não suportada: ") + versao);
     m_layoutW02 = m_layout;
-    if (versao400())
-        escolherLayout400();
+    if (!antes310())
+        escolherFormas();
     NFe.infNFe.Id = fimVersao < 0 ? QString() : IdDaLinhaA(QStringView(linhaA).mid(fimVersao + 1));
     for (QString &l : ConteudoArquivo)
         l = QChar(marcaInicio) + l + u'|';
@@ -146,16 +148,21 @@ bool TNFeRTXT::LerNotaTXT()
 
 QString TNFeRTXT::IdDaLinhaA(QStringView identificador)
 {
-    // "NFe" and the 44-digit key, or the key alone; "NFe" with no key, or nothing, leaves it empty.
-    // Any other text is kept as written.
+    // "NFe" or "NFCe" and the 44-digit key, or the key alone; anything else is no key.
     QStringView t = identificador;
     if (const qsizetype fim = t.indexOf(u'|'); fim >= 0)
         t = t.left(fim);
     t = aparado(t);
-    const QStringView chave = t.startsWith(u"NFe", Qt::CaseInsensitive) ? aparado(t.mid(3)) : t;
-    if (chave.isEmpty())
-        return {};
-    return digitos(chave, 44) ? QStringLiteral("NFe") + chave.toString() : t.toString();
+    if (t.startsWith(u"NFCe", Qt::CaseInsensitive))
+        t = aparado(t.mid(4));
+    else if (t.startsWith(u"NFe", Qt::CaseInsensitive))
+        t = aparado(t.mid(3));
+    return digitos(t, 44) ? QStringLiteral("NFe") + t.toString() : QString();
+}
+
+bool TNFeRTXT::LinhaEmBranco(QStringView linha)
+{
+    return aparado(linha).isEmpty();
 }
 
 namespace {
@@ -207,13 +214,65 @@ std::optional<std::int64_t> centavos(QStringView texto)
 
 } // namespace
 
-void TNFeRTXT::escolherLayout400()
+namespace {
+
+// The items' vProd that enter the total (indTot 1, or none where the layout has none), in cents,
+// as the table `t` reads them; no value when one is not a number.
+std::optional<std::int64_t> somaDosItens(const std::vector<QStringView> &itens, const LayoutTXT &t)
 {
-    // Which table the file follows is seen where its I records hold their CFOP: the table of the
-    // layout first, then today's forms. When none fits, the layout's table reads it and the checks
-    // after the reading refuse it.
-    const LayoutTXT *familias[] = {m_layout, LayoutTXT::atual400(false), LayoutTXT::atual400(true)};
-    bool serve[] = {true, true, true};
+    std::int64_t soma = 0;
+    for (QStringView l : itens) {
+        const int n = TNFeRTXT::QuantidadeDeCampos(l);
+        const QStringView indTot = aparado(campoDaLinha(l, t.posicao(u"I", u"indTot", n)));
+        if (!indTot.isEmpty() && indTot != u"1")
+            continue;
+        const auto v = centavos(campoDaLinha(l, t.posicao(u"I", u"vProd", n)));
+        if (!v || __builtin_add_overflow(soma, *v, &soma))
+            return std::nullopt;
+    }
+    return soma;
+}
+
+// How well W02 read by the table `t` agrees: -1 when its vProd is not the items' sum; else more
+// when vNF is what its parts make, and more when the form holds the record's fields.
+int concordancia(QStringView w02, const LayoutTXT &t, std::int64_t soma)
+{
+    const int n = TNFeRTXT::QuantidadeDeCampos(w02);
+    auto valor = [&](const char16_t *nome) { return centavos(campoDaLinha(w02, t.posicao(u"W02", nome, n))); };
+    const auto vProd = valor(u"vProd");
+    if (t.posicao(u"W02", u"vProd", n) == 0 || vProd != soma)
+        return -1;
+    int pontos = 0;
+    std::int64_t esperado = *vProd;
+    bool legivel = true;
+    for (const char16_t *parte : {u"vST", u"vFCPST", u"vFrete", u"vSeg", u"vOutro", u"vII", u"vIPI", u"vIPIDevol"}) {
+        const auto v = valor(parte);
+        legivel = legivel && v;
+        esperado += v.value_or(0);
+    }
+    const auto vDesc = valor(u"vDesc"), vICMSDeson = valor(u"vICMSDeson"), vNF = valor(u"vNF");
+    if (legivel && vDesc && vICMSDeson && vNF && t.posicao(u"W02", u"vNF", n) > 0) {
+        esperado -= *vDesc;
+        // The relieved ICMS is taken off vNF, or not, as the operation says.
+        if (*vNF == esperado || *vNF == esperado - *vICMSDeson)
+            pontos += 4;
+    }
+    const int campos = t.quantidadeDaForma(u"W02", n);
+    if (campos >= n)
+        pontos += 2;
+    if (campos == n)
+        pontos += 1;
+    return pontos;
+}
+
+} // namespace
+
+void TNFeRTXT::escolherFormas()
+{
+    // Which table the file follows is seen where its I records hold their CFOP, the layout's own
+    // table first; and W02, which some programs write with another list, by its totals: its vProd
+    // is the items' sum. When no table fits, the layout's reads the file and the checks after the
+    // reading refuse it.
     std::vector<QStringView> itens;
     std::vector<QStringView> totais;
     for (qsizetype i = 2; i < ConteudoArquivo.size(); ++i) {
@@ -223,38 +282,39 @@ void TNFeRTXT::escolherLayout400()
         else if (id == u"W02")
             totais.push_back(ConteudoArquivo[i]);
     }
-    for (QStringView l : itens) {
-        const int n = QuantidadeDeCampos(l);
-        for (int f = 0; f < 3; ++f)
-            serve[f] = serve[f] && cfopValido(campoDaLinha(l, familias[f]->posicao(u"I", u"CFOP", n)));
-    }
-    for (int f = 0; f < 3; ++f)
-        if (serve[f]) {
-            m_layout = familias[f];
-            break;
-        }
-    m_layoutW02 = m_layout;
-    if (itens.empty() || totais.empty())
-        return;
-    // W02 is written by some programs with the list of another layout: its form is the one whose
-    // vProd is the items' sum (items with indTot 1), else the table's own.
-    std::int64_t soma = 0;
-    for (QStringView l : itens) {
-        const int n = QuantidadeDeCampos(l);
-        const QStringView indTot = aparado(campoDaLinha(l, m_layout->posicao(u"I", u"indTot", n)));
-        if (!indTot.isEmpty() && indTot != u"1")
+    const LayoutTXT *primeira = nullptr;
+    for (const LayoutTXT *f : LayoutTXT::familias(m_versao)) {
+        bool serve = true;
+        for (QStringView l : itens)
+            serve = serve && cfopValido(campoDaLinha(l, f->posicao(u"I", u"CFOP", QuantidadeDeCampos(l))));
+        if (!serve)
             continue;
-        const auto v = centavos(campoDaLinha(l, m_layout->posicao(u"I", u"vProd", n)));
-        if (!v || __builtin_add_overflow(soma, *v, &soma))
-            return;
-    }
-    const LayoutTXT *formas[] = {m_layout, LayoutTXT::atual400(false), LayoutTXT::daVersao(u"3.10"), LayoutTXT::daVersao(u"4.00")};
-    const QStringView w02 = totais.back();
-    for (const LayoutTXT *f : formas)
-        if (centavos(campoDaLinha(w02, f->posicao(u"W02", u"vProd", QuantidadeDeCampos(w02)))) == soma) {
-            m_layoutW02 = f;
+        if (!primeira)
+            primeira = f;
+        if (itens.empty() || totais.empty())
+            break;
+        const auto soma = somaDosItens(itens, *f);
+        if (!soma)
+            continue;
+        // The table's own W02 first, then every list W02 is written with.
+        const LayoutTXT *melhor = nullptr;
+        int pontos = concordancia(totais.back(), *f, *soma);
+        if (pontos >= 0)
+            melhor = f;
+        for (const LayoutTXT &w : LayoutTXT::formasW02())
+            if (const int p = concordancia(totais.back(), w, *soma); p > pontos) {
+                melhor = &w;
+                pontos = p;
+            }
+        if (melhor) {
+            m_layout = f;
+            m_layoutW02 = melhor;
             return;
         }
+    }
+    if (primeira)
+        m_layout = primeira;
+    m_layoutW02 = m_layout;
 }
 
 void TNFeRTXT::conferirNota()
@@ -300,7 +360,7 @@ void TNFeRTXT::LerLinhaRegistro(const QString &linha)
         por({u"I", u"I05A", u"I05C", u"LB", u"I18", u"I25", u"I50", u"I52", u"I80", u"J", u"JA", u"K", u"L", u"L01", u"LA",
              u"L105", u"LA07", u"LA11", u"L109", u"L114", u"L117"},
             &TNFeRTXT::registroProdDetalhe);
-        por({u"N02", u"N03", u"N04", u"N05", u"N06", u"N07", u"N08", u"N09", u"N10", u"N10A", u"N10B", u"N10C", u"N10D", u"N10E",
+        por({u"N02", u"N02A", u"N03", u"N03A", u"N04", u"N05", u"N06", u"N07", u"N07A", u"N08", u"N08A", u"N09", u"N10", u"N10A", u"N10B", u"N10C", u"N10D", u"N10E",
              u"N10F", u"N10G", u"N10H"},
             &TNFeRTXT::registroICMS);
         por({u"M", u"NA", u"O", u"O07", u"O08", u"O10", u"O11", u"P", u"Q02", u"Q03", u"Q04", u"Q05", u"Q07", u"Q10", u"R",
@@ -322,6 +382,7 @@ void TNFeRTXT::LerLinhaRegistro(const QString &linha)
     if (inicio == 1 && original.endsWith(u'|'))
         original = original.mid(1, original.size() - 2);
     m_quantidade = QuantidadeDeCampos(original);
+    m_idCampos = ID;
     if (ID.isEmpty())
         return;
     const auto t = tratadores.constFind(ID);
@@ -331,14 +392,14 @@ void TNFeRTXT::LerLinhaRegistro(const QString &linha)
 
 bool TNFeRTXT::listado(QStringView campo) const
 {
-    return m_layout && (ID == u"W02" ? m_layoutW02 : m_layout)->posicao(ID, campo, m_quantidade) > 0;
+    return m_layout && (ID == u"W02" ? m_layoutW02 : m_layout)->posicao(m_idCampos, campo, m_quantidade) > 0;
 }
 
 QStringView TNFeRTXT::valor(QStringView campo) const
 {
     if (!m_layout)
         return {};
-    const int pos = (ID == u"W02" ? m_layoutW02 : m_layout)->posicao(ID, campo, m_quantidade);
+    const int pos = (ID == u"W02" ? m_layoutW02 : m_layout)->posicao(m_idCampos, campo, m_quantidade);
     if (pos <= 0 || std::size_t(pos) >= m_separadores.size())
         return {};
     const qsizetype a = m_separadores[std::size_t(pos) - 1] + 1;
@@ -902,6 +963,8 @@ void TNFeRTXT::registroItem()
 {
     auto *item = NFe.Det.New();
     item->Prod.nItem = NFe.Det.Count();
+    // An item without an ICMS group (a service, only the tax-reform groups, only IPI) has no CST.
+    item->Imposto.ICMS.CST = cstNenhum;
     item->infAdProd = texto(u"infAdProd");
 }
 
@@ -936,12 +999,12 @@ void TNFeRTXT::registroProdDetalhe()
             p.indEscala = converter(TextoParaIndEscala, texto(u"indEscala"));
             p.CNPJFab = texto(u"CNPJFab");
             p.cBenef = texto(u"cBenef");
-            // Today's files carry NVE and CEST in I itself.
-            if (const QString nve = texto(u"NVE"); !nve.isEmpty())
-                p.NVE.New()->NVE = nve;
-            if (const QString cest = texto(u"CEST"); !cest.isEmpty())
-                p.CEST = cest;
         }
+        // Some forms carry NVE and CEST in I itself.
+        if (const QString nve = texto(u"NVE"); !nve.isEmpty())
+            p.NVE.New()->NVE = nve;
+        if (const QString cest = texto(u"CEST"); !cest.isEmpty())
+            p.CEST = cest;
         // An item enters the total with indTot 1, or where the layout has no indTot (1.10).
         const int indice = NFe.Det.Count() - 1;
         if (m_entraNoTotal.size() <= std::size_t(indice))
@@ -1087,6 +1150,12 @@ void TNFeRTXT::registroICMS()
     // Every record of the group stores the whole list; what it does not carry reads empty.
     i.orig = converter(TextoParaOrig, texto(u"orig"));
     i.CST = converter(TextoParaCSTICMS, texto(u"CST"));
+    // The single-phase fuel CSTs have fields of their own, also when written on the record of the
+    // group they came after.
+    static const QHash<int, QString> monofasico{
+        {cst02, QStringLiteral("N02A")}, {cst15, QStringLiteral("N03A")}, {cst53, QStringLiteral("N07A")}, {cst61, QStringLiteral("N08A")}};
+    if (const auto m = monofasico.constFind(i.CST); m != monofasico.constEnd() && m_layout->posicao(*m, u"CST") > 0)
+        m_idCampos = *m;
     if (ID == u"N10A") {
         if (i.CST == cst10)
             i.CST = cst10Part;

@@ -26,11 +26,13 @@ public:
     void CarregarTexto(QStringView texto);
 
     // True when the lines held a TXT note and every record was read; false when they are not a TXT
-    // note (the document untouched). A header without an A line or a version that no layout has
-    // ("Versão do leiaute TXT não suportada: 5.00") raises ErroNFe with the document untouched.
-    // A line with fewer fields than a wanted position reads it empty; fields beyond the layout's
-    // list are never read. A 4.00 file is read by the table it follows (the layout's or today's,
-    // seen where its I records hold the CFOP). The lines are read as one note: a file of several
+    // note (the document untouched). Blank lines are skipped wherever they stand. A header without
+    // an A line or a version that no layout has ("Versão do leiaute TXT não suportada: 5.00")
+    // raises ErroNFe with the document untouched. A line with fewer fields than a wanted position
+    // reads it empty; fields beyond the layout's list are never read. A 3.10 or 4.00 file is read
+    // by the table it follows (the layout's, today's, the item in the XML group's order), seen
+    // where its I records hold the CFOP, and W02 by the list whose totals agree with the items
+    // (LayoutTXT::formasW02). The lines are read as one note: a file of several
     // notes is cut at its A records first (TNotasFiscais::CarregarTXTDeArquivo). A field that does
     // not convert raises ErroNFe ("Erro ao ler o campo qCom. Conteúdo inválido = CX"); so does a
     // note read at the wrong places, caught by its content: an item's CFOP without four digits, or
@@ -59,16 +61,18 @@ public:
     static QStringList Linhas(QStringView texto);
     // The record id of a line as the file has it: the text before the first "|", upper-cased.
     static QString IdDaLinha(QStringView linha);
-    // The note's identifier from the A line's field: "NFe" and the 44-digit key (a bare key gets
-    // "NFe" in front); empty when the field holds no key.
+    // The note's identifier from the A line's field: "NFe" and the 44-digit key, written after
+    // "NFe" or "NFCe" or alone; empty when the field holds no key ("NFCe", "NFe1").
     static QString IdDaLinhaA(QStringView identificador);
+    // Whether a line is blank (nothing but blanks): such lines are skipped.
+    static bool LinhaEmBranco(QStringView linha);
     // Number of fields of a record line as the file has it: "W02|1|2|" and "W02|1|2" carry two.
     static int QuantidadeDeCampos(QStringView linha);
 
 private:
     QStringView valor(QStringView campo) const;
     bool listado(QStringView campo) const;
-    void escolherLayout400();
+    void escolherFormas();
     void conferirNota();
     [[noreturn]] void invalido(QStringView campo, QStringView v) const;
     QString texto(QStringView campo);
@@ -105,6 +109,7 @@ private:
     int m_cfopInvalido = -1;                // first item whose CFOP is not four digits
     bool m_leuW02 = false;
     QString m_versao;
+    QString m_idCampos; // the id whose layout line places the current record's fields
     int m_quantidade = -1; // field count of the current record
     std::vector<qsizetype> m_separadores; // positions of "|" in Registro
 };

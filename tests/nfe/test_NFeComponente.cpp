@@ -466,10 +466,11 @@ TEST(NFeComponente, CargaSemNotaDizPorQue)
     EXPECT_EQ(c.NotasFiscais.Count(), 0);
     EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("Erro ao ler o campo qCom. Conteúdo inválido = CX"));
     // In a file of two notes, the first stays when the second is refused.
-    const QString duas = QStringLiteral("NOTAFISCAL|2\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|1||\nI|1||x|||51|\n");
+    const QString duas = QStringLiteral("NOTAFISCAL|2\nA|4.00|NFe35180834128745000152550010000476861118934859|\nH|1||\n"
+                                        "A|4.00|NFe35180834128745000152550010000476871118934850|\nH|1||\nI|1||x|||51|\n");
     EXPECT_THROW(c.NotasFiscais.CarregarTXTDeTexto(duas), ErroNFe);
     ASSERT_EQ(c.NotasFiscais.Count(), 1);
-    EXPECT_EQ(c.NotasFiscais[0].NFe.infNFe.Id, QStringLiteral("NFe1"));
+    EXPECT_EQ(c.NotasFiscais[0].NFe.infNFe.Id, QStringLiteral("NFe35180834128745000152550010000476861118934859"));
     EXPECT_EQ(c.NotasFiscais.MotivoDaFalha(), QStringLiteral("O CFOP do item 1 no registro I não tem quatro dígitos: \"51\""));
 
     // Not a TXT note: false, and the XML load that follows gives the reason the window shows.

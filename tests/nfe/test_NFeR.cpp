@@ -170,7 +170,7 @@ TEST(NFeR, ItemComOutraAspaOuAtributoAntesDoNItemLeOProprioTexto)
     EXPECT_EQ(n->Det[1].Prod.vProd, Decimal());
     EXPECT_EQ(n->Det[2].Prod.cProd, QStringLiteral("TERCEIRO"));
     EXPECT_EQ(n->Det[2].infAdProd, QStringLiteral("tres"));
-    EXPECT_EQ(n->Det[2].Imposto.ICMS.CST, cst00); // no ICMS of its own: nothing leaks from item 2
+    EXPECT_EQ(n->Det[2].Imposto.ICMS.CST, cstNenhum); // no ICMS of its own: no CST, nothing leaks from item 2
     EXPECT_EQ(n->Det[2].Prod.nItem, 3);
 
     // A "<det" that never closes its opening is no item.
@@ -438,4 +438,17 @@ TEST(NFeR, ProtocoloEAssinatura)
     EXPECT_TRUE(ContemAssinatura(texto));
     EXPECT_TRUE(ContemAssinatura(u"<signature>"));
     EXPECT_FALSE(ContemAssinatura(notaMinima({})));
+}
+
+// An item without an ICMS group (only IPI, a service's ISSQN, only the tax-reform groups) has no
+// ICMS CST: never "00".
+TEST(NFeR, ItemSemGrupoDeICMSNaoTemCST)
+{
+    for (const char *imposto : {"<IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI>",
+                                "<ISSQN><vBC>10.00</vBC><vAliq>5.00</vAliq><vISSQN>0.50</vISSQN></ISSQN>",
+                                "<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib></IBSCBS>", ""}) {
+        auto n = lerXml(notaMinima(item(1, {}, QString::fromUtf8(imposto))));
+        EXPECT_EQ(n->Det[0].Imposto.ICMS.CST, cstNenhum) << imposto;
+        EXPECT_EQ(CSTICMSParaTexto(n->Det[0].Imposto.ICMS.CST), QString()) << imposto;
+    }
 }

@@ -5,6 +5,8 @@
 #include "nfe/NFeRTXT.h"
 #include "nfe/TextoNFe.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace nfe;
@@ -74,6 +76,38 @@ TEST(LayoutTXT, PosicoesPorNomeSemDiferencaDeCaixa)
     EXPECT_EQ(LayoutTXT::atual400(false)->posicao(u"B", u"dhCont", 27), 26);
     EXPECT_EQ(l400->posicao(u"B", u"dhCont", 40), 21);
     EXPECT_EQ(l400->posicao(u"I", u"CFOP", 27), 6);
+}
+
+// The tables a 3.10 or 4.00 file may follow, and the lists W02 is written with.
+TEST(LayoutTXT, FamiliasEFormasDeW02)
+{
+    const auto v310 = LayoutTXT::familias(u"3.10");
+    ASSERT_EQ(v310.size(), 3u);
+    EXPECT_EQ(v310[0], LayoutTXT::daVersao(u"3.10"));
+    EXPECT_EQ(v310[0]->posicao(u"I", u"CFOP"), 6);
+    EXPECT_EQ(v310[1]->posicao(u"I", u"CFOP"), 7);
+    EXPECT_EQ(v310[1]->posicao(u"I", u"NVE"), 5);
+    EXPECT_EQ(v310[2]->posicao(u"I", u"CEST"), 6);
+    EXPECT_EQ(v310[2]->posicao(u"B", u"indPag"), 4);
+    const auto v400 = LayoutTXT::familias(u"4.00");
+    ASSERT_EQ(v400.size(), 3u);
+    EXPECT_EQ(v400[1], LayoutTXT::atual400(false));
+    EXPECT_EQ(LayoutTXT::familias(u"2.00").size(), 1u);
+    EXPECT_TRUE(LayoutTXT::familias(u"5.00").empty());
+
+    const auto &w02 = LayoutTXT::formasW02();
+    ASSERT_EQ(w02.size(), 5u);
+    const int vProd[] = {6, 9, 9, 12, 18}, vNF[] = {15, 18, 19, 22, 28}, campos[] = {16, 19, 20, 23, 29};
+    for (std::size_t i = 0; i < w02.size(); ++i) {
+        EXPECT_EQ(w02[i].posicao(u"W02", u"vProd"), vProd[i]) << i;
+        EXPECT_EQ(w02[i].posicao(u"W02", u"vNF"), vNF[i]) << i;
+        EXPECT_EQ(w02[i].quantidadeDaForma(u"W02", 1), campos[i]) << i;
+        EXPECT_EQ(w02[i].posicao(u"I", u"CFOP"), 0) << i;
+    }
+    // The single-phase fuel records only from 4.00.
+    EXPECT_EQ(LayoutTXT::daVersao(u"4.00")->posicao(u"N02a", u"vICMSMono"), 5);
+    EXPECT_EQ(LayoutTXT::daVersao(u"4.00")->posicao(u"N08A", u"vICMSMonoRet"), 5);
+    EXPECT_EQ(LayoutTXT::daVersao(u"3.10")->posicao(u"N02a", u"CST"), 0);
 }
 
 TEST(NFeRTXT, CabecalhoEVersao)
@@ -513,4 +547,241 @@ TEST(NFeRTXT, RegistroRepetidoSubstituiCampoACampo)
     EXPECT_TRUE(n.Ide.dEmi.isNull());
     EXPECT_EQ(n.Ide.idDest, idd2);
     EXPECT_EQ(n.Ide.cMunFG, 0);
+}
+
+namespace {
+
+// A record line of `id` laid out by `nomes` (the record's field names in order, comma-separated):
+// each field of `valores` in its place, the others empty, closed by "|".
+QString montar(const char *id, const char *nomes, std::initializer_list<std::pair<const char *, const char *>> valores)
+{
+    QStringList campos{QString::fromUtf8(id)};
+    for (const QString &nome : QString::fromUtf8(nomes).split(u',')) {
+        QString v;
+        for (const auto &[n, valor] : valores)
+            if (nome.trimmed() == QLatin1StringView(n))
+                v = QString::fromUtf8(valor);
+        campos << v;
+    }
+    return campos.join(u'|') + QStringLiteral("|\n");
+}
+
+// Record lists as the public TXT layouts and today's emitter programs write them.
+constexpr const char *I400 = "cProd, cEAN, xProd, NCM, EXTIPI, CFOP, uCom, qCom, vUnCom, vProd, cEANTrib, uTrib, qTrib, "
+                             "vUnTrib, vFrete, vSeg, vDesc, vOutro, indTot, xPed, nItemPed, nFCI, indEscala, CNPJFab, cBenef";
+constexpr const char *IHoje = "cProd, cEAN, xProd, NCM, NVE, CEST, indEscala, CNPJFab, cBenef, EXTIPI, CFOP, uCom, qCom, vUnCom, "
+                              "vProd, cEANTrib, uTrib, qTrib, vUnTrib, vFrete, vSeg, vDesc, vOutro, indTot, xPed, nItemPed, nFCI";
+constexpr const char *I310 = "cProd, cEAN, xProd, NCM, EXTIPI, CFOP, uCom, qCom, vUnCom, vProd, cEANTrib, uTrib, qTrib, vUnTrib, "
+                             "vFrete, vSeg, vDesc, vOutro, indTot, xPed, nItemPed, nFCI";
+constexpr const char *I310NVE = "cProd, cEAN, xProd, NCM, NVE, EXTIPI, CFOP, uCom, qCom, vUnCom, vProd, cEANTrib, uTrib, qTrib, "
+                                "vUnTrib, vFrete, vSeg, vDesc, vOutro, indTot, xPed, nItemPed, nFCI";
+constexpr const char *W02_400 = "vBC, vICMS, vICMSDeson, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, "
+                                "vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib";
+constexpr const char *W02Mono = "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, "
+                                "vFCPSTRet, qBCMono, vICMSMono, qBCMonoReten, vICMSMonoReten, qBCMonoRet, vICMSMonoRet, vProd, "
+                                "vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib";
+constexpr const char *W02_310 = "vBC, vICMS, vICMSDeson, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, "
+                                "vNF, vTotTrib";
+constexpr const char *W02_310Difal = "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vBCST, vST, vProd, vFrete, "
+                                     "vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib";
+constexpr const char *B310 = "cUF, cNF, NatOp, indPag, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, "
+                             "tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust";
+
+const QString Chave = QStringLiteral("35180834128745000152550010000476861118934859");
+
+// Record I of the 4.00 layout of an item that enters the total.
+QString produto400(const char *cProd, const char *cfop, const char *qCom, const char *vProd)
+{
+    return montar("I", I400, {{"cProd", cProd}, {"CFOP", cfop}, {"qCom", qCom}, {"vProd", vProd}, {"indTot", "1"}});
+}
+
+} // namespace
+
+// Shapes that today's emitters write: each note reads whole through the component, its items,
+// CSTs and totals where the file puts them.
+TEST(NFeRTXT, FormasDosEmissoresDeHoje)
+{
+    const QString cabecalho = QStringLiteral("NOTA FISCAL|1|\n");
+    const QString a400 = QStringLiteral("A|4.00|NFe") + Chave + QStringLiteral("|\n");
+    const QString a310 = QStringLiteral("A|3.10|NFe") + Chave + QStringLiteral("|\n");
+    const struct {
+        const char *caso;
+        QString texto;
+        const char *id;    // the note's identifier; nullptr: "NFe" and the key
+        const char *cfops; // each item's CFOP
+        const char *csts;  // each item's ICMS CST as written back ("" for none)
+        const char *vProd, *vNF;
+    } casos[] = {
+        {"linhas em branco antes do cabeçalho, entre registros e no fim",
+         QStringLiteral("\r\n  \r\n") + cabecalho + QStringLiteral("\r\n") + a400 + QStringLiteral("\nH|1||\n") +
+             produto400("P1", "5102", "1", "10.00") +
+             QStringLiteral("\t\nN|\nN02|0|00|3|10.00|18.00|1.80|\n\n") +
+             montar("W02", W02_400, {{"vProd", "10.00"}, {"vNF", "10.00"}}) + QStringLiteral("\n\n \n"),
+         nullptr, "5102", "00", "10.00", "10.00"},
+        // The 2023 single-phase fuel technical note: W02 of 29 fields, vProd 18 and vNF 28; the
+        // fuel's own ICMS records, and CST 61 written on N08 with its single-phase fields.
+        {"W02 de 29 campos e ICMS monofásico", cabecalho + a400 + QStringLiteral("H|1||\n") +
+             montar("I", IHoje, {{"cProd", "G1"}, {"xProd", "GASOLINA"}, {"NCM", "27101259"}, {"CFOP", "5656"}, {"uCom", "L"},
+                                 {"qCom", "400.0000"}, {"vUnCom", "5.00"}, {"vProd", "2000.00"}, {"indTot", "1"}}) +
+             QStringLiteral("N|\nN02a|0|02|400.0000|1.4700|588.00|\nH|2||\n") +
+             montar("I", IHoje, {{"cProd", "D1"}, {"xProd", "DIESEL"}, {"NCM", "27101921"}, {"CFOP", "5667"}, {"uCom", "L"},
+                                 {"qCom", "74.0000"}, {"vUnCom", "5.00"}, {"vProd", "370.00"}, {"indTot", "1"}}) +
+             QStringLiteral("N|\nN08|0|61|74.0000|1.1200|82.88|\n") +
+             montar("W02", W02Mono, {{"qBCMono", "400.0000"}, {"vICMSMono", "588.00"}, {"qBCMonoRet", "74.0000"},
+                                     {"vICMSMonoRet", "82.88"}, {"vProd", "2370.00"}, {"vNF", "2370.00"}}),
+         nullptr, "5656|5667", "02|61", "2370.00", "2370.00"},
+        // No ICMS group: an empty N (a service), only IPI, only the tax-reform groups.
+        {"itens sem grupo de ICMS", cabecalho + a400 + QStringLiteral("H|1||\n") +
+             produto400("S1", "5933", "1", "30.00") +
+             QStringLiteral("M|1.00|\nN|\nH|2||\n") +
+             produto400("P2", "5102", "1", "20.00") +
+             QStringLiteral("O|||0|999|\nO08|53|\nH|3||\n") +
+             produto400("P3", "5102", "2", "10.00") +
+             QStringLiteral("UB12|000|000001|\nUB15|10.00|0.10|\n") +
+             montar("W02", W02_400, {{"vProd", "60.00"}, {"vNF", "60.00"}}),
+         nullptr, "5933|5102|5102", "||", "60.00", "60.00"},
+        {"NFCe sem chave na linha A", cabecalho + QStringLiteral("A|4.00|NFCe|\nH|1||\n") +
+             produto400("P1", "5102", "1", "5.00") +
+             QStringLiteral("N|\nN10d|0|102|\n") + montar("W02", W02_400, {{"vProd", "5.00"}, {"vNF", "5.00"}}),
+         "", "5102", "", "5.00", "5.00"},
+        {"NFCe com a chave na linha A", cabecalho + QStringLiteral("A|4.00|NFCe") + Chave + QStringLiteral("|\nH|1||\n") +
+             produto400("P1", "5102", "1", "5.00") +
+             montar("W02", W02_400, {{"vProd", "5.00"}, {"vNF", "5.00"}}),
+         nullptr, "5102", "", "5.00", "5.00"},
+        // 3.10 consumer note whose W02 carries the destination state's shares (vProd 9, vNF 18).
+        {"3.10 modelo 65 de um item", cabecalho + a310 +
+             montar("B", B310, {{"cUF", "35"}, {"mod", "65"}, {"serie", "1"}, {"nNF", "77"}, {"dhEmi", "2016-05-02T10:00:00-03:00"}}) +
+             QStringLiteral("H|1||\n") +
+             montar("I", I310, {{"cProd", "P1"}, {"CFOP", "5102"}, {"uCom", "UN"}, {"qCom", "1.0000"}, {"vProd", "5.00"}, {"indTot", "1"}}) +
+             QStringLiteral("N|\nN10d|0|102|\n") +
+             montar("W02", W02_310Difal, {{"vBC", "0.00"}, {"vProd", "5.00"}, {"vNF", "5.00"}, {"vTotTrib", "0.48"}}),
+         nullptr, "5102", "", "5.00", "5.00"},
+        // The same W02 in a 4.00 note: vProd stands where the 4.00 list has it too, vNF does not.
+        {"4.00 com o W02 da 3.10 com as partilhas", cabecalho + a400 + QStringLiteral("H|1||\n") + produto400("P1", "5102", "1", "5.00") +
+             montar("W02", W02_310Difal, {{"vProd", "5.00"}, {"vNF", "5.00"}, {"vTotTrib", "0.48"}}),
+         nullptr, "5102", "", "5.00", "5.00"},
+        // 3.10 items in the XML group's order: NVE between NCM and EXTIPI, so CFOP is field 7.
+        {"3.10 de dois itens com NVE no registro I", cabecalho + a310 + QStringLiteral("H|1||\n") +
+             montar("I", I310NVE, {{"cProd", "P1"}, {"NCM", "39209910"}, {"NVE", "AA0001"}, {"CFOP", "5102"}, {"uCom", "UN"},
+                                   {"qCom", "2.0000"}, {"vUnCom", "2.50"}, {"vProd", "5.00"}, {"indTot", "1"}}) +
+             QStringLiteral("N|\nN02|0|00|3|5.00|18.00|0.90|\nH|2||\n") +
+             montar("I", I310NVE, {{"cProd", "P2"}, {"NCM", "39209910"}, {"CFOP", "5405"}, {"uCom", "UN"}, {"qCom", "1.0000"},
+                                   {"vUnCom", "7.00"}, {"vProd", "7.00"}, {"indTot", "1"}}) +
+             QStringLiteral("N|\nN08|0|60|||\n") + montar("W02", W02_310, {{"vProd", "12.00"}, {"vNF", "12.00"}}),
+         nullptr, "5102|5405", "00|60", "12.00", "12.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TNFeComponente comp;
+        try {
+            ASSERT_TRUE(comp.NotasFiscais.CarregarTXTDeTexto(c.texto));
+        } catch (const ErroNFe &e) {
+            FAIL() << e.mensagem().toStdString();
+        }
+        ASSERT_EQ(comp.NotasFiscais.Count(), 1);
+        const TNFe &n = comp.NotasFiscais[0].NFe;
+        EXPECT_EQ(n.infNFe.Id, c.id ? QString::fromUtf8(c.id) : QStringLiteral("NFe") + Chave);
+        QStringList cfops, csts;
+        for (const auto &item : n.Det) {
+            cfops << item.Prod.CFOP;
+            csts << CSTICMSParaTexto(item.Imposto.ICMS.CST);
+            EXPECT_GT(item.Prod.qCom, Decimal()) << item.Prod.nItem;
+        }
+        EXPECT_EQ(cfops.join(u'|'), QString::fromUtf8(c.cfops));
+        EXPECT_EQ(csts.join(u'|'), QString::fromUtf8(c.csts));
+        EXPECT_EQ(n.Total.ICMSTot.vProd, *Decimal::deTexto(QString::fromUtf8(c.vProd)));
+        EXPECT_EQ(n.Total.ICMSTot.vNF, *Decimal::deTexto(QString::fromUtf8(c.vNF)));
+    }
+}
+
+// What the shapes above carry besides: the 3.10 consumer note's header and NVE, and the
+// single-phase fields never taken for the substitution tax's.
+TEST(NFeRTXT, FormasDosEmissoresDeHojeCampoACampo)
+{
+    TNFeComponente comp;
+    ASSERT_TRUE(comp.NotasFiscais.CarregarTXTDeTexto(
+        QStringLiteral("NOTAFISCAL|1\nA|4.00|NFe") + Chave + QStringLiteral("|\nH|1||\n") +
+        montar("I", IHoje, {{"cProd", "D1"}, {"CEST", "0600500"}, {"CFOP", "5667"}, {"qCom", "74"}, {"vProd", "370.00"}, {"indTot", "1"}}) +
+        QStringLiteral("N08|0|61|74.0000|1.1200|82.88|\nH|2||\n") +
+        montar("I", IHoje, {{"cProd", "G1"}, {"CFOP", "5656"}, {"qCom", "10"}, {"vProd", "50.00"}, {"indTot", "1"}}) +
+        QStringLiteral("N02|1|02|10.0000|1.4700|14.70|\n") +
+        montar("W02", W02Mono, {{"vProd", "420.00"}, {"vNF", "420.00"}, {"vTotTrib", "9.99"}})));
+    const TNFe &n = comp.NotasFiscais[0].NFe;
+    EXPECT_EQ(n.Det[0].Prod.CEST, QStringLiteral("0600500"));
+    EXPECT_EQ(n.Det[0].Imposto.ICMS.CST, cst61);
+    EXPECT_EQ(n.Det[0].Imposto.ICMS.vBCSTRet, Decimal());
+    EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMSSTRet, Decimal());
+    EXPECT_EQ(n.Det[1].Imposto.ICMS.CST, cst02);
+    EXPECT_EQ(n.Det[1].Imposto.ICMS.orig, org1);
+    EXPECT_EQ(n.Det[1].Imposto.ICMS.vBC, Decimal());
+    EXPECT_EQ(n.Det[1].Imposto.ICMS.vICMS, Decimal());
+    EXPECT_EQ(n.Total.ICMSTot.vTotTrib, *Decimal::deTexto(QStringLiteral("9.99")));
+
+    TNFe v3;
+    ASSERT_TRUE(lerTxt(v3, QStringLiteral("NOTAFISCAL|1\nA|3.10|NFe") + Chave + QStringLiteral("|\n") +
+                               montar("B", B310, {{"cUF", "35"}, {"indPag", "0"}, {"mod", "65"}, {"nNF", "77"}}) +
+                               QStringLiteral("H|1||\n") +
+                               montar("I", I310NVE, {{"cProd", "P1"}, {"NVE", "AA0001"}, {"CFOP", "5102"}, {"uCom", "UN"},
+                                                     {"qCom", "2"}, {"vProd", "5.00"}, {"indTot", "1"}}) +
+                               montar("W02", W02_310, {{"vProd", "5.00"}, {"vNF", "5.00"}})));
+    EXPECT_EQ(v3.Ide.mod, 65);
+    EXPECT_EQ(v3.Ide.nNF, 77);
+    ASSERT_EQ(v3.Det[0].Prod.NVE.Count(), 1);
+    EXPECT_EQ(v3.Det[0].Prod.NVE[0].NVE, QStringLiteral("AA0001"));
+    EXPECT_EQ(v3.Det[0].Prod.uCom, QStringLiteral("UN"));
+    EXPECT_EQ(v3.Det[0].Prod.qCom, Decimal::deInteiro(2));
+}
+
+// A file from which no note comes: not a TXT note at all (the XML reader decides), or refused
+// naming the file and what was missing; a W02 that agrees under no form refuses the note whole.
+TEST(NFeRTXT, ArquivoSemNotaRecusadoComMotivo)
+{
+    const QString item = QStringLiteral("H|1||\n") +
+                         produto400("P1", "5102", "1", "10.00");
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+        const char *mensagem; // nullptr: not a TXT note; "%1": the file
+    } casos[] = {
+        {"vazio", QByteArray(), nullptr},
+        {"só linhas em branco", QByteArray("\r\n \r\n\t\n"), nullptr},
+        {"bytes ao acaso", QByteArray("\x01\xFE\x7F|\x00\x93NOTA", 11), nullptr},
+        {"só o cabeçalho", QByteArray("NOTAFISCAL|1|\r\n"), "O arquivo %1 não traz nenhuma nota: falta a linha A depois do cabeçalho."},
+        {"cabeçalho sem a linha A", QByteArray("\nNOTA FISCAL|01|\n\nB|35|\n"),
+         "O arquivo %1 não traz nenhuma nota: falta a linha A depois do cabeçalho."},
+        {"nota sem itens", QByteArray("NOTAFISCAL|1\nA|4.00|NFe35180834128745000152550010000476861118934859|\n\n"),
+         "O arquivo %1 não traz nenhuma nota: falta o primeiro item (registro H)."},
+        {"segunda nota sem itens", ("NOTAFISCAL|2\nA|4.00||\n" + item + "A|4.00||\nB|35|\n").toUtf8(),
+         "O arquivo %1: a nota 2 não tem nenhum item (registro H)."},
+        {"W02 que não confere em forma alguma", ("NOTAFISCAL|1\nA|4.00||\n" + item +
+                                                 montar("W02", W02Mono, {{"vProd", "10.01"}, {"vNF", "10.00"}})).toUtf8(),
+         "Os totais do registro W02 não conferem com os itens da nota"},
+    };
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString arquivo = pasta.filePath(QStringLiteral("nota.txt"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        TNFeComponente comp;
+        if (!c.mensagem) {
+            EXPECT_FALSE(comp.NotasFiscais.CarregarTXTDeArquivo(arquivo));
+        } else {
+            QString esperada = QString::fromUtf8(c.mensagem);
+            if (esperada.contains(u"%1"))
+                esperada = esperada.arg(arquivo);
+            try {
+                comp.NotasFiscais.CarregarTXTDeArquivo(arquivo);
+                ADD_FAILURE() << "lida";
+            } catch (const ErroNFe &e) {
+                EXPECT_EQ(e.mensagem(), esperada);
+            }
+            EXPECT_EQ(comp.NotasFiscais.MotivoDaFalha(), esperada);
+        }
+        // Only the first note of the file of two reads; nothing of the refused ones.
+        EXPECT_EQ(comp.NotasFiscais.Count(), QByteArray(c.caso) == "segunda nota sem itens" ? 1 : 0);
+    }
 }

@@ -163,6 +163,56 @@ TEST_F(ImportacaoNFeTeste, UnreadableFilesStageNothing)
     EXPECT_EQ(imp.NFe.NotasFiscais.Count(), 0);
 }
 
+// A TXT item without an ICMS group stages no ICMS CST; a file from which no note comes stages
+// nothing and says why.
+TEST_F(ImportacaoNFeTeste, TxtItemWithoutIcmsGroupAndFilesWithoutNotes)
+{
+    empresaEm(3550308);
+    auto escrever = [&](const char *nome, const QByteArray &bytes) {
+        QFile f(pasta.filePath(QString::fromUtf8(nome)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString nota = escrever(
+        "servico-e-peca.txt",
+        "\nNOTAFISCAL|1\nA|4.00|NFe35260811222333000181550010000000091000000095|\n"
+        "B|35|1|Venda|55|1|9|2026-08-01T10:00:00-03:00||1|1|3550308|1|1|5|2|1|0|1|0|1.0|||\n"
+        "C|Fornecedor||ISENTO||||3|\nC02|11222333000181|\nC05|Rua|1||Centro|3550308|Sao Paulo|SP|01001000|1058|BRASIL||\n"
+        "H|1||\nI|S1||Servico|00000000||5933|UN|1|30|30.00||UN|1|30|||||1||||||\nN|\n"
+        "H|2||\nI|P2||Peca|39209910||5102|UN|1|20|20.00||UN|1|20|||||1||||||\nN|\nN02|0|00|3|20.00|18.00|3.60|\n"
+        "W02|0|0|0|0|0|0|0|0|50.00|0|0|0|0|0|0|0|0|0|50.00|\n\n");
+    ImportacaoNFe imp(*db);
+    ASSERT_FALSE(imp.abrir(nota, 1, QDate(2026, 12, 12)).recusada);
+    ASSERT_EQ(imp.notas().size(), 1u);
+    const auto &itens = imp.notas()[0].itens;
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_TRUE(itens[0].ICM_CST.isEmpty());
+    EXPECT_TRUE(itens[0].colunas().value(QStringLiteral("ICM_CST")).isNull());
+    EXPECT_EQ(itens[1].ICM_CST, QStringLiteral("00"));
+
+    const struct {
+        const char *nome;
+        QByteArray bytes;
+        QString mensagem;
+    } semNota[] = {
+        {"vazio.txt", QByteArray(), QStringLiteral("Arquivo NFe Inválido")},
+        {"acaso.txt", QByteArray("\x01\xFE\x7F|\x00\x93", 6), QStringLiteral("Arquivo NFe Inválido")},
+        {"cabecalho.txt", QByteArray("NOTA FISCAL|1|\r\n\r\n"),
+         QStringLiteral("O arquivo %1 não traz nenhuma nota: falta a linha A depois do cabeçalho.").arg(pasta.filePath(QStringLiteral("cabecalho.txt")))},
+        {"sem-itens.txt", QByteArray("NOTAFISCAL|1\nA|4.00||\nB|35|\n"),
+         QStringLiteral("O arquivo %1 não traz nenhuma nota: falta o primeiro item (registro H).").arg(pasta.filePath(QStringLiteral("sem-itens.txt")))},
+    };
+    for (const auto &c : semNota) {
+        SCOPED_TRACE(c.nome);
+        ImportacaoNFe vazia(*db);
+        EXPECT_EQ(mensagemDe([&] { vazia.abrir(escrever(c.nome, c.bytes), 1, QDate(2026, 12, 12)); }), c.mensagem);
+        EXPECT_FALSE(vazia.pendente());
+        EXPECT_EQ(vazia.NFe.NotasFiscais.Count(), 0);
+        EXPECT_TRUE(vazia.notas().empty());
+    }
+}
+
 // Never twice in stock: the same key, the same supplier, model, series and number of an entry
 // typed without key, and one note saved from two workstations.
 TEST_F(ImportacaoNFeTeste, ANoteAlreadyInStockIsRefused)
