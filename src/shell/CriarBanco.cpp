@@ -63,8 +63,11 @@ QStringList scriptsDoBanco(const QString &banco)
     QStringList scripts;
     QDirIterator it(QStringLiteral(":/db/") + banco, {QStringLiteral("*.sql")}, QDir::Files,
                     QDirIterator::Subdirectories);
+    // The upgrade steps (passos/) bring an older database to what these scripts create: a fresh
+    // database never runs them.
     while (it.hasNext())
-        scripts << it.next();
+        if (const QString script = it.next(); !script.contains(QLatin1String("/passos/")))
+            scripts << script;
     // Folders 1-tabelas, 2-rotinas, 3-dados, and inside each the subsystems in their order.
     scripts.sort();
     return scripts;

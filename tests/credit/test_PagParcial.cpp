@@ -104,6 +104,7 @@ protected:
         d.juros = d.calculo.juros;
         d.desconto = desconto;
         d.saldoDevedor = e.saldoDevedor;
+        d.saldoSemJuros = e.saldoSemJuros;
         d.restante = d.calculo.restante;
         d.saldoAbertura = e.saldoDevedor;
         d.saldoAnteriorAbertura = e.saldoSemJuros;
@@ -251,7 +252,7 @@ TEST_F(PagParcial, JurosDispensadosNoRecibo)
               QStringLiteral("00000021 S 20.000 20.000 100.000, 00000022 S 10.000 10.000 100.000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || ' ' || JUROS || ' ' || TOTAL || ' ' || SALDOSDEPOIS || ' ' || "
                                    "SALDOANTRESJUROS FROM TBRECIBOS")),
-              QStringLiteral("200.00 0.00 200.00 50.00 250.00"));
+              QStringLiteral("200.00 0.00 200.00 50.00 280.00"));
     // The summary keeps each balance in its place although the window shows them swapped.
     const Tb009 dispensado = tb009DoPagamento(false, 200, 30, 50, 250, 280);
     const Tb009 cobrado = tb009DoPagamento(true, 200, 30, 80, 280, 250);
