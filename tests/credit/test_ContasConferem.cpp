@@ -170,7 +170,7 @@ TEST_F(ContasConferem, EstornoQueFalhaNoCaixaNaoDeixaNada)
 
 // A receipt never states more principal than was owed nor a balance below zero: a discount comes
 // off what the amount leaves open on the last instalment reached, and with nothing left open it is
-// refused. Ana owes 100.00 ten days late (103.30) and 53.08 five days late (53.96).
+// refused. Ana owes 100.00 ten days late (103.30) and 50.00 not yet due.
 TEST_F(ContasConferem, DescontoNuncaDeixaSaldoNegativo)
 {
     struct Caso {
@@ -180,20 +180,20 @@ TEST_F(ContasConferem, DescontoNuncaDeixaSaldoNegativo)
     };
     const Caso casos[] = {
         {"parte com desconto", 50, 0.50, false},
-        {"quase tudo com desconto", 156.26, 0.50, false},
-        {"tudo sem desconto", 157.26, 0, false},
-        {"tudo com desconto", 157.26, 0.06, true},
-        {"tudo com desconto igual aos juros", 157.26, 4.18, true},
-        {"tudo com desconto acima dos juros", 157.26, 5, true},
+        {"quase tudo com desconto", 152.30, 0.50, false},
+        {"tudo sem desconto", 153.30, 0, false},
+        {"tudo com desconto", 153.30, 0.06, true},
+        {"tudo com desconto igual aos juros", 153.30, 3.30, true},
+        {"tudo com desconto acima dos juros", 153.30, 5, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         for (const char *tabela : {"TBCAIXA", "TBRECIBOS", "TBRECIBOSDET", "TBCREDIARIO_EST", "TBPARCIALDETS", "TBCREDIARIO"})
             executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
         apoio::inserirParcela(*db, QStringLiteral("00000011"), Ana, "100.00", apoio::Hoje.addDays(-10));
-        apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "53.08", apoio::Hoje.addDays(-5));
+        apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "50.00", apoio::Hoje.addDays(5));
         ASSERT_EQ(valor(QStringLiteral("SELECT SUM(VCJ) FROM PCCREDIARIO('%1', '2024-03-15')").arg(Ana)),
-                  QStringLiteral("157.26"));
+                  QStringLiteral("153.30"));
 
         const DadosPagParcial d = calcular(Ana, c.quantia, c.desconto);
         EXPECT_EQ(d.calculo.descontoMaiorQueParcela, c.recusado);
