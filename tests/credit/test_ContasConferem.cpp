@@ -86,28 +86,32 @@ protected:
         return p ? estornarManutencao(*db, *p, nome, Caixa, Usuario) : ResultadoEstornoParcela::NaoEncontrada;
     }
 
-    QString parcela(const QString &cod)
+    // Text for the comparisons, so that a failure prints it.
+    std::string v(const QString &sql) { return valor(sql).toStdString(); }
+
+    std::string parcela(const QString &cod)
     {
-        return valor(QStringLiteral("SELECT PAGO || ' ' || PARCIAL || ' ' || VALOR FROM TBCREDIARIO WHERE COD = '%1'")
+        return v(QStringLiteral("SELECT PAGO || ' ' || PARCIAL || ' ' || VALOR FROM TBCREDIARIO WHERE COD = '%1'")
                          .arg(cod));
     }
-    QString saldoCaixa()
+    std::string saldoCaixa()
     {
-        return valor(QStringLiteral("SELECT COALESCE(SUM(IIF(CONTA = 'CREDITO', VALOR, -VALOR)), 0) FROM TBCAIXA"));
+        return v(QStringLiteral("SELECT COALESCE(SUM(IIF(CONTA = 'CREDITO', VALOR, -VALOR)), 0) FROM TBCAIXA"));
     }
-    QString recebidas(const QDate &de, const QDate &ate)
+    std::string recebidas(const QDate &de, const QDate &ate)
     {
-        return valor(QStringLiteral("SELECT COALESCE(LIST(NOME || ' ' || VALOR, '; '), '') FROM PC_CONTASRECEBIDAS('%1', '%2')")
+        return v(QStringLiteral("SELECT COALESCE(LIST(NOME || ' ' || VALOR, '; '), '') FROM PC_CONTASRECEBIDAS('%1', '%2')")
                          .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)));
     }
     // The statement: the running balance of its last movement, and its "SALDO DEVEDOR ATUAL".
-    std::pair<QString, QString> extrato(const QString &cliente)
+    using Saldos = std::pair<std::string, std::string>;
+    Saldos extrato(const QString &cliente)
     {
         const QString periodo = QStringLiteral("PCEXTRATO('%1', '%2', '%3')")
                                     .arg(hoje().addDays(-200).toString(Qt::ISODate), hoje().toString(Qt::ISODate), cliente);
-        return {valor(QStringLiteral("SELECT FIRST 1 SALDOM FROM (SELECT ROW_NUMBER() OVER () AS N, E.* FROM %1 E) "
-                                     "WHERE HISTORICO <> 'SALDO DEVEDOR ATUAL' ORDER BY N DESC").arg(periodo)),
-                valor(QStringLiteral("SELECT VALOR FROM %1 WHERE HISTORICO = 'SALDO DEVEDOR ATUAL'").arg(periodo))};
+        return {v(QStringLiteral("SELECT FIRST 1 SALDOM FROM (SELECT ROW_NUMBER() OVER () AS N, E.* FROM %1 E) "
+                                 "WHERE HISTORICO <> 'SALDO DEVEDOR ATUAL' ORDER BY N DESC").arg(periodo)),
+                v(QStringLiteral("SELECT VALOR FROM %1 WHERE HISTORICO = 'SALDO DEVEDOR ATUAL'").arg(periodo))};
     }
 };
 
@@ -120,32 +124,32 @@ TEST_F(ContasConferem, EstornoDeParcelaQuitadaDepoisDeParcialDevolveSoOUltimoRec
     apoio::inserirParcela(*db, p, Ana, "300.00", QDate(2024, 5, 1));
     dia(QDate(2024, 5, 11));
     pagar(Ana, 100);
-    ASSERT_EQ(parcela(p), QStringLiteral("N S 203.190"));
+    ASSERT_EQ(parcela(p), "N S 203.190");
     dia(QDate(2024, 5, 13));
     ASSERT_EQ(apoio::linhaCrediario(*db, Ana, p, hoje())->vcj, dinheiro("211.24"));
     receber(Ana, p);
-    ASSERT_EQ(parcela(p), QStringLiteral("S S 203.190"));
+    ASSERT_EQ(parcela(p), "S S 203.190");
 
     dia(QDate(2024, 5, 14));
     EXPECT_EQ(estornarNaManutencao(p, QStringLiteral("ANA MARIA")), ResultadoEstornoParcela::Estornada);
     // Open again at what the settling receipt found, with the part payment's date and amount.
-    EXPECT_EQ(parcela(p), QStringLiteral("N S 203.190"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALORPAGO || ' ' || DATAPAGAMENTO || ' ' || BAIXAS FROM TBCREDIARIO "
-                                   "WHERE COD = '%1'").arg(p)),
-              QStringLiteral("100.000 2024-05-11 1"));
+    EXPECT_EQ(parcela(p), "N S 203.190");
+    EXPECT_EQ(v(QStringLiteral("SELECT VALORPAGO || ' ' || DATAPAGAMENTO || ' ' || BAIXAS FROM TBCREDIARIO "
+                               "WHERE COD = '%1'").arg(p)),
+              "100.000 2024-05-11 1");
     EXPECT_EQ(apoio::totalPrincipal(*db, Ana, hoje()), dinheiro("203.19"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), QStringLiteral("1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 CONTA || ' ' || VALOR FROM TBCAIXA ORDER BY COD DESC")),
-              QStringLiteral("DEBITO 211.240"));
-    EXPECT_EQ(saldoCaixa(), QStringLiteral("100.000"));
-    EXPECT_EQ(recebidas(QDate(2024, 5, 1), hoje()), QStringLiteral("ANA MARIA 100.00"));
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), "1");
+    EXPECT_EQ(v(QStringLiteral("SELECT FIRST 1 CONTA || ' ' || VALOR FROM TBCAIXA ORDER BY COD DESC")),
+              "DEBITO 211.240");
+    EXPECT_EQ(saldoCaixa(), "100.000");
+    EXPECT_EQ(recebidas(QDate(2024, 5, 1), hoje()), "ANA MARIA 100.00");
     EXPECT_EQ(extrato(Ana).first, extrato(Ana).second);
 
     // Once more: now the part payment goes, and with it the 100.00.
     EXPECT_EQ(estornarNaManutencao(p, QStringLiteral("ANA MARIA")), ResultadoEstornoParcela::Estornada);
-    EXPECT_EQ(parcela(p), QStringLiteral("N N 300.000"));
-    EXPECT_EQ(saldoCaixa(), QStringLiteral("0.000"));
-    EXPECT_EQ(recebidas(QDate(2024, 5, 1), hoje()), QString());
+    EXPECT_EQ(parcela(p), "N N 300.000");
+    EXPECT_EQ(saldoCaixa(), "0.000");
+    EXPECT_EQ(recebidas(QDate(2024, 5, 1), hoje()), "");
 }
 
 TEST_F(ContasConferem, EstornoQueFalhaNoCaixaNaoDeixaNada)
@@ -162,10 +166,10 @@ TEST_F(ContasConferem, EstornoQueFalhaNoCaixaNaoDeixaNada)
     const auto lida = lerParcelaEstorno(*db, p);
     ASSERT_TRUE(lida);
     EXPECT_THROW(estornarManutencao(*db, *lida, QStringLiteral("ANA MARIA"), Caixa, Usuario), fb::Erro);
-    EXPECT_EQ(parcela(p), QStringLiteral("S S 203.190"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ESTORNADA, '') FROM TBCREDIARIO_EST")), QStringLiteral("NN"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), QStringLiteral("1"));
-    EXPECT_EQ(saldoCaixa(), QStringLiteral("311.240"));
+    EXPECT_EQ(parcela(p), "S S 203.190");
+    EXPECT_EQ(v(QStringLiteral("SELECT LIST(ESTORNADA, '') FROM TBCREDIARIO_EST")), "NN");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), "1");
+    EXPECT_EQ(saldoCaixa(), "311.240");
 }
 
 // A receipt never states more principal than was owed nor a balance below zero: a discount comes
@@ -192,8 +196,8 @@ TEST_F(ContasConferem, DescontoNuncaDeixaSaldoNegativo)
             executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
         apoio::inserirParcela(*db, QStringLiteral("00000011"), Ana, "100.00", apoio::Hoje.addDays(-10));
         apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "50.00", apoio::Hoje.addDays(5));
-        ASSERT_EQ(valor(QStringLiteral("SELECT SUM(VCJ) FROM PCCREDIARIO('%1', '2024-03-15')").arg(Ana)),
-                  QStringLiteral("153.30"));
+        ASSERT_EQ(v(QStringLiteral("SELECT SUM(VCJ) FROM PCCREDIARIO('%1', '2024-03-15')").arg(Ana)),
+                  "153.30");
 
         const DadosPagParcial d = calcular(Ana, c.quantia, c.desconto);
         EXPECT_EQ(d.calculo.descontoMaiorQueParcela, c.recusado);
@@ -228,18 +232,18 @@ TEST_F(ContasConferem, JurosDoPeriodoSaoOsDosRecibos)
               ResultadoEstornoParcela::Estornada);
 
     const auto relatorio = [this](const QDate &de, const QDate &ate) {
-        return valor(QStringLiteral("SELECT COALESCE(LIST(CODCLI || ' ' || DT || ' ' || VAL, '; '), '') FROM "
-                                    "(SELECT * FROM PC_REL_JUROS_PERIODO('%1', '%2') ORDER BY DT, VAL)")
+        return v(QStringLiteral("SELECT COALESCE(LIST(CODCLI || ' ' || DT || ' ' || VAL, '; '), '') FROM "
+                                "(SELECT * FROM PC_REL_JUROS_PERIODO('%1', '%2') ORDER BY DT, VAL)")
                          .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)));
     };
     EXPECT_EQ(relatorio(QDate(2024, 5, 1), QDate(2024, 5, 31)),
-              QStringLiteral("00000001 2024-05-11 3.19; 00000001 2024-05-13 8.05"));
-    EXPECT_EQ(relatorio(QDate(2024, 5, 11), QDate(2024, 5, 11)), QStringLiteral("00000001 2024-05-11 3.19"));
+              "00000001 2024-05-11 3.19; 00000001 2024-05-13 8.05");
+    EXPECT_EQ(relatorio(QDate(2024, 5, 11), QDate(2024, 5, 11)), "00000001 2024-05-11 3.19");
     // The same as the receipts of the period that stand.
-    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(VAL) FROM PC_REL_JUROS_PERIODO('2024-05-01', '2024-05-31')")),
-              valor(QStringLiteral("SELECT SUM(IIF(MULTIPLO = 'S', JUROS, JUROS - DESCONTO)) FROM TBRECIBOS R "
-                                   "WHERE NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD "
-                                   "AND E.ESTORNADA = 'S')")));
+    EXPECT_EQ(v(QStringLiteral("SELECT SUM(VAL) FROM PC_REL_JUROS_PERIODO('2024-05-01', '2024-05-31')")),
+              v(QStringLiteral("SELECT SUM(IIF(MULTIPLO = 'S', JUROS, JUROS - DESCONTO)) FROM TBRECIBOS R "
+                               "WHERE NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = R.COD "
+                               "AND E.ESTORNADA = 'S')")));
 }
 
 // Edits and removals write what they changed into the history, so the statement's running
@@ -252,8 +256,8 @@ TEST_F(ContasConferem, ExtratoTerminaNoSaldoAtualDepoisDeEdicoes)
     apoio::inserirParcela(*db, p12, Ana, "100.00", apoio::Hoje.addDays(20));
     apoio::inserirParcela(*db, p13, Ana, "80.00", apoio::Hoje.addDays(30));
     pagar(Ana, 60);
-    ASSERT_EQ(parcela(p12), QStringLiteral("N S 82.450"));
-    ASSERT_EQ(extrato(Ana), std::make_pair(QStringLiteral("162.450"), QStringLiteral("162.450")));
+    ASSERT_EQ(parcela(p12), "N S 82.450");
+    ASSERT_EQ(extrato(Ana), Saldos("162.450", "162.450"));
 
     const auto editar = [this](const QString &cod, const char *novo) {
         const auto lida = lerParcelaEditavel(*db, cod);
@@ -263,27 +267,27 @@ TEST_F(ContasConferem, ExtratoTerminaNoSaldoAtualDepoisDeEdicoes)
         ASSERT_TRUE(gravarParcelaEditada(*db, *lida, nova));
     };
     editar(p13, "79.56");
-    EXPECT_EQ(extrato(Ana), std::make_pair(QStringLiteral("162.010"), QStringLiteral("162.010")));
+    EXPECT_EQ(extrato(Ana), Saldos("162.010", "162.010"));
     // The line of the edit, a credit on the statement.
-    EXPECT_EQ(valor(QStringLiteral("SELECT TRIM(HISTORICO) || ' ' || VALOR || ' ' || TIPO FROM PCEXTRATO('2024-01-01', "
-                                   "'2024-03-15', '%1') WHERE HISTORICO STARTING 'AJUSTE'").arg(Ana)),
-                  QStringLiteral("AJUSTE DE PARCELA 000000-13 0.440 CREDITO"));
+    EXPECT_EQ(v(QStringLiteral("SELECT TRIM(HISTORICO) || ' ' || VALOR || ' ' || TIPO FROM PCEXTRATO('2024-01-01', "
+                               "'2024-03-15', '%1') WHERE HISTORICO STARTING 'AJUSTE'").arg(Ana)),
+              "AJUSTE DE PARCELA 000000-13 0.440 CREDITO");
 
     ASSERT_TRUE(excluirParcela(*db, *lerParcelaEditavel(*db, p12)));
-    EXPECT_EQ(extrato(Ana), std::make_pair(QStringLiteral("79.560"), QStringLiteral("79.560")));
+    EXPECT_EQ(extrato(Ana), Saldos("79.560", "79.560"));
 
     const AdiantamentoGravado a =
         lancarAdiantamento(*db, Ana, QStringLiteral("ADIANTAMENTO EM DINHEIRO"), dinheiro("50"), hoje(), QTime(11, 0));
-    EXPECT_EQ(extrato(Ana), std::make_pair(QStringLiteral("129.560"), QStringLiteral("129.560")));
+    EXPECT_EQ(extrato(Ana), Saldos("129.560", "129.560"));
     ASSERT_TRUE(excluirParcela(*db, *lerParcelaEditavel(*db, a.cod)));
-    EXPECT_EQ(extrato(Ana), std::make_pair(QStringLiteral("79.560"), QStringLiteral("79.560")));
+    EXPECT_EQ(extrato(Ana), Saldos("79.560", "79.560"));
     // The history window ends at the same balance.
-    EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 SALDODEPOIS FROM (SELECT ROW_NUMBER() OVER () AS N, H.* FROM "
-                                   "PC_HISTORICO('%1', '2024-01-01', '2024-03-15') H) ORDER BY N DESC").arg(Ana)),
-              QStringLiteral("79.56"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(TIPO || ' ' || VALOR || ' ' || SALDO, '; ') FROM "
-                                   "(SELECT * FROM TBHISTCLIENTE ORDER BY COD)")),
-              QStringLiteral("A -0.44 162.010; E -82.45 79.560; D 50.00 129.560; E -50.00 79.560"));
+    EXPECT_EQ(v(QStringLiteral("SELECT FIRST 1 SALDODEPOIS FROM (SELECT ROW_NUMBER() OVER () AS N, H.* FROM "
+                               "PC_HISTORICO('%1', '2024-01-01', '2024-03-15') H) ORDER BY N DESC").arg(Ana)),
+              "79.56");
+    EXPECT_EQ(v(QStringLiteral("SELECT LIST(TIPO || ' ' || VALOR || ' ' || SALDO, '; ') FROM "
+                               "(SELECT * FROM TBHISTCLIENTE ORDER BY COD)")),
+              "A -0.44 162.010; E -82.45 79.560; D 50.00 129.560; E -50.00 79.560");
 }
 
 // An edit or removal refused half-way leaves neither the change nor its history line.
@@ -299,8 +303,8 @@ TEST_F(ContasConferem, EdicaoRecusadaNaoDeixaNada)
     nova.valor = dinheiro("42.01");
     EXPECT_THROW(gravarParcelaEditada(*db, *lida, nova), fb::Erro);
     EXPECT_THROW(excluirParcela(*db, *lida), fb::Erro);
-    EXPECT_EQ(parcela(p), QStringLiteral("N N 42.450"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBHISTCLIENTE")), QStringLiteral("0"));
+    EXPECT_EQ(parcela(p), "N N 42.450");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM TBHISTCLIENTE")), "0");
 }
 
 // A second copy of a several-instalment receipt prints what the original printed, interest waived
