@@ -31,36 +31,11 @@ protected:
     void dia(const QDate &d) { Ambiente::definirAgora(QDateTime(d, QTime(10, 0))); }
     QDate hoje() const { return Ambiente::hoje(); }
 
-    // The several-instalment payment as the window calculates it today: the balances the console
-    // hands over (swapped when interest is waived, as the window shows them).
+    // The several-instalment payment as the window calculates it today.
     DadosPagParcial calcular(const QString &cliente, double quantia, double desconto = 0, bool cobrar = true)
     {
-        const double comJuros = valor(QStringLiteral("SELECT COALESCE(SUM(VCJ), 0) FROM PCCREDIARIO('%1', '%2')")
-                                          .arg(cliente, hoje().toString(Qt::ISODate))).toDouble();
-        const double semJuros = apoio::totalPrincipal(*db, cliente, hoje()).paraDouble();
-        EntradaCalculo e;
-        e.valor = quantia;
-        e.desconto = desconto;
-        e.cobrarJuros = cobrar;
-        e.taxa = 0.33;
-        e.hoje = hoje();
-        e.saldoDevedor = cobrar ? comJuros : semJuros;
-        e.saldoSemJuros = cobrar ? semJuros : comJuros;
-        DadosPagParcial d;
-        d.cliente = cliente;
-        d.nomeCliente = cliente == Ana ? QStringLiteral("ANA MARIA") : QStringLiteral("BRUNO");
-        d.formaPagamento = QStringLiteral("DINHEIRO");
-        d.cobrarJuros = cobrar;
-        d.calculo = calcularPagamento(lerParcelasAbertas(*db, cliente, hoje()), e);
-        d.valorPago = quantia;
-        d.juros = d.calculo.juros;
-        d.desconto = desconto;
-        d.saldoDevedor = e.saldoDevedor;
-        d.saldoSemJuros = e.saldoSemJuros;
-        d.restante = d.calculo.restante;
-        d.saldoAbertura = comJuros;
-        d.saldoAnteriorAbertura = semJuros;
-        return d;
+        return apoio::calcularPagParcial(*db, cliente, cliente == Ana ? QStringLiteral("ANA MARIA") : QStringLiteral("BRUNO"),
+                                         quantia, desconto, cobrar, 0.33, hoje());
     }
     ResultadoPagParcial pagar(const QString &cliente, double quantia, double desconto = 0, bool cobrar = true)
     {

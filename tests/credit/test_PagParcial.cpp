@@ -93,22 +93,7 @@ protected:
     }
     DadosPagParcial dados(fb::Conexao &conexao, double valor, double desconto = 0, bool cobrar = true)
     {
-        DadosPagParcial d;
-        d.cliente = Ana;
-        d.nomeCliente = QStringLiteral("ANA MARIA");
-        d.formaPagamento = QStringLiteral("DINHEIRO");
-        const EntradaCalculo e = entrada(Ana, valor, desconto, cobrar);
-        d.cobrarJuros = cobrar;
-        d.calculo = calcularPagamento(lerParcelasAbertas(conexao, Ana, Hoje), e);
-        d.valorPago = valor;
-        d.juros = d.calculo.juros;
-        d.desconto = desconto;
-        d.saldoDevedor = e.saldoDevedor;
-        d.saldoSemJuros = e.saldoSemJuros;
-        d.restante = d.calculo.restante;
-        d.saldoAbertura = e.saldoDevedor;
-        d.saldoAnteriorAbertura = e.saldoSemJuros;
-        return d;
+        return apoio::calcularPagParcial(conexao, Ana, QStringLiteral("ANA MARIA"), valor, desconto, cobrar, 1, Hoje);
     }
     int contar(const char *tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(); }
     QString contas()

@@ -1036,28 +1036,25 @@ BEGIN
     END
 END^
 
--- The interest taken from DI to DF, one row per receipt with interest: DT its date, VAL the money
--- it took less its principal (for one instalment the interest less the discount), part payments
--- included; as in the history, less what reversals gave back, and a receipt given back whole is
--- left out. Instalments paid with no receipt of the program behind them (no copy in
--- TBCREDIARIO_EST) count by their payment date, their interest less the discount.
-CREATE PROCEDURE PC_REL_JUROS_PERIODO (DI DATE, DF DATE)
-RETURNS (CODCLI VARCHAR(8), NOME VARCHAR(60), DT DATE, VAL NUMERIC(18,2))
+-- The receipts from DI to DF as they stand after reversals: DINHEIRO the money taken as the receipt
+-- keeps it (TOTAL less the discount for one instalment, TOTAL for several) and PRINCIPAL what it
+-- took off the debt (its VALOR), both less what reversals gave back (PC_RECIBO_ESTORNADO); a
+-- receipt given back whole is left out.
+CREATE PROCEDURE PC_RECIBOS_PERIODO (DI DATE, DF DATE)
+RETURNS (COD VARCHAR(8), CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, DINHEIRO NUMERIC(18,3),
+         PRINCIPAL NUMERIC(18,3))
 AS
-DECLARE VARIABLE COD VARCHAR(8);
-DECLARE VARIABLE DINHEIRO NUMERIC(18,3);
-DECLARE VARIABLE PRINCIPAL NUMERIC(18,3);
 DECLARE VARIABLE DEVOLVIDO NUMERIC(18,3);
 DECLARE VARIABLE DEVOLVIDOPRINC NUMERIC(18,3);
 DECLARE VARIABLE INTEIRO SMALLINT;
 BEGIN
-    FOR SELECT R.CLIENTE, L.NOME, R.DATA, R.COD,
+    FOR SELECT R.COD, R.CLIENTE, L.NOME, R.DATA,
                IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
                COALESCE(R.VALOR, 0)
         FROM TBRECIBOS R
         LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
         WHERE R.DATA BETWEEN :DI AND :DF
-        INTO :CODCLI, :NOME, :DT, :COD, :DINHEIRO, :PRINCIPAL
+        INTO :COD, :CLIENTE, :NOME, :DATA, :DINHEIRO, :PRINCIPAL
     DO
     BEGIN
         IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = :COD AND E.ESTORNADA = 'S')) THEN
@@ -1069,10 +1066,25 @@ BEGIN
             DINHEIRO = DINHEIRO - DEVOLVIDO;
             PRINCIPAL = PRINCIPAL - DEVOLVIDOPRINC;
         END
-        VAL = DINHEIRO - PRINCIPAL;
-        IF (VAL > 0) THEN
-            SUSPEND;
+        SUSPEND;
     END
+END^
+
+-- The interest taken from DI to DF, one row per receipt with interest (PC_RECIBOS_PERIODO): DT its
+-- date, VAL the money it took less its principal (for one instalment the interest less the
+-- discount), part payments included and reversals left out. Instalments paid with no receipt of
+-- the program behind them (no copy in TBCREDIARIO_EST) count by their payment date, their
+-- interest less the discount.
+CREATE PROCEDURE PC_REL_JUROS_PERIODO (DI DATE, DF DATE)
+RETURNS (CODCLI VARCHAR(8), NOME VARCHAR(60), DT DATE, VAL NUMERIC(18,2))
+AS
+BEGIN
+    FOR SELECT CLIENTE, NOME, DATA, DINHEIRO - PRINCIPAL
+        FROM PC_RECIBOS_PERIODO(:DI, :DF)
+        WHERE DINHEIRO - PRINCIPAL > 0
+        INTO :CODCLI, :NOME, :DT, :VAL
+    DO
+        SUSPEND;
 
     FOR SELECT C.CLIENTE, L.NOME, C.DATAPAGAMENTO, COALESCE(C.VALJUROS, 0) - COALESCE(C.DESCONTO, 0)
         FROM TBCREDIARIO C
@@ -1085,36 +1097,17 @@ BEGIN
         SUSPEND;
 END^
 
--- The receipts from DI to DF, VALOR the money taken as the receipt keeps it: TOTAL less the
--- discount for one instalment, TOTAL for several; as in the history, less what reversals gave
--- back (PC_RECIBO_ESTORNADO), and a receipt given back whole is left out.
+-- The receipts from DI to DF, VALOR the money taken less what reversals gave back
+-- (PC_RECIBOS_PERIODO).
 CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
 RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
 AS
-DECLARE VARIABLE COD VARCHAR(8);
-DECLARE VARIABLE DEVOLVIDO NUMERIC(18,3);
-DECLARE VARIABLE DEVOLVIDOPRINC NUMERIC(18,3);
-DECLARE VARIABLE INTEIRO SMALLINT;
 BEGIN
-    FOR SELECT R.CLIENTE, L.NOME, R.DATA,
-               IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
-               R.COD
-        FROM TBRECIBOS R
-        LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
-        WHERE R.DATA BETWEEN :DI AND :DF
-        INTO :CLIENTE, :NOME, :DATA, :VALOR, :COD
+    FOR SELECT CLIENTE, NOME, DATA, DINHEIRO
+        FROM PC_RECIBOS_PERIODO(:DI, :DF)
+        INTO :CLIENTE, :NOME, :DATA, :VALOR
     DO
-    BEGIN
-        IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = :COD AND E.ESTORNADA = 'S')) THEN
-        BEGIN
-            SELECT DINHEIRO, PRINCIPAL, INTEIRO FROM PC_RECIBO_ESTORNADO(:COD)
-                INTO :DEVOLVIDO, :DEVOLVIDOPRINC, :INTEIRO;
-            IF (INTEIRO = 1) THEN
-                CONTINUE;
-            VALOR = VALOR - DEVOLVIDO;
-        END
         SUSPEND;
-    END
 END^
 
 SET TERM ; ^
