@@ -127,7 +127,7 @@ TEST_F(ContasConferem, EstornoDeParcelaQuitadaDepoisDeParcialDevolveSoOUltimoRec
     EXPECT_EQ(recebidas(QDate(2024, 5, 1), hoje()), "");
 }
 
-TEST_F(ContasConferem, EstornoQueFalhaNoCaixaNaoDeixaNada)
+TEST_F(ContasConferem, EstornoRecusadoNaoDeixaNada)
 {
     const QString p = QStringLiteral("00000031");
     apoio::inserirParcela(*db, p, Ana, "300.00", QDate(2024, 5, 1));
@@ -135,16 +135,28 @@ TEST_F(ContasConferem, EstornoQueFalhaNoCaixaNaoDeixaNada)
     pagar(Ana, 100);
     dia(QDate(2024, 5, 13));
     receber(Ana, p);
+    const auto lida = lerParcelaEstorno(*db, p);
+    ASSERT_TRUE(lida);
+    const auto nadaMudou = [this, &p] {
+        EXPECT_EQ(parcela(p), "S S 203.190");
+        EXPECT_EQ(v(QStringLiteral("SELECT LIST(ESTORNADA, '') FROM TBCREDIARIO_EST")), "NN");
+        EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), "1");
+        EXPECT_EQ(saldoCaixa(), "311.240");
+    };
+    {
+        // Another workstation holds the instalment.
+        auto outra = novaConexao();
+        fb::Transacao t(*outra);
+        fb::Comando(t, QStringLiteral("UPDATE TBCREDIARIO SET NEGATIVADO = 'N' WHERE COD = '00000031'")).executar();
+        EXPECT_THROW(estornarManutencao(*db, *lida, QStringLiteral("ANA MARIA"), Caixa, Usuario), fb::ErroBloqueio);
+        nadaMudou();
+    }
+    // The cash box refuses the debit.
     executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'caixa fechado'"));
     executar(QStringLiteral("CREATE TRIGGER TG_TESTE FOR TBCAIXA BEFORE INSERT AS BEGIN "
                             "IF (NEW.CONTA = 'DEBITO') THEN EXCEPTION EX_TESTE; END"));
-    const auto lida = lerParcelaEstorno(*db, p);
-    ASSERT_TRUE(lida);
     EXPECT_THROW(estornarManutencao(*db, *lida, QStringLiteral("ANA MARIA"), Caixa, Usuario), fb::Erro);
-    EXPECT_EQ(parcela(p), "S S 203.190");
-    EXPECT_EQ(v(QStringLiteral("SELECT LIST(ESTORNADA, '') FROM TBCREDIARIO_EST")), "NN");
-    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), "1");
-    EXPECT_EQ(saldoCaixa(), "311.240");
+    nadaMudou();
 }
 
 // A receipt never states more principal than was owed nor a balance below zero: a discount comes
