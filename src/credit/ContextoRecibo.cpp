@@ -8,10 +8,11 @@ void definirReciboDaTransacao(fb::Transacao &transacao, const QString &recibo)
     c.executarUmaLinha();
 }
 
-MarcaEstorno marcarEstorno(fb::Transacao &transacao, const QString &recibo, const QString &parcela)
+MarcaEstorno marcarEstorno(fb::Transacao &transacao, const QString &recibo, const QString &parcela, bool restaurar)
 {
     fb::Comando c(transacao, QStringLiteral(
-        "SELECT COPIAS, MARCADO, VALOR FROM PC_MARCAR_ESTORNO(:RECIBO, :PARCELA)"));
+        "SELECT COPIAS, MARCADO, VALOR FROM PC_MARCAR_ESTORNO(:RECIBO, :PARCELA, :RESTAURAR)"));
+    c.definir(QStringLiteral("RESTAURAR"), restaurar ? 1 : 0);
     auto texto = [&c](const QString &nome, const QString &valor) {
         if (valor.trimmed().isEmpty())
             c.definirNulo(nome);
@@ -28,4 +29,9 @@ MarcaEstorno marcarEstorno(fb::Transacao &transacao, const QString &recibo, cons
     }
     c.fecharCursor();
     return m;
+}
+
+bool estornoRecusado(const fb::Erro &erro)
+{
+    return erro.mensagem().contains(QLatin1String("EX_ESTORNO_RECUSADO"), Qt::CaseInsensitive);
 }

@@ -24,5 +24,10 @@ struct MarcaEstorno {
 // reversed it. A whole receipt (`parcela` empty): every copy still standing, and the database
 // puts each instalment back as it stood before the receipt, or refuses the whole
 // (EX_ESTORNO_RECUSADO) when a later change stands. One instalment the caller has already put
-// back (`recibo` empty): its newest standing copy only, and the database restores nothing.
-MarcaEstorno marcarEstorno(fb::Transacao &transacao, const QString &recibo, const QString &parcela = {});
+// back (`recibo` empty): its newest standing copy only, and the database restores nothing; with
+// `restaurar` the database puts the instalment back from that copy, as it stood before that receipt.
+MarcaEstorno marcarEstorno(fb::Transacao &transacao, const QString &recibo, const QString &parcela = {},
+                           bool restaurar = false);
+
+// The database refused a reversal: a later change of the instalment stands (EX_ESTORNO_RECUSADO).
+bool estornoRecusado(const fb::Erro &erro);

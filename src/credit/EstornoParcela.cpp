@@ -133,12 +133,11 @@ ResultadoEstornoParcela estornarPorCodigo(fb::Conexao &conexao, const ParcelaPag
 
 namespace {
 
-// The receipt behind what was undone is marked reversed and the money it took for the instalment
-// leaves the cash box (the instalment's VALORPAGO when no receipt of the program is behind it).
-void devolverManutencao(fb::Transacao &t, const ParcelaPaga &lida, const QString &nomeCliente,
-                        const QString &caixaConfig, const QString &usuario)
+// The money the receipt behind what was undone took for the instalment leaves the cash box (the
+// instalment's VALORPAGO when no receipt of the program is behind it).
+void debitarManutencao(fb::Transacao &t, const ParcelaPaga &lida, const MarcaEstorno &marca,
+                       const QString &nomeCliente, const QString &caixaConfig, const QString &usuario)
 {
-    const MarcaEstorno marca = marcarEstorno(t, {}, lida.cod);
     LancamentoCaixa l;
     l.descricao = QStringLiteral("ESTORNO CNT - ") + nomeCliente;
     l.tipo = QStringLiteral("DINHEIRO");
@@ -171,20 +170,39 @@ ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPa
     };
 
     fb::Transacao t(conexao);
-    if (lida.parcial != QLatin1String("S")) {
-        // A whole payment: open again; when a part payment preceded it, what it paid counts as paid.
-        fb::Comando u(t, (lida.valorAntes ? QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'N', PARCIAL = 'S', VALORPAGO = :VALORPAGO")
-                                          : QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'N', VALORPAGO = :VALORPAGO"))
-                             + condicao);
-        condicoes(u);
-        u.definir(QStringLiteral("VALORPAGO"), lida.valorAntes ? *lida.valorAntes - lida.valorPago.value_or(Decimal())
-                                                               : Decimal());
-        u.executar();
-        if (u.linhasAfetadas() != 1) {
+    // A settled instalment is a whole payment, whatever part payments came before it: it is the
+    // receipt that settled it that is given back, and the part payments stand.
+    if (lida.pago == QLatin1String("S") || lida.parcial != QLatin1String("S")) {
+        // The row as read, held for this transaction.
+        fb::Comando trava(t, QStringLiteral("UPDATE TBCREDIARIO SET PAGO = PAGO") + condicao);
+        condicoes(trava);
+        trava.executar();
+        if (trava.linhasAfetadas() != 1) {
             t.rollback();
             return ResultadoEstornoParcela::Alterada;
         }
-        devolverManutencao(t, lida, nomeCliente, caixaConfig, usuario);
+        // The receipt that settled it: the instalment goes back as it stood before that receipt.
+        MarcaEstorno marca;
+        try {
+            marca = marcarEstorno(t, {}, lida.cod, true);
+        } catch (const fb::Erro &e) {
+            if (!estornoRecusado(e))
+                throw;
+            t.rollback();
+            return ResultadoEstornoParcela::Alterada;
+        }
+        if (marca.copias == 0) {
+            // No receipt of the program behind it: open again; when a part payment preceded it,
+            // what it paid counts as paid.
+            fb::Comando u(t, lida.valorAntes
+                                 ? QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'N', PARCIAL = 'S', VALORPAGO = :VALORPAGO WHERE COD = :COD")
+                                 : QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'N', VALORPAGO = :VALORPAGO WHERE COD = :COD"));
+            u.definir(QStringLiteral("COD"), lida.cod);
+            u.definir(QStringLiteral("VALORPAGO"), lida.valorAntes ? *lida.valorAntes - lida.valorPago.value_or(Decimal())
+                                                                   : Decimal());
+            u.executar();
+        }
+        debitarManutencao(t, lida, marca, nomeCliente, caixaConfig, usuario);
         t.commit();
         return ResultadoEstornoParcela::Estornada;
     }
@@ -222,7 +240,7 @@ ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPa
         t.rollback();
         return ResultadoEstornoParcela::Alterada;
     }
-    devolverManutencao(t, lida, nomeCliente, caixaConfig, usuario);
+    debitarManutencao(t, lida, marcarEstorno(t, {}, lida.cod), nomeCliente, caixaConfig, usuario);
     t.commit();
     return ResultadoEstornoParcela::Estornada;
 }

@@ -62,9 +62,11 @@ inline constexpr const char *kSqlManutencao =
     "PLAN (TBCREDIARIO INDEX (IX_TBCREDIARIO_CLIENTE_PAG))\n"
     "order by vencimento";
 
-// The maintenance reversal of the instalment as read: a whole payment (PARCIAL not "S") goes
-// back to open; otherwise the newest part payment is undone and its TBPARCIALDETS row deleted.
-// In the same transaction the receipt behind it is marked reversed and the debit "ESTORNO CNT - "
+// The maintenance reversal of the instalment as read. A settled instalment (PAGO "S", whatever
+// part payments came before) is a whole payment: the receipt that settled it is given back and
+// the instalment stands again as before that receipt (without such a receipt it just opens again).
+// An open one paid in part loses its newest part payment and that TBPARCIALDETS row. In the same
+// transaction the receipt behind what was undone is marked reversed and the debit "ESTORNO CNT - "
 // + the customer's name ("DINHEIRO") gives back what that receipt took for the instalment.
 ResultadoEstornoParcela estornarManutencao(fb::Conexao &conexao, const ParcelaPaga &lida,
                                            const QString &nomeCliente, const QString &caixaConfig,

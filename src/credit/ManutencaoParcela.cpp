@@ -1,5 +1,7 @@
 #include "credit/ManutencaoParcela.h"
 
+#include "credit/Recibos.h"
+#include "platform/Ambiente.h"
 #include "shell/untDados.h"
 
 namespace {
@@ -23,6 +25,43 @@ const QString SqlSaldo = QStringLiteral(
 const QString SqlHistorico = QStringLiteral(
     "INSERT INTO TBHISTCLIENTE (DESCRICAO, DATA, VALOR, HORA, CLIENTE, TIPO, SALDO) "
     "VALUES (:DESCRICAO, :DATA, :VALOR, :HORA, :CLIENTE, 'D', :SALDO)");
+
+const QString SqlClienteDaParcela = QStringLiteral(
+    "SELECT P.CLIENTE, (SELECT SUM(C.VALOR) FROM TBCREDIARIO C WHERE C.CLIENTE = P.CLIENTE AND C.PAGO = 'N') "
+    "FROM TBCREDIARIO P WHERE P.COD = :COD");
+const QString SqlAjuste = QStringLiteral(
+    "INSERT INTO TBHISTCLIENTE (DESCRICAO, DATA, HORA, VALOR, DOC, CLIENTE, TIPO, SALDO) "
+    "VALUES (:DESCRICAO, :DATA, :HORA, :VALOR, :DOC, :CLIENTE, :TIPO, :SALDO)");
+
+// What an edit or a removal changed in what the customer owes, as a line of his history in the
+// same transaction: the statement's running balance then ends at what is open. TIPO "A" an edit of
+// the value, "E" a removal (its instalment's posting keeps counting in the history, this line
+// takes off what was still owed); SALDO what is open after it.
+void registrarAjuste(fb::Transacao &t, const QString &cod, const QString &tipo, const QString &texto, Decimal diferenca)
+{
+    QString cliente;
+    Decimal saldo;
+    {
+        fb::Comando c(t, SqlClienteDaParcela);
+        c.definir(QStringLiteral("COD"), cod);
+        if (c.executarUmaLinha()) {
+            cliente = c.campo(0).texto();
+            saldo = c.campo(1).decimal();
+        }
+        c.fecharCursor();
+    }
+    const QDateTime agora = Ambiente::agora();
+    fb::Comando c(t, SqlAjuste);
+    c.definir(QStringLiteral("DESCRICAO"), texto + u' ' + codigoParcelaMascarado(cod));
+    c.definir(QStringLiteral("DATA"), agora.date());
+    c.definir(QStringLiteral("HORA"), agora.time());
+    c.definir(QStringLiteral("VALOR"), diferenca);
+    c.definir(QStringLiteral("DOC"), cod.trimmed());
+    c.definir(QStringLiteral("CLIENTE"), cliente);
+    c.definir(QStringLiteral("TIPO"), tipo);
+    c.definir(QStringLiteral("SALDO"), saldo);
+    c.executar();
+}
 
 void definirComoLida(fb::Comando &c, const ParcelaEditavel &lida)
 {
@@ -51,6 +90,11 @@ bool executarComoLida(fb::Conexao &conexao, const QString &sql, const ParcelaEdi
         t.rollback();
         return false;
     }
+    const Decimal antes = lida.valor.value_or(Decimal());
+    if (!nova)
+        registrarAjuste(t, lida.cod, QStringLiteral("E"), QStringLiteral("EXCLUSAO DE PARCELA"), -antes);
+    else if (const Decimal depois = nova->valor.value_or(Decimal()); depois != antes)
+        registrarAjuste(t, lida.cod, QStringLiteral("A"), QStringLiteral("AJUSTE DE PARCELA"), depois - antes);
     t.commit();
     return true;
 }

@@ -32,9 +32,11 @@ std::optional<FalhaEdicao> criticarEdicao(const std::optional<QDate> &vencimento
 
 // Saves the three edited columns, in one transaction committed at once, only on the row as it was
 // read and still open; false when it was received, changed or removed meanwhile (nothing saved).
-// VALORPRINCIPAL stays: it is the value at posting.
+// VALORPRINCIPAL stays: it is the value at posting. A changed value leaves the customer's history
+// line "AJUSTE DE PARCELA" + code (TIPO "A") with the difference, in the same transaction.
 bool gravarParcelaEditada(fb::Conexao &conexao, const ParcelaEditavel &lida, const ParcelaEditavel &nova);
-// Removes the instalment from the account (PAGO "E"), on the same terms.
+// Removes the instalment from the account (PAGO "E"), on the same terms, with the history line
+// "EXCLUSAO DE PARCELA" + code (TIPO "E") taking off what was still owed on it.
 bool excluirParcela(fb::Conexao &conexao, const ParcelaEditavel &lida);
 
 // ---- cash advance ------------------------------------------------------------------------------

@@ -31,8 +31,8 @@ const QString SqlPagar = QStringLiteral(
     "WHERE COD = :COD AND PAGO = 'N' AND VALOR = :VALORLIDO AND VENCIMENTO IS NOT DISTINCT FROM :VENCLIDO");
 
 const QString SqlDetalhe = QStringLiteral(
-    "INSERT INTO TBRECIBOSDET (RECIBO, DOC, VENCIMENTO, ATRASO, JUROS, VALORPAGO, RESTANTE, DATA) "
-    "VALUES (:RECIBO, :DOC, :VENCIMENTO, :ATRASO, :JUROS, :VALORPAGO, :RESTANTE, :DATA)");
+    "INSERT INTO TBRECIBOSDET (RECIBO, DOC, VENCIMENTO, ATRASO, JUROS, VALORPAGO, RESTANTE, DATA, VALJUROS) "
+    "VALUES (:RECIBO, :DOC, :VENCIMENTO, :ATRASO, :JUROS, :VALORPAGO, :RESTANTE, :DATA, :VALJUROS)");
 
 const QString SqlRecibo = QStringLiteral(
     "INSERT INTO TBRECIBOS (COD, DATA, HORA, VALOR, JUROS, DESCONTO, TOTAL, CLIENTE, SALDOANTES, SALDOSDEPOIS, "
@@ -220,7 +220,11 @@ ResultadoCalculo calcularPagamento(const std::vector<ParcelaAberta> &parcelas, c
 
     if (!r.parcelas.empty()) {
         ParcelaCalculada &ultima = r.parcelas.back();
-        if (ultima.VALOR < e.desconto) {
+        // The discount comes off what the walk leaves open on the last instalment reached: one the
+        // amount settled has nothing left to forgive, and taking it off there would state more
+        // principal than was owed and a balance below zero.
+        const double aberto = ultima.PAGO == QLatin1String("S") ? 0 : ultima.VALOR;
+        if (aberto < e.desconto) {
             r.descontoMaiorQueParcela = true;
             return r;
         }
@@ -343,10 +347,15 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
                     .definir(QStringLiteral("JUROS"), dinheiro(p.JUROS))
                     .definir(QStringLiteral("VALORPAGO"), linha.VALOR)
                     .definir(QStringLiteral("RESTANTE"), linha.RESTANTE)
-                    .definir(QStringLiteral("DATA"), hoje);
+                    .definir(QStringLiteral("DATA"), hoje)
+                    .definir(QStringLiteral("VALJUROS"), dinheiro(p.VALJUROS));
                 c.executar();
             }
         }
+        // What the original receipt prints is what the header keeps, so that a second copy
+        // prints the same figures (waived, the window shows the two balances swapped).
+        const Tb009 totais =
+            tb009DoPagamento(d.cobrarJuros, d.valorPago, d.juros, d.restante, d.saldoDevedor, d.saldoSemJuros);
         {
             const Decimal juros = Decimal::deDouble(d.juros, 2);
             std::optional<Decimal> desconto;
@@ -365,7 +374,7 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
                 .definir(QStringLiteral("CLIENTE"), d.cliente)
                 .definir(QStringLiteral("SALDOANTES"), Decimal::deDouble(d.saldoAnteriorAbertura, 2))
                 .definir(QStringLiteral("SALDOSDEPOIS"), Decimal::deDouble(d.restante, 2))
-                .definir(QStringLiteral("SALDOANTRESJUROS"), Decimal::deDouble(d.saldoDevedor, 2))
+                .definir(QStringLiteral("SALDOANTRESJUROS"), totais.TOTALJUROS)
                 .definir(QStringLiteral("PDF"), pdf);
             c.executar();
         }
@@ -392,6 +401,7 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
             return falhar(SituacaoConfirmacao::Falhou);
         }
         r.situacao = SituacaoConfirmacao::Confirmado;
+        r.totais = totais;
         r.recibo = recibo;
         r.arquivoPdf = pdf;
         r.lancamentoCaixa = *caixa;

@@ -112,6 +112,7 @@ struct DadosPagParcial {
     double juros = 0;               // ceJuros
     double desconto = 0;            // ceDesconto
     double saldoDevedor = 0;        // ceSD as shown now
+    double saldoSemJuros = 0;       // ceSemJuros as shown now
     double restante = 0;            // ceVr
     double saldoAbertura = 0;       // SaldoAbertura
     double saldoAnteriorAbertura = 0; // SaldoAnteriorAbertura
@@ -123,6 +124,7 @@ struct ResultadoPagParcial {
     QString recibo;                 // TBRECIBOS.COD
     QString arquivoPdf;             // TBRECIBOS.PDF
     QString lancamentoCaixa;        // TBCAIXA.COD
+    Tb009 totais;                   // the receipt's totals as its header keeps them
     bool confirmado() const { return situacao == SituacaoConfirmacao::Confirmado; }
 };
 

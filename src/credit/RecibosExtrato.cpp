@@ -10,7 +10,7 @@ const QString SqlRecibo = QStringLiteral("select * from TBRECIBOS\nwhere id = :r
 const QString SqlArquivado = QStringLiteral(
     "SELECT FIRST 1 PDF FROM TBRECIBOS WHERE RECIBO = :RECIBO ORDER BY RECIBO DESC, ID DESC");
 const QString SqlLinhas = QStringLiteral(
-    "SELECT FIRST 10 DOC, VALORPAGO, RESTANTE, VENCIMENTO, ATRASO, JUROS FROM TBRECIBOSDET "
+    "SELECT FIRST 10 DOC, VALORPAGO, RESTANTE, VENCIMENTO, ATRASO, JUROS, VALJUROS FROM TBRECIBOSDET "
     "WHERE RECIBO = :RECIBO ORDER BY RECIBO, ID");
 
 } // namespace
@@ -110,7 +110,9 @@ std::vector<LinhaReciboParcial> linhasSegundaVia(fb::Conexao &conexao, const QSt
         if (const auto v = c[QStringLiteral("VENCIMENTO")].dataOpt())
             l.vencimento = rel::formatarData(*v);
         l.atraso = atrasoEmDias(int(c[QStringLiteral("ATRASO")].inteiro()));
-        l.juros = formatarF(c[QStringLiteral("JUROS")].decimal(), 8);
+        // The interest the original printed; lines kept before it was stored show the rate.
+        const std::optional<Decimal> juros = c[QStringLiteral("VALJUROS")].decimalOpt();
+        l.juros = formatarF(juros ? *juros : c[QStringLiteral("JUROS")].decimal(), 8);
         linhas.push_back(l);
     }
     t.commit();
@@ -131,7 +133,7 @@ ResultadoEstornoRecibo estornarRecebimento(fb::Conexao &conexao, const QString &
     try {
         marcadas = marcarEstorno(t, recibo).copias;
     } catch (const fb::Erro &e) {
-        if (!e.mensagem().contains(QLatin1String("EX_ESTORNO_RECUSADO"), Qt::CaseInsensitive))
+        if (!estornoRecusado(e))
             throw;
         t.rollback();
         return ResultadoEstornoRecibo::Recusado;

@@ -36,7 +36,7 @@ std::optional<QByteArray> reciboArquivado(fb::Conexao &auxiliar, const QString &
 // the days late run from the due date to the original receipt's date.
 Tb010 tb010SegundaVia(const ReciboExtrato &r, const QDate &dataRecibo, Decimal jurosDiario);
 Tb009 tb009SegundaVia(const ReciboExtrato &r);
-// The first ten lines of a several-instalment receipt, in their order.
+// The first ten lines of a several-instalment receipt, in their order, with the interest each printed.
 std::vector<LinhaReciboParcial> linhasSegundaVia(fb::Conexao &conexao, const QString &recibo);
 
 enum class ResultadoEstornoRecibo {

@@ -434,6 +434,7 @@ void TfrmPagParcial::btRecebeClick()
     d.juros = m_juros;
     d.desconto = valorDigitado(ceDesconto).value_or(0);
     d.saldoDevedor = m_sd;
+    d.saldoSemJuros = m_semJuros;
     d.restante = m_vr;
     d.saldoAbertura = SaldoAbertura;
     d.saldoAnteriorAbertura = SaldoAnteriorAbertura;
@@ -467,9 +468,7 @@ void TfrmPagParcial::imprimirRecibo()
             t.commit();
         }
         opcoes.perguntaRecibo = PerguntarRecibo;
-        const bool cobrar = CheckBox1->isChecked();
-        const double vp = valorDigitado(ceVp).value_or(0);
-        const Tb009 totais = tb009DoPagamento(cobrar, vp, m_juros, m_vr, m_sd, m_semJuros);
+        const Tb009 &totais = m_resultado.totais;
         m_saida = ImprimirReciboMultiplo(m_conexao, m_caixa, opcoes, {cliente, Edit2->text()}, totais,
                                          linhasReciboParcial(m_conexao, tbPagamento), caminhoPdf);
         if (opcoes.salvarRecibo && m_saida.pdfSalvo && arquivarRecibo)

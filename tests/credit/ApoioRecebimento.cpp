@@ -116,6 +116,44 @@ std::optional<DadosRecebimento> prepararRecebimento(fb::Conexao &conexao, const 
     return d;
 }
 
+DadosPagParcial calcularPagParcial(fb::Conexao &conexao, const QString &cliente, const QString &nome, double quantia,
+                                   double desconto, bool cobrar, double taxa, QDate hoje)
+{
+    double comJuros = 0, semJuros = 0;
+    {
+        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, QStringLiteral("select sum(vcj), sum(valor) from PCCREDIARIO(:cli,:dt)"));
+        c.definir(QStringLiteral("cli"), cliente).definir(QStringLiteral("dt"), hoje);
+        if (c.executarUmaLinha()) {
+            comJuros = c.campo(0).decimal().paraDouble();
+            semJuros = c.campo(1).decimal().paraDouble();
+        }
+    }
+    EntradaCalculo e;
+    e.valor = quantia;
+    e.desconto = desconto;
+    e.cobrarJuros = cobrar;
+    e.taxa = taxa;
+    e.hoje = hoje;
+    e.saldoDevedor = cobrar ? comJuros : semJuros;
+    e.saldoSemJuros = cobrar ? semJuros : comJuros;
+    DadosPagParcial d;
+    d.cliente = cliente;
+    d.nomeCliente = nome;
+    d.formaPagamento = QStringLiteral("DINHEIRO");
+    d.cobrarJuros = cobrar;
+    d.calculo = calcularPagamento(lerParcelasAbertas(conexao, cliente, hoje), e);
+    d.valorPago = quantia;
+    d.juros = d.calculo.juros;
+    d.desconto = desconto;
+    d.saldoDevedor = e.saldoDevedor;
+    d.saldoSemJuros = e.saldoSemJuros;
+    d.restante = d.calculo.restante;
+    d.saldoAbertura = comJuros;
+    d.saldoAnteriorAbertura = semJuros;
+    return d;
+}
+
 QStringList mensagensPedidas(const RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> &roteiro)
 {
     QStringList l;

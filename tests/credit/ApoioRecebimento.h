@@ -3,6 +3,7 @@
 // A customer with open instalments, this workstation's cash box and the general options, as the
 // receipt tests and benchmarks need them.
 
+#include "credit/RecebimentoMultiplo.h"
 #include "credit/RecebimentoParcela.h"
 #include "platform/Firebird.h"
 #include "shell/untRotinas.h"
@@ -44,6 +45,11 @@ Decimal totalPrincipal(fb::Conexao &conexao, const QString &cliente, QDate hoje)
 // The instalment read and prepared as the console hands it to the receiving window.
 std::optional<DadosRecebimento> prepararRecebimento(fb::Conexao &conexao, const QString &cliente,
                                                     const QString &cd, QDate hoje);
+
+// A several-instalment payment of `quantia` as the window calculates it at `hoje`, with the
+// balances the console hands over (the window shows them swapped when interest is waived).
+DadosPagParcial calcularPagParcial(fb::Conexao &conexao, const QString &cliente, const QString &nome, double quantia,
+                                   double desconto, bool cobrar, double taxa, QDate hoje);
 
 // The first line of every message a script was asked, in order.
 QStringList mensagensPedidas(const RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)> &roteiro);

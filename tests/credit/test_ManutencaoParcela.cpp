@@ -76,11 +76,15 @@ TEST_F(ManutencaoParcela, EdicaoGravaSoOQueEditaNaLinhaComoLida)
     nova.valor = dinheiro("90.50");
     nova.documento = QStringLiteral("CHEQUE");
     ASSERT_TRUE(gravarParcelaEditada(*db, *lida, nova));
-    // VALORPRINCIPAL keeps the value at posting; no copy, part payment, cash entry or history.
+    // VALORPRINCIPAL keeps the value at posting; no copy, part payment or cash entry; the history
+    // keeps what the edit took off.
     EXPECT_EQ(linha(P11), QStringLiteral("2024-04-30|90.500|CHEQUE|N|100.000"));
-    for (const char *tabela : {"TBCREDIARIO_EST", "TBPARCIALDETS", "TBCAIXA", "TBHISTCLIENTE"})
+    for (const char *tabela : {"TBCREDIARIO_EST", "TBPARCIALDETS", "TBCAIXA"})
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), QStringLiteral("0"))
             << tabela;
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(DESCRICAO || '|' || VALOR || '|' || DOC || '|' || CLIENTE || '|' || TIPO "
+                                   "|| '|' || SALDO) FROM TBHISTCLIENTE")),
+              QStringLiteral("AJUSTE DE PARCELA 000000-11|-9.50|00000011|00000001|A|170.500"));
 
     // The edit read before a later save of the same row saves nothing.
     EXPECT_FALSE(gravarParcelaEditada(*db, *lida, nova));

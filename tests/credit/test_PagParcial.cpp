@@ -93,21 +93,7 @@ protected:
     }
     DadosPagParcial dados(fb::Conexao &conexao, double valor, double desconto = 0, bool cobrar = true)
     {
-        DadosPagParcial d;
-        d.cliente = Ana;
-        d.nomeCliente = QStringLiteral("ANA MARIA");
-        d.formaPagamento = QStringLiteral("DINHEIRO");
-        const EntradaCalculo e = entrada(Ana, valor, desconto, cobrar);
-        d.cobrarJuros = cobrar;
-        d.calculo = calcularPagamento(lerParcelasAbertas(conexao, Ana, Hoje), e);
-        d.valorPago = valor;
-        d.juros = d.calculo.juros;
-        d.desconto = desconto;
-        d.saldoDevedor = e.saldoDevedor;
-        d.restante = d.calculo.restante;
-        d.saldoAbertura = e.saldoDevedor;
-        d.saldoAnteriorAbertura = e.saldoSemJuros;
-        return d;
+        return apoio::calcularPagParcial(conexao, Ana, QStringLiteral("ANA MARIA"), valor, desconto, cobrar, 1, Hoje);
     }
     int contar(const char *tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(); }
     QString contas()
@@ -251,7 +237,7 @@ TEST_F(PagParcial, JurosDispensadosNoRecibo)
               QStringLiteral("00000021 S 20.000 20.000 100.000, 00000022 S 10.000 10.000 100.000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || ' ' || JUROS || ' ' || TOTAL || ' ' || SALDOSDEPOIS || ' ' || "
                                    "SALDOANTRESJUROS FROM TBRECIBOS")),
-              QStringLiteral("200.00 0.00 200.00 50.00 250.00"));
+              QStringLiteral("200.00 0.00 200.00 50.00 280.00"));
     // The summary keeps each balance in its place although the window shows them swapped.
     const Tb009 dispensado = tb009DoPagamento(false, 200, 30, 50, 250, 280);
     const Tb009 cobrado = tb009DoPagamento(true, 200, 30, 80, 280, 250);

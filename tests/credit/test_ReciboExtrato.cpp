@@ -447,7 +447,7 @@ protected:
         d.valorPago = quantia;
         d.juros = d.calculo.juros;
         d.saldoDevedor = d.saldoAbertura = e.saldoDevedor;
-        d.saldoAnteriorAbertura = e.saldoSemJuros;
+        d.saldoSemJuros = d.saldoAnteriorAbertura = e.saldoSemJuros;
         d.restante = d.calculo.restante;
         Mensagens mensagens(pontoMostrarMensagem);
         ASSERT_TRUE(confirmarPagamento(*db, d, QStringLiteral("001"), QStringLiteral("00000007")).confirmado());

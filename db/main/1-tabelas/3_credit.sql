@@ -70,7 +70,9 @@ CREATE TABLE TBRECIBOS (
 CREATE INDEX IX_TBRECIBOS_COD ON TBRECIBOS (COD);
 CREATE INDEX IX_TBRECIBOS_CLIENTE ON TBRECIBOS (CLIENTE, DATA);
 
--- One instalment line of a several-instalments receipt.
+-- One instalment line of a several-instalments receipt. JUROS is the daily rate; VALJUROS the
+-- interest the line printed (the instalment's VALJUROS at the receipt), so a second copy prints it
+-- again (empty on lines written before it was kept).
 CREATE GENERATOR GEN_TBRECIBOSDET_ID;
 CREATE TABLE TBRECIBOSDET (
     ID          INTEGER NOT NULL,
@@ -82,6 +84,7 @@ CREATE TABLE TBRECIBOSDET (
     VALORPAGO   NUMERIC(18,2),
     RESTANTE    NUMERIC(18,2),
     DATA        DATE,
+    VALJUROS    NUMERIC(18,3),
     CONSTRAINT PK_TBRECIBOSDET PRIMARY KEY (ID)
 );
 CREATE INDEX IX_TBRECIBOSDET_RECIBO ON TBRECIBOSDET (RECIBO);

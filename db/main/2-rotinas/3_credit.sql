@@ -288,10 +288,11 @@ BEGIN
 END^
 
 -- A customer's credit history from DI to DF, in order of date and time. One line per:
---   sale or manual posting: the instalments of one NUMERODOC (not removed "E" nor cancelled "C"),
---     TOTAL their VALORPRINCIPAL; a sale of that code in TBVENDAS makes it "COMPRA EM CREDIARIO"
---     with VENDA "S" and DOC, otherwise "LANCAMENTO MANUAL";
---   TBHISTCLIENTE row (the cash advances, whose instalment has no NUMERODOC);
+--   sale or manual posting: the instalments of one NUMERODOC (not cancelled "C", nor removed "E"
+--     unless their removal left its own line), TOTAL their VALORPRINCIPAL; a sale of that code in
+--     TBVENDAS makes it "COMPRA EM CREDIARIO" with VENDA "S" and DOC, otherwise "LANCAMENTO MANUAL";
+--   TBHISTCLIENTE row: the cash advances (whose instalment has no NUMERODOC), and the edits and
+--     removals of instalments (TIPO "A" and "E", DOC the instalment) with what they changed;
 --   receipt: TOTAL the money taken, PRINCIPAL its VALOR and JUROS the rest, less what reversals
 --     gave back (PC_RECIBO_ESTORNADO); a receipt given back whole has no line.
 -- SALDOANTES/SALDODEPOIS run without interest: sales and advances add, receipts take their
@@ -320,7 +321,9 @@ BEGIN
                    CAST(NULL AS INTEGER) AS RECIBO
                 FROM TBCREDIARIO C
                 WHERE C.CLIENTE = :CLI AND C.NUMERODOC IS NOT NULL AND TRIM(C.NUMERODOC) <> ''
-                  AND COALESCE(C.PAGO, 'N') NOT IN ('E', 'C')
+                  AND (COALESCE(C.PAGO, 'N') NOT IN ('E', 'C')
+                       OR (C.PAGO = 'E' AND EXISTS(SELECT 1 FROM TBHISTCLIENTE H
+                                                   WHERE H.CLIENTE = :CLI AND H.TIPO = 'E' AND H.DOC = C.COD)))
                 GROUP BY C.NUMERODOC || ''
             UNION ALL
             SELECT H.DATA, H.HORA, 2, CAST(H.DESCRICAO AS VARCHAR(50)), H.VALOR, H.VALOR, NULL, NULL
@@ -536,6 +539,13 @@ BEGIN
             BEGIN
                 TIPO = 'CREDITO';
                 DOCUMENTO = CAST(RECIBO AS VARCHAR(8));
+            END
+            ELSE IF (VALOR < 0) THEN
+            BEGIN
+                -- An edit or removal that lowered what is owed.
+                TIPO = 'CREDITO';
+                VALOR = -VALOR;
+                DOCUMENTO = '';
             END
             ELSE
             BEGIN
@@ -827,9 +837,11 @@ END^
 -- reversed it. RECIBO given: every copy of that receipt still standing, and TG_ESTORNO_RECIBO puts
 -- each instalment back (or refuses the whole). PARCELA given instead: the instalment's newest
 -- standing copy, whose instalment the caller has already put back, so the trigger leaves it alone.
+-- With RESTAURAR 1 the caller has not put the instalment back: TG_ESTORNO_RECIBO restores it from
+-- that copy, as it stood before the receipt (a settled instalment reversed as a whole payment).
 -- COPIAS the copies marked; MARCADO their receipt; VALOR the money that receipt took for the
 -- instalment (TOTAL less the discount for one instalment, its line for several), on PARCELA only.
-CREATE PROCEDURE PC_MARCAR_ESTORNO (RECIBO VARCHAR(8), PARCELA VARCHAR(8))
+CREATE PROCEDURE PC_MARCAR_ESTORNO (RECIBO VARCHAR(8), PARCELA VARCHAR(8), RESTAURAR SMALLINT = 0)
 RETURNS (COPIAS INTEGER, MARCADO VARCHAR(8), VALOR NUMERIC(18,3))
 AS
 DECLARE VARIABLE ID INTEGER;
@@ -856,7 +868,8 @@ BEGIN
             INTO :ID, :MARCADO;
         IF (ID IS NOT NULL) THEN
         BEGIN
-            NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO', 'S');
+            IF (COALESCE(RESTAURAR, 0) = 0) THEN
+                NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO', 'S');
             UPDATE TBCREDIARIO_EST SET ESTORNADA = 'S' WHERE ID = :ID;
             COPIAS = ROW_COUNT;
             NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTORNO_DEVOLVIDO', NULL);
@@ -1023,40 +1036,25 @@ BEGIN
     END
 END^
 
--- The instalments paid from DI to DF on which interest was taken: DT the payment date, VAL the
--- interest charged less the discount given.
-CREATE PROCEDURE PC_REL_JUROS_PERIODO (DI DATE, DF DATE)
-RETURNS (CODCLI VARCHAR(8), NOME VARCHAR(60), DT DATE, VAL NUMERIC(18,2))
+-- The receipts from DI to DF as they stand after reversals: DINHEIRO the money taken as the receipt
+-- keeps it (TOTAL less the discount for one instalment, TOTAL for several) and PRINCIPAL what it
+-- took off the debt (its VALOR), both less what reversals gave back (PC_RECIBO_ESTORNADO); a
+-- receipt given back whole is left out.
+CREATE PROCEDURE PC_RECIBOS_PERIODO (DI DATE, DF DATE)
+RETURNS (COD VARCHAR(8), CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, DINHEIRO NUMERIC(18,3),
+         PRINCIPAL NUMERIC(18,3))
 AS
-BEGIN
-    FOR SELECT C.CLIENTE, L.NOME, C.DATAPAGAMENTO, COALESCE(C.VALJUROS, 0) - COALESCE(C.DESCONTO, 0)
-        FROM TBCREDIARIO C
-        LEFT JOIN TBCLIENTES L ON L.COD = C.CLIENTE
-        WHERE C.DATAPAGAMENTO BETWEEN :DI AND :DF AND C.PAGO = 'S'
-          AND COALESCE(C.VALJUROS, 0) - COALESCE(C.DESCONTO, 0) > 0
-        INTO :CODCLI, :NOME, :DT, :VAL
-    DO
-        SUSPEND;
-END^
-
--- The receipts from DI to DF, VALOR the money taken as the receipt keeps it: TOTAL less the
--- discount for one instalment, TOTAL for several; as in the history, less what reversals gave
--- back (PC_RECIBO_ESTORNADO), and a receipt given back whole is left out.
-CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
-RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
-AS
-DECLARE VARIABLE COD VARCHAR(8);
 DECLARE VARIABLE DEVOLVIDO NUMERIC(18,3);
 DECLARE VARIABLE DEVOLVIDOPRINC NUMERIC(18,3);
 DECLARE VARIABLE INTEIRO SMALLINT;
 BEGIN
-    FOR SELECT R.CLIENTE, L.NOME, R.DATA,
+    FOR SELECT R.COD, R.CLIENTE, L.NOME, R.DATA,
                IIF(R.MULTIPLO = 'S', COALESCE(R.TOTAL, 0), COALESCE(R.TOTAL, 0) - COALESCE(R.DESCONTO, 0)),
-               R.COD
+               COALESCE(R.VALOR, 0)
         FROM TBRECIBOS R
         LEFT JOIN TBCLIENTES L ON L.COD = R.CLIENTE
         WHERE R.DATA BETWEEN :DI AND :DF
-        INTO :CLIENTE, :NOME, :DATA, :VALOR, :COD
+        INTO :COD, :CLIENTE, :NOME, :DATA, :DINHEIRO, :PRINCIPAL
     DO
     BEGIN
         IF (EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.RECIBO = :COD AND E.ESTORNADA = 'S')) THEN
@@ -1065,10 +1063,51 @@ BEGIN
                 INTO :DEVOLVIDO, :DEVOLVIDOPRINC, :INTEIRO;
             IF (INTEIRO = 1) THEN
                 CONTINUE;
-            VALOR = VALOR - DEVOLVIDO;
+            DINHEIRO = DINHEIRO - DEVOLVIDO;
+            PRINCIPAL = PRINCIPAL - DEVOLVIDOPRINC;
         END
         SUSPEND;
     END
+END^
+
+-- The interest taken from DI to DF, one row per receipt with interest (PC_RECIBOS_PERIODO): DT its
+-- date, VAL the money it took less its principal (for one instalment the interest less the
+-- discount), part payments included and reversals left out. Instalments paid with no receipt of
+-- the program behind them (no copy in TBCREDIARIO_EST) count by their payment date, their
+-- interest less the discount.
+CREATE PROCEDURE PC_REL_JUROS_PERIODO (DI DATE, DF DATE)
+RETURNS (CODCLI VARCHAR(8), NOME VARCHAR(60), DT DATE, VAL NUMERIC(18,2))
+AS
+BEGIN
+    FOR SELECT CLIENTE, NOME, DATA, DINHEIRO - PRINCIPAL
+        FROM PC_RECIBOS_PERIODO(:DI, :DF)
+        WHERE DINHEIRO - PRINCIPAL > 0
+        INTO :CODCLI, :NOME, :DT, :VAL
+    DO
+        SUSPEND;
+
+    FOR SELECT C.CLIENTE, L.NOME, C.DATAPAGAMENTO, COALESCE(C.VALJUROS, 0) - COALESCE(C.DESCONTO, 0)
+        FROM TBCREDIARIO C
+        LEFT JOIN TBCLIENTES L ON L.COD = C.CLIENTE
+        WHERE C.DATAPAGAMENTO BETWEEN :DI AND :DF AND C.PAGO = 'S'
+          AND COALESCE(C.VALJUROS, 0) - COALESCE(C.DESCONTO, 0) > 0
+          AND NOT EXISTS(SELECT 1 FROM TBCREDIARIO_EST E WHERE E.COD = C.COD)
+        INTO :CODCLI, :NOME, :DT, :VAL
+    DO
+        SUSPEND;
+END^
+
+-- The receipts from DI to DF, VALOR the money taken less what reversals gave back
+-- (PC_RECIBOS_PERIODO).
+CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
+RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
+AS
+BEGIN
+    FOR SELECT CLIENTE, NOME, DATA, DINHEIRO
+        FROM PC_RECIBOS_PERIODO(:DI, :DF)
+        INTO :CLIENTE, :NOME, :DATA, :VALOR
+    DO
+        SUSPEND;
 END^
 
 SET TERM ; ^
