@@ -4,6 +4,7 @@
 
 #include "nfe/ConversaoNFe.h"
 #include "platform/Ambiente.h"
+#include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 #include "shell/untStringCollection.h"
 
@@ -63,17 +64,6 @@ bool codigoReal(const QString &barras)
 }
 
 std::optional<Decimal> duasCasas(const Decimal &v) { return v.arredondado(2); }
-
-// A quantity with its own places only: "1,235".
-QString comoNaNota(Decimal q)
-{
-    QString t = q.texto(Decimal::Casas, u',');
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u','))
-        t.chop(1);
-    return t;
-}
 
 // The five amounts of a PIS or COFINS group (or of its substitution): base, rate, value,
 // quantity base and rate per unit.
@@ -425,7 +415,8 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         const bool semEmbalagem = r.RELACAO_UNDT_UNDV.value_or(Decimal()).zero();
         for (const Decimal q : {p.qCom, semEmbalagem ? p.qTrib : p.qCom})
             if (q.arredondado(2) != q)
-                throw ErroImportacao(MsgQuantidadeDaNota.arg(r.ITEM).arg(p.xProd.trimmed().left(50), comoNaNota(q)));
+                throw ErroImportacao(
+                    MsgQuantidadeDaNota.arg(r.ITEM).arg(p.xProd.trimmed().left(50), rel::formatarNumero(q, {})));
 
         // 13–15: the unit cost, spread over the sale units.
         const Razao vUnTrib = Razao::deDouble(p.vUnTrib);
