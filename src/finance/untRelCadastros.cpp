@@ -36,11 +36,14 @@ ColunaRelatorio numero(const char *titulo, const char *campo, double largura, co
     return {u(titulo), u(campo), largura, u(formato), Alinhamento::Direita};
 }
 
+// Stock quantities: two places, and the third of a weighed product's grams when there is one.
+const char *const Quantidade = "0.00#";
+
 // COD, DESCRICAO, "REF.", ESTOQUE, UND, "PREÇO": the stock lists.
 std::vector<ColunaRelatorio> colunasEstoque()
 {
     return {colTexto("COD", "COD", 18),        colTexto("DESCRICAO", "DESCRICAO", 85),
-            colTexto("REF.", "REFERENCIA", 22), numero("ESTOQUE", "ESTOQUE", 20, "0.00"),
+            colTexto("REF.", "REFERENCIA", 22), numero("ESTOQUE", "ESTOQUE", 20, Quantidade),
             colTexto("UND", "UND", 10),         numero("PREÇO", "PRECO", 20, "R$ 0.00")};
 }
 
@@ -49,7 +52,7 @@ std::vector<ColunaRelatorio> colunasContagem()
 {
     return {colTexto("COD", "COD", 16),           colTexto("COD. BARRAS", "BARRAS", 26),
             colTexto("DESCRICAO", "DESCRICAO", 64), numero("CUSTO", "CUSTO_C", 20, "R$ 0.00"),
-            numero("ESTOQUE", "ESTOQUE", 18, "0.00"), colTexto("UND", "UND", 8),
+            numero("ESTOQUE", "ESTOQUE", 18, Quantidade), colTexto("UND", "UND", 8),
             numero("TOTAL", "TOTAL", 22, "#,##0.00")};
 }
 
@@ -113,12 +116,16 @@ struct ListagemEstoque {
     std::span<const ColunaListagem> colunas;
 };
 
-// A product's stock is ESTOQUE of its newest movement, or, at a date, of its newest movement dated
-// on or before it.
-const char *const EstoqueAtual = "SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD "
-                                 "ORDER BY E.PRODUTO DESC, E.ID DESC";
-const char *const EstoqueNaData = "SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD "
-                                  "AND E.DATA <= CAST(%1 AS DATE) ORDER BY E.PRODUTO DESC, E.DATA DESC, E.ID DESC";
+// A product's stock is the balance of its newest movement (SALDO: a weighed product's three places;
+// ESTOQUE keeps two). At a date it is what the movements dated on or before it add up to, in
+// whatever order they arrived: the current balance less the movements dated after it (one look-up
+// and the few later movements of a recent date, off the product's date index).
+const char *const EstoqueAtual = "SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E "
+                                 "WHERE E.PRODUTO = P.COD ORDER BY E.PRODUTO DESC, E.ID DESC";
+const char *const EstoqueNaData =
+    "SELECT COALESCE((SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S WHERE S.PRODUTO = P.COD "
+    "ORDER BY S.PRODUTO DESC, S.ID DESC), 0) - COALESCE(SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)), 0) "
+    "FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD AND E.DATA > CAST(%1 AS DATE)";
 
 const ColunaListagem ColunasLista[] = {
     {"COD", "P.COD AS CHAR(8)"},
@@ -229,8 +236,8 @@ TfrmRelProdutosMarca::TfrmRelProdutosMarca(fb::Conexao &conexao, QString caixa)
     qrPadrao = linhas({"select * from PC_ESTOQUES_GERAL", "Order By DESCRICAO"});
     slot(SQL, SlotSql::ModifySQL, {"select * from PC_ESTOQUES_GERAL", "where marca like :marca", "Order By DESCRICAO"});
     colunas = {colTexto("COD", "COD", 18),          colTexto("DESCRICAO", "DESCRICAO", 72),
-               colTexto("REF.", "REFERENCIA", 20),   numero("ESTOQUE", "ESTOQUE", 18, "0.00"),
-               numero("IDEAL", "ESTOQUEIDEAL", 16, "0.00"), colTexto("UND", "UND", 9),
+               colTexto("REF.", "REFERENCIA", 20),   numero("ESTOQUE", "ESTOQUE", 18, Quantidade),
+               numero("IDEAL", "ESTOQUEIDEAL", 16, Quantidade), colTexto("UND", "UND", 9),
                numero("CUSTO", "CUSTO_C", 20, "R$ 0.00")};
 }
 
@@ -254,7 +261,7 @@ TfrmRelInventario::TfrmRelInventario(fb::Conexao &conexao, QString caixa)
     qrPadrao = linhas({"select * FROM PC_EST_GERAL_INVENT", "where estoque >=0", "ORDER BY DESCRICAO"});
     colunas = {colTexto("COD", "COD", 16),          colTexto("DESCRICAO", "DESCRICAO", 60),
                numero("CUSTO", "CUSTO_C", 17, "0.00"), numero("MARGEM", "MARGEM", 15, "0.00"),
-               numero("PRECO", "PRECO", 17, "0.00"),   numero("ESTQ", "ESTOQUE", 15, "0.00"),
+               numero("PRECO", "PRECO", 17, "0.00"),   numero("ESTQ", "ESTOQUE", 15, Quantidade),
                numero("TOT. CUSTO", "TOTAL", 21, "#,##0.00"), numero("TOTAL", "C_TOTAL", 22, "#,##0.00")};
     totais = {{u("Valor total: "), u("C_TOTAL"), u("R$ #,##0.00")}, {u("Custo total: "), u("TOTAL"), u("R$ #,##0.00")}};
 }

@@ -10,9 +10,40 @@ namespace nfe {
 
 namespace {
 
-const Decimal Cem = Decimal::deInteiro(100);
-
 Decimal centavos(Decimal v) { return v.arredondado(2, Arredondamento::MeioParaCima); }
+
+// The product of the factors divided by `divisor`, exact, rounded once to the cent (half away from
+// zero): a tax is never rounded on the way, where an intermediate cut to four places can carry a
+// cent into it. Each factor's unused places are dropped first, so that the 128-bit product keeps
+// far from its limit; beyond the range it throws, as Decimal does.
+Decimal centavosDoProduto(std::initializer_list<Decimal> fatores, std::int64_t divisor)
+{
+    using Inteiro = __int128;
+    Inteiro numerador = 100, denominador = divisor;
+    for (const Decimal f : fatores) {
+        std::int64_t bruto = f.bruto();
+        Inteiro escala = Decimal::Escala;
+        while (escala > 1 && bruto % 10 == 0) {
+            bruto /= 10;
+            escala /= 10;
+        }
+        if (__builtin_mul_overflow(numerador, Inteiro(bruto), &numerador)
+            || __builtin_mul_overflow(denominador, escala, &denominador))
+            throw ErroForaDoLimite();
+    }
+    const bool negativo = numerador < 0;
+    if (negativo)
+        numerador = -numerador;
+    Inteiro cents = numerador / denominador;
+    if ((numerador % denominador) * 2 >= denominador)
+        ++cents;
+    if (cents > Inteiro(INT64_MAX / Decimal::Escala))
+        throw ErroForaDoLimite();
+    return Decimal::deEscalado(std::int64_t(negativo ? -cents : cents), 2);
+}
+
+// The item's goods, VL_UNT x QNT, to the cent.
+Decimal valorDosProdutos(const ItemNota &i) { return centavosDoProduto({i.VL_UNT, i.QNT}, 1); }
 
 // One computed value: beyond the range it is 0, as a failed computation leaves it.
 template <typename F>
@@ -96,10 +127,10 @@ NotaEletronica iniciarNota(fb::Conexao &conexao)
 void calcularItem(ItemNota &item)
 {
     const Decimal qnt = item.QNT, unt = item.VL_UNT;
-    item.VL_IPI = protegido([&] { return centavos(item.AL_IPI * unt * qnt / Cem); });
-    item.VL_ICMS = protegido([&] { return centavos((item.BC_ICMS * item.AL_ICMS / Cem) * (unt * qnt) / Cem); });
+    item.VL_IPI = protegido([&] { return centavosDoProduto({item.AL_IPI, unt, qnt}, 100); });
+    item.VL_ICMS = protegido([&] { return centavosDoProduto({item.BC_ICMS, item.AL_ICMS, unt, qnt}, 100 * 100); });
     item.VL_TOTAL = protegido([&] { return unt * qnt + item.VL_IPI; });
-    item.VL_ISSQN = protegido([&] { return centavos(item.AL_ISSQN * unt * qnt / Cem); });
+    item.VL_ISSQN = protegido([&] { return centavosDoProduto({item.AL_ISSQN, unt, qnt}, 100); });
 }
 
 TotaisNota totalizar(const std::vector<ItemNota> &itens, const ItemNota *pendente)
@@ -107,15 +138,17 @@ TotaisNota totalizar(const std::vector<ItemNota> &itens, const ItemNota *pendent
     TotaisNota t;
     const auto somar = [&t](const ItemNota &i) {
         if (i.ST == QLatin1String("000") || i.ST == QLatin1String("020"))
-            t.BC_ICMS += centavos(i.BC_ICMS * i.VL_UNT / Cem * i.QNT);
+            t.BC_ICMS += protegido([&] { return centavosDoProduto({i.BC_ICMS, i.VL_UNT, i.QNT}, 100); });
         t.VL_ICMS += centavos(i.VL_ICMS);
         t.VL_IPI += centavos(i.VL_IPI);
+        // The item's total to the cent from its exact goods value (VL_TOTAL keeps four places).
+        const Decimal total = protegido([&] { return valorDosProdutos(i); }) + centavos(i.VL_IPI);
         if (i.VL_ISSQN > Decimal()) {
             t.VL_ISSQN += centavos(i.VL_ISSQN);
-            t.BC_ISSQN += centavos(i.VL_TOTAL);
+            t.BC_ISSQN += total;
         }
-        t.VL_TOTAL_PRODUTOS += centavos(i.VL_TOTAL);
-        t.VL_TOTAL_NOTA += centavos(i.VL_TOTAL);
+        t.VL_TOTAL_PRODUTOS += total;
+        t.VL_TOTAL_NOTA += total;
     };
     for (const ItemNota &i : itens)
         somar(i);

@@ -64,15 +64,16 @@ NotaEletronica iniciarNota(fb::Conexao &conexao);
 
 // The item's tax values and total from its quantity, price, base and rates:
 // VL_IPI = AL_IPI x VL_UNT x QNT / 100; VL_ICMS = (BC_ICMS x AL_ICMS / 100) x (VL_UNT x QNT) / 100;
-// VL_ISSQN = AL_ISSQN x VL_UNT x QNT / 100 (each to the cent, as stored); VL_TOTAL = VL_UNT x QNT +
-// VL_IPI. A value that cannot be computed (beyond the range) becomes 0.
+// VL_ISSQN = AL_ISSQN x VL_UNT x QNT / 100 (each computed exactly and rounded once, to the cent
+// its column stores); VL_TOTAL = VL_UNT x QNT + VL_IPI. A value that cannot be computed (beyond the
+// range) becomes 0.
 void calcularItem(ItemNota &item);
 
 // The header's totals from the items (the pending one included by the caller):
 // BC_ICMS adds BC_ICMS x VL_UNT / 100 x QNT of the items taxed in full or with a reduced base
 // (ST "000" or "020"); VL_ICMS and VL_IPI add every item's; VL_ISSQN adds the items' with ISSQN,
 // and BC_ISSQN their totals; VL_TOTAL_PRODUTOS and VL_TOTAL_NOTA add every item's total. Each
-// item's part counts to the cent, as its column stores it.
+// item's part counts to the cent, computed exactly and rounded once.
 TotaisNota totalizar(const std::vector<ItemNota> &itens, const ItemNota *pendente = nullptr);
 
 // The customer data copied into a note.

@@ -270,6 +270,10 @@ std::optional<QString> criticarItemDigitado(const ItemDigitado &item)
         return MsgInformeCusto;
     if (ou0(item.RELACAO).zero())
         return MsgInformeRelacao;
+    if (item.QUANT->arredondado(2) != *item.QUANT)
+        return MsgQuantidadeCasas;
+    if (item.RELACAO->arredondado(2) != *item.RELACAO)
+        return MsgRelacaoCasas;
     return std::nullopt;
 }
 

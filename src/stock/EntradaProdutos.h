@@ -109,6 +109,10 @@ bool cfopDeEntrada(fb::Conexao &conexao, const QString &cfop);
 inline const QString MsgInformeQuantidade = QStringLiteral("Informe a quantidade");
 inline const QString MsgInformeCusto = QStringLiteral("Informe o preco de custo");
 inline const QString MsgInformeRelacao = QStringLiteral("Informe a relação entre as unidades");
+// The staged item keeps two places of its quantity and relation: a weighed 1,235 kg, or a
+// relation of 0,125, would post another stock than the one typed.
+inline const QString MsgQuantidadeCasas = QStringLiteral("A quantidade tem mais de 2 casas decimais: a entrada guarda até 2");
+inline const QString MsgRelacaoCasas = QStringLiteral("A relação tem mais de 2 casas decimais: a entrada guarda até 2");
 
 // "Alic. IPI:" left: TOTAL = VALOR x QUANT.
 void calcularTotalBruto(ItemDigitado &item);
@@ -123,7 +127,8 @@ void precoAtacadoSaiu(ItemDigitado &item);
 void margemVarejoSaiu(ItemDigitado &item);
 void precoVarejoSaiu(ItemDigitado &item);
 
-// Why the item cannot be staged (quantity, cost, relation); none when it can.
+// Why the item cannot be staged (quantity, cost, relation, and the places of quantity and relation);
+// none when it can.
 std::optional<QString> criticarItemDigitado(const ItemDigitado &item);
 
 // Staging -------------------------------------------------------------------------------------

@@ -8,9 +8,10 @@ namespace Estoque {
 
 namespace {
 
-// Ordered by the product too, so the descending (PRODUTO, ID) index serves it.
-const QString SqlEstoqueAtual = QStringLiteral(
-    "select first 1 ESTOQUE from  tbestoquesdet E  where e.produto = :COD  ORDER by e.produto desc, e.id desc");
+// Ordered by the product too, so the descending (PRODUTO, ID) index serves it. The balance with
+// its three places (SALDO): ESTOQUE keeps two, and a weighed product's grams would be lost.
+const QString SqlEstoqueAtual = QStringLiteral("select first 1 coalesce(SALDO, ESTOQUE) from  tbestoquesdet E  "
+                                               "where e.produto = :COD  ORDER by e.produto desc, e.id desc");
 
 Decimal dec(fb::Campo c) { return c.decimalOpt().value_or(Decimal()); }
 
@@ -102,6 +103,24 @@ std::optional<ProdutoEstoque> localizar(fb::Conexao &conexao, ModoBusca modo, co
 std::optional<ProdutoEstoque> porCodigo(fb::Conexao &conexao, const QString &cod)
 {
     return lerProduto(conexao, QStringLiteral("where cod = :valor"), completarZeros(cod.trimmed(), 8));
+}
+
+QuantidadeDigitada lerQuantidade(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {Decimal(), false};
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    const qsizetype ponto = t.indexOf(u'.');
+    if (ponto >= 0 && t.size() - ponto - 1 > CasasQuantidade)
+        return {std::nullopt, true};
+    return {Decimal::deTexto(t), false};
+}
+
+QString msgCasasDemais(const QString &campo)
+{
+    return QStringLiteral("%1 tem mais de %2 casas decimais: o estoque guarda até %2").arg(campo).arg(CasasQuantidade);
 }
 
 Decimal novoEstoque(Decimal entrada, Decimal saida, std::optional<Decimal> atual)

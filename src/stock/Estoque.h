@@ -30,15 +30,30 @@ struct ProdutoEstoque {
     QString cod, descricao, barras, referencia;
     bool temReferencia = false;
     Decimal preco;
-    std::optional<Decimal> estoqueAtual; // ESTOQUE of the newest movement; none without movements
+    std::optional<Decimal> estoqueAtual; // the newest movement's balance; none without movements
 };
 
-// The current stock of a product: ESTOQUE of its newest movement; none without movements.
+// The current stock of a product: the balance of its newest movement, with the three places of
+// SALDO (a weighed product's grams); none without movements.
 std::optional<Decimal> estoqueAtual(fb::Conexao &conexao, const QString &cod);
 // The product by the mode's column (the code filled with "0" to 8) with its current stock;
 // none when no product matches (the description mode finds nothing by typing).
 std::optional<ProdutoEstoque> localizar(fb::Conexao &conexao, ModoBusca modo, const QString &texto);
 std::optional<ProdutoEstoque> porCodigo(fb::Conexao &conexao, const QString &cod);
+
+// The decimal places a movement's quantities hold (ENTRADA, SAIDA: grams of a weighed product).
+constexpr int CasasQuantidade = 3;
+// A quantity as typed ("1.234,567"; empty is 0). `valor` is none when the text is no number or
+// has more decimal places than a movement holds (`casasDemais`): 0,0005 kg is refused, never
+// posted as 0 or as 0,001.
+struct QuantidadeDigitada {
+    std::optional<Decimal> valor;
+    bool casasDemais = false;
+};
+QuantidadeDigitada lerQuantidade(const QString &texto);
+// The third line of the "Atenção" message for a quantity with too many places; `campo` is "A
+// entrada" or "A saída".
+QString msgCasasDemais(const QString &campo);
 
 // "Novo estoque :": entry − exit + current stock (none counts as 0).
 Decimal novoEstoque(Decimal entrada, Decimal saida, std::optional<Decimal> atual);

@@ -54,7 +54,7 @@ const QStringList &colunasNovoProduto()
 }
 
 const QString SqlAlterarCompleto = QStringLiteral(
-    "UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, RELACAO = :RELACAO, "
+    "UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, RELACAO = COALESCE(:RELACAO, RELACAO), "
     "QEMBALAGEM = :QEMBALAGEM, NCM = :NCM, TR = :TR, CEST = :CEST, CFOP = :CFOP, CSON = :CSON, "
     "UNCOMPRA = :UNCOMPRA, UNIDADE = :UNIDADE, UNIDADE_C = :UNIDADE_C, UND = :UND, UNDC = :UNDC, "
     "DESCRICAO = IIF(:NOVADESC = 'S', :DESCRICAO, DESCRICAO), "
@@ -168,7 +168,7 @@ private:
         p.insert(QStringLiteral("NCM"), textoOuNulo(cortar(r.NCM, 8)));
         p.insert(QStringLiteral("CEST"), textoOuNulo(cortar(r.CEST, 10)));
         p.insert(QStringLiteral("TR"), r.TR ? QVariant(*r.TR) : QVariant());
-        p.insert(QStringLiteral("RELACAO"), dec(r.RELACAO));
+        p.insert(QStringLiteral("RELACAO"), dec(relacaoDoProduto(r).value_or(Decimal::deInteiro(1))));
         p.insert(QStringLiteral("QEMBALAGEM"), valorOuNulo(r.RELACAO_UNDT_UNDV));
         p.insert(QStringLiteral("UNCOMPRA"), textoOuNulo(cortar(r.UND, 25)));
         p.insert(QStringLiteral("UNIDADE"), textoOuNulo(cortar(r.UND_EST_VENDA, 20)));
@@ -219,7 +219,7 @@ private:
             c.definir(QStringLiteral("NOVADESC"), descricao ? QStringLiteral("S") : QStringLiteral("N"))
                 .definir(QStringLiteral("DESCRICAO"), cortar(r.DESCRICAO, 200))
                 .definir(QStringLiteral("DESCABREV"), cortar(AbreviaNome(r.DESCRICAO), 50))
-                .definir(QStringLiteral("RELACAO"), r.RELACAO)
+                .definir(QStringLiteral("RELACAO"), relacaoDoProduto(r))
                 .definir(QStringLiteral("QEMBALAGEM"), r.RELACAO_UNDT_UNDV)
                 .definir(QStringLiteral("TR"), r.TR)
                 .definir(QStringLiteral("CEST"), textoOuNulo(cortar(r.CEST, 10)))
@@ -316,6 +316,13 @@ ConfiguracaoProdutos configuracaoGravacao(fb::Conexao &conexao)
         return cfg;
     }
     return lerConfiguracaoProdutos(conexao, {}).value_or(cfg);
+}
+
+std::optional<Decimal> relacaoDoProduto(const ItemImportado &item)
+{
+    if (!item.QNT_EST_VENDA || *item.QNT_EST_VENDA <= Decimal() || item.QNT_UND_G <= Decimal())
+        return std::nullopt;
+    return (Razao(*item.QNT_EST_VENDA) / Razao(item.QNT_UND_G)).arredondado(3);
 }
 
 QString AbreviarUnidade(const QString &unidade)

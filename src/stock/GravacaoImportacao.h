@@ -29,6 +29,14 @@ QString AbreviarUnidade(const QString &unidade);
 // type 1), "5405" and the default CSOSN when that row or its column is missing.
 QString BuscarTributacao(fb::Transacao &t, const QString &tipo, const QString &cfop, const ConfiguracaoProdutos &cfg);
 
+// The product's RELACAO an item gives: sale units per purchase unit, the one meaning the typed
+// entry and the register give the column (a box of 12 is 12): the item's sale units over its
+// commercial quantity (QNT_EST_VENDA / QNT_UND_G), to the column's three places. None when the
+// item says nothing of it (no quantity either way): the product keeps its own, a new one gets 1.
+// The note's own qTrib / qCom stays in the staged row's and the entry item's RELACAO, where the
+// import's quantities are worked out from it.
+std::optional<Decimal> relacaoDoProduto(const ItemImportado &item);
+
 // The first staged row that cannot be saved: its position among all rows of the notes, and the
 // message's first and third lines.
 struct FalhaImportacao {

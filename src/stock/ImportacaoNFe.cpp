@@ -4,6 +4,7 @@
 
 #include "nfe/ConversaoNFe.h"
 #include "platform/Ambiente.h"
+#include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 #include "shell/untStringCollection.h"
 
@@ -408,6 +409,14 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         }
         if (emVenda)
             r.QNT_EST_VENDA = emVenda->arredondado(2);
+        // The entry's quantities hold two places: a note's quantity with more (1,235 kg) would
+        // enter stock rounded, so the note is refused by its item instead. A quantity worked out
+        // through the package (a third of a pack) is rounded as its column holds.
+        const bool semEmbalagem = r.RELACAO_UNDT_UNDV.value_or(Decimal()).zero();
+        for (const Decimal q : {p.qCom, semEmbalagem ? p.qTrib : p.qCom})
+            if (q.arredondado(2) != q)
+                throw ErroImportacao(
+                    MsgQuantidadeDaNota.arg(r.ITEM).arg(p.xProd.trimmed().left(50), rel::formatarNumero(q, {})));
 
         // 13–15: the unit cost, spread over the sale units.
         const Razao vUnTrib = Razao::deDouble(p.vUnTrib);
@@ -686,7 +695,13 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
             NotaEmImportacao &n = m_notas[i];
             n.cabecalho.COD = codigos[0][qsizetype(i)];
             const int quantos = NFe.NotasFiscais[n.indice].NFe.Det.Count();
-            prepararItens(leitura, n, quantos > 0 ? codigos[1].mid(id, quantos) : QStringList(), destinacao, opcoes, modo);
+            try {
+                prepararItens(leitura, n, quantos > 0 ? codigos[1].mid(id, quantos) : QStringList(), destinacao,
+                              opcoes, modo);
+            } catch (const ErroImportacao &) {
+                cancelar(); // nothing staged
+                throw;
+            }
             id += quantos;
         }
     }

@@ -39,6 +39,9 @@ private:
 inline const QString MsgNotaJaImportada = QStringLiteral("Essa NFe já foi importada para o sistema");
 inline const QString MsgArquivoInvalido = QStringLiteral("Arquivo NFe Inválido");
 inline const QString MsgSemMunicipio = QStringLiteral("Informe o município no cadastro da empresa");
+// %1 the item's number, %2 its description, %3 the quantity as the note gives it.
+inline const QString MsgQuantidadeDaNota =
+    QStringLiteral("Item %1 (%2): a quantidade %3 tem mais de 2 casas decimais, e a entrada no estoque guarda até 2");
 
 // The TBFORN row of a note's issuer: new, or known with what the note changes in it.
 struct FornecedorNFe {

@@ -815,7 +815,8 @@ void TfrmEntradaProdutos::confirmaSaiu()
     }
     if (const auto recusa = criticarItemDigitado(m_item)) {
         MostrarMensagem(*recusa);
-        (*recusa == MsgInformeCusto ? edValor : *recusa == MsgInformeQuantidade ? edQuant : edRelacao)->setFocus();
+        const bool quantidade = *recusa == MsgInformeQuantidade || *recusa == MsgQuantidadeCasas;
+        (*recusa == MsgInformeCusto ? edValor : quantidade ? edQuant : edRelacao)->setFocus();
         return;
     }
     if (m_item.CONFIRM.trimmed().toUpper() != QLatin1String("S"))

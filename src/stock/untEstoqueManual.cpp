@@ -209,12 +209,7 @@ void TfrmEstoqueManual::pesquisarProduto()
 
 std::optional<Decimal> TfrmEstoqueManual::quantidade(QLineEdit *campo) const
 {
-    QString t = campo->text().trimmed();
-    if (t.isEmpty())
-        return Decimal();
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    return Decimal::deTexto(t);
+    return Estoque::lerQuantidade(campo->text()).valor;
 }
 
 void TfrmEstoqueManual::recalcular()
@@ -230,6 +225,12 @@ void TfrmEstoqueManual::gravar()
 {
     if (!m_lancando || !m_produto)
         return;
+    for (const auto &[campo, nome] : {std::pair{edEntrada, QStringLiteral("A entrada")}, {edSaida, QStringLiteral("A saída")}})
+        if (Estoque::lerQuantidade(campo->text()).casasDemais) {
+            MostrarMensagem(QStringLiteral("Atenção"), {}, Estoque::msgCasasDemais(nome));
+            campo->setFocus();
+            return;
+        }
     const auto e = quantidade(edEntrada), s = quantidade(edSaida);
     if (!e || !s) {
         MostrarMensagem(QStringLiteral("Atenção"), {}, QStringLiteral("Informe as quantidades com números"));

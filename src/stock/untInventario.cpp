@@ -57,7 +57,7 @@ void TfrmInventario::ler()
         edTotal->setText(rel::formatarNumero(i.total, moeda));
         edTotalC->setText(rel::formatarNumero(i.totalC, moeda));
         edProds->setText(QString::number(i.prods));
-        edEstoque->setText(rel::formatarNumero(i.estoque, QStringLiteral("#,##0.00")));
+        edEstoque->setText(rel::formatarNumero(i.estoque, QStringLiteral("#,##0.00#")));
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível calcular o valor do estoque"), e);
     }

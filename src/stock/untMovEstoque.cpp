@@ -1,6 +1,7 @@
 #include "stock/untMovEstoque.h"
 
 #include "platform/Ambiente.h"
+#include "platform/relatorio/Formato.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untPesProd.h"
@@ -23,7 +24,10 @@ namespace {
 
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
-QString qtd(Decimal d) { return d.texto(2, u','); }
+// Two places, and the third of a weighed product's grams when there is one.
+const QString FormatoQuantidade = QStringLiteral("0.00#");
+
+QString qtd(Decimal d) { return rel::formatarNumero(d, FormatoQuantidade); }
 
 } // namespace
 
@@ -224,8 +228,8 @@ TfrmRelMovEstoque::TfrmRelMovEstoque(fb::Conexao &conexao, const QString &cod, c
     colunas = {{QStringLiteral("DATA"), QStringLiteral("DATA"), 22, QStringLiteral("dd/mm/yyyy")},
                {QStringLiteral("HISTÓRICO"), QStringLiteral("HISTORICO"), 60},
                {QStringLiteral("HORA"), QStringLiteral("HORA"), 18},
-               {QStringLiteral("EST. ANTERIOR"), QStringLiteral("SALDOANTES"), 26, QStringLiteral("0.00"), Alinhamento::Direita},
-               {QStringLiteral("ENTRADA"), QStringLiteral("ENTRADA"), 18, QStringLiteral("0.00"), Alinhamento::Direita},
-               {QStringLiteral("SAÍDA"), QStringLiteral("SAIDA"), 18, QStringLiteral("0.00"), Alinhamento::Direita},
-               {QStringLiteral("ESTOQUE"), QStringLiteral("SALDO"), 20, QStringLiteral("0.00"), Alinhamento::Direita}};
+               {QStringLiteral("EST. ANTERIOR"), QStringLiteral("SALDOANTES"), 26, FormatoQuantidade, Alinhamento::Direita},
+               {QStringLiteral("ENTRADA"), QStringLiteral("ENTRADA"), 18, FormatoQuantidade, Alinhamento::Direita},
+               {QStringLiteral("SAÍDA"), QStringLiteral("SAIDA"), 18, FormatoQuantidade, Alinhamento::Direita},
+               {QStringLiteral("ESTOQUE"), QStringLiteral("SALDO"), 20, FormatoQuantidade, Alinhamento::Direita}};
 }

@@ -281,6 +281,98 @@ TEST_F(RelatoriosCadastro, StockAtADate)
     EXPECT_EQ(std::get<0>(mensagens.ultima()), "A data digitada não é válida");
 }
 
+// The stock at a date is what the movements dated on or before it add up to, whatever order they
+// arrived in (a till's sale carries the till's own day): the procedure and the report alike.
+TEST_F(RelatoriosCadastro, StockAtADateAddsItsMovementsWhateverOrderTheyArrived)
+{
+    produto("00000001", "ARROZ", "CUSTO", "2");
+    movimento("00000001", QDate(2026, 2, 25), 10);
+    movimento("00000001", QDate(2026, 2, 26), 5);
+    movimento("00000001", QDate(2026, 2, 25), -3); // arrives last, dated the day before
+    // A sale of yesterday that comes in after today's entry: today's stock is the current one.
+    produto("00000002", "FEIJAO", "CUSTO", "1");
+    movimento("00000002", QDate(2026, 3, 15), 50);
+    movimento("00000002", QDate(2026, 3, 14), -4);
+
+    struct Caso {
+        QDate data;
+        const char *arroz, *feijao;
+    };
+    const Caso casos[] = {
+        {QDate(2026, 2, 24), "0", "0"},          {QDate(2026, 2, 25), "7", "0"},
+        {QDate(2026, 2, 26), "12", "0"},         {QDate(2026, 3, 14), "12", "-4"},
+        {QDate(2026, 3, 15), "12", "46"},
+    };
+    for (const Caso &c : casos) {
+        const QString dia = c.data.toString(u"dd/MM/yyyy");
+        QStringList listados;
+        for (const auto &[cod, estoque] : {std::pair{"00000001", c.arroz}, {"00000002", c.feijao}}) {
+            const Decimal e = *Decimal::deTexto(QString::fromLatin1(estoque));
+            EXPECT_EQ(valor(QStringLiteral("SELECT ESTOQUE FROM PC_ESTOQUES_DATA('%1') WHERE COD = '%2'")
+                                .arg(c.data.toString(Qt::ISODate), QLatin1String(cod))),
+                      e.texto(3))
+                << dia.toStdString() << " " << cod;
+            if (e > Decimal())
+                listados << e.texto(2);
+        }
+        RoteiroModal data(pontoInfData);
+        data.responder(dia);
+        const auto d = rodar("RelEstoqueData1");
+        ASSERT_TRUE(d) << dia.toStdString();
+        EXPECT_EQ(coluna(*d, "ESTOQUE"), listados) << dia.toStdString();
+    }
+}
+
+// A weighed product keeps its grams: 12,5 kg less a sale of 1,235 kg reads 11,265 kg in every
+// stock report, and its value at cost is 11,265 x 28,00 = 315,42 (not 11,27 x 28,00 = 315,56).
+TEST_F(RelatoriosCadastro, WeighedStockReadsItsThreePlacesInEveryReport)
+{
+    produto("00000001", "QUEIJO", "CUSTO, PRECO, ESTOQUEMIN", "28, 40, 20");
+    executar("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000001', '2026-03-01', 12.5, 0)");
+    executar("INSERT INTO TBVENDAS (COD, DATA, CANCELADA, DOC_TIPO) VALUES ('00000001', '2026-03-02', 'N', 'V')");
+    executar("INSERT INTO TBVENDASDET (ID, VENDA, PRODUTO, DATA, HORA, QUANTIDADE, CANCELADA) VALUES "
+             "(1, '00000001', '00000001', '2026-03-02', '10:00:00', 1.235, 'N')");
+    EXPECT_EQ(valor("SELECT ESTUSO FROM TBPRODUTOS"), "11.265");
+
+    for (const char *sql : {"SELECT ESTOQUE || '|' || TOTAL FROM PC_EST_GERAL_INVENT",
+                            "SELECT ESTOQUE || '|' || TOTAL FROM PC_ESTOQUES_DATA('2026-03-15')",
+                            "SELECT ESTOQUE || '|' || TOTAL FROM PC_ESTOQUES_VALOR(NULL)"})
+        EXPECT_EQ(valor(QString::fromLatin1(sql)), "11.265|315.420") << sql;
+    for (const char *sql : {"SELECT ESTOQUE FROM PC_ESTOQUES_GERAL", "SELECT VAREJO FROM PC_PEGA_ESTOQUE('00000001')",
+                            "SELECT ESTOQUE FROM PC_VENDAS_PRODUTOS('2026-03-01', '00:00')",
+                            "SELECT ESTOQUE FROM PC_INVENTARIO"})
+        EXPECT_EQ(valor(QString::fromLatin1(sql)), "11.265") << sql;
+    EXPECT_EQ(valor("SELECT TOTALC FROM PC_INVENTARIO"), "315.42");
+
+    // As printed: the stock with its grams, the totals from them.
+    struct Caso {
+        const char *entrada;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {"RelProdLista1", {"11,265"}},
+        {"RelPosicaoEstoque1", {"11,265", "315,42", "R$ 315,42"}},
+        {"RelInventarioFisico1", {"11,265", "315,42"}},
+    };
+    for (const Caso &c : casos) {
+        RoteiroModal perguntas(pontoMostrarMensagem);
+        perguntas.semprePadrao(mrSim);
+        const auto d = rodar(c.entrada);
+        ASSERT_TRUE(d) << c.entrada;
+        const QStringList t = textos(*d);
+        for (const QString &x : c.textos)
+            EXPECT_TRUE(t.contains(x) || t.filter(x).size() > 0) << c.entrada << " " << x.toStdString() << " in "
+                                                                  << t.join('|').toStdString();
+        EXPECT_TRUE(t.filter(QStringLiteral("315,56")).isEmpty()) << c.entrada;
+    }
+    RoteiroModal data(pontoInfData);
+    data.responder(QStringLiteral("15/03/2026"));
+    const auto d = rodar("RelEstoqueData1");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(textos(*d).contains(QStringLiteral("11,265")));
+    EXPECT_TRUE(textos(*d).contains(QStringLiteral("TOTAL: 315,42")));
+}
+
 // The brand is upper-cased and matched at the start; a quote is plain text.
 TEST_F(RelatoriosCadastro, BrandStartsWithTheAnswer)
 {

@@ -112,6 +112,51 @@ TEST(NotaEletronicaCalculo, EachItemCountsToTheCentAsStored)
     EXPECT_EQ(t.BC_ICMS, dec("3"));
 }
 
+// Each tax is computed exactly and rounded once: 0.33 x 46.0851 at 12 % over the whole value is
+// 1.8249699..., 1.82 (rounding the goods to 15.2081 on the way gave 1.83); 20.51 x 62.2379 at 7 %
+// is 89.354953, 89.35 (89.36 by way of 1276.4993 / 100).
+TEST(NotaEletronicaCalculo, TaxesAreRoundedOnceToTheCent)
+{
+    struct Caso {
+        const char *nome, *qnt, *unt, *icms, *ipi, *issqn;
+        const char *vlIcms, *vlIpi, *vlIssqn;
+    };
+    const Caso casos[] = {
+        {"ICMS", "0.33", "46.0851", "12", "0", "0", "1.82", "0", "0"},
+        {"IPI", "20.51", "62.2379", "0", "7", "0", "0", "89.35", "0"},
+        {"ISSQN", "20.51", "62.2379", "0", "0", "7", "0", "0", "89.35"},
+        {"all three", "20.51", "62.2379", "7", "7", "7", "89.35", "89.35", "89.35"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ItemNota i;
+        i.ST = QStringLiteral("000");
+        i.QNT = dec(c.qnt);
+        i.VL_UNT = dec(c.unt);
+        i.BC_ICMS = dec("100");
+        i.AL_ICMS = dec(c.icms);
+        i.AL_IPI = dec(c.ipi);
+        i.AL_ISSQN = dec(c.issqn);
+        calcularItem(i);
+        EXPECT_EQ(i.VL_ICMS, dec(c.vlIcms));
+        EXPECT_EQ(i.VL_IPI, dec(c.vlIpi));
+        EXPECT_EQ(i.VL_ISSQN, dec(c.vlIssqn));
+        const TotaisNota t = totalizar({i});
+        EXPECT_EQ(t.VL_ICMS, dec(c.vlIcms));
+        EXPECT_EQ(t.VL_IPI, dec(c.vlIpi));
+        EXPECT_EQ(t.VL_ISSQN, dec(c.vlIssqn));
+    }
+    // The goods 15.208083 count 15.21 in the header, as the base of its ICMS.
+    ItemNota i;
+    i.ST = QStringLiteral("000");
+    i.QNT = dec("0.33");
+    i.VL_UNT = dec("46.0851");
+    i.BC_ICMS = dec("100");
+    calcularItem(i);
+    EXPECT_EQ(totalizar({i}).BC_ICMS, dec("15.21"));
+    EXPECT_EQ(totalizar({i}).VL_TOTAL_NOTA, dec("15.21"));
+}
+
 TEST(NotaEletronicaCalculo, ValueBeyondRangeBecomesZero)
 {
     ItemNota i = itemExemplo("000");

@@ -242,6 +242,25 @@ TEST(ItemDigitadoTeste, ZeroQuantityOrRelationStopsTheComputation)
     EXPECT_EQ(criticarItemDigitado(semCusto), MsgInformeCusto);
 }
 
+// A quantity or relation with more places than the staged item holds (two) is refused by its
+// field, never posted rounded: 1,235 kg typed stays out until typed right.
+TEST(ItemDigitadoTeste, MorePlacesThanTheStagedItemHoldsAreRefused)
+{
+    const struct {
+        const char *quant, *relacao;
+        std::optional<QString> recusa;
+    } casas[] = {
+        {"1.235", "1", MsgQuantidadeCasas},  {"0.0005", "1", MsgQuantidadeCasas},
+        {"2", "0.125", MsgRelacaoCasas},     {"1.23", "12.5", std::nullopt},
+    };
+    for (const auto &c : casas) {
+        ItemDigitado i = itemExemplo();
+        i.QUANT = d(c.quant);
+        i.RELACAO = d(c.relacao);
+        EXPECT_EQ(criticarItemDigitado(i), c.recusa) << c.quant << " " << c.relacao;
+    }
+}
+
 TEST(Totais, ItemsAgainstTheInvoice)
 {
     const struct {

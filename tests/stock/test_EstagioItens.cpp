@@ -198,6 +198,39 @@ TEST_F(EstagioItens, QuantitiesDiscountAndZeros)
     EXPECT_EQ(r.PRECO_DE_VENDA.texto(2), QStringLiteral("0.00"));
 }
 
+// The entry holds two places of a quantity: a note of 1,235 kg is refused by its item, nothing
+// staged; a quantity the package divides (a third of a pack of 3) is rounded as its column holds.
+TEST_F(EstagioItens, QuantityWithMorePlacesThanTheEntryHoldsIsRefusedByItsItem)
+{
+    produto("00000030", "7890000000307", "1.00", "3", 3);
+    struct Caso {
+        const char *barras, *qCom, *qTrib, *mensagem, *qntVenda;
+    } casos[] = {
+        {"", "1.235", "1.235", "Item 1 (produto de teste): a quantidade 1,235 tem mais de 2 casas decimais, e a entrada "
+                               "no estoque guarda até 2", ""},
+        {"", "1", "0.0005", "Item 1 (produto de teste): a quantidade 0,0005 tem mais de 2 casas decimais, e a entrada "
+                            "no estoque guarda até 2", ""},
+        {"", "1.2300", "1.2300", "", "1.23"},
+        {"7890000000307", "1", "1", "", "0.33"},
+    };
+    for (const Caso &c : casos) {
+        Item i;
+        i.cEAN = QString::fromLatin1(c.barras);
+        i.qCom = c.qCom;
+        i.qTrib = c.qTrib;
+        if (*c.mensagem) {
+            try {
+                estagiar({i});
+                ADD_FAILURE() << c.qCom << " was staged";
+            } catch (const ErroImportacao &e) {
+                EXPECT_EQ(e.mensagem(), QString::fromUtf8(c.mensagem));
+            }
+        } else {
+            EXPECT_EQ(tx(estagiar({i}).at(0).QNT_EST_VENDA), QString::fromLatin1(c.qntVenda)) << c.qCom;
+        }
+    }
+}
+
 TEST_F(EstagioItens, MarginOptionsAndRounding)
 {
     produto("00000020", "7890000000208", "15.00");

@@ -441,6 +441,59 @@ TEST_F(EstoqueTeste, ManualPostingWindowPostsAndAsksFirst)
               "LANCAMENTO MANUAL - QUEBRA|7.000");
 }
 
+// A weighed product: "Estoque atual" keeps the grams of a sale (12,5 kg less 1,235 kg is 11,265,
+// not 11,27), and a weight with more places than a movement holds is refused by its field, never
+// posted as 0 or 0,001.
+TEST_F(EstoqueTeste, ManualPostingOfAWeighedProductKeepsItsGrams)
+{
+    mover("00000001", "12.5");
+    mover("00000001", "0", "1.235");
+    EXPECT_EQ(Estoque::estoqueAtual(*db, "00000001"), d("11.265"));
+
+    struct Caso {
+        const char *texto, *valor; // valor "" none
+        bool casasDemais;
+    } casos[] = {
+        {"", "0", false},          {"1,235", "1.235", false}, {"1.234,5", "1234.5", false},
+        {"0,0005", "", true},      {"1,2345", "", true},      {"0,00001", "", true},
+        {"abc", "", false},
+    };
+    for (const Caso &c : casos) {
+        const Estoque::QuantidadeDigitada q = Estoque::lerQuantidade(QString::fromLatin1(c.texto));
+        EXPECT_EQ(q.casasDemais, c.casasDemais) << c.texto;
+        EXPECT_EQ(q.valor, *c.valor ? std::optional(d(c.valor)) : std::nullopt) << c.texto;
+    }
+
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    TfrmEstoqueManual janela(*db, nullptr, "001");
+    janela.mudarModo(Estoque::ModoBusca::Codigo);
+    janela.novo();
+    janela.edPesquisa->setText("1");
+    janela.buscar();
+    ASSERT_TRUE(janela.produto());
+    EXPECT_EQ(janela.edAtual->text(), "11,265");
+    const QString antes = valor("SELECT COUNT(*) FROM TBESTOQUESDET");
+    for (QLineEdit *campo : {janela.edSaida, janela.edEntrada}) {
+        janela.edEntrada->setText("0");
+        janela.edSaida->setText("0");
+        campo->setText("0,0005");
+        mensagens.responder(mrOk);
+        janela.gravar();
+        const QString esperado = campo == janela.edSaida ? "A saída tem mais de 3 casas decimais: o estoque guarda até 3"
+                                                         : "A entrada tem mais de 3 casas decimais: o estoque guarda até 3";
+        EXPECT_EQ(std::get<2>(mensagens.ultima()), esperado);
+        EXPECT_TRUE(janela.lancando());
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBESTOQUESDET"), antes);
+    janela.edEntrada->setText("0");
+    janela.edSaida->setText("0,265");
+    janela.recalcular();
+    EXPECT_EQ(janela.edNovo->text(), "11,000");
+    mensagens.responder(mrSim);
+    janela.gravar();
+    EXPECT_EQ(Estoque::estoqueAtual(*db, "00000001"), d("11"));
+}
+
 // Keys of the manual posting: F2 opens, Esc asks to cancel, the window stays open while posting.
 TEST_F(EstoqueTeste, ManualPostingKeysAndNoClosingWhilePosting)
 {

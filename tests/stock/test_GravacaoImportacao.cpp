@@ -1,3 +1,4 @@
+#include "stock/EntradaProdutos.h"
 #include "stock/GravacaoImportacao.h"
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"
@@ -157,7 +158,8 @@ TEST_F(GravacaoImportacao, NewItemsBecomeProductsItemsAndStock)
                                    "GRADE, PRODUCAO, TRUNCA_ARREDONDA, CODGRADE, ESTOQUEMIN, MARGEM_C, COALESCE(GRUPO, 'nulo') "
                                    "FROM TBPRODUTOS WHERE COD = '%1'")
                        .arg(r.CODPRODUTO)),
-              QStringList({r.DESCRICAO, AbreviaNome(r.DESCRICAO), "REF-1", r.NCM, "0100100", "2", r.RELACAO.texto(3),
+              QStringList({r.DESCRICAO, AbreviaNome(r.DESCRICAO), "REF-1", r.NCM, "0100100", "2",
+                           relacaoDoProduto(r).value_or(Decimal::deInteiro(1)).texto(3),
                            "12.0000", r.UND, "Caixa", "FARDO", "CX", "FD", r.VALORUND.texto(3), r.VALORUND.texto(3),
                            r.PRECO_DE_VENDA.texto(3), "30.000", "5405", "102", "49", "49", "N", "N", "S", "S", "N", "N",
                            "N", "N", "T", "T", "", "0.000", "0.000", "nulo"})
@@ -193,6 +195,50 @@ TEST_F(GravacaoImportacao, NewItemsBecomeProductsItemsAndStock)
               QString::number(n));
     EXPECT_EQ(valor(QStringLiteral("SELECT ESTOQUE FROM TBESTOQUESDET WHERE PRODUTO = '%1'").arg(r.CODPRODUTO)),
               r.QNT_EST_VENDA->texto(2));
+}
+
+// A product bought in boxes of 12 keeps RELACAO 12 (sale units per purchase unit) through an NF-e
+// whose own ratio (qTrib / qCom) is 1: a typed invoice of 2 boxes at 30.00 then adds 24 units at
+// 2.50, and the purchase-unit stock counts boxes.
+TEST_F(GravacaoImportacao, ABoxAddsTheSameUnitsWhicheverWindowEntersIt)
+{
+    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, RELACAO, TR, QEMBALAGEM, UNIDADE, UNIDADE_C, UNCOMPRA, "
+                            "UNDC, PRECO, CUSTO, MARGEM, MARGEM_C) VALUES ('00000500', 'PARAFUSO', 12, 2, 12, 'UNIDADE', "
+                            "'CAIXA', 'CAIXA', 'CX', 4, 2.5, 60, 20)"));
+    executar(QStringLiteral("INSERT INTO TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN, CODPRODUTO, RELACAO) VALUES "
+                            "('75277525000178', '0141400002', '00000500', 1)"));
+    auto imp = abrir(arquivoXml(ProcSC)); // its first item: 700 boxes ("PC")
+    const ItemImportado &r = imp->notas().at(0).itens.at(0);
+    ASSERT_EQ(r.CODPRODUTO, QStringLiteral("00000500"));
+    EXPECT_EQ(r.RELACAO, Decimal::deInteiro(1)); // the note's own ratio, staged where the import needs it
+    EXPECT_EQ(r.QNT_EST_VENDA, Decimal::deInteiro(8400));
+    EXPECT_EQ(relacaoDoProduto(r), Decimal::deInteiro(12));
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    const QString produto = QStringLiteral("SELECT RELACAO, ESTUSO, ESTOQUE FROM TBPRODUTOS WHERE COD = '00000500'");
+    EXPECT_EQ(linha(produto), "12.000|8400.000|700.000");
+    EXPECT_EQ(valor(QStringLiteral("SELECT RELACAO FROM TBENTRADASDET WHERE PRODUTO = '00000500'")), "1.00");
+
+    ItemDigitado i;
+    ASSERT_TRUE(PegarDadosDoProduto(*db, QStringLiteral("00000500"), i));
+    EXPECT_EQ(i.RELACAO, Decimal::deInteiro(12));
+    i.QUANT = Decimal::deInteiro(2);
+    i.VALOR = Decimal::deInteiro(30);
+    i.CFOP = QStringLiteral("1102");
+    calcularTotalBruto(i);
+    Decimal relacao = Decimal::deInteiro(1);
+    EXPECT_FALSE(calcularItem(i, Decimal(), relacao));
+    EXPECT_EQ(i.CUSTO_VAREJO, *Decimal::deTexto(u"2.5"));
+    CabecalhoDigitado cab;
+    cab.COD = QStringLiteral("000900");
+    cab.FORNECEDOR = imp->notas().at(0).cabecalho.FORNECEDOR;
+    cab.MODELO_NF = 1;
+    cab.DOCUMENTO = QStringLiteral("0000000077");
+    cab.DATA = cab.DATA_EMISSAO.emplace(2026, 12, 13);
+    estagiarItem(*db, cab, i, Decimal(), true);
+    gravarEntradaDigitada(*db, cab, {});
+    EXPECT_EQ(linha(produto), "12.000|8424.000|702.000");
+    EXPECT_EQ(valor(QStringLiteral("SELECT CUSTO FROM TBPRODUTOS WHERE COD = '00000500'")), "2.500");
+    EXPECT_EQ(linha(QStringLiteral("SELECT VAREJO, ATACADO FROM PC_PEGA_ESTOQUE('00000500')")), "8424.000|702.000");
 }
 
 // Linked products take the listed columns; what another workstation wrote meanwhile into the

@@ -13,7 +13,9 @@ CREATE INDEX IX_NCM_NCMCOD ON NCM (NCMCOD);
 
 -- One row per stock movement of an item (a product, or an item of a size/colour grid). The
 -- newest row (highest ID) carries the item's current stock. ID, SALDOANTES, SALDO and ESTOQUE
--- are filled by the database (trigger TG_TBESTOQUESDET_SALDO), never by a client.
+-- are filled by the database (trigger TG_TBESTOQUESDET_SALDO), never by a client. ESTOQUE is
+-- SALDO with two places, as the installed database has it; the stock is read from SALDO, whose
+-- three places keep a weighed product's grams.
 CREATE GENERATOR GEN_TBESTOQUESDET_ID;
 
 CREATE TABLE TBESTOQUESDET (

@@ -10,9 +10,10 @@ BEGIN
         NEW.ID = NEXT VALUE FOR GEN_NCM_ID;
 END^
 
--- A product's current stock: VAREJO (sale units) is ESTOQUE of its newest movement, 0 without
--- movements; ATACADO (purchase units) is VAREJO / RELACAO, VAREJO itself when RELACAO is 0 or
--- none. One row, also for a code no product has.
+-- A product's current stock: VAREJO (sale units) is the balance of its newest movement (SALDO:
+-- three places, a weighed product's grams kept), 0 without movements; ATACADO (purchase units)
+-- is VAREJO / RELACAO, VAREJO itself when RELACAO is 0 or none. One row, also for a code no
+-- product has.
 CREATE PROCEDURE PC_PEGA_ESTOQUE (PRODUTO VARCHAR(8))
 RETURNS (VAREJO NUMERIC(18,3), ATACADO NUMERIC(18,3), COD VARCHAR(8))
 AS
@@ -20,7 +21,7 @@ DECLARE VARIABLE RELACAO NUMERIC(18,3);
 BEGIN
     COD = PRODUTO;
     VAREJO = NULL;
-    SELECT FIRST 1 E.ESTOQUE
+    SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE)
         FROM TBESTOQUESDET E
         WHERE E.PRODUTO = :PRODUTO
         ORDER BY E.PRODUTO DESC, E.ID DESC
@@ -195,9 +196,10 @@ END^
 
 SET TERM ; ^
 
--- The stock listings of the reports. A product's stock is ESTOQUE of its newest movement (sale
--- units, as PC_PEGA_ESTOQUE reads it), 0 without movements, read here by the one index look-up
--- alone (PC_PEGA_ESTOQUE also reads the product again, a third more time over every product);
+-- The stock listings of the reports. A product's stock is the balance of its newest movement (sale
+-- units, as PC_PEGA_ESTOQUE reads it: SALDO, three places, where ESTOQUE keeps two), 0 without
+-- movements, read here by the one index look-up alone (PC_PEGA_ESTOQUE also reads the product
+-- again, a third more time over every product);
 -- CUSTO_C is the cost of one sale unit (CUSTO), so that stock times cost is the stock's value.
 SET TERM ^ ;
 
@@ -216,7 +218,7 @@ BEGIN
         INTO :COD, :DESCRICAO, :REFERENCIA, :UND, :PRECO, :ESTOQUEMIN, :ESTOQUEIDEAL, :GRUPO, :MARCA, :CUSTO_C
     DO BEGIN
         ESTOQUE = NULL;
-        SELECT FIRST 1 E.ESTOQUE
+        SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE)
             FROM TBESTOQUESDET E
             WHERE E.PRODUTO = :COD
             ORDER BY E.PRODUTO DESC, E.ID DESC
@@ -254,8 +256,12 @@ BEGIN
     DO SUSPEND;
 END^
 
--- Every product's stock valued: at its newest movement, or (with DT) at its newest movement dated
--- on or before DT. TOTAL = ESTOQUE x CUSTO_C, C_TOTAL = ESTOQUE x PRECO.
+-- Every product's stock valued: its current stock, or (with DT) what its movements dated on or
+-- before DT add up to, whatever order they arrived in (a till's sale carries the till's own day
+-- and may come in after later movements). That is the current stock less the movements dated
+-- after DT: the balances chain in ID order, so the newest one is the sum of them all, and a
+-- recent date reads only its few later movements. TOTAL = ESTOQUE x CUSTO_C, C_TOTAL = ESTOQUE x
+-- PRECO.
 CREATE PROCEDURE PC_ESTOQUES_VALOR (DT DATE)
 RETURNS (COD CHAR(8), BARRAS VARCHAR(14), DESCRICAO VARCHAR(200), CUSTO_C NUMERIC(18,3), MARGEM NUMERIC(18,3),
          PRECO NUMERIC(18,3), ESTOQUE NUMERIC(18,3), UND VARCHAR(2), TOTAL NUMERIC(18,3), C_TOTAL NUMERIC(18,3))
@@ -266,19 +272,16 @@ BEGIN
         INTO :COD, :BARRAS, :DESCRICAO, :CUSTO_C, :MARGEM, :PRECO, :UND
     DO BEGIN
         ESTOQUE = NULL;
-        IF (DT IS NULL) THEN
-            SELECT FIRST 1 E.ESTOQUE
-                FROM TBESTOQUESDET E
-                WHERE E.PRODUTO = :COD
-                ORDER BY E.PRODUTO DESC, E.ID DESC
-                INTO :ESTOQUE;
-        ELSE
-            SELECT FIRST 1 E.ESTOQUE
-                FROM TBESTOQUESDET E
-                WHERE E.PRODUTO = :COD AND E.DATA <= :DT
-                ORDER BY E.PRODUTO DESC, E.DATA DESC, E.ID DESC
-                INTO :ESTOQUE;
+        SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE)
+            FROM TBESTOQUESDET E
+            WHERE E.PRODUTO = :COD
+            ORDER BY E.PRODUTO DESC, E.ID DESC
+            INTO :ESTOQUE;
         ESTOQUE = COALESCE(ESTOQUE, 0);
+        IF (DT IS NOT NULL) THEN
+            ESTOQUE = ESTOQUE - COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0))
+                                              FROM TBESTOQUESDET E
+                                              WHERE E.PRODUTO = :COD AND E.DATA > :DT), 0);
         TOTAL = ESTOQUE * COALESCE(CUSTO_C, 0);
         C_TOTAL = ESTOQUE * COALESCE(PRECO, 0);
         SUSPEND;
@@ -312,8 +315,9 @@ END^
 
 SET TERM ; ^
 
--- The estimated value of the stock: over the products whose current stock (ESTOQUE of the newest
--- movement; none counts as 0) is above 0, the stock at sale price, at cost, how many and how much.
+-- The estimated value of the stock: over the products whose current stock (the balance of the
+-- newest movement, three places; none counts as 0) is above 0, the stock at sale price, at cost,
+-- how many and how much.
 SET TERM ^ ;
 
 CREATE PROCEDURE PC_INVENTARIO
@@ -322,7 +326,7 @@ AS
 DECLARE VARIABLE COD VARCHAR(8);
 DECLARE VARIABLE PRECO NUMERIC(18,3);
 DECLARE VARIABLE CUSTO NUMERIC(18,3);
-DECLARE VARIABLE ATUAL NUMERIC(18,2);
+DECLARE VARIABLE ATUAL NUMERIC(18,3);
 DECLARE VARIABLE SOMA NUMERIC(18,5);
 DECLARE VARIABLE SOMAC NUMERIC(18,5);
 BEGIN
@@ -334,7 +338,7 @@ BEGIN
     DO
     BEGIN
         ATUAL = NULL;
-        SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E
+        SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E
             WHERE E.PRODUTO = :COD
             ORDER BY E.PRODUTO DESC, E.ID DESC
             INTO :ATUAL;
@@ -435,7 +439,7 @@ BEGIN
         -- VAREJO of PC_PEGA_ESTOQUE, looked up here: the call and its second read of the product
         -- took the suggestion over a month of sales well past a second.
         ESTOQUE = NULL;
-        SELECT FIRST 1 E.ESTOQUE FROM TBESTOQUESDET E
+        SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E
             WHERE E.PRODUTO = :PROD
             ORDER BY E.PRODUTO DESC, E.ID DESC
             INTO :ESTOQUE;
