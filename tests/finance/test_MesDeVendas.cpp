@@ -303,26 +303,9 @@ protected:
 
     std::map<QString, Decimal> parcelasVendedor;
 
-    // One query's rows, columns joined by "|".
-    QStringList linhas(const QString &sql, const QVariantHash &p = {})
-    {
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando q(t, sql);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.definir(it.key(), it.value());
-        q.executar();
-        QStringList r;
-        while (q.proximo()) {
-            QStringList c;
-            for (int i = 0; i < q.colunas(); ++i)
-                c << q.campo(i).texto();
-            r << c.join(u'|');
-        }
-        return r;
-    }
     Decimal soma(const QString &sql, const QVariantHash &p = {})
     {
-        const QStringList r = linhas(sql, p);
+        const QStringList r = linhasDe(sql, p);
         return r.isEmpty() || r.first().isEmpty() ? Decimal() : dec(r.first().toLatin1().constData());
     }
 };
@@ -373,7 +356,7 @@ TEST_F(MesDeVendas, EveryReportReadsTheSameMoney)
 
     // The monthly summary's March.
     TfrmRelCaixaPorMes porMes(dmDados->BDCorvantel, "001");
-    EXPECT_EQ(linhas(porMes.qrPadrao), QStringList{"3|2026|" + l.total().texto(2)});
+    EXPECT_EQ(linhasDe(porMes.qrPadrao), QStringList{"3|2026|" + l.total().texto(2)});
 
     // Gross profit: goods given back count neither in sales nor in cost, so the till's net sales
     // are the summary's; the lines add up to the analytic row.
@@ -402,9 +385,9 @@ TEST_F(MesDeVendas, EveryReportReadsTheSameMoney)
 
     // Products sold, the restock suggestion and gross profit count the same quantities.
     std::map<QString, Decimal> qntVendida, qntSugestao;
-    for (const QString &linha : linhas(sqlVendasProdutos(), Mes))
+    for (const QString &linha : linhasDe(sqlVendasProdutos(), Mes))
         qntVendida[linha.section(u'|', 0, 0)] = dec(linha.section(u'|', 1).toLatin1().constData());
-    for (const QString &linha : linhas("SELECT PROD, QNT FROM PC_VENDAS_PRODUTOS(:DI, '00:00') WHERE PROD IS NOT NULL",
+    for (const QString &linha : linhasDe("SELECT PROD, QNT FROM PC_VENDAS_PRODUTOS(:DI, '00:00') WHERE PROD IS NOT NULL",
                                        {{"DI", Inicio}}))
         qntSugestao[linha.section(u'|', 0, 0)] = dec(linha.section(u'|', 1).toLatin1().constData());
     EXPECT_EQ(qntVendida, l.quantidade);

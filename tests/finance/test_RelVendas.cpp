@@ -274,19 +274,7 @@ TEST_F(RelVendas, CancelledSaleOrDavCountsNowhere)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.leitor);
-        fb::Transacao t(dmDados->BDCorvantel, fb::OpcoesTransacao::leitura());
-        fb::Comando q(t, c.sql);
-        for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
-            q.definir(it.key(), it.value());
-        q.executar();
-        QStringList linhas;
-        while (q.proximo()) {
-            QStringList colunas;
-            for (int i = 0; i < q.colunas(); ++i)
-                colunas << q.campo(i).texto();
-            linhas << colunas.join(u'|');
-        }
-        EXPECT_EQ(linhas.join(u';'), c.esperado);
+        EXPECT_EQ(linhasDe(c.sql, c.parametros).join(u';'), c.esperado);
     }
     const ResumoVendas r = lerResumoVendas(dmDados->BDCorvantel, di, df, "%");
     EXPECT_EQ(r.total, Decimal::deInteiro(50));

@@ -202,13 +202,29 @@ TEST_F(VendLB, ExchangedGoodsCountOnce)
     EXPECT_EQ(lb.analitico.LUCROBRUTO, Decimal::deInteiro(40));
     ASSERT_EQ(lb.linhas->linhas(), 1);
     EXPECT_EQ(lb.linhas->valor(0, lb.linhas->coluna("DESCRICAO")).toString(), "CAFE 500G");
-    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-    fb::Comando q(t, sqlVendasProdutos());
-    q.definir("DI", di);
-    q.definir("DF", df);
-    q.executar();
-    QStringList vendidos;
-    while (q.proximo())
-        vendidos << q.campo(0).texto() + ":" + q.campo(1).texto();
-    EXPECT_EQ(vendidos, QStringList{"00000011:1.000"});
+    // Every reader of the items sees the coffee alone.
+    executar("UPDATE TBPRODUTOS SET CSTPIS = '04', NCM = '10063021', COMISSAO = 5 WHERE COD IN ('00000010', '00000011')");
+    executar("UPDATE TBVENDASDET SET PROMOCAO = 'S' WHERE ID IN (10, 11)");
+    const QVariantHash abril{{"DI", di}, {"DF", df}};
+    TfrmRelVendasMonofasico monofasico(dmDados->BDCorvantel, "001");
+    const struct {
+        const char *leitor;
+        QString sql;
+        QString esperado;
+    } casos[] = {
+        {"Por produto(s)", sqlVendasProdutos(), "00000011|1.000"},
+        {"Sugestão de compra", "SELECT PROD, QNT FROM PC_VENDAS_PRODUTOS(:DI, '00:00')", "00000011|1.000"},
+        {"Comissões por produto", "SELECT PRODUTO, SUM(TOTAL), SUM(VALORCOMISSAO) FROM VW_COMISSAO WHERE DATA "
+                                  "BETWEEN :DI AND :DF GROUP BY PRODUTO", "00000011|100.000|5.0000"},
+        {"Nota de conferência", "SELECT CODPROD, TOTAL FROM PC_FATURA_VENDAS('00000001', :DI, :DF)",
+         "00000011|100.000"},
+        {"Produtos monofásicos", monofasico.qrPadrao, "100.000|10063021"},
+        {"Promoção", "SELECT PRODUTO, TOTAL FROM (" + SqlLinhasPromocao + ")", "00000011|100.000"},
+    };
+    for (const auto &c : casos) {
+        QVariantHash p = abril;
+        if (!c.sql.contains(":DF", Qt::CaseInsensitive))
+            p.remove("DF");
+        EXPECT_EQ(linhasDe(c.sql, p).join(u';'), c.esperado) << c.leitor;
+    }
 }
