@@ -218,11 +218,11 @@ void ComissoesMes(benchmark::State &state)
     const QDate di = Hoje.addDays(-30);
     QVariantHash p = parametrosComissoes(QStringLiteral("00000007"), di, Hoje);
     for (auto _ : state) {
-        const double taxa = taxaComissaoAPrazo(c);
+        const Decimal taxa = taxaComissaoAPrazo(c);
         vendas.abrir(c, SqlComissoesVenda, p);
         vendas.buscarTudo();
         QVariantHash pp = p;
-        pp.insert(QStringLiteral("TAXA"), taxa);
+        pp.insert(QStringLiteral("TAXA"), QVariant::fromValue(taxa));
         parcelas.abrir(c, SqlComissoesParcelas, pp);
         parcelas.buscarTudo();
         benchmark::DoNotOptimize(totalVendasVendedor(c, QStringLiteral("00000007"), di, Hoje));

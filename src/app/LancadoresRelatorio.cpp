@@ -398,9 +398,7 @@ std::vector<LinhaLancador> montarLinhas()
                          return;
                      JanelaLancada &j = l.janela();
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERÍODO: ", *p, " A "));
-                     j.definirSql(u("qrPadrao"), linhas({"select produto, sum(quantidade)", " from TBVENDASDET",
-                                                         "where (DATA betWeen :DI and :DF) and (Cancelada = 'N')",
-                                                         "group by produto", "order by 2 desc"}));
+                     // The window holds the query, with the rule of what counts as sold.
                      periodoEm(j, "qrPadrao", *p);
                      abrirEVisualizar(j);
                  }});
@@ -413,9 +411,7 @@ std::vector<LinhaLancador> montarLinhas()
                          return;
                      JanelaLancada &j = l.janela();
                      const QString cod = textoEscolha(*cli, u("COD"));
-                     j.definirSql(u("qrPadrao"), linhas({"select * from tbvendas",
-                                                         "where cliente = :CLI and data between :DI and :DF and cancelada = 'N'",
-                                                         "ORDER BY DATA"}));
+                     // The window holds the query, with the rule of which sales count.
                      param(j, "qrPadrao", "CLI", cod);
                      periodoEm(j, "qrPadrao", *p);
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERIODO: ", *p, " - "));
@@ -499,9 +495,7 @@ std::vector<LinhaLancador> montarLinhas()
                      const auto p = l.periodo(Para);
                      if (!p)
                          return;
-                     j.definirSql(u("qrPadrao"),
-                                  u("select data, hora, valorliquido, chave_doc, numdoc from tbvendas where cancelada "
-                                    "= 'N' AND MODELO = '59' AND DATA BETWEEN :DI AND :DF order by data, hora"));
+                     // The window holds the query, with the rule of which sales count.
                      periodoEm(j, "qrPadrao", *p);
                      j.definirTexto(u("lbPeriodo"), periodoDigitado("PERIODO: ", *p, " - "));
                      abrirEVisualizar(j);

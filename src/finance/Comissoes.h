@@ -2,8 +2,9 @@
 
 // A seller's commissions in a period: on each payment line of his sales at the line's own rate,
 // and on each of his sales' instalments paid in the period at the general instalment rate
-// (COMISSAOAPRAZO). Both computed in floating point, unrounded, as the shop's figures always
-// were; a line whose amount or rate is empty earns 0. No widgets here; nothing is written.
+// (COMISSAOAPRAZO). Each amount is rounded to the cent where it is computed, and every total is
+// the sum of the amounts shown: what is paid to the seller is what he reads line by line. A line
+// whose amount or rate is empty earns 0. No widgets here; nothing is written.
 
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
@@ -18,16 +19,13 @@
 extern const QString SqlComissoesVenda;
 // The seller's instalments paid in the period, the customer's NOME and COMISS. :DI, :DF, :VEND, :TAXA
 extern const QString SqlComissoesParcelas;
-// The seller's net sales, credit sales apart. :DI, :DF, :VEND
+// The seller's net sales, credit sales and DAV rows apart. :DI, :DF, :VEND
 extern const QString SqlTotalVendasVendedor;
 
 QVariantHash parametrosComissoes(const QString &vendedor, const QDate &inicio, const QDate &fim);
 
 // COMISSAOAPRAZO of the general options (0 when there is no row or it is empty).
-double taxaComissaoAPrazo(fb::Conexao &conexao);
-
-// VALOR × rate ÷ 100 in floating point; 0 when either is empty.
-double valorComissao(const std::optional<double> &valor, const std::optional<double> &taxa);
+Decimal taxaComissaoAPrazo(fb::Conexao &conexao);
 
 std::optional<Decimal> totalVendasVendedor(fb::Conexao &conexao, const QString &vendedor, const QDate &inicio,
                                            const QDate &fim);

@@ -10,22 +10,24 @@
 
 // The customer form reads the customer's sales by the (CLIENTE, DATA) index alone ("+ 0" keeps the
 // optimizer from also walking a year of the DATA index); its order is the same as by date alone.
+// DAV rows are no sales of their own: the list and its total leave them out.
 const QString ListaVendas::SqlPeriodo = QStringLiteral(
     "select V.*, C.NOME AS NOMECLIENTE from TBVENDAS V\n"
     "left join TBCLIENTES C on C.COD = V.CLIENTE\n"
-    "where (V.data between :DI and :DF) and (V.TIPO like :TP) and V.cancelada = 'N'\n"
-    "order by V.data");
+    "where (V.data between :DI and :DF) and (V.TIPO like :TP) and ") + sqlVendaValida(QStringLiteral("V")) +
+    QStringLiteral("\norder by V.data");
 const QString ListaVendas::SqlCliente = QStringLiteral(
     "select V.*, C.NOME AS NOMECLIENTE from TBVENDAS V\n"
     "left join TBCLIENTES C on C.COD = V.CLIENTE\n"
-    "where (V.data + 0 between :DI and :DF) and (V.Cliente = :CLI) and (V.TIPO like :TP) and V.cancelada = 'N'\n"
-    "order by V.cliente, V.data");
+    "where (V.data + 0 between :DI and :DF) and (V.Cliente = :CLI) and (V.TIPO like :TP) and ") +
+    sqlVendaValida(QStringLiteral("V")) + QStringLiteral("\norder by V.cliente, V.data");
 const QString ListaVendas::SqlTotal = QStringLiteral(
-    "SELECT sum(VALORLIQUIDO) from TBVENDAS\n"
-    "where (DATA BETWEEN :DI and :DF) and (TIPO like :TP) and cancelada = 'N'");
+    "SELECT sum(V.VALORLIQUIDO) from TBVENDAS V\n"
+    "where (V.DATA BETWEEN :DI and :DF) and (V.TIPO like :TP) and ") + sqlVendaValida(QStringLiteral("V"));
 const QString ListaVendas::SqlTotalCliente = QStringLiteral(
-    "SELECT sum(VALORLIQUIDO) from TBVENDAS\n"
-    "where (DATA BETWEEN :DI and :DF) AND (CLIENTE = :CLI) and (TIPO like :TP) and cancelada = 'N'");
+    "SELECT sum(V.VALORLIQUIDO) from TBVENDAS V\n"
+    "where (V.DATA BETWEEN :DI and :DF) AND (V.CLIENTE = :CLI) and (V.TIPO like :TP) and ") +
+    sqlVendaValida(QStringLiteral("V"));
 
 QString ListaVendas::padrao(Tipo tipo)
 {

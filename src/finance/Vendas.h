@@ -41,13 +41,34 @@ enum class ResultadoCancelamento {
 inline const QString MensagemJaCancelada = QStringLiteral("Esta venda já foi cancelada");
 inline const QString HistoricoCompraCancelada = QStringLiteral("COMPRA CANCELADA");
 
-// Cancelling keeps a sale's payment lines as they were, so they are read with their sale's state:
-// the condition that leaves out the lines of a sale recorded cancelled, for payment lines under
-// the given alias (or table name).
-inline QString sqlPagamentoDeVendaValida(const QString &linhas)
+// Which sales count in totals, commissions and quantities sold: a sale neither cancelled nor a DAV
+// pre-sale document. The till records the sale a DAV becomes as a sale of its own (the DAV row
+// stays, DAV_STATUS "F"), so a DAV row counted would count that sale twice.
+
+// The condition on sales rows (TBVENDAS) under the given alias.
+inline QString sqlVendaValida(const QString &vendas)
 {
-    return QStringLiteral("not exists (select 1 from TBVENDAS VC where VC.COD = %1.VENDA and VC.CANCELADA = 'S')")
+    return QStringLiteral("%1.CANCELADA = 'N' and (%1.DOC_TIPO is null or %1.DOC_TIPO <> 'D')").arg(vendas);
+}
+
+// Cancelling keeps a sale's payment lines and items as the till wrote them, so they are read with
+// their sale's state: the condition that leaves out the rows of a sale recorded cancelled or of a
+// DAV, for payment lines or items under the given alias (or table name). A row whose sale is not
+// found counts.
+inline QString sqlLinhaDeVendaValida(const QString &linhas)
+{
+    return QStringLiteral("not exists (select 1 from TBVENDAS VC where VC.COD = %1.VENDA and "
+                          "(VC.CANCELADA = 'S' or VC.DOC_TIPO = 'D'))")
         .arg(linhas);
+}
+
+// The items that count as sold: not cancelled at the till, not given back through an exchange
+// (TROCA "S": back on the shelf, and paid back as a voucher that counts in no total), of a sale
+// that counts.
+inline QString sqlItemVendido(const QString &itens)
+{
+    return QStringLiteral("%1.CANCELADA = 'N' and (%1.TROCA is null or %1.TROCA <> 'S') and ").arg(itens) +
+           sqlLinhaDeVendaValida(itens);
 }
 
 // In one transaction of its own, committed at once or rolled back whole (a lock or any error goes

@@ -25,43 +25,18 @@ QString u(const char *s) { return QString::fromUtf8(s); }
 
 const QString MascaraTotal = QStringLiteral("R$ #,##0.00");
 
-// Shown with two places; the sums keep every digit.
-QString textoReal(double v, const QString &mascara)
+// The sum of a column of amounts already rounded to the cent, over every row; an empty value
+// counts 0. The total is thus the sum of what the grid shows.
+Decimal somar(ModeloColunas *modelo, const QString &coluna)
 {
-    return rel::formatarNumero(Decimal::deDouble(v), mascara);
-}
-
-// Grids whose computed commissions are floating-point numbers.
-class ModeloComissoes : public ModeloColunas {
-public:
-    using ModeloColunas::ModeloColunas;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid()) {
-            const QVariant v = valor(index.row(), index.column());
-            if (v.metaType().id() == QMetaType::Double) {
-                const QString campo = colunas().value(index.column());
-                for (const ColunaLista &c : colunasGrade())
-                    if (c.campo.compare(campo, Qt::CaseInsensitive) == 0 && !c.formato.isEmpty())
-                        return textoReal(v.toDouble(), c.formato);
-            }
-        }
-        return ModeloColunas::data(index, role);
-    }
-};
-
-// The sum of a floating-point column over every row; an empty value counts 0.
-double somar(ModeloColunas *modelo, const QString &coluna)
-{
-    double total = 0;
+    Decimal total;
     if (!modelo->aberto())
         return total;
     modelo->buscarTudo();
     for (int i = 0; i < modelo->rowCount(); ++i) {
         const QVariant v = modelo->valor(i, coluna);
         if (!v.isNull())
-            total += v.toDouble();
+            total += v.value<Decimal>();
     }
     return total;
 }
@@ -127,7 +102,7 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
     pcComissoes->setObjectName(QStringLiteral("pcComissoes"));
     auto *abaVendas = new QWidget(pcComissoes);
     auto *av = new QVBoxLayout(abaVendas);
-    m_vendas = new ModeloComissoes({{u("VENDA"), u("VENDA"), 80, {}},
+    m_vendas = new ModeloColunas({{u("VENDA"), u("VENDA"), 80, {}},
                                     {u("DATA"), u("DATA"), 80, {}},
                                     {u("HORA"), u("HORA"), 65, {}},
                                     {u("FORMA"), u("FORMA"), 110, {}},
@@ -149,7 +124,7 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
 
     auto *abaParcelas = new QWidget(pcComissoes);
     auto *ap = new QVBoxLayout(abaParcelas);
-    m_parcelas = new ModeloComissoes({{u("COD"), u("COD"), 80, {}},
+    m_parcelas = new ModeloColunas({{u("COD"), u("COD"), 80, {}},
                                       {u("NOME"), u("NOME"), 260, {}},
                                       {u("DATAPAGAMENTO"), u("DATA"), 80, {}},
                                       {u("VALOR"), u("VALOR"), 90, u("#,##0.00")},
@@ -198,7 +173,7 @@ void TfrmConsultaComissoes::abrirVendas()
 void TfrmConsultaComissoes::abrirParcelas()
 {
     QVariantHash p = parametrosComissoes(m_vendedor, m_inicio, m_fim);
-    p.insert(QStringLiteral("TAXA"), m_taxaAPrazo);
+    p.insert(QStringLiteral("TAXA"), QVariant::fromValue(m_taxaAPrazo));
     m_parcelas->abrir(m_conexao, SqlComissoesParcelas, p);
 }
 
@@ -211,17 +186,17 @@ void TfrmConsultaComissoes::abrirTotal()
 void TfrmConsultaComissoes::calcaulartotal()
 {
     m_totalComissoes = somar(m_vendas, QStringLiteral("VALCOMISSAO"));
-    edTotalComissoes->setText(textoReal(m_totalComissoes, MascaraTotal));
+    edTotalComissoes->setText(rel::formatarNumero(m_totalComissoes, MascaraTotal));
 }
 
 void TfrmConsultaComissoes::calculartotal()
 {
     m_comissoesParcelas = somar(m_parcelas, QStringLiteral("COMISS"));
-    edComissoesParcelas->setText(textoReal(m_comissoesParcelas, MascaraTotal));
+    edComissoesParcelas->setText(rel::formatarNumero(m_comissoesParcelas, MascaraTotal));
     m_comissoesVendas = somar(m_vendas, QStringLiteral("VALCOMISSAO"));
-    edComissoesVendas->setText(textoReal(m_comissoesVendas, MascaraTotal));
+    edComissoesVendas->setText(rel::formatarNumero(m_comissoesVendas, MascaraTotal));
     m_totalComissoes = m_comissoesParcelas + m_comissoesVendas;
-    edTotalComissoes->setText(textoReal(m_totalComissoes, MascaraTotal));
+    edTotalComissoes->setText(rel::formatarNumero(m_totalComissoes, MascaraTotal));
 }
 
 void TfrmConsultaComissoes::btAplicarClick()

@@ -50,9 +50,9 @@ public:
     // Sums COMISS into "Comissões das parcelas:", VALCOMISSAO into "Comissões das vendas:", and
     // both into "Total das Comissões:".
     void calculartotal();
-    double comissoesVendas() const { return m_comissoesVendas; }
-    double comissoesParcelas() const { return m_comissoesParcelas; }
-    double totalComissoes() const { return m_totalComissoes; }
+    Decimal comissoesVendas() const { return m_comissoesVendas; }
+    Decimal comissoesParcelas() const { return m_comissoesParcelas; }
+    Decimal totalComissoes() const { return m_totalComissoes; }
 
     void FormShow();
     void btAplicarClick();
@@ -86,7 +86,7 @@ private:
     // The parameters the queries run with: :DI, :DF and the seller.
     QDate m_inicio, m_fim;
     QString m_vendedor;
-    double m_taxaAPrazo = 0;
-    double m_comissoesVendas = 0, m_comissoesParcelas = 0, m_totalComissoes = 0;
+    Decimal m_taxaAPrazo;
+    Decimal m_comissoesVendas, m_comissoesParcelas, m_totalComissoes;
     bool m_mostrada = false;
 };

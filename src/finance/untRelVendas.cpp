@@ -24,8 +24,10 @@ namespace {
 QString u(const char *s) { return QString::fromUtf8(s); }
 
 const QString SqlRecebidas = QStringLiteral("select sum(valor) from PC_CONTASRECEBIDAS(:DI,:DF)");
+// DAV rows are no sales of their own.
 const QString SqlCupons = QStringLiteral("Select sum(VALORLIQUIDO) from tbvendas where ((cancelada is null) or "
-                                         "(cancelada = 'N')) AND DT = 'S' and data between :di and :df");
+                                         "(cancelada = 'N')) AND DT = 'S' and data between :di and :df "
+                                         "and (DOC_TIPO is null or DOC_TIPO <> 'D')");
 
 std::optional<Decimal> lerSoma(fb::Transacao &t, const QString &sql, const QDate &di, const QDate &df,
                                const QString *caixa = nullptr)

@@ -87,13 +87,14 @@ QString somaPagamentos(const char *condicao)
 {
     return linhasSql({"SELECT sum(VALOR) from TBVENDASPAG", "where (DATA BETWEEN :DI and  :DF)"}) + u("\n") +
            u(condicao) + u("\nand CX LIKE :CAIXA and ((cancelada is null) or (cancelada = 'N'))\nand ") +
-           sqlPagamentoDeVendaValida(u("TBVENDASPAG"));
+           sqlLinhaDeVendaValida(u("TBVENDASPAG"));
 }
 
+// The sale notes only: a return note (NATUREZA "DEVOLUCAO") counts in no line and in no total.
 QString somaNFe(const char *condicao)
 {
     return u("SELECT sum(N.vl_total_nota) from TBNFE N\nwhere (N.dataemissao BETWEEN :DI and  :DF) and  "
-             "(N.cancelada = 'NAO') AND ") +
+             "(N.cancelada = 'NAO') AND (N.NATUREZA = 'VENDA')") +
            u(condicao);
 }
 
@@ -113,6 +114,21 @@ QString sqlSomaPagamento(SomaPagamento soma)
     return {};
 }
 
+QString sqlSomaNFe(SomaPagamento soma)
+{
+    // As at the till, a note paid any other way counts as card: the lines add up to the total.
+    switch (soma) {
+    case SomaPagamento::Dinheiro: return somaNFe(" AND (N.PAGAMENTO = 'DINHEIRO')");
+    case SomaPagamento::Crediario: return somaNFe(" AND (N.PAGAMENTO = 'CREDIARIO')");
+    case SomaPagamento::Cartao:
+        return somaNFe(" AND (coalesce(N.PAGAMENTO, '') <> 'DINHEIRO') AND (coalesce(N.PAGAMENTO, '') <> "
+                       "'CREDIARIO') AND (coalesce(N.PAGAMENTO, '') <> 'CHEQUE')");
+    case SomaPagamento::Cheque: return somaNFe(" AND (N.PAGAMENTO = 'CHEQUE')");
+    case SomaPagamento::Total: return somaNFe("");
+    }
+    return {};
+}
+
 const QStringList &TfrmRelVendaDiario::consultasPdv()
 {
     static const QStringList c{u("qrDinheiro"), u("qrCrediario"), u("qrCartao"), u("qrCheque"), u("qrTotal")};
@@ -121,7 +137,8 @@ const QStringList &TfrmRelVendaDiario::consultasPdv()
 
 const QStringList &TfrmRelVendaDiario::consultasNFe()
 {
-    static const QStringList c{u("qrNFeDinheiro"), u("qrNFeCartao"), u("qrNFeTotal")};
+    static const QStringList c{u("qrNFeDinheiro"), u("qrNFeCrediario"), u("qrNFeCartao"), u("qrNFeCheque"),
+                               u("qrNFeTotal")};
     return c;
 }
 
@@ -132,14 +149,13 @@ TfrmRelVendaDiario::TfrmRelVendaDiario(fb::Conexao &conexao, QString caixa)
 {
     titulo = u("Relatório de venda por período");
     legendaPagina = u("PAG.: ");
-    qrPadrao = linhasSql({"select * from TBVENDAS", "where (data between :DI and :DF)  and (TIPO = :TP) and cancelada = 'N'",
-                          "order by data"});
+    qrPadrao = linhasSql({"select * from TBVENDAS", "where (data between :DI and :DF)  and (TIPO = :TP) and "}) +
+               sqlVendaValida(u("TBVENDAS")) + u("\norder by data");
     TfrmRelatorioBase::definirParametro(u("TP"), u("CREDIARIO"));
     for (int i = 0; i < consultasPdv().size(); ++i)
         RelatorioLancado::definirSql(consultasPdv()[i], sqlSomaPagamento(SomaPagamento(i)));
-    RelatorioLancado::definirSql(u("qrNFeDinheiro"), somaNFe("(PAGAMENTO = 'DINHEIRO')"));
-    RelatorioLancado::definirSql(u("qrNFeCartao"), somaNFe("(PAGAMENTO = 'CARTAO')"));
-    RelatorioLancado::definirSql(u("qrNFeTotal"), somaNFe("(NATUREZA = 'VENDA')"));
+    for (int i = 0; i < consultasNFe().size(); ++i)
+        RelatorioLancado::definirSql(consultasNFe()[i], sqlSomaNFe(SomaPagamento(i)));
 
     ColunaRelatorio nome{u("NOME"), QString(), 110};
     nome.calculo = [nomes = m_nomes](const rel::Contexto &c) {
@@ -169,10 +185,12 @@ std::optional<Decimal> TfrmRelVendaDiario::soma(const QString &consulta)
 
 void TfrmRelVendaDiario::calcularTotalGeral()
 {
-    const auto zero = [this](const char *c) { return soma(u(c)).value_or(Decimal()); };
-    textos.insert(u("lbTotalGeral"), rel::formatarNumero(zero("qrTotal") + zero("qrNFeTotal"), MoedaLocal));
-    textos.insert(u("lbDinheiroGeral"), rel::formatarNumero(zero("qrDinheiro") + zero("qrNFeDinheiro"), MoedaLocal));
-    textos.insert(u("lbCartaoGeral"), rel::formatarNumero(zero("qrCartao") + zero("qrNFeCartao"), MoedaLocal));
+    const auto zero = [this](const QString &c) { return soma(c).value_or(Decimal()); };
+    static const char *const rotulos[] = {"lbDinheiroGeral", "lbCrediarioGeral", "lbCartaoGeral", "lbChequeGeral",
+                                          "lbTotalGeral"};
+    for (int i = 0; i < consultasPdv().size(); ++i)
+        textos.insert(u(rotulos[i]),
+                      rel::formatarNumero(zero(consultasPdv()[i]) + zero(consultasNFe()[i]), MoedaLocal));
 }
 
 void TfrmRelVendaDiario::montarBandas(rel::Relatorio &r)
@@ -184,31 +202,35 @@ void TfrmRelVendaDiario::montarBandas(rel::Relatorio &r)
     const double largura = papel.larguraUtil();
     Banda &b = r.adicionarBanda(TipoBanda::Titulo, 40);
     b.somentePrimeiraPagina = true;
+    // An empty sum reads 0, as the totals made from it do.
     const auto valor = [this](const QString &consulta) {
-        const auto v = soma(consulta);
-        return v ? rel::formatarNumero(*v, Moeda) : QString();
+        return rel::formatarNumero(soma(consulta).value_or(Decimal()), Moeda);
     };
     struct Bloco {
         const char *titulo;
         std::vector<std::pair<const char *, QString>> linhas;
     };
+    // Each block's total is the sum of its lines; the right-hand block adds the other two line by line.
+    const auto bloco = [&](const char *titulo, const QStringList &consultas) {
+        return Bloco{titulo,
+                     {{"Dinheiro : ", valor(consultas[0])},
+                      {"Crediário : ", valor(consultas[1])},
+                      {"Cartão :", valor(consultas[2])},
+                      {"Cheque :", valor(consultas[3])},
+                      {"Total :", valor(consultas[4])}}};
+    };
+    const auto geral = [this](const char *rotulo) {
+        return textos.value(u(rotulo), rel::formatarNumero(Decimal(), MoedaLocal));
+    };
     const Bloco blocos[] = {
-        {"VENDAS NO PDV",
-         {{"Dinheiro : ", valor(u("qrDinheiro"))},
-          {"Crediário : ", valor(u("qrCrediario"))},
-          {"Cartão :", valor(u("qrCartao"))},
-          {"Cheque :", valor(u("qrCheque"))},
-          {"Total :", valor(u("qrTotal"))}}},
-        {"VENDAS EM NFE",
-         {{"Dinheiro : ", valor(u("qrNFeDinheiro"))},
-          {"Cartão :", valor(u("qrNFeCartao"))},
-          {"Total :", valor(u("qrNFeTotal"))}}},
+        bloco("VENDAS NO PDV", consultasPdv()),
+        bloco("VENDAS EM NFE", consultasNFe()),
         {"TOTAL DAS VENDAS",
-         {{"TOTAL:", textos.value(u("lbTotalGeral"))},
-          {"DINEHIRO:", textos.value(u("lbDinheiroGeral"))},
-          {"CARTÃO:", textos.value(u("lbCartaoGeral"))},
-          {"CREDIÁRIO:", valor(u("qrCrediario"))},
-          {"CHEQUE:", valor(u("qrCheque"))}}},
+         {{"TOTAL:", geral("lbTotalGeral")},
+          {"DINEHIRO:", geral("lbDinheiroGeral")},
+          {"CARTÃO:", geral("lbCartaoGeral")},
+          {"CREDIÁRIO:", geral("lbCrediarioGeral")},
+          {"CHEQUE:", geral("lbChequeGeral")}}},
     };
     const double lb = largura / 3;
     for (int i = 0; i < 3; ++i) {
@@ -245,7 +267,7 @@ TfrmRelCaixaPorMes::TfrmRelCaixaPorMes(fb::Conexao &conexao, QString caixa)
     titulo = u("RESUMO DE VENDAS - APURAÇÃO MENSAL");
     qrPadrao = linhasSql({"SELECT extract(month from data), extract(year from data),  sum(VALOR) from TBVENDASPAG",
                           "where ((cancelada is null) or (cancelada = 'N')) and forma <> 'TROCA'"}) +
-               u("\nand ") + sqlPagamentoDeVendaValida(u("TBVENDASPAG")) + u("\ngroup by 1, 2\norder by 2,1");
+               u("\nand ") + sqlLinhaDeVendaValida(u("TBVENDASPAG")) + u("\ngroup by 1, 2\norder by 2,1");
     zebrado = RegraZebrado::ConformeOpcaoLida;
     ColunaRelatorio mes{u("MES / "), QString(), 20};
     mes.calculo = [](const rel::Contexto &c) { return c.tabela->valor(c.linha, 0).toString(); };
@@ -256,15 +278,20 @@ TfrmRelCaixaPorMes::TfrmRelCaixaPorMes(fb::Conexao &conexao, QString caixa)
 
 // ---- 3. sales per product ----------------------------------------------------------------------
 
+QString sqlVendasProdutos()
+{
+    return linhasSql({"select produto, sum(quantidade)", " from TBVENDASDET",
+                      "where (DATA betWeen :DI and :DF) and "}) +
+           sqlItemVendido(u("TBVENDASDET")) + u("\ngroup by produto\norder by 2 desc");
+}
+
 TfrmRelVendasProd::TfrmRelVendasProd() : TfrmRelVendasProd(dmDados->BDCorvantel, dmDados->caixa()) {}
 
 TfrmRelVendasProd::TfrmRelVendasProd(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO DE VENDA DOS PRODUTOS");
-    qrPadrao = linhasSql({"select produto, sum(quantidade)", " from TBVENDASDET",
-                          "where (DATA betWeen :DI and :DF) and (Cancelada = 'N')", "group by produto",
-                          "order by 2 desc"});
+    qrPadrao = sqlVendasProdutos();
     const auto produto = [produtos = m_produtos](const rel::Contexto &c) -> const std::pair<QString, QString> * {
         const auto it = produtos->find(c.texto(u("PRODUTO")).trimmed());
         return it == produtos->end() ? nullptr : &it->second;
@@ -302,8 +329,8 @@ TfrmRelVendasCliente::TfrmRelVendasCliente(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO DE VENDAS AO CLIENTE");
-    qrPadrao = linhasSql({"select * from tbvendas", "where cliente = :CLI and data between :DI and :DF and cancelada = 'N'",
-                          "ORDER BY DATA"});
+    qrPadrao = linhasSql({"select * from tbvendas", "where cliente = :CLI and data between :DI and :DF and "}) +
+               sqlVendaValida(u("tbvendas")) + u("\nORDER BY DATA");
     colunas = {colTexto("VENDA", "COD", 20),
                numero("DATA", "DATA", 22, "dd/mm/yyyy"),
                numero("HORA", "HORA", 18, "hh:mm:ss"),
@@ -560,8 +587,9 @@ TfrmRelVendasMFE::TfrmRelVendasMFE() : TfrmRelVendasMFE(dmDados->BDCorvantel, dm
 TfrmRelVendasMFE::TfrmRelVendasMFE(fb::Conexao &conexao, QString caixa) : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RELATÓRIO DE VENDAS NO MFE (CFE)");
-    qrPadrao = u("select data, hora, valorliquido, chave_doc, numdoc from tbvendas where cancelada = 'N' AND MODELO = "
-                 "'59' AND DATA BETWEEN :DI AND :DF order by data, hora");
+    qrPadrao = u("select data, hora, valorliquido, chave_doc, numdoc from tbvendas where MODELO = '59' AND DATA BETWEEN "
+                 ":DI AND :DF and ") +
+               sqlVendaValida(u("tbvendas")) + u(" order by data, hora");
     ColunaRelatorio num{u("NUM CFE"), QString(), 20};
     num.calculo = [](const rel::Contexto &c) { return c.texto(u("NUMDOC")).trimmed().left(8); };
     colunas = {numero("DATA", "DATA", 20, "dd/mm/yyyy"), numero("HORA", "HORA", 16, "hh:mm:ss"), num,
@@ -587,7 +615,7 @@ TfrmRelVendasMonofasico::TfrmRelVendasMonofasico(fb::Conexao &conexao, QString c
                           "inner join tbvendasdet d on d.venda = v.cod",
                           "inner join tbprodutos p on p.cod = d.produto",
                           "where v.data between :di and :df and v.doc_tipo = 'V' and p.cstpis = '04'",
-                          "and v.cancelada = 'N' and d.cancelada = 'N'",
+                          "and v.cancelada = 'N' and d.cancelada = 'N' and (d.troca is null or d.troca <> 'S')",
                           "group by p.ncm"});
     colunas = {colTexto("COD NCM", "NCM", 40), numero("VALOR VENDIDO", "TOTAL", 50, "R$ #,##0.00")};
     totais = {{u("TOTAL: "), u("TOTAL"), MoedaLocal}};

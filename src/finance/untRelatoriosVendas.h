@@ -14,22 +14,31 @@
 // with :DI, :DF and :CAIXA, lines not cancelled), in the report's block order.
 enum class SomaPagamento { Dinheiro, Crediario, Cartao, Cheque, Total };
 QString sqlSomaPagamento(SomaPagamento soma);
+// The same sums over the sale NF-e of the period not cancelled (:DI, :DF): a note paid neither in
+// cash, on credit nor by cheque counts as card, so the four lines add up to the total.
+QString sqlSomaNFe(SomaPagamento soma);
+
+// The quantity sold of each product in a period (:DI, :DF), most sold first: the items that count
+// as sold.
+QString sqlVendasProdutos();
 
 // Sales by period, printed from the sales summary: the totals of the point-of-sale and of the
 // NF-e sales, and the period's credit sales. Its queries: qrPadrao (the credit sales, :TP
-// "CREDIARIO"), the five payment sums qrDinheiro, qrCartao, qrCheque, qrCrediario and qrTotal
-// (:DI, :DF, :CAIXA) and the three NF-e sums qrNFeDinheiro, qrNFeCartao and qrNFeTotal.
+// "CREDIARIO"), the five payment sums qrDinheiro, qrCrediario, qrCartao, qrCheque and qrTotal
+// (:DI, :DF, :CAIXA) and the five NF-e sums qrNFeDinheiro, qrNFeCrediario, qrNFeCartao, qrNFeCheque
+// and qrNFeTotal (:DI, :DF). Every printed total is the sum of the lines of its block.
 class TfrmRelVendaDiario : public RelatorioLancado {
 public:
     TfrmRelVendaDiario();
     TfrmRelVendaDiario(fb::Conexao &conexao, QString caixa);
 
     static const QStringList &consultasPdv();  // the five payment sums, in the block's order
-    static const QStringList &consultasNFe();  // cash, card, total
+    static const QStringList &consultasNFe();  // the five NF-e sums, in the same order
 
     // The first column of a sum query once opened; none when empty.
     std::optional<Decimal> soma(const QString &consulta);
-    // Fills the "TOTAL DAS VENDAS" block from the opened sums (a missing sum counts as 0).
+    // Fills the "TOTAL DAS VENDAS" block, each line the point of sale's plus the NF-e's (a missing
+    // sum counts as 0).
     void calcularTotalGeral();
 
     void abrir(const QString &consulta) override;

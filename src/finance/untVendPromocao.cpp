@@ -2,6 +2,7 @@
 
 #include "finance/ControlesFinanceiro.h"
 #include "finance/ModeloLinhas.h"
+#include "finance/Vendas.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/Controles.h"
@@ -23,19 +24,22 @@ namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-const QString SqlLinhas = QStringLiteral("select * from TBVENDASDET where PROMOCAO = 'S' and CANCELADA = 'N' and data "
-                                         "between :Di and :DF order by produto");
-const QString SqlTotal = QStringLiteral("select sum(total) from TBVENDASDET where PROMOCAO = 'S' and CANCELADA = 'N' "
-                                        "and data between :Di and :DF");
-
 } // namespace
+
+// A cancelled sale, a DAV or an item given back is in neither the lines nor the total.
+const QString SqlLinhasPromocao = QStringLiteral("select * from TBVENDASDET where PROMOCAO = 'S' and data between :Di "
+                                                 "and :DF and ") +
+                                  sqlItemVendido(QStringLiteral("TBVENDASDET")) + QStringLiteral(" order by produto");
+const QString SqlTotalPromocao = QStringLiteral("select sum(total) from TBVENDASDET where PROMOCAO = 'S' and data "
+                                                "between :Di and :DF and ") +
+                                 sqlItemVendido(QStringLiteral("TBVENDASDET"));
 
 VendasPromocao lerVendasPromocao(fb::Conexao &conexao, const QDate &di, const QDate &df)
 {
     VendasPromocao r;
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
     {
-        fb::Comando q(t, SqlTotal);
+        fb::Comando q(t, SqlTotalPromocao);
         q.definir(QStringLiteral("DI"), di);
         q.definir(QStringLiteral("DF"), df);
         if (q.executarUmaLinha())
@@ -43,7 +47,7 @@ VendasPromocao lerVendasPromocao(fb::Conexao &conexao, const QDate &di, const QD
         q.fecharCursor();
     }
     // The rows with their product's description, looked up once per product.
-    fb::Comando q(t, SqlLinhas);
+    fb::Comando q(t, SqlLinhasPromocao);
     q.definir(QStringLiteral("DI"), di);
     q.definir(QStringLiteral("DF"), df);
     const rel::Tabela lidas = rel::Tabela::deComando(q);

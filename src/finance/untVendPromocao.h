@@ -20,8 +20,12 @@ namespace rel {
 class Tabela;
 }
 
-// The promotional items of a period (items not cancelled), by product, with each product's
-// description (40 characters), and their total; read in one read-only transaction.
+// The promotional items of a period that count as sold and their total (:DI, :DF).
+extern const QString SqlLinhasPromocao;
+extern const QString SqlTotalPromocao;
+
+// Those items by product, with each product's description (40 characters), and their total; read
+// in one read-only transaction.
 struct VendasPromocao {
     std::shared_ptr<const rel::Tabela> linhas; // TBVENDASDET's columns and DESCRICAO
     std::optional<Decimal> total;

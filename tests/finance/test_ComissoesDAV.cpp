@@ -93,12 +93,47 @@ std::unique_ptr<TfrmConsultaComissoes> abrirComoOLancador(fb::Conexao &db, const
 
 } // namespace
 
+// Each line's commission is VALOR x rate / 100 rounded to the cent, half away from zero, on sale
+// lines and on instalments alike; an empty amount or rate earns nothing.
 TEST_F(ComissoesDAV, CommissionPerLineAndInstalment)
 {
-    EXPECT_EQ(valorComissao(200.00, 2.5), 5.0);
-    EXPECT_DOUBLE_EQ(valorComissao(80.00, 3), 2.4);
-    EXPECT_EQ(valorComissao(std::nullopt, 3), 0);
-    EXPECT_EQ(valorComissao(80.00, std::nullopt), 0);
+    struct Caso {
+        const char *valor, *taxa, *esperado;
+        const char *parcela = nullptr; // the instalment's, when it differs
+    };
+    const Caso casos[] = {
+        {"200.00", "2.5", "5.00"}, {"80.00", "3", "2.40"}, {"80.71", "3.5", "2.82"}, // 2.82485
+        {"10.10", "2.5", "0.25"},  {"0.50", "1", "0.01"},  {"1.10", "0.45", "0.00"}, // 0.2525, 0.005, 0.00495
+        {"NULL", "3", "", "0.00"}, // the database keeps an instalment's empty amount as 0
+        {"80.00", "NULL", ""},
+    };
+    // The commission computed for one line (the sale line, or the instalment at that rate).
+    const auto ler = [&](const QString &sql, const QString &cod, const char *coluna, const char *taxa) {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, sql);
+        const QVariantHash p = parametrosComissoes("00000003", QDate(2026, 5, 1), QDate(2026, 5, 31));
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q.definir(it.key(), it.value());
+        if (q.temParametro("TAXA"))
+            q.definir("TAXA", QString::fromLatin1(taxa) == "NULL"
+                                  ? QVariant()
+                                  : QVariant::fromValue(*Decimal::deTexto(QString::fromLatin1(taxa))));
+        q.executar();
+        QString lido = "?";
+        while (q.proximo())
+            if (q.campo("COD").texto() == cod)
+                lido = q.campo(coluna).texto();
+        return lido;
+    };
+    int id = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " x " + c.taxa);
+        const QString cod = QString::number(++id).rightJustified(8, u'0');
+        linha(id, "DINHEIRO", c.valor, c.taxa);
+        parcela(cod.toLatin1().constData(), c.valor, "S", QDate(2026, 5, 12));
+        EXPECT_EQ(ler(SqlComissoesVenda, QString::number(id), "VALCOMISSAO", c.taxa), c.esperado);
+        EXPECT_EQ(ler(SqlComissoesParcelas, cod, "COMISS", c.taxa), c.parcela ? c.parcela : c.esperado);
+    }
 }
 
 // Lines of credit, exchange and cancelled lines earn nothing; an empty rate counts 0 and never
@@ -122,16 +157,16 @@ TEST_F(ComissoesDAV, TotalsOfLinesAndInstalments)
              "('00000101', '2026-05-10', '00000003', 'CREDIARIO', 400, 'N')");
 
     auto j = abrirComoOLancador(*db, QDate(2026, 5, 1), QDate(2026, 5, 31));
-    EXPECT_EQ(j->totalComissoes(), 5.0); // calcaulartotal: the sale lines only
+    EXPECT_EQ(j->totalComissoes(), Decimal::deInteiro(5)); // calcaulartotal: the sale lines only
     j->show();
     // The line without a rate shows no commission and counts 0.
     EXPECT_EQ(coluna(j->qrPadrao(), "VALCOMISSAO"), (QStringList{"", "R$ 5,00"}));
     EXPECT_EQ(coluna(j->qrPadrao(), "ID").size(), 2);
     EXPECT_EQ(coluna(j->qrParcelas(), "NOME"), QStringList{"MARIA DAS DORES"});
     EXPECT_EQ(coluna(j->qrParcelas(), "COMISS"), QStringList{"2,40"});
-    EXPECT_DOUBLE_EQ(j->comissoesVendas(), 5.0);
-    EXPECT_DOUBLE_EQ(j->comissoesParcelas(), 2.4);
-    EXPECT_DOUBLE_EQ(j->totalComissoes(), 5.0 + 80.0 * 3 / 100);
+    EXPECT_EQ(j->comissoesVendas(), Decimal::deInteiro(5));
+    EXPECT_EQ(j->comissoesParcelas(), Decimal::deEscalado(240, 2));
+    EXPECT_EQ(j->totalComissoes(), Decimal::deEscalado(740, 2));
     EXPECT_EQ(j->edTotalComissoes->text(), "R$ 7,40");
     EXPECT_EQ(j->edComissoesParcelas->text(), "R$ 2,40");
     EXPECT_EQ(j->lbTotalVendas->text(), "R$ 250,00");
@@ -143,7 +178,7 @@ TEST_F(ComissoesDAV, TotalsOfLinesAndInstalments)
     QTest::keyClick(j.get(), Qt::Key_F3);
     EXPECT_EQ(std::get<0>(pesquisa.ultima()), CadastroSimples::Vendedores);
     EXPECT_EQ(j->edNome->text(), "PEDRO");
-    EXPECT_DOUBLE_EQ(j->totalComissoes(), 10.0);
+    EXPECT_EQ(j->totalComissoes(), Decimal::deInteiro(10));
     // A cancelled pick changes nothing.
     pesquisa.responder(std::nullopt);
     j->btPesquisarClick();
@@ -155,6 +190,27 @@ TEST_F(ComissoesDAV, TotalsOfLinesAndInstalments)
     j->grdVendas->setCurrentIndex(j->qrPadrao()->index(0, 0));
     j->btDetalhes->click();
     EXPECT_EQ(vendas, QStringList{"V6"});
+}
+
+// What is paid to the seller is what he reads: each line's commission to the cent, and every total
+// the sum of the amounts shown. Three lines of 0.335 show R$ 0,34 each and add up to R$ 1,02 (not
+// the R$ 1,01 of their unrounded sum); two instalments of 0.3345 show 0,33 each.
+TEST_F(ComissoesDAV, TotalsAreTheSumOfTheAmountsShown)
+{
+    executar("UPDATE TBOPCOESGERAIS SET COMISSAOAPRAZO = 3");
+    for (int id = 1; id <= 3; ++id)
+        linha(id, "DINHEIRO", "33.50", "1");
+    parcela("00000001", "11.15", "S", QDate(2026, 5, 12));
+    parcela("00000002", "11.15", "S", QDate(2026, 5, 13));
+
+    auto j = abrirComoOLancador(*db, QDate(2026, 5, 1), QDate(2026, 5, 31));
+    EXPECT_EQ(j->edTotalComissoes->text(), "R$ 1,02"); // calcaulartotal: the sale lines only
+    j->show();
+    EXPECT_EQ(coluna(j->qrPadrao(), "VALCOMISSAO"), (QStringList{"R$ 0,34", "R$ 0,34", "R$ 0,34"}));
+    EXPECT_EQ(coluna(j->qrParcelas(), "COMISS"), (QStringList{"0,33", "0,33"}));
+    EXPECT_EQ(j->edComissoesVendas->text(), "R$ 1,02");
+    EXPECT_EQ(j->edComissoesParcelas->text(), "R$ 0,66");
+    EXPECT_EQ(j->edTotalComissoes->text(), "R$ 1,68");
 }
 
 // A period without rows: empty grids, totals of 0.

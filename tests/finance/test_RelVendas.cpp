@@ -5,6 +5,7 @@
 #include "finance/Vendas.h"
 #include "finance/untRelVendas.h"
 #include "finance/untRelatoriosVendas.h"
+#include "finance/untVendPromocao.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/untRelatorioBase.h"
@@ -113,7 +114,8 @@ TEST_F(RelVendas, AmountsPerCashBox)
 }
 
 // Printing uses the box last applied and the dates as typed; the NF-e sales join the point of
-// sale's, a missing NF-e sum counting as 0.
+// sale's line by line, a note paid in no other listed way counting as card and a missing NF-e sum
+// printing as 0.
 TEST_F(RelVendas, PrintsTheLastAppliedBoxWithTypedDates)
 {
     nfe(1, QDate(2026, 3, 10), "CARTAO", "100.00");
@@ -134,15 +136,48 @@ TEST_F(RelVendas, PrintsTheLastAppliedBoxWithTypedDates)
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << t.join('|').toStdString();
     const std::pair<const char *, const char *> pares[] = {
         {"Total :", "R$ 52,00"},   {"Cartão :", "R$ 5,00"},     {"Crediário : ", "R$ 30,00"}, // point of sale, box 001
-        {"Cartão :", "R$ 100,00"}, {"Total :", "R$ 101,50"},                                 // NF-e
-        {"Dinheiro : ", "TOTAL:"},                                  // no NF-e in cash: nothing printed
-        {"TOTAL:", "R$ 153,50"},   {"DINEHIRO:", "R$ 10,00"},     {"CARTÃO:", "R$ 105,00"},
+        {"Cartão :", "R$ 101,50"}, {"Total :", "R$ 101,50"},                                 // NF-e
+        {"Dinheiro : ", "R$ 0,00"},                                 // no NF-e in cash
+        {"TOTAL:", "R$ 153,50"},   {"DINEHIRO:", "R$ 10,00"},     {"CARTÃO:", "R$ 106,50"},
         {"CREDIÁRIO:", "R$ 30,00"}, {"CHEQUE:", "R$ 7,00"},
     };
     for (const auto &[rotulo, valor] : pares)
         EXPECT_TRUE(par(t, rotulo, valor)) << rotulo << " " << valor << "\n" << t.join(u'|').toStdString();
     EXPECT_EQ(d->relatorio().dados->linhas(), 1); // the credit sale, whatever the box
     EXPECT_EQ(w.caixaAplicado(), "001");
+}
+
+// The NF-e block counts the sale notes only, each in the line of its payment (any other way is
+// card), so its total is the sum of its lines and the TOTAL the sum of the lines beside it; a
+// return note counts in no line and in no total, a cancelled note nowhere.
+TEST_F(RelVendas, PrintedTotalsAreTheSumOfTheirLines)
+{
+    const QDate d(2026, 3, 12);
+    nfe(1, d, "DINHEIRO", "120.00");
+    nfe(2, d, "CARTAO", "89.90");
+    nfe(3, d, "CHEQUE", "250.00");
+    nfe(4, d, "CREDIARIO", "83.00");
+    nfe(5, d, "DINHEIRO", "50.00", "NAO", "DEVOLUCAO");
+    nfe(6, d, "CARTAO", "40.00", "SIM");
+    TfrmRelVendas w(dmDados->BDCorvantel);
+    w.show();
+    const auto doc = imprimir(w);
+    ASSERT_TRUE(doc);
+    const QStringList t = textos(*doc);
+    const int i = t.indexOf("Dinheiro : ");
+    ASSERT_GE(i, 0);
+    // Each printed row holds a line of each block: caption and value of the point of sale, of the
+    // NF-e and of the whole.
+    QStringList linhas;
+    for (int r = 0; r < 5; ++r)
+        linhas << t.mid(i + 6 * r, 6).join(u'|');
+    EXPECT_EQ(linhas, (QStringList{
+                          "Dinheiro : |R$ 10,00|Dinheiro : |R$ 120,00|TOTAL:|R$ 614,90",
+                          "Crediário : |R$ 30,00|Crediário : |R$ 83,00|DINEHIRO:|R$ 130,00",
+                          "Cartão :|R$ 25,00|Cartão :|R$ 89,90|CARTÃO:|R$ 114,90",
+                          "Cheque :|R$ 7,00|Cheque :|R$ 250,00|CREDIÁRIO:|R$ 113,00",
+                          "Total :|R$ 72,00|Total :|R$ 542,90|CHEQUE:|R$ 257,00",
+                      }));
 }
 
 // Dates that are no dates: the message, nothing computed, nothing printed.
@@ -161,22 +196,29 @@ TEST_F(RelVendas, InvalidDatesComputeAndPrintNothing)
     EXPECT_EQ(mensagens.chamadas().size(), 2u);
 }
 
-// A sale cancelled in the review keeps its payment lines as the till wrote them (CANCELADA "N"),
-// and still counts nowhere: no revenue, no payment, no commission, no profit, in every report and
-// procedure that reads the sales; the kept sale of the same day counts everywhere.
-TEST_F(RelVendas, CancelledSaleCountsNowhere)
+// A sale cancelled in the review keeps its payment lines and items as the till wrote them
+// (CANCELADA "N"), and still counts nowhere: no revenue, no payment, no commission, no profit, no
+// quantity sold, in every report, window and procedure that reads the sales. Nor does a DAV
+// pre-sale document, whose sale the till records as a sale of its own. The kept sale of the same
+// day counts everywhere.
+TEST_F(RelVendas, CancelledSaleOrDavCountsNowhere)
 {
     const QDate d(2026, 4, 10), di(2026, 4, 1), df(2026, 4, 30);
     produto("00000101", "CAFE", "20", "10");
     executar("UPDATE TBPRODUTOS SET CSTPIS = '04', NCM = '09012100' WHERE COD = '00000101'");
-    for (const char *cod : {"00000061", "00000062"}) {
-        const bool mantida = QByteArray(cod) == "00000061";
-        venda({cod, d, "00000001", "001", "DINHEIRO", mantida ? "50" : "30", "0", mantida ? "50" : "30"});
-        item({mantida ? 61 : 62, cod, "00000101", d, "1", mantida ? "50" : "30", mantida ? "50" : "30", "20"});
-        pagamento(mantida ? 61 : 62, cod, d, "DINHEIRO", mantida ? "50.00" : "30.00");
+    const struct {
+        const char *cod, *valor, *docTipo;
+        int id;
+    } vendas[] = {{"00000061", "50", "V", 61}, {"00000062", "30", "V", 62}, {"00000063", "40", "D", 63}};
+    for (const auto &v : vendas) {
+        venda({v.cod, d, "00000001", "001", "DINHEIRO", v.valor, "0", v.valor, "N", v.docTipo});
+        item({v.id, v.cod, "00000101", d, "1", v.valor, v.valor, "20", "N", "S"});
+        pagamento(v.id, v.cod, d, "DINHEIRO", v.valor);
     }
+    executar("UPDATE TBVENDAS SET MODELO = '59', DT = 'S' WHERE COD > '00000060'");
     ASSERT_EQ(cancelarVenda(dmDados->BDCorvantel, "00000062", d), ResultadoCancelamento::Cancelada);
     ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG WHERE VENDA = '00000062'"), "N"); // the lines as they were
+    ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASDET WHERE VENDA = '00000062'"), "N");
 
     const QVariantHash periodo{{"DI", di}, {"DF", df}};
     const auto com = [&](QVariantHash p, const QVariantHash &mais) {
@@ -187,6 +229,8 @@ TEST_F(RelVendas, CancelledSaleCountsNowhere)
     TfrmRelCaixaPorMes porMes(dmDados->BDCorvantel, "001");
     TfrmRelVendasCliente porCliente(dmDados->BDCorvantel, "001");
     TfrmRelVendasMonofasico monofasico(dmDados->BDCorvantel, "001");
+    TfrmRelVendaDiario diario(dmDados->BDCorvantel, "001");
+    TfrmRelVendasMFE cfe(dmDados->BDCorvantel, "001");
     const struct {
         const char *leitor;
         QString sql;
@@ -214,24 +258,29 @@ TEST_F(RelVendas, CancelledSaleCountsNowhere)
          com(periodo, {{"CLI", "00000001"}}), "1|50.000"},
         {"Produtos monofásicos", monofasico.qrPadrao, periodo, "50.000|09012100"},
         {"Sugestão de compra", "SELECT QNT FROM PC_VENDAS_PRODUTOS(:DI, '00:00')", {{"DI", di}}, "1.000"},
+        {"Manutenção de vendas: lista", "SELECT COUNT(*), SUM(VALORLIQUIDO) FROM (" + ListaVendas::SqlPeriodo + ")",
+         com(periodo, {{"TP", "%"}}), "1|50.000"},
+        {"Manutenção de vendas: lista do cliente",
+         "SELECT COUNT(*), SUM(VALORLIQUIDO) FROM (" + ListaVendas::SqlCliente + ")",
+         com(periodo, {{"TP", "%"}, {"CLI", "00000001"}}), "1|50.000"},
+        {"Manutenção de vendas: total do cliente", ListaVendas::SqlTotalCliente,
+         com(periodo, {{"TP", "%"}, {"CLI", "00000001"}}), "50.000"},
+        {"Por produto(s)", sqlVendasProdutos(), periodo, "00000101|1.000"},
+        {"Promoção: linhas", "SELECT COUNT(*), SUM(TOTAL) FROM (" + SqlLinhasPromocao + ")", periodo, "1|50.000"},
+        {"Promoção: total", SqlTotalPromocao, periodo, "50.000"},
+        {"Venda por período: vendas da lista", "SELECT COUNT(*), SUM(VALORLIQUIDO) FROM (" + diario.qrPadrao + ")",
+         com(periodo, {{"TP", "DINHEIRO"}}), "1|50.000"},
+        {"Relação de CFe", "SELECT COUNT(*), SUM(VALORLIQUIDO) FROM (" + cfe.qrPadrao + ")", periodo, "1|50.000"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.leitor);
-        fb::Transacao t(dmDados->BDCorvantel, fb::OpcoesTransacao::leitura());
-        fb::Comando q(t, c.sql);
-        for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
-            q.definir(it.key(), it.value());
-        q.executar();
-        QStringList linhas;
-        while (q.proximo()) {
-            QStringList colunas;
-            for (int i = 0; i < q.colunas(); ++i)
-                colunas << q.campo(i).texto();
-            linhas << colunas.join(u'|');
-        }
-        EXPECT_EQ(linhas.join(u';'), c.esperado);
+        EXPECT_EQ(linhasDe(c.sql, c.parametros).join(u';'), c.esperado);
     }
     const ResumoVendas r = lerResumoVendas(dmDados->BDCorvantel, di, df, "%");
     EXPECT_EQ(r.total, Decimal::deInteiro(50));
     EXPECT_EQ(r.dinheiro, Decimal::deInteiro(50));
+    EXPECT_EQ(r.cupons, Decimal::deInteiro(50));
+    const VendasPromocao promocao = lerVendasPromocao(dmDados->BDCorvantel, di, df);
+    EXPECT_EQ(promocao.total, Decimal::deInteiro(50));
+    EXPECT_EQ(promocao.linhas->linhas(), 1);
 }

@@ -2,6 +2,9 @@
 
 #include "ApoioFinance.h"
 #include "finance/ModeloLinhas.h"
+#include "finance/Vendas.h"
+#include "finance/untRelVendas.h"
+#include "finance/untRelatoriosVendas.h"
 #include "finance/untVendLB.h"
 #include "finance/untVendPromocao.h"
 #include "platform/Ambiente.h"
@@ -167,4 +170,61 @@ TEST_F(VendLB, NFeSalesCostCountsInTheAnalyticRow)
     EXPECT_EQ(valor("SELECT VENDABRUTA || '|' || CUSTOMV || '|' || LUCROBRUTO FROM PC_LUCRO_ANALITICO('2026-03-01', "
                     "'2026-03-31')"),
               "133.000|40.000|91.000"); // 17.00 of the till's items + 10 x 2.00 + 2 x 1.50
+}
+
+// Goods given back through an exchange are back on the shelf: they count neither in sales nor in
+// cost, and the voucher that pays for part of a later sale is that sale's money. Sale A, a rice of
+// 73.82, comes back; sale B of 100.00 is paid 73.82 by voucher and 26.18 in cash: the till sold
+// 100.00 in the month, as the sales summary says, and one bag of coffee left the shop.
+TEST_F(VendLB, ExchangedGoodsCountOnce)
+{
+    const QDate a(2026, 4, 6), b(2026, 4, 8);
+    produto("00000010", "ARROZ 5KG", "50");
+    produto("00000011", "CAFE 500G", "60");
+    venda({"00000010", a, "00000001", "001", "DINHEIRO", "73.82", "0", "73.82"});
+    item({10, "00000010", "00000010", a, "1", "73.82", "73.82", "50", "N", "S"});
+    pagamento(10, "00000010", a, "DINHEIRO", "73.82");
+    Troca troca("00000010", "00000001", "000000", "000000", QDate(2026, 4, 7));
+    for (const ItemVendaTroca &i : lerItensVendaTroca(*db, "00000010"))
+        ASSERT_TRUE(troca.incluir(i));
+    gravarTroca(*db, troca);
+    venda({"00000011", b, "00000001", "001", "DINHEIRO", "100", "0", "100"});
+    item({11, "00000011", "00000011", b, "1", "100", "100", "60"});
+    pagamento(11, "00000011", b, "TROCA", "73.82");
+    pagamento(12, "00000011", b, "DINHEIRO", "26.18");
+
+    const QDate di(2026, 4, 1), df(2026, 4, 30);
+    EXPECT_EQ(lerResumoVendas(dmDados->BDCorvantel, di, df, "%").total, Decimal::deInteiro(100));
+    const LucroBruto lb = calcularLucroBruto(dmDados->BDCorvantel, di, df);
+    EXPECT_EQ(lb.analitico.VENDAS, Decimal::deInteiro(100));
+    EXPECT_EQ(lb.analitico.TOTALVENDAS, Decimal::deInteiro(100));
+    EXPECT_EQ(lb.analitico.CUSTOMV, Decimal::deInteiro(60));
+    EXPECT_EQ(lb.analitico.LUCROBRUTO, Decimal::deInteiro(40));
+    ASSERT_EQ(lb.linhas->linhas(), 1);
+    EXPECT_EQ(lb.linhas->valor(0, lb.linhas->coluna("DESCRICAO")).toString(), "CAFE 500G");
+    // Every reader of the items sees the coffee alone.
+    executar("UPDATE TBPRODUTOS SET CSTPIS = '04', NCM = '10063021', COMISSAO = 5 WHERE COD IN ('00000010', '00000011')");
+    executar("UPDATE TBVENDASDET SET PROMOCAO = 'S' WHERE ID IN (10, 11)");
+    const QVariantHash abril{{"DI", di}, {"DF", df}};
+    TfrmRelVendasMonofasico monofasico(dmDados->BDCorvantel, "001");
+    const struct {
+        const char *leitor;
+        QString sql;
+        QString esperado;
+    } casos[] = {
+        {"Por produto(s)", sqlVendasProdutos(), "00000011|1.000"},
+        {"Sugestão de compra", "SELECT PROD, QNT FROM PC_VENDAS_PRODUTOS(:DI, '00:00')", "00000011|1.000"},
+        {"Comissões por produto", "SELECT PRODUTO, SUM(TOTAL), SUM(VALORCOMISSAO) FROM VW_COMISSAO WHERE DATA "
+                                  "BETWEEN :DI AND :DF GROUP BY PRODUTO", "00000011|100.000|5.0000"},
+        {"Nota de conferência", "SELECT CODPROD, TOTAL FROM PC_FATURA_VENDAS('00000001', :DI, :DF)",
+         "00000011|100.000"},
+        {"Produtos monofásicos", monofasico.qrPadrao, "100.000|10063021"},
+        {"Promoção", "SELECT PRODUTO, TOTAL FROM (" + SqlLinhasPromocao + ")", "00000011|100.000"},
+    };
+    for (const auto &c : casos) {
+        QVariantHash p = abril;
+        if (!c.sql.contains(":DF", Qt::CaseInsensitive))
+            p.remove("DF");
+        EXPECT_EQ(linhasDe(c.sql, p).join(u';'), c.esperado) << c.leitor;
+    }
 }

@@ -110,6 +110,23 @@ QString BancoTeste::valor(const QString &sql)
     return c.executarUmaLinha() ? c.campo(0).texto() : QString();
 }
 
+QStringList BancoTeste::linhasDe(const QString &sql, const QVariantHash &parametros)
+{
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        c.definir(it.key(), it.value());
+    c.executar();
+    QStringList linhas;
+    while (c.proximo()) {
+        QStringList colunas;
+        for (int i = 0; i < c.colunas(); ++i)
+            colunas << c.campo(i).texto();
+        linhas << colunas.join(u'|');
+    }
+    return linhas;
+}
+
 void BancoTeste::escreverConfig(const QString &caixa)
 {
     QFile f(pasta.filePath(QStringLiteral("Config.dat")));

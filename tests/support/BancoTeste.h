@@ -3,6 +3,8 @@
 #include "platform/Firebird.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@ protected:
     void executar(const QString &sql);
     // The first column of the first row, as text ("" when there is none).
     QString valor(const QString &sql);
+    // Every row of a query given its parameters, as text, columns joined by "|".
+    QStringList linhasDe(const QString &sql, const QVariantHash &parametros = {});
 
     // Writes Config.dat into the working folder (the test's folder) pointing at this test's files.
     void escreverConfig(const QString &caixa = QStringLiteral("001"));

@@ -414,8 +414,10 @@ CREATE VIEW A_PROD_MOVE (COD) AS
     SELECT P.COD FROM TBPRODUTOS P
         WHERE EXISTS (SELECT 1 FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD);
 
--- What each product sold from a day and time on (items and sales not cancelled), with its
--- current stock in sale units: the restock suggestion, most sold first at the caller.
+-- What each product sold from a day and time on, with its current stock in sale units: the
+-- restock suggestion, most sold first at the caller. Sold are the items neither cancelled nor
+-- given back through an exchange, of sales neither cancelled nor DAV pre-sale documents (the till
+-- records the sale a DAV becomes as a sale of its own).
 SET TERM ^ ;
 
 CREATE PROCEDURE PC_VENDAS_PRODUTOS (DT DATE, HR TIME)
@@ -427,7 +429,8 @@ BEGIN
         FROM TBVENDASDET D
         JOIN TBVENDAS V ON V.COD = D.VENDA
         WHERE D.DATA >= :DT AND (D.DATA > :DT OR D.HORA >= :HR)
-          AND D.CANCELADA = 'N' AND V.CANCELADA = 'N'
+          AND D.CANCELADA = 'N' AND (D.TROCA IS NULL OR D.TROCA <> 'S')
+          AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
         GROUP BY D.PRODUTO
         INTO :PROD, :QNT
     DO BEGIN

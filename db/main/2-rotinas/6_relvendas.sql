@@ -1,5 +1,7 @@
 -- Sales reports: commissions, a customer's purchases and the gross profit per product. They count
--- sales that are neither cancelled nor DAV pre-sale documents, and items that are not cancelled.
+-- sales that are neither cancelled nor DAV pre-sale documents (the till records the sale a DAV
+-- becomes as a sale of its own), and items neither cancelled nor given back through an exchange
+-- (TROCA "S": back on the shelf, paid back as a voucher that no total counts).
 
 -- Each item sold with its sale's seller and the commission the product pays on it (COMISSAO of
 -- the product, in percent of the item's total).
@@ -9,7 +11,8 @@ CREATE VIEW VW_COMISSAO (DATA, VENDEDOR, PRODUTO, QUANTIDADE, TOTAL, VALORCOMISS
     FROM TBVENDASDET D
     JOIN TBVENDAS V ON V.COD = D.VENDA
     LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO
-    WHERE D.CANCELADA = 'N' AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D');
+    WHERE D.CANCELADA = 'N' AND (D.TROCA IS NULL OR D.TROCA <> 'S')
+      AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D');
 
 -- The payment lines with their seller: the sales per seller and payment form.
 CREATE VIEW VW_REL_VENDAS_VP (DATA, VENDEDOR, FORMA, VALOR) AS
@@ -33,7 +36,8 @@ BEGIN
         JOIN TBVENDASDET D ON D.VENDA = V.COD
         LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO
         WHERE V.CLIENTE = :CLI AND V.DATA BETWEEN :DI AND :DF
-          AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D') AND D.CANCELADA = 'N'
+          AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
+          AND D.CANCELADA = 'N' AND (D.TROCA IS NULL OR D.TROCA <> 'S')
         ORDER BY V.DATA, V.HORA, V.COD, D.ITEN
         INTO :CODPROD, :CODVENDA, :QUANTIDADE, :UND, :VALOR, :TOTAL, :DESCRI, :DATA
     DO
@@ -55,7 +59,7 @@ BEGIN
         FROM TBVENDASDET D
         JOIN TBVENDAS V ON V.COD = D.VENDA
         LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO
-        WHERE D.DATA BETWEEN :DI AND :DF AND D.CANCELADA = 'N'
+        WHERE D.DATA BETWEEN :DI AND :DF AND D.CANCELADA = 'N' AND (D.TROCA IS NULL OR D.TROCA <> 'S')
           AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
         GROUP BY D.PRODUTO
         INTO :PRODUTO, :QNT, :VV, :VC
@@ -76,20 +80,30 @@ BEGIN
     END
 END^
 
--- The period's gross profit in one row: the point-of-sale sales (VALORBRUTO) and the sale NF-e
--- not cancelled, less the sales' discounts, less the cost of the items sold: the till's items as
--- PC_LUCRO counts them and the items of those NF-e at their product's cost (a note keeps no cost
--- of its own), so that both sides count the same sales. PERCENTUAL is the profit's share of the
--- net sales, 0 when there were none.
+-- The period's gross profit in one row: the point-of-sale sales (VALORBRUTO, less the items given
+-- back from them, which the till summed into it) and the sale NF-e not cancelled, less the sales'
+-- discounts, less the cost of the items sold: the till's items as PC_LUCRO counts them and the
+-- items of those NF-e at their product's cost (a note keeps no cost of its own), so that both
+-- sides count the same sales. Goods given back count neither in sales nor in cost: the voucher
+-- that pays for them in a later sale is that sale's money, so the net sales of the till equal
+-- the sum of its payment lines without vouchers. PERCENTUAL is the profit's share of the net
+-- sales, 0 when there were none.
 CREATE PROCEDURE PC_LUCRO_ANALITICO (DI DATE, DF DATE)
 RETURNS (VENDAS NUMERIC(18,3), VENDASNFE NUMERIC(18,3), VENDABRUTA NUMERIC(18,3), VENDASDESC NUMERIC(18,3),
          TOTALVENDAS NUMERIC(18,3), CUSTOMV NUMERIC(18,3), LUCROBRUTO NUMERIC(18,3), PERCENTUAL NUMERIC(18,2))
 AS
 DECLARE VARIABLE CUSTONFE NUMERIC(18,4);
+DECLARE VARIABLE DEVOLVIDAS NUMERIC(18,3);
 BEGIN
     SELECT SUM(V.VALORBRUTO), SUM(V.DESCONTO) FROM TBVENDAS V
         WHERE V.DATA BETWEEN :DI AND :DF AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
         INTO :VENDAS, :VENDASDESC;
+    SELECT SUM(D.TOTAL)
+        FROM TBVENDAS V
+        JOIN TBVENDASDET D ON D.VENDA = V.COD
+        WHERE V.DATA BETWEEN :DI AND :DF AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
+          AND D.CANCELADA = 'N' AND D.TROCA = 'S'
+        INTO :DEVOLVIDAS;
     SELECT SUM(N.VL_TOTAL_NOTA) FROM TBNFE N
         WHERE N.DATAEMISSAO BETWEEN :DI AND :DF AND N.CANCELADA = 'NAO' AND N.NATUREZA = 'VENDA'
         INTO :VENDASNFE;
@@ -97,7 +111,7 @@ BEGIN
         FROM TBVENDASDET D
         JOIN TBVENDAS V ON V.COD = D.VENDA
         LEFT JOIN TBPRODUTOS P ON P.COD = D.PRODUTO
-        WHERE D.DATA BETWEEN :DI AND :DF AND D.CANCELADA = 'N'
+        WHERE D.DATA BETWEEN :DI AND :DF AND D.CANCELADA = 'N' AND (D.TROCA IS NULL OR D.TROCA <> 'S')
           AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D')
         INTO :CUSTOMV;
     SELECT SUM(CAST(D.QNT * COALESCE(P.CUSTO, 0) AS NUMERIC(18,4)))
@@ -107,7 +121,7 @@ BEGIN
         WHERE N.DATAEMISSAO BETWEEN :DI AND :DF AND N.CANCELADA = 'NAO' AND N.NATUREZA = 'VENDA'
         INTO :CUSTONFE;
     CUSTOMV = COALESCE(CUSTOMV, 0) + COALESCE(CUSTONFE, 0);
-    VENDAS = COALESCE(VENDAS, 0);
+    VENDAS = COALESCE(VENDAS, 0) - COALESCE(DEVOLVIDAS, 0);
     VENDASNFE = COALESCE(VENDASNFE, 0);
     VENDASDESC = COALESCE(VENDASDESC, 0);
     VENDABRUTA = VENDAS + VENDASNFE;

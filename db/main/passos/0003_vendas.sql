@@ -1,0 +1,3 @@
+-- Sales reports: routines only. VW_COMISSAO, PC_FATURA_VENDAS, PC_LUCRO, PC_LUCRO_ANALITICO and
+-- PC_VENDAS_PRODUTOS leave out items given back through an exchange (TROCA "S"), and
+-- PC_VENDAS_PRODUTOS leaves out DAV pre-sale documents; no table changes.
