@@ -295,11 +295,10 @@ ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plan
         const QString titulo = situacao.versao < plano.versao()
                                    ? QStringLiteral("O banco de dados %1 é de uma versão anterior do programa.").arg(qual)
                                    : QStringLiteral("A última atualização do banco de dados %1 não terminou.").arg(qual);
-        conversa.avisar(titulo, QStringLiteral("Ele será atualizado da versão %1 para a versão %2. Antes, uma cópia de "
-                                               "segurança do banco será gravada em %3.")
-                                    .arg(situacao.versao)
-                                    .arg(plano.versao())
-                                    .arg(copia));
+        const QString feito = situacao.versao < plano.versao()
+                                  ? QStringLiteral("Ele será atualizado da versão %1 para a versão %2.").arg(situacao.versao).arg(plano.versao())
+                                  : QStringLiteral("As rotinas da versão %1 serão criadas de novo.").arg(situacao.versao);
+        conversa.avisar(titulo, feito + QStringLiteral(" Antes, uma cópia de segurança do banco será gravada em %1.").arg(copia));
     }
     auto progresso = [&](const QString &texto) {
         if (conversa.progresso)

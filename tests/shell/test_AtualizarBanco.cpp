@@ -103,7 +103,7 @@ protected:
 // comes to the metadata the creation command gives now and keeps every row it had.
 TEST_F(AtualizarBanco, VersaoUmChegaAoBancoNovoEGuardaTodasAsLinhas)
 {
-    QMap<QString, QStringList> antesPrincipal, antesAuxiliar;
+    QMap<QString, QStringList> antesPrincipal, antesAuxiliar, colunasPrincipal, colunasAuxiliar;
     {
         fb::Conexao velho(antigoPrincipal);
         rodar(velho, QStringLiteral(
@@ -111,11 +111,13 @@ TEST_F(AtualizarBanco, VersaoUmChegaAoBancoNovoEGuardaTodasAsLinhas)
                          "INSERT INTO TBCONTASPAGAR (COD, HISTORICO, VALOR, VENCIMENTO) VALUES ('00000002', 'LUZ', 310.45, '2026-03-20');\n"
                          "INSERT INTO TBCONTASPAGAR (COD, HISTORICO, VALOR, VENCIMENTO) VALUES ('00000001', 'ALUGUEL', 1500.00, '2026-03-10');\n"
                          "UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.25;"));
-        antesPrincipal = linhasDasTabelas(velho);
+        colunasPrincipal = colunasDasTabelas(velho);
+        antesPrincipal = linhasDasTabelas(velho, colunasPrincipal);
         fb::Conexao aux(antigoAuxiliar);
         rodar(aux, QStringLiteral("INSERT INTO TBRECIBOS (ID, RECIBO, CLIENTE, DATA, VALOR) "
                                   "VALUES (1, 'REC0001', '00000042', '2026-03-01', 120.50);"));
-        antesAuxiliar = linhasDasTabelas(aux);
+        colunasAuxiliar = colunasDasTabelas(aux);
+        antesAuxiliar = linhasDasTabelas(aux, colunasAuxiliar);
     }
 
     // The start, before the login.
@@ -145,12 +147,14 @@ TEST_F(AtualizarBanco, VersaoUmChegaAoBancoNovoEGuardaTodasAsLinhas)
     EXPECT_EQ(metadados(antigoPrincipal), metadados(caminhoPrincipal));
     EXPECT_EQ(metadados(antigoAuxiliar), metadados(caminhoAuxiliar));
 
-    // Every row it had is kept (the version rows grow by the steps taken).
-    for (const auto &[caminho, antes] : {std::pair{antigoPrincipal, antesPrincipal}, {antigoAuxiliar, antesAuxiliar}}) {
+    // Every row it had is kept, in the columns it had (the version rows grow by the steps taken).
+    for (const auto &[caminho, antes, colunas] : {std::tuple{antigoPrincipal, antesPrincipal, colunasPrincipal},
+                                                  {antigoAuxiliar, antesAuxiliar, colunasAuxiliar}}) {
         fb::Conexao c(caminho);
-        const QMap<QString, QStringList> depois = linhasDasTabelas(c);
+        const QMap<QString, QStringList> depois = linhasDasTabelas(c, colunas);
         for (auto it = antes.begin(); it != antes.end(); ++it) {
             const QStringList &agora = depois.value(it.key());
+            EXPECT_GE(agora.size(), it.value().size()) << it.key().toStdString();
             for (const QString &linha : it.value())
                 EXPECT_TRUE(agora.contains(linha)) << caminho.toStdString() << ": " << linha.toStdString();
         }
@@ -241,7 +245,7 @@ TEST_F(AtualizarBanco, PassoQueFalhaDeixaAVersaoOndeEstava)
         EXPECT_TRUE(texto.contains(QStringLiteral("parou na versão %1").arg(antes + 1))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(plano.passos.last().nome)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(pasta.filePath(QStringLiteral("BDANTIGO-v%1-20260315-143000.fbk").arg(antes))))
+        EXPECT_TRUE(texto.contains(pasta.filePath(QStringLiteral("BDANTIGO-v1-20260315-143000.fbk"))))
             << texto.toStdString();
     }
     EXPECT_EQ(versaoGravada(velho), antes + 1);
@@ -348,6 +352,7 @@ TEST_F(AtualizarBanco, OutrasEstacoesFecham_RotinasInterrompidasSaoTerminadas)
     const ResultadoAtualizacao r = atualizarNaPartida(*db, QStringLiteral("main"));
     ASSERT_EQ(mensagens.chamadas().size(), 3u);
     EXPECT_TRUE(std::get<0>(mensagens.ultima()).contains(QStringLiteral("não terminou")));
+    EXPECT_TRUE(std::get<1>(mensagens.ultima()).startsWith(QStringLiteral("As rotinas da versão ")));
     EXPECT_TRUE(std::get<1>(mensagens.ultima()).contains(r.copia));
     EXPECT_EQ(copias().size(), 1);
     EXPECT_FALSE(versoes(*db).join(u' ').contains(QStringLiteral("<nulo>")));

@@ -61,26 +61,35 @@ std::string metadados(const QString &caminho)
     return blocos.join(QStringLiteral("\n\n")).toStdString();
 }
 
-QMap<QString, QStringList> linhasDasTabelas(fb::Conexao &conexao)
+QMap<QString, QStringList> colunasDasTabelas(fb::Conexao &conexao)
 {
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    QStringList tabelas;
-    {
-        fb::Comando c(t, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
-        c.executar();
-        while (c.proximo())
-            tabelas << c.campo(0).texto();
-    }
+    fb::Comando c(t, QStringLiteral("SELECT TRIM(F.RDB$RELATION_NAME), TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS F "
+                                    "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+                                    "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL "
+                                    "ORDER BY F.RDB$RELATION_NAME, F.RDB$FIELD_POSITION"));
+    c.executar();
+    QMap<QString, QStringList> colunas;
+    while (c.proximo())
+        colunas[c.campo(0).texto()] << c.campo(1).texto();
+    return colunas;
+}
+
+QMap<QString, QStringList> linhasDasTabelas(fb::Conexao &conexao, const QMap<QString, QStringList> &colunas)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
     QMap<QString, QStringList> linhas;
-    for (const QString &tabela : std::as_const(tabelas)) {
-        fb::Comando c(t, QStringLiteral("SELECT * FROM \"%1\"").arg(tabela));
+    for (auto it = colunas.begin(); it != colunas.end(); ++it) {
+        QStringList nomes;
+        for (const QString &coluna : it.value())
+            nomes << u'"' + coluna + u'"';
+        fb::Comando c(t, QStringLiteral("SELECT %1 FROM \"%2\"").arg(nomes.join(u','), it.key()));
         c.executar();
-        QStringList &daTabela = linhas[tabela];
+        QStringList &daTabela = linhas[it.key()];
         while (c.proximo()) {
             QStringList campos;
             for (int i = 0; i < c.colunas(); ++i)
-                campos << (c.campo(i).nulo() ? QStringLiteral("<nulo>") : c.nomeColuna(i) + u'=' + c.campo(i).texto());
+                campos << (c.campo(i).nulo() ? QStringLiteral("<nulo>") : c.campo(i).texto());
             daTabela << campos.join(u'|');
         }
         std::sort(daTabela.begin(), daTabela.end());

@@ -22,5 +22,7 @@ bool rodarPrograma(const QString &programa, const QStringList &argumentos, QStri
 // server generates (RDB$PRIMARY12, INTEG_34, ...) made equal.
 std::string metadados(const QString &caminho);
 
-// Every row of every table, as text, per table.
-QMap<QString, QStringList> linhasDasTabelas(fb::Conexao &conexao);
+// The columns of every table, per table.
+QMap<QString, QStringList> colunasDasTabelas(fb::Conexao &conexao);
+// Every row of the tables named, as text of the columns named (a later version may have more), per table.
+QMap<QString, QStringList> linhasDasTabelas(fb::Conexao &conexao, const QMap<QString, QStringList> &colunas);
