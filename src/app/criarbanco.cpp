@@ -1,6 +1,8 @@
-// Creates the installed databases (main and auxiliary) from db/, embedded or on a server.
+// Creates the installed databases (main and auxiliary) from db/, embedded or on a server; with
+// --atualizar, brings existing ones to this program's version instead (the shop's technician).
 
 #include "masterdata/Clientes.h"
+#include "shell/AtualizarBanco.h"
 #include "shell/CriarBanco.h"
 
 #include <QCommandLineParser>
@@ -8,6 +10,39 @@
 #include <QDir>
 
 #include <cstdio>
+
+namespace {
+
+// The upgrade on the console: no question is asked, a database open elsewhere is left alone.
+int atualizar(const QStringList &caminhos, const QStringList &bancos, const fb::Credenciais &credenciais)
+{
+    ConversaAtualizacao conversa;
+    conversa.avisar = [](const QString &titulo, const QString &texto) {
+        std::printf("%s\n%s\n", qPrintable(titulo), qPrintable(texto));
+        std::fflush(stdout);
+    };
+    conversa.progresso = [](const QString &linha) {
+        std::printf("  %s\n", qPrintable(linha));
+        std::fflush(stdout);
+    };
+    for (qsizetype i = 0; i < caminhos.size(); ++i) {
+        try {
+            fb::Conexao conexao(caminhos[i], credenciais);
+            const ResultadoAtualizacao r = atualizarBanco(conexao, planoDoBanco(bancos[i]), conversa, credenciais);
+            if (r.copia.isEmpty())
+                std::printf("O banco de dados %s já está na versão %d.\n", qPrintable(caminhos[i]), r.para);
+            else
+                std::printf("Banco de dados %s atualizado da versão %d para a versão %d. Cópia de segurança: %s\n",
+                            qPrintable(caminhos[i]), r.de, r.para, qPrintable(r.copia));
+        } catch (const fb::Erro &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -24,8 +59,21 @@ int main(int argc, char *argv[])
     const QCommandLineOption semRefdata(QStringLiteral("sem-refdata"), QStringLiteral("Não carrega as tabelas de referência."));
     const QCommandLineOption senha(QStringLiteral("senha"), QStringLiteral("Senha do SYSDBA no servidor."), QStringLiteral("senha"),
                                    QStringLiteral("plumbroxi"));
-    p.addOptions({caixa, refdata, semRefdata, senha});
+    const QCommandLineOption atualizarOpcao(
+        QStringLiteral("atualizar"),
+        QStringLiteral("Atualiza bancos existentes para a versão deste programa (o auxiliar é opcional), "
+                       "com uma cópia de segurança ao lado de cada um; nenhuma estação pode estar com eles abertos."));
+    p.addOptions({caixa, refdata, semRefdata, senha, atualizarOpcao});
     p.process(app);
+    if (p.isSet(atualizarOpcao)) {
+        const QStringList caminhos = p.positionalArguments();
+        if (caminhos.isEmpty() || caminhos.size() > 2)
+            p.showHelp(2);
+        fb::Credenciais credenciais;
+        credenciais.senha = p.value(senha);
+        return atualizar(caminhos, QStringList{QStringLiteral("main"), QStringLiteral("aux")}.mid(0, caminhos.size()),
+                         credenciais);
+    }
     if (p.positionalArguments().size() != 2)
         p.showHelp(2);
 

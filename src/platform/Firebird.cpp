@@ -1,5 +1,7 @@
 #include "platform/Firebird.h"
 
+#include "platform/CopiaSeguranca.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -286,6 +288,68 @@ void Conexao::definirPaginasCache(const QString &caminho, int paginas, const Cre
     for (int i = 0; i < 4; ++i) // little-endian, as the client library reads DPB integers
         item.append(char((paginas >> (8 * i)) & 0xFF));
     alterarCabecalho(caminho, cred, item, QStringLiteral("Não foi possível alterar o cache de %1").arg(caminho));
+}
+
+namespace {
+
+// SPB and request items: one byte of tag, then a length of one (attach) or two (request) bytes.
+void itemServico(QByteArray &spb, char item, const QByteArray &valor, bool longo)
+{
+    spb.append(item);
+    if (longo)
+        spb.append(char(valor.size() & 0xFF)).append(char((valor.size() >> 8) & 0xFF));
+    else
+        spb.append(char(valor.size()));
+    spb.append(valor);
+}
+
+} // namespace
+
+void copiarSeguranca(const QString &caminho, const QString &arquivo, const Credenciais &cred)
+{
+    // "host:path" (a drive letter alone is no host) goes to that server's service manager.
+    const qsizetype doisPontos = caminho.indexOf(u':');
+    const bool remoto = doisPontos > 1;
+    const QByteArray servico = (remoto ? caminho.left(doisPontos + 1) : QString()).toUtf8() + "service_mgr";
+    const QByteArray banco = (remoto ? caminho.mid(doisPontos + 1) : caminho).toUtf8();
+
+    QByteArray spb;
+    spb.append(char(isc_spb_version)).append(char(isc_spb_current_version));
+    itemServico(spb, isc_spb_user_name, cred.usuario.toUtf8(), false);
+    itemServico(spb, isc_spb_password, cred.senha.toUtf8(), false);
+    const QString falha = QStringLiteral("Não foi possível gravar a cópia de segurança de %1 em %2").arg(caminho, arquivo);
+    Status st;
+    isc_svc_handle svc = 0;
+    if (isc_service_attach(st, static_cast<unsigned short>(servico.size()), servico.constData(), &svc,
+                           static_cast<unsigned short>(spb.size()), spb.constData()))
+        lancar(st, falha);
+    struct Desligar {
+        isc_svc_handle &h;
+        ~Desligar()
+        {
+            Status s;
+            isc_service_detach(s, &h);
+        }
+    } desligar{svc};
+
+    QByteArray pedido;
+    pedido.append(char(isc_action_svc_backup));
+    itemServico(pedido, isc_spb_dbname, banco, true);
+    itemServico(pedido, isc_spb_bkp_file, arquivo.toUtf8(), true);
+    if (isc_service_start(st, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.constData()))
+        lancar(st, falha);
+    // The service ends when it has no more lines to give; its failure comes back on a query.
+    const char itens[] = {isc_info_svc_line};
+    char resposta[1024];
+    for (;;) {
+        if (isc_service_query(st, &svc, nullptr, 0, nullptr, sizeof itens, itens, sizeof resposta, resposta))
+            lancar(st, falha);
+        if (resposta[0] != isc_info_svc_line)
+            break;
+        const int tamanho = static_cast<unsigned char>(resposta[1]) | (static_cast<unsigned char>(resposta[2]) << 8);
+        if (tamanho == 0)
+            break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

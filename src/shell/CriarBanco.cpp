@@ -1,6 +1,7 @@
 #include "shell/CriarBanco.h"
 
 #include "platform/ScriptSql.h"
+#include "shell/AtualizarBanco.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,18 +12,12 @@
 
 namespace {
 
-QString lerRecurso(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw fb::Erro(QStringLiteral("Script não encontrado: %1").arg(caminho));
-    return QString::fromUtf8(f.readAll());
-}
-
 void executarScripts(fb::Conexao &conexao, const QString &banco)
 {
     for (const QString &script : scriptsDoBanco(banco))
-        executarScript(conexao, lerRecurso(script), script.mid(2));
+        executarScript(conexao, lerScript(script), script.mid(2));
+    // Built as it stands, the database is at the version of the newest step.
+    registrarPassosAplicados(conexao, planoDoBanco(banco));
 }
 
 bool localExiste(const QString &caminho)
@@ -58,6 +53,14 @@ QSet<QString> colunasDaTabela(fb::Conexao &conexao, const QString &tabela)
 
 } // namespace
 
+QString lerScript(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::Erro(QStringLiteral("Script não encontrado: %1").arg(caminho));
+    return QString::fromUtf8(f.readAll());
+}
+
 QStringList scriptsDoBanco(const QString &banco)
 {
     QStringList scripts;
@@ -65,8 +68,8 @@ QStringList scriptsDoBanco(const QString &banco)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString script = it.next();
-        // The upgrade steps bring an older database to what these scripts create.
-        if (!script.contains(QStringLiteral("/passos/")))
+        // The upgrade steps bring older databases along; a new one is built as it stands.
+        if (!script.contains(QLatin1String("/passos/")))
             scripts << script;
     }
     // Folders 1-tabelas, 2-rotinas, 3-dados, and inside each the subsystems in their order.

@@ -19,10 +19,15 @@ struct OpcoesCriacao {
 // 990-item note of known products write most of them twice.
 constexpr int PaginasCachePrincipal = 8192;
 
-// The scripts of one database ("main" or "aux") in the order they run: tables, routines, data.
+// The scripts of one database ("main" or "aux") in the order they run: tables, routines, data
+// (the upgrade steps, db/<banco>/passos, are not among them).
 QStringList scriptsDoBanco(const QString &banco);
 
-// Creates both databases. Fails if a file already exists; a failure names the script and statement.
+// The text of one of those scripts (a resource path); throws fb::Erro when missing.
+QString lerScript(const QString &caminho);
+
+// Creates both databases at the newest version, every upgrade step recorded as applied. Fails if a
+// file already exists; a failure names the script and statement.
 void criarBancos(const OpcoesCriacao &opcoes);
 
 // Gives a cash box its option row, with the columns' defaults (nothing when it has one). One short

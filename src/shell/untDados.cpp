@@ -1,6 +1,7 @@
 #include "shell/untDados.h"
 
 #include "platform/Ambiente.h"
+#include "shell/AtualizarBanco.h"
 #include "shell/CriarBanco.h"
 #include "shell/untStringCollection.h"
 
@@ -130,12 +131,14 @@ void exigirCaminho(const QString &caminho, const QString &qual)
                                    .arg(Ambiente::arquivoTrabalho(ArquivoConfig), qual));
 }
 
-// Connects and checks that the tables the program needs are there; otherwise nothing stays open.
-void conectarVerificando(fb::Conexao &conexao, const QString &caminho, const QStringList &tabelas)
+// Connects, checks that the tables that tell the database apart are there and brings an older
+// database to the program's version; otherwise nothing stays open.
+void conectarVerificando(fb::Conexao &conexao, const QString &caminho, const QString &banco, const QStringList &tabelas)
 {
     conexao.conectar(caminho.trimmed());
     try {
         verificarTabelas(conexao, tabelas);
+        atualizarNaPartida(conexao, banco);
     } catch (...) {
         conexao.desconectar();
         throw;
@@ -157,7 +160,7 @@ void TdmDados::BDaxBeforeConnect()
 void TdmDados::conectarPrincipal()
 {
     BDCorvantelBeforeConnect();
-    conectarVerificando(BDCorvantel, m_config.CAMINHO,
+    conectarVerificando(BDCorvantel, m_config.CAMINHO, QStringLiteral("main"),
                         {QStringLiteral("TBCODIGOS2"), QStringLiteral("TBOPCOES"), QStringLiteral("TBOPCOESGERAIS"),
                          QStringLiteral("TBUSER")});
     // A workstation on a cash box the database does not know yet gets its option row now, or it
@@ -170,7 +173,7 @@ void TdmDados::conectarAuxiliar()
 {
     BDaxBeforeConnect();
     // The main database has a TBRECIBOS too; only the archive's has the column RECIBO.
-    conectarVerificando(BDax, m_config.CAMINHOIMG, {QStringLiteral("TBRECIBOS.RECIBO")});
+    conectarVerificando(BDax, m_config.CAMINHOIMG, QStringLiteral("aux"), {QStringLiteral("TBRECIBOS.RECIBO")});
 }
 
 void TdmDados::BDServidorBeforeConnect()

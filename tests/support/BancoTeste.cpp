@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
 
@@ -16,17 +17,22 @@ QString pastaModelos()
     return env.isEmpty() ? QStringLiteral(CORVANTEL_TESTE_DIR) : QString::fromLocal8Bit(env);
 }
 
-// The model is rebuilt whenever a script of db/ changes.
+// The model is rebuilt whenever a script of db/ changes (the upgrade steps included: the model
+// records them as applied).
 QString assinaturaScripts()
 {
+    QStringList scripts;
+    QDirIterator it(QStringLiteral(":/db"), {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        scripts << it.next();
+    scripts.sort();
     QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const QString &banco : {QStringLiteral("main"), QStringLiteral("aux")})
-        for (const QString &s : scriptsDoBanco(banco)) {
-            QFile f(s);
-            f.open(QIODevice::ReadOnly);
-            h.addData(s.toUtf8());
-            h.addData(f.readAll());
-        }
+    for (const QString &s : std::as_const(scripts)) {
+        QFile f(s);
+        f.open(QIODevice::ReadOnly);
+        h.addData(s.toUtf8());
+        h.addData(f.readAll());
+    }
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 

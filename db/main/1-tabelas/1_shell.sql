@@ -225,7 +225,8 @@ CREATE TABLE TBINSTALACAO (
     CONSTRAINT PK_TBINSTALACAO PRIMARY KEY (ID)
 );
 
--- The database's version, shown by the about box.
+-- The database's version, shown by the about box: one row per upgrade step applied (ID = the
+-- version it reached; VERSAO stays empty until the upgrade has created the routines again).
 CREATE TABLE CONTROLE_VERSAO_PC (
     ID      INTEGER NOT NULL,
     VERSAO  VARCHAR(20),

@@ -2,7 +2,7 @@
 
 SET TERM ^ ;
 
-CREATE TRIGGER TG_TBCODIGOS2_ID FOR TBCODIGOS2
+CREATE OR ALTER TRIGGER TG_TBCODIGOS2_ID FOR TBCODIGOS2
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -11,7 +11,7 @@ BEGIN
     NEW.TABELA = UPPER(NEW.TABELA);
 END^
 
-CREATE TRIGGER TG_TBOPCOESGERAIS_ID FOR TBOPCOESGERAIS
+CREATE OR ALTER TRIGGER TG_TBOPCOESGERAIS_ID FOR TBOPCOESGERAIS
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -26,7 +26,7 @@ SET TERM ^ ;
 -- The supervisor dialog's override code of one day: four digits from a keyed mix of the date
 -- with this installation's secret (TBINSTALACAO). Without a secret there is no code (NULL).
 -- The owner reads today's code with:  SELECT SENHA FROM PC_SENHA_DIA(CURRENT_DATE);
-CREATE PROCEDURE PC_SENHA_DIA (DATA DATE)
+CREATE OR ALTER PROCEDURE PC_SENHA_DIA (DATA DATE)
 RETURNS (SENHA VARCHAR(4))
 AS
 DECLARE VARIABLE SEGREDO VARCHAR(64);
@@ -94,7 +94,7 @@ SET TERM ^ ;
 -- (CAIXA). The movement trigger then balances it, leaving ESTUSO and ESTOQUE as they were.
 -- Products that already have a movement, or no stock, are left alone, so running the load a
 -- second time posts nothing.
-CREATE PROCEDURE PC_PRODCARGA (CAIXA VARCHAR(8))
+CREATE OR ALTER PROCEDURE PC_PRODCARGA (CAIXA VARCHAR(8))
 AS
 DECLARE VARIABLE COD VARCHAR(8);
 DECLARE VARIABLE QTD NUMERIC(18,3);
@@ -121,7 +121,7 @@ SET TERM ^ ;
 -- without a situation) and defaulting ones change: negative-listed, inactive and deceased
 -- customers are someone's decision and stay. Without INDPT (null or below 1) nothing changes.
 -- One row (CLI) per customer changed.
-CREATE PROCEDURE PCCREDINDPT
+CREATE OR ALTER PROCEDURE PCCREDINDPT
 RETURNS (CLI CHAR(8))
 AS
 DECLARE VARIABLE DIAS INTEGER;

@@ -6,7 +6,7 @@ SET TERM ^ ;
 -- rewrites (final D and T dropped, TH, US, NUE, D + consonant, GN), then the class digit of each
 -- letter, a digit repeated in a row counted once, at most 8 digits, filled with blanks to 8.
 -- A text of 2 characters or fewer gives an empty key.
-CREATE PROCEDURE PC_GERAR_FONEMA (TEXTO VARCHAR(200))
+CREATE OR ALTER PROCEDURE PC_GERAR_FONEMA (TEXTO VARCHAR(200))
 RETURNS (FONEMA VARCHAR(8))
 AS
 DECLARE VARIABLE S VARCHAR(220);
@@ -74,7 +74,7 @@ BEGIN
 END^
 
 -- Whoever writes a customer (this program, the tills, the imports), the key follows the name.
-CREATE TRIGGER TG_TBCLIENTES_FONEMA FOR TBCLIENTES
+CREATE OR ALTER TRIGGER TG_TBCLIENTES_FONEMA FOR TBCLIENTES
 ACTIVE BEFORE INSERT OR UPDATE POSITION 0
 AS
 DECLARE VARIABLE F VARCHAR(8);
@@ -86,7 +86,7 @@ END^
 -- The product pick list: products whose upper-cased description matches DSC (a LIKE pattern), in
 -- description order. A pattern that is a plain prefix followed by "%" is searched by the description
 -- indexes. Flags that were never set count as "N", and a product without movements has stock 0.
-CREATE PROCEDURE PC_LISTA_PRODUTOS (DSC VARCHAR(250))
+CREATE OR ALTER PROCEDURE PC_LISTA_PRODUTOS (DSC VARCHAR(250))
 RETURNS (
     COD          CHAR(8),
     BARRAS       VARCHAR(14),
@@ -173,7 +173,7 @@ BEGIN
 END^
 
 -- Fiscal-printer positions of the card operators: their key comes from the database.
-CREATE TRIGGER TG_TBCARTAODETS_COD FOR TBCARTAODETS
+CREATE OR ALTER TRIGGER TG_TBCARTAODETS_COD FOR TBCARTAODETS
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -186,7 +186,7 @@ SET TERM ; ^
 SET TERM ^ ;
 
 -- The company and accountant registers never set ID: the database gives it.
-CREATE TRIGGER TG_TB_SPEDF_EMPRESA_ID FOR TB_SPEDF_EMPRESA
+CREATE OR ALTER TRIGGER TG_TB_SPEDF_EMPRESA_ID FOR TB_SPEDF_EMPRESA
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -194,7 +194,7 @@ BEGIN
         NEW.ID = NEXT VALUE FOR GEN_TB_SPEDF_EMPRESA_ID;
 END^
 
-CREATE TRIGGER TG_TB_SPEDF_CONT_ID FOR TB_SPEDF_CONT
+CREATE OR ALTER TRIGGER TG_TB_SPEDF_CONT_ID FOR TB_SPEDF_CONT
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -207,7 +207,7 @@ SET TERM ; ^
 -- Product cost items: the key given by the database.
 SET TERM ^ ;
 
-CREATE TRIGGER TG_TBPRODCUSTO_ID FOR TBPRODCUSTO
+CREATE OR ALTER TRIGGER TG_TBPRODCUSTO_ID FOR TBPRODCUSTO
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN

@@ -6,13 +6,13 @@
 -- part payments (BAIXAS, VALOR_ANTES, TBPARCIALDETS); edits and reversals outside a receipt do
 -- neither. The name ends with the transaction, so a rolled-back receipt leaves nothing behind.
 
-CREATE EXCEPTION EX_PARCELA_SEM_CLIENTE 'Parcela de crediario sem cliente';
-CREATE EXCEPTION EX_CLIENTE_COM_PARCELAS 'Este cliente possui parcelas em aberto no crediario';
-CREATE EXCEPTION EX_ESTORNO_RECUSADO 'Impossivel estornar: a conta foi alterada ou estornada depois deste recebimento';
+CREATE OR ALTER EXCEPTION EX_PARCELA_SEM_CLIENTE 'Parcela de crediario sem cliente';
+CREATE OR ALTER EXCEPTION EX_CLIENTE_COM_PARCELAS 'Este cliente possui parcelas em aberto no crediario';
+CREATE OR ALTER EXCEPTION EX_ESTORNO_RECUSADO 'Impossivel estornar: a conta foi alterada ou estornada depois deste recebimento';
 
 SET TERM ^ ;
 
-CREATE TRIGGER TG_TBRECIBOS_ID FOR TBRECIBOS
+CREATE OR ALTER TRIGGER TG_TBRECIBOS_ID FOR TBRECIBOS
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -20,7 +20,7 @@ BEGIN
         NEW.ID = NEXT VALUE FOR GEN_TBRECIBOS_ID;
 END^
 
-CREATE TRIGGER TG_TBRECIBOSDET_ID FOR TBRECIBOSDET
+CREATE OR ALTER TRIGGER TG_TBRECIBOSDET_ID FOR TBRECIBOSDET
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -28,7 +28,7 @@ BEGIN
         NEW.ID = NEXT VALUE FOR GEN_TBRECIBOSDET_ID;
 END^
 
-CREATE TRIGGER TG_TBHISTCLIENTE_COD FOR TBHISTCLIENTE
+CREATE OR ALTER TRIGGER TG_TBHISTCLIENTE_COD FOR TBHISTCLIENTE
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -36,7 +36,7 @@ BEGIN
         NEW.COD = NEXT VALUE FOR GEN_TBHISTCLIENTE_COD;
 END^
 
-CREATE TRIGGER TG_TBCAIXA_ID FOR TBCAIXA
+CREATE OR ALTER TRIGGER TG_TBCAIXA_ID FOR TBCAIXA
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -44,7 +44,7 @@ BEGIN
         NEW.ID = NEXT VALUE FOR GEN_TBCAIXA_ID;
 END^
 
-CREATE TRIGGER TG_TBCREDIARIO_EST_ID FOR TBCREDIARIO_EST
+CREATE OR ALTER TRIGGER TG_TBCREDIARIO_EST_ID FOR TBCREDIARIO_EST
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -52,7 +52,7 @@ BEGIN
         NEW.ID = NEXT VALUE FOR GEN_TBCREDIARIO_EST_ID;
 END^
 
-CREATE TRIGGER TG_TBPARCIALDETS_COD FOR TBPARCIALDETS
+CREATE OR ALTER TRIGGER TG_TBPARCIALDETS_COD FOR TBPARCIALDETS
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -64,7 +64,7 @@ END^
 -- open amounts to cents, so that its rewrite is neither a receipt nor a part payment.
 
 -- A new instalment: its value at posting, no part payments, open, not listed.
-CREATE TRIGGER TB_ATUALIZA_VP_CRED FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER TB_ATUALIZA_VP_CRED FOR TBCREDIARIO
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -79,7 +79,7 @@ BEGIN
 END^
 
 -- Older writers leave the negative-listing flag empty: it reads "N".
-CREATE TRIGGER NEGAT_BIU0 FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER NEGAT_BIU0 FOR TBCREDIARIO
 ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
 BEGIN
@@ -89,7 +89,7 @@ END^
 
 -- An instalment always has a value; a missing one is zero, never NULL in a balance. An older row
 -- without its value at posting gets the value it had before this change, not the lowered one.
-CREATE TRIGGER TG_CHK_VALOR_CREDIARIO FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER TG_CHK_VALOR_CREDIARIO FOR TBCREDIARIO
 ACTIVE BEFORE INSERT OR UPDATE POSITION 2
 AS
 BEGIN
@@ -105,7 +105,7 @@ BEGIN
 END^
 
 -- An instalment marked paid without a payment date was paid today.
-CREATE TRIGGER TG_ATUALIZA_CREDIARIO FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER TG_ATUALIZA_CREDIARIO FOR TBCREDIARIO
 ACTIVE BEFORE UPDATE POSITION 3
 AS
 BEGIN
@@ -114,7 +114,7 @@ BEGIN
 END^
 
 -- Inside a receipt: the instalment as it stood before the receipt, once per receipt.
-CREATE TRIGGER T_H_PAGCONTA_BU0 FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER T_H_PAGCONTA_BU0 FOR TBCREDIARIO
 ACTIVE BEFORE UPDATE POSITION 4
 AS
 DECLARE VARIABLE RECIBO VARCHAR(8);
@@ -138,7 +138,7 @@ END^
 -- Inside a receipt, a payment that lowers VALOR is a part payment: one more BAIXAS, VALOR_ANTES
 -- the value before it, and its TBPARCIALDETS row. A receipt that lowers the same instalment again
 -- (its discount) adds to that receipt's row instead of counting a second payment.
-CREATE TRIGGER TG_PAGPARCIAL_DET FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER TG_PAGPARCIAL_DET FOR TBCREDIARIO
 ACTIVE BEFORE UPDATE POSITION 5
 AS
 DECLARE VARIABLE RECIBO VARCHAR(8);
@@ -178,7 +178,7 @@ BEGIN
 END^
 
 -- Every instalment belongs to a customer.
-CREATE TRIGGER TBCREDIARIO_AIU0 FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER TBCREDIARIO_AIU0 FOR TBCREDIARIO
 ACTIVE AFTER INSERT OR UPDATE POSITION 0
 AS
 BEGIN
@@ -187,7 +187,7 @@ BEGIN
 END^
 
 -- A code repair carries the instalment's receipt copies and part payments to its new code.
-CREATE TRIGGER TBCREDIARIO_AU0 FOR TBCREDIARIO
+CREATE OR ALTER TRIGGER TBCREDIARIO_AU0 FOR TBCREDIARIO
 ACTIVE AFTER UPDATE POSITION 1
 AS
 BEGIN
@@ -199,7 +199,7 @@ BEGIN
 END^
 
 -- A customer who still owes open instalments stays.
-CREATE TRIGGER TG_TBCLIENTES_PARCELAS FOR TBCLIENTES
+CREATE OR ALTER TRIGGER TG_TBCLIENTES_PARCELAS FOR TBCLIENTES
 ACTIVE BEFORE DELETE POSITION 0
 AS
 BEGIN
@@ -216,7 +216,7 @@ END^
 --   VCJ    VALOR + JUROS exactly;
 --   VO     the value at posting (VALORPRINCIPAL), VP what has been paid of it, DB the date of
 --          the last part payment; VD_* the sale whose COD is the instalment's NUMERODOC.
-CREATE PROCEDURE PCCREDIARIO (CLI CHAR(8), DTVAL DATE)
+CREATE OR ALTER PROCEDURE PCCREDIARIO (CLI CHAR(8), DTVAL DATE)
 RETURNS (
     CD VARCHAR(10), CLT VARCHAR(8), DT DATE, VCM DATE, ATS INTEGER, DB DATE,
     DOCUMENTO VARCHAR(20), HISTORICO VARCHAR(40), PG CHAR(1),
@@ -271,7 +271,7 @@ END^
 -- principal as the instalment's value before the receipt less its rest); INTEIRO 1 when no copy
 -- of it stands any more, so the whole receipt was given back. Readers call it only for a receipt
 -- with a reversed copy, one index probe telling them so.
-CREATE PROCEDURE PC_RECIBO_ESTORNADO (RECIBO VARCHAR(8))
+CREATE OR ALTER PROCEDURE PC_RECIBO_ESTORNADO (RECIBO VARCHAR(8))
 RETURNS (DINHEIRO NUMERIC(18,3), PRINCIPAL NUMERIC(18,3), INTEIRO SMALLINT)
 AS
 BEGIN
@@ -298,7 +298,7 @@ END^
 -- SALDOANTES/SALDODEPOIS run without interest: sales and advances add, receipts take their
 -- principal off; the lines before DI open the balance. Only the customer indexes are read: the
 -- grouping is by an expression so that the whole NUMERODOC index is never walked.
-CREATE PROCEDURE PC_HISTORICO (CLI CHAR(8), DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_HISTORICO (CLI CHAR(8), DI DATE, DF DATE)
 RETURNS (
     DATA DATE, HORA TIME, HISTORICO VARCHAR(40), SALDOANTES NUMERIC(18,2), TOTAL NUMERIC(18,2),
     SALDODEPOIS NUMERIC(18,2), DOC VARCHAR(8), VENDA CHAR(1), DOC_RECIBO INTEGER,
@@ -390,7 +390,7 @@ END^
 -- result column): ATS the days late when paid, VCJ what was paid, JUROS the interest charged,
 -- PGMT the payment date, DB the date of the last part payment. Read by the customer index only
 -- (the payment-date index would walk every payment of the shop).
-CREATE PROCEDURE PCHISTCRED (CLI CHAR(8), DTVAL DATE)
+CREATE OR ALTER PROCEDURE PCHISTCRED (CLI CHAR(8), DTVAL DATE)
 RETURNS (
     CD VARCHAR(10), CLT VARCHAR(8), DT DATE, VCM DATE, PG CHAR(1), JUROS NUMERIC(18,2),
     VALOR NUMERIC(18,2), ATS INTEGER, DB DATE, VCJ NUMERIC(18,2), DOCUMENTO VARCHAR(20),
@@ -411,7 +411,7 @@ BEGIN
 END^
 
 -- The items of sale VENDA that were not cancelled, with the product's description.
-CREATE PROCEDURE PC_PRODUTOS_VENDA (VENDA CHAR(8))
+CREATE OR ALTER PROCEDURE PC_PRODUTOS_VENDA (VENDA CHAR(8))
 RETURNS (
     ID INTEGER, COD VARCHAR(14), DESCRICAO VARCHAR(100), QUANTIDADE NUMERIC(18,3),
     PRECO NUMERIC(18,3), TOTAL NUMERIC(18,3))
@@ -430,7 +430,7 @@ SET TERM ; ^
 
 -- One row per customer; N counts the open instalments. A customer with nothing open keeps his
 -- row, so the reports print his block.
-CREATE VIEW PCCONTADECLI (CLI, N) AS
+CREATE OR ALTER VIEW PCCONTADECLI (CLI, N) AS
 SELECT C.COD, (SELECT COUNT(*) FROM TBCREDIARIO R WHERE R.CLIENTE = C.COD AND R.PAGO = 'N')
 FROM TBCLIENTES C;
 
@@ -441,7 +441,7 @@ SET TERM ^ ;
 -- A new movement takes the customer's row first (every writer waits for or fails on the same
 -- lock), so its SALDOANTES is the balance after the last committed movement whatever the writer
 -- read before; the customer's SALDOCC and last-movement date follow.
-CREATE TRIGGER TG_TBCCHISTORICO_SALDO FOR TBCCHISTORICO
+CREATE OR ALTER TRIGGER TG_TBCCHISTORICO_SALDO FOR TBCCHISTORICO
 ACTIVE BEFORE INSERT POSITION 0
 AS
 DECLARE VARIABLE VALOR NUMERIC(18,3);
@@ -477,7 +477,7 @@ END^
 -- instalments were left with a rest, and "SALDO DEVEDOR ATUAL" (what is open on his instalments).
 -- Summary lines carry their balance in VALOR. DOCUMENTO is the sale's code on a sale line, the
 -- receipt's ID on a receipt line, empty otherwise.
-CREATE PROCEDURE PCEXTRATO (DI DATE, DF DATE, CLIENTE VARCHAR(8))
+CREATE OR ALTER PROCEDURE PCEXTRATO (DI DATE, DF DATE, CLIENTE VARCHAR(8))
 RETURNS (
     DATA DATE, HISTORICO VARCHAR(30), SALDOA NUMERIC(18,3), VALOR NUMERIC(18,3), TIPO VARCHAR(10),
     SALDOM NUMERIC(18,3), VENDA CHAR(1), DOCUMENTO VARCHAR(8), CLI VARCHAR(8), MOV VARCHAR(8))
@@ -595,7 +595,7 @@ END^
 
 -- The rests of part payments: every open instalment paid in part (PARCIAL "S") whose payment
 -- date falls from DI to DF, with what is still open on it.
-CREATE PROCEDURE PC_RESTOS (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_RESTOS (DI DATE, DF DATE)
 RETURNS (NOME VARCHAR(60), DATA DATE, RESTO NUMERIC(18,3))
 AS
 BEGIN
@@ -616,7 +616,7 @@ SET TERM ; ^
 SET TERM ^ ;
 
 -- The open instalments late at DTVAL (due before it), one row each; STATUS is NEGATIVADO.
-CREATE PROCEDURE PCATRASADOS (DTVAL DATE)
+CREATE OR ALTER PROCEDURE PCATRASADOS (DTVAL DATE)
 RETURNS (
     CD VARCHAR(10), CLT VARCHAR(8), DT DATE, VCM DATE, ATS INTEGER, DB DATE, PG CHAR(1),
     VALOR NUMERIC(18,2), JUROS NUMERIC(18,2), VCJ NUMERIC(18,2), DOCUMENTO VARCHAR(20),
@@ -658,7 +658,7 @@ END^
 
 -- One row per customer with open instalments late today and due between DI and DF: TOTAL their
 -- value, CORRIGIDO with interest, N the most days late, TEL the phone (else the mobile).
-CREATE PROCEDURE PCDEVEDORESPERIODO (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PCDEVEDORESPERIODO (DI DATE, DF DATE)
 RETURNS (
     CLI VARCHAR(8), NOME VARCHAR(60), TEL VARCHAR(11), ENDERECO VARCHAR(60), BAIRRO VARCHAR(20),
     TOTAL NUMERIC(18,2), CORRIGIDO NUMERIC(18,2), N INTEGER)
@@ -703,7 +703,7 @@ BEGIN
 END^
 
 -- Every customer with open instalments late today.
-CREATE PROCEDURE PCDEVEDORESTOTAL
+CREATE OR ALTER PROCEDURE PCDEVEDORESTOTAL
 RETURNS (
     CLI VARCHAR(8), NOME VARCHAR(60), TEL VARCHAR(11), ENDERECO VARCHAR(60), BAIRRO VARCHAR(20),
     TOTAL NUMERIC(18,2), CORRIGIDO NUMERIC(18,2), N INTEGER)
@@ -720,7 +720,7 @@ END^
 -- of all of them, VENCIDAS and ATRASADO of those late today, MVENC the due date of the least late
 -- one. Amounts without interest (COMJUROS "N"); TXJUROS the daily rate in percent; TOTALJUROS
 -- the interest of the late ones and VJUROS the late sum with it.
-CREATE PROCEDURE PC_COBRANCA
+CREATE OR ALTER PROCEDURE PC_COBRANCA
 RETURNS (
     CLI VARCHAR(8), NOME VARCHAR(60), ENDERECO VARCHAR(60), BAIRRO VARCHAR(20), CIDADE VARCHAR(50),
     UF VARCHAR(2), CEP VARCHAR(8), TIPO VARCHAR(20), LIMITE NUMERIC(18,2), DATA DATE, ULTCRED DATE,
@@ -789,7 +789,7 @@ SET TERM ^ ;
 -- it stood before the receipt and drops the part payment the receipt counted. A reversal never
 -- undoes a later change: a newer copy of the same instalment still standing (a later receipt), or
 -- a payment already undone (neither paid nor a part payment above the copy's), refuses the whole.
-CREATE TRIGGER TG_ESTORNO_RECIBO FOR TBCREDIARIO_EST
+CREATE OR ALTER TRIGGER TG_ESTORNO_RECIBO FOR TBCREDIARIO_EST
 ACTIVE AFTER UPDATE POSITION 0
 AS
 DECLARE VARIABLE PAGO VARCHAR(1);
@@ -841,7 +841,7 @@ END^
 -- that copy, as it stood before the receipt (a settled instalment reversed as a whole payment).
 -- COPIAS the copies marked; MARCADO their receipt; VALOR the money that receipt took for the
 -- instalment (TOTAL less the discount for one instalment, its line for several), on PARCELA only.
-CREATE PROCEDURE PC_MARCAR_ESTORNO (RECIBO VARCHAR(8), PARCELA VARCHAR(8), RESTAURAR SMALLINT = 0)
+CREATE OR ALTER PROCEDURE PC_MARCAR_ESTORNO (RECIBO VARCHAR(8), PARCELA VARCHAR(8), RESTAURAR SMALLINT = 0)
 RETURNS (COPIAS INTEGER, MARCADO VARCHAR(8), VALOR NUMERIC(18,3))
 AS
 DECLARE VARIABLE ID INTEGER;
@@ -893,7 +893,7 @@ SET TERM ; ^
 
 SET TERM ^ ;
 
-CREATE TRIGGER TG_TB_AUT_LIMITE_ID FOR TB_AUT_LIMITE
+CREATE OR ALTER TRIGGER TG_TB_AUT_LIMITE_ID FOR TB_AUT_LIMITE
 ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
@@ -905,7 +905,7 @@ SET TERM ; ^
 
 -- Customers with an open instalment late at yesterday (the date the overdue report values at),
 -- so that every debtor listed has at least one line.
-CREATE VIEW PCDEVEDORES (CLI, NOME) AS
+CREATE OR ALTER VIEW PCDEVEDORES (CLI, NOME) AS
 SELECT L.COD, L.NOME
 FROM TBCLIENTES L
 WHERE EXISTS (SELECT 1 FROM TBCREDIARIO C
@@ -914,7 +914,7 @@ WHERE EXISTS (SELECT 1 FROM TBCREDIARIO C
 SET TERM ^ ;
 
 -- The same for the instalments due from DI to DF.
-CREATE PROCEDURE PC_DEVEDORESPERIODO (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_DEVEDORESPERIODO (DI DATE, DF DATE)
 RETURNS (CLI VARCHAR(8), NOME VARCHAR(60))
 AS
 BEGIN
@@ -930,7 +930,7 @@ END^
 
 -- One row per customer with open instalments: PRINCIPAL what is open, VENCIDO the part due
 -- before today, VALJUROS the interest today, ULTPAG the last payment (null when none).
-CREATE PROCEDURE PC_REL_DEVEDORES
+CREATE OR ALTER PROCEDURE PC_REL_DEVEDORES
 RETURNS (
     CLI VARCHAR(8), NOME VARCHAR(60), TEL VARCHAR(11), PRINCIPAL NUMERIC(18,2), VENCIDO NUMERIC(18,2),
     VALJUROS NUMERIC(18,2), TOTAL NUMERIC(18,2), ULTPAG DATE, ENDERECO VARCHAR(60), BAIRRO VARCHAR(20))
@@ -979,7 +979,7 @@ BEGIN
 END^
 
 -- PC_REL_DEVEDORES with GT, everything open, the same on every row.
-CREATE PROCEDURE PC_REL_CONTAS_ABERTAS
+CREATE OR ALTER PROCEDURE PC_REL_CONTAS_ABERTAS
 RETURNS (
     CLI VARCHAR(8), NOME VARCHAR(60), TEL VARCHAR(11), PRINCIPAL NUMERIC(18,2), VENCIDO NUMERIC(18,2),
     VALJUROS NUMERIC(18,2), TOTAL NUMERIC(18,2), ULTPAG DATE, ENDERECO VARCHAR(60), BAIRRO VARCHAR(20),
@@ -998,7 +998,7 @@ BEGIN
 END^
 
 -- The open instalments due from DI to DF, with the seller of each (CODVDD and his name).
-CREATE PROCEDURE PC_REL_CONTAS_PERIODO_VDD (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_REL_CONTAS_PERIODO_VDD (DI DATE, DF DATE)
 RETURNS (
     CODIGO VARCHAR(8), CODCLI VARCHAR(8), NOME VARCHAR(60), DT DATE, VENCIMENTO DATE, VAL NUMERIC(18,2),
     CODVDD VARCHAR(8), VENDEDOR VARCHAR(30))
@@ -1018,7 +1018,7 @@ BEGIN
     END
 END^
 
-CREATE PROCEDURE PC_REL_CONTAS_PERIODO (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_REL_CONTAS_PERIODO (DI DATE, DF DATE)
 RETURNS (
     CODIGO VARCHAR(8), CODCLI VARCHAR(8), NOME VARCHAR(60), DT DATE, VENCIMENTO DATE, VAL NUMERIC(18,2))
 AS
@@ -1040,7 +1040,7 @@ END^
 -- keeps it (TOTAL less the discount for one instalment, TOTAL for several) and PRINCIPAL what it
 -- took off the debt (its VALOR), both less what reversals gave back (PC_RECIBO_ESTORNADO); a
 -- receipt given back whole is left out.
-CREATE PROCEDURE PC_RECIBOS_PERIODO (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_RECIBOS_PERIODO (DI DATE, DF DATE)
 RETURNS (COD VARCHAR(8), CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, DINHEIRO NUMERIC(18,3),
          PRINCIPAL NUMERIC(18,3))
 AS
@@ -1075,7 +1075,7 @@ END^
 -- discount), part payments included and reversals left out. Instalments paid with no receipt of
 -- the program behind them (no copy in TBCREDIARIO_EST) count by their payment date, their
 -- interest less the discount.
-CREATE PROCEDURE PC_REL_JUROS_PERIODO (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_REL_JUROS_PERIODO (DI DATE, DF DATE)
 RETURNS (CODCLI VARCHAR(8), NOME VARCHAR(60), DT DATE, VAL NUMERIC(18,2))
 AS
 BEGIN
@@ -1099,7 +1099,7 @@ END^
 
 -- The receipts from DI to DF, VALOR the money taken less what reversals gave back
 -- (PC_RECIBOS_PERIODO).
-CREATE PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_CONTASRECEBIDAS (DI DATE, DF DATE)
 RETURNS (CLIENTE VARCHAR(8), NOME VARCHAR(60), DATA DATE, VALOR NUMERIC(18,2))
 AS
 BEGIN

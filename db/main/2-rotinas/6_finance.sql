@@ -3,7 +3,7 @@
 SET TERM ^ ;
 
 -- The payment totals of sale VENDA: one row per FORMA of its lines not cancelled.
-CREATE PROCEDURE PC_VENDAS_PAG (VENDA CHAR(8))
+CREATE OR ALTER PROCEDURE PC_VENDAS_PAG (VENDA CHAR(8))
 RETURNS (DESCRICAO CHAR(100), TOTAL NUMERIC(18,2))
 AS
 BEGIN
@@ -21,7 +21,7 @@ END^
 -- document (DOC_TIPO "D") move nothing, nor does an item the till records already cancelled or
 -- an item of a sale recorded cancelled.
 -- Cancelling a sale later moves nothing either: the goods left the shop.
-CREATE TRIGGER TG_TBVENDASDET_ESTOQUE FOR TBVENDASDET
+CREATE OR ALTER TRIGGER TG_TBVENDASDET_ESTOQUE FOR TBVENDASDET
 ACTIVE AFTER INSERT POSITION 10
 AS
 DECLARE VARIABLE DOC_TIPO CHAR(1);

@@ -5,7 +5,7 @@
 SET TERM ^ ;
 
 -- Credits, debits and balance of one cash box (or "TODOS") on one day.
-CREATE PROCEDURE PCCXSALDO (P_CX VARCHAR(8), P_DT DATE)
+CREATE OR ALTER PROCEDURE PCCXSALDO (P_CX VARCHAR(8), P_DT DATE)
 RETURNS (DT DATE, CD NUMERIC(18,3), DB NUMERIC(18,3), SALDO NUMERIC(18,3))
 AS
 BEGIN
@@ -28,7 +28,7 @@ END^
 
 -- The day's entries of one cash box (or "TODOS") by payment form; debits negative, so the sum
 -- of a form is what it left in the box.
-CREATE PROCEDURE PC_CAIXADIARIO (P_CX VARCHAR(8), P_DATA DATE)
+CREATE OR ALTER PROCEDURE PC_CAIXADIARIO (P_CX VARCHAR(8), P_DATA DATE)
 RETURNS (V_TIPO VARCHAR(15), D_VALOR NUMERIC(18,3))
 AS
 BEGIN
@@ -51,7 +51,7 @@ END^
 SET TERM ; ^
 
 -- One row per day with entries, every cash box. A period filter on DT reaches the DATA index.
-CREATE VIEW PCCXSALDOS (DT, CD, DB, SALDO) AS
+CREATE OR ALTER VIEW PCCXSALDOS (DT, CD, DB, SALDO) AS
     SELECT DATA,
            SUM(IIF(CONTA = 'CREDITO', VALOR, 0)),
            SUM(IIF(CONTA = 'DEBITO', VALOR, 0)),

@@ -5,7 +5,7 @@
 
 -- Each item sold with its sale's seller and the commission the product pays on it (COMISSAO of
 -- the product, in percent of the item's total).
-CREATE VIEW VW_COMISSAO (DATA, VENDEDOR, PRODUTO, QUANTIDADE, TOTAL, VALORCOMISSAO) AS
+CREATE OR ALTER VIEW VW_COMISSAO (DATA, VENDEDOR, PRODUTO, QUANTIDADE, TOTAL, VALORCOMISSAO) AS
     SELECT D.DATA, V.VENDEDOR, D.PRODUTO, D.QUANTIDADE, D.TOTAL,
            CAST(COALESCE(D.TOTAL, 0) * COALESCE(P.COMISSAO, 0) / 100 AS NUMERIC(18,4))
     FROM TBVENDASDET D
@@ -15,7 +15,7 @@ CREATE VIEW VW_COMISSAO (DATA, VENDEDOR, PRODUTO, QUANTIDADE, TOTAL, VALORCOMISS
       AND V.CANCELADA = 'N' AND (V.DOC_TIPO IS NULL OR V.DOC_TIPO <> 'D');
 
 -- The payment lines with their seller: the sales per seller and payment form.
-CREATE VIEW VW_REL_VENDAS_VP (DATA, VENDEDOR, FORMA, VALOR) AS
+CREATE OR ALTER VIEW VW_REL_VENDAS_VP (DATA, VENDEDOR, FORMA, VALOR) AS
     SELECT P.DATA, P.VENDEDOR, P.FORMA, P.VALOR
     FROM TBVENDASPAG P
     JOIN TBVENDAS V ON V.COD = P.VENDA
@@ -25,7 +25,7 @@ CREATE VIEW VW_REL_VENDAS_VP (DATA, VENDEDOR, FORMA, VALOR) AS
 SET TERM ^ ;
 
 -- A customer's items bought from DI to DF, sale by sale, for the checking note.
-CREATE PROCEDURE PC_FATURA_VENDAS (CLI VARCHAR(8), DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_FATURA_VENDAS (CLI VARCHAR(8), DI DATE, DF DATE)
 RETURNS (CODPROD CHAR(8), CODVENDA CHAR(8), QUANTIDADE NUMERIC(18,3), UND VARCHAR(15), VALOR NUMERIC(18,3),
          TOTAL NUMERIC(18,3), DESCRI VARCHAR(60), DATA DATE)
 AS
@@ -48,7 +48,7 @@ END^
 -- the till kept on the item, the product's cost when it kept none); PC and PV per unit; LB the
 -- profit and PL its share of VV in percent. A zero divisor gives 0. Each item's cost is kept at
 -- four places before it is summed, so that a long period's costs stay inside 18 digits.
-CREATE PROCEDURE PC_LUCRO (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_LUCRO (DI DATE, DF DATE)
 RETURNS (PROD CHAR(8), DESCRICAO VARCHAR(50), UN VARCHAR(3), QNT NUMERIC(18,3), PC NUMERIC(18,3),
          PV NUMERIC(18,3), VV NUMERIC(18,3), VC NUMERIC(18,3), LB NUMERIC(18,3), PL NUMERIC(18,2))
 AS
@@ -88,7 +88,7 @@ END^
 -- that pays for them in a later sale is that sale's money, so the net sales of the till equal
 -- the sum of its payment lines without vouchers. PERCENTUAL is the profit's share of the net
 -- sales, 0 when there were none.
-CREATE PROCEDURE PC_LUCRO_ANALITICO (DI DATE, DF DATE)
+CREATE OR ALTER PROCEDURE PC_LUCRO_ANALITICO (DI DATE, DF DATE)
 RETURNS (VENDAS NUMERIC(18,3), VENDASNFE NUMERIC(18,3), VENDABRUTA NUMERIC(18,3), VENDASDESC NUMERIC(18,3),
          TOTALVENDAS NUMERIC(18,3), CUSTOMV NUMERIC(18,3), LUCROBRUTO NUMERIC(18,3), PERCENTUAL NUMERIC(18,2))
 AS

@@ -1,0 +1,99 @@
+// The technician's command: corvantel-criarbanco --atualizar, on databases no workstation has open.
+
+#include "support/BancoTeste.h"
+#include "support/BancoVersao1.h"
+
+#include "platform/ScriptSql.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString Comando = QStringLiteral(CORVANTEL_CRIARBANCO);
+
+// An upgrade cut short before its routines were back: what this build's command finishes.
+void deixarInacabado(fb::Conexao &c)
+{
+    executarScript(c, QStringLiteral("UPDATE CONTROLE_VERSAO_PC SET VERSAO = NULL WHERE ID = (SELECT MAX(ID) FROM CONTROLE_VERSAO_PC);"),
+                   QStringLiteral("teste"));
+}
+
+QStringList versoes(fb::Conexao &c)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("SELECT ID, COALESCE(VERSAO, '<nulo>') FROM CONTROLE_VERSAO_PC ORDER BY ID"));
+    q.executar();
+    QStringList linhas;
+    while (q.proximo())
+        linhas << q.campo(0).texto() + u'=' + q.campo(1).texto();
+    return linhas;
+}
+
+} // namespace
+
+class ComandoAtualizar : public BancoTeste {
+protected:
+    QStringList copias() const { return QDir(pasta.path()).entryList({QStringLiteral("*.fbk")}, QDir::Files); }
+};
+
+TEST_F(ComandoAtualizar, AtualizaComCopiaEDizOQueFez)
+{
+    deixarInacabado(*db);
+    const QStringList esperadas = [this] {
+        QStringList v = versoes(*db);
+        v.last().replace(QStringLiteral("<nulo>"), v.last().section(u'=', 0, 0) + QStringLiteral(".0"));
+        return v;
+    }();
+    db.reset();
+    QString saida;
+    ASSERT_TRUE(rodarPrograma(Comando, {QStringLiteral("--atualizar"), caminhoPrincipal, caminhoAuxiliar}, &saida))
+        << saida.toStdString();
+    ASSERT_EQ(copias().size(), 1) << saida.toStdString();
+    const QString copia = pasta.filePath(copias().first());
+    EXPECT_TRUE(copia.startsWith(pasta.filePath(QStringLiteral("BDCORVANTEL-v"))));
+    EXPECT_TRUE(saida.contains(QStringLiteral("A última atualização do banco de dados principal (%1) não terminou.").arg(caminhoPrincipal)))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("uma cópia de segurança do banco será gravada em %1").arg(copia)));
+    EXPECT_TRUE(saida.contains(QStringLiteral("Cópia de segurança: %1").arg(copia)));
+    EXPECT_TRUE(saida.contains(QStringLiteral("O banco de dados %1 já está na versão").arg(caminhoAuxiliar)));
+    db = novaConexao();
+    EXPECT_EQ(versoes(*db), esperadas);
+    db.reset();
+
+    // Again: nothing to do.
+    ASSERT_TRUE(rodarPrograma(Comando, {QStringLiteral("--atualizar"), caminhoPrincipal}, &saida)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("O banco de dados %1 já está na versão").arg(caminhoPrincipal))) << saida.toStdString();
+    EXPECT_EQ(copias().size(), 1);
+}
+
+// The disk fills while the backup is written: the command says so, the database is not touched
+// and no cut copy stays beside it.
+TEST_F(ComandoAtualizar, DiscoCheioNaCopiaNadaMuda)
+{
+    auto aux = novaConexaoAux();
+    {
+        fb::Transacao t(*aux);
+        fb::Comando c(t, QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO, IMG1) VALUES (1, '00000001', :IMG)"));
+        c.definir(QStringLiteral("IMG"), QByteArray(8 << 20, 'x'));
+        c.executar();
+        t.commit();
+    }
+    deixarInacabado(*aux);
+    const QStringList antes = versoes(*aux);
+    aux.reset();
+    db.reset();
+    // Files of the command's process cannot pass 3 MB: the database is read, the copy cannot grow.
+    QString saida;
+    EXPECT_FALSE(rodarPrograma(QStringLiteral("bash"),
+                               {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 6144; exec \"$@\""), QStringLiteral("bash"),
+                                Comando, QStringLiteral("--atualizar"), caminhoPrincipal, caminhoAuxiliar},
+                               &saida));
+    EXPECT_TRUE(saida.contains(QStringLiteral("Não foi possível gravar a cópia de segurança do banco de dados auxiliar (%1)")
+                                   .arg(caminhoAuxiliar)))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("nada foi alterado")));
+    EXPECT_TRUE(copias().isEmpty());
+    aux = novaConexaoAux();
+    EXPECT_EQ(versoes(*aux), antes);
+}
