@@ -371,8 +371,7 @@ bool Transacao::largarSeAnexoPerdido()
     if (!m_handle || (m_anexo == m_conexao.anexo() && !m_conexao.perdida()))
         return false;
     Status st;
-    if (isc_rollback_transaction(st, &m_handle))
-        m_handle = 0;
+    isc_rollback_transaction(st, &m_handle); // nothing to undo: the server side is gone
     m_handle = 0;
     return true;
 }

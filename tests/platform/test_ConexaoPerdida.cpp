@@ -9,16 +9,30 @@
 
 // A workstation on a Firebird server that is killed (SIGKILL) and started again. The server is
 // this test's own, on a port of its own: the machine's shared server is never touched.
+// One server for the suite (its set-up is slow); each test has a database of its own on it.
 class ConexaoPerdida : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        pasta = new QTemporaryDir;
+        servidor = new ServidorProprio(pasta->path(), ServidorProprio::portaLivre(3061));
+    }
+    static void TearDownTestSuite()
+    {
+        delete servidor;
+        servidor = nullptr;
+        delete pasta;
+        pasta = nullptr;
+    }
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        servidor = std::make_unique<ServidorProprio>(pasta.path(), ServidorProprio::portaLivre(3061));
-        const QString arquivo = servidor->arquivo(QStringLiteral("loja.fdb"));
+        ASSERT_NE(servidor, nullptr);
+        servidor->iniciar(); // a test that failed half way may have left it stopped
+        const QString nome = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".fdb";
+        const QString arquivo = servidor->arquivo(nome);
         ASSERT_TRUE(QFile::copy(BancoTeste::modeloPrincipal(), arquivo));
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        banco = servidor->banco(QStringLiteral("loja.fdb"));
+        banco = servidor->banco(nome);
     }
 
     static std::int64_t usuarios(fb::Conexao &c)
@@ -36,8 +50,8 @@ protected:
         c.executar();
     }
 
-    QTemporaryDir pasta;
-    std::unique_ptr<ServidorProprio> servidor;
+    static inline QTemporaryDir *pasta = nullptr;
+    static inline ServidorProprio *servidor = nullptr;
     QString banco;
 };
 

@@ -128,12 +128,13 @@ QByteArray dejaVuSans()
 }
 
 // Exports one line in the face `fonte` registered under its new family; the file must be a sound
-// PDF, or the export must refuse with a message. Nothing may crash.
-void exportarCom(const QByteArray &fonte, const QByteArray &marca, const QString &pasta, const std::string &caso)
+// PDF, or the export must refuse with a message. Nothing may crash. False when Qt itself refuses
+// the face (no report can use it then).
+bool exportarCom(const QByteArray &fonte, const QByteArray &marca, const QString &pasta, const std::string &caso)
 {
     const int id = QFontDatabase::addApplicationFontFromData(fonte);
     if (id < 0)
-        return; // Qt itself refuses the face: no report can use it
+        return false;
     Fonte f;
     f.familia = familiaRenomeada(marca);
     f.pontos = 14;
@@ -145,6 +146,7 @@ void exportarCom(const QByteArray &fonte, const QByteArray &marca, const QString
         EXPECT_FALSE(e.mensagem().isEmpty()) << caso;
     }
     QFontDatabase::removeApplicationFont(id);
+    return true;
 }
 
 } // namespace
@@ -200,7 +202,10 @@ TEST(PdfFontes, TabelasQueNaoBatemComOCabecalho)
         QByteArray f = original;
         c.aplicar(f);
         const QByteArray m = marca();
-        exportarCom(renomear(f, m), m, dir.path(), c.nome);
+        const bool usada = exportarCom(renomear(f, m), m, dir.path(), c.nome);
+        // The case that wrote past the subset's widths: Qt takes the face, so the writer meets it.
+        if (&c == &casos[0])
+            EXPECT_TRUE(usada) << c.nome;
     }
     // Random changes to the lengths and first bytes of the tables the writer reads.
     QRandomGenerator sorteio(20261213);
