@@ -31,6 +31,7 @@
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
+#include "support/ServidorProprio.h"
 #include "credit/ConsultaCrediario.h"
 #include "credit/ContaCorrente.h"
 #include "credit/LancamentoParcelas.h"
@@ -53,7 +54,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
 
@@ -502,89 +502,8 @@ int executarEstacao(const QString &banco, int indice, int estacoes, int segundos
 
 // ---- the server -------------------------------------------------------------------------------
 
-// A Firebird server of our own: its root folder with the configuration, the security database
-// with the program's SYSDBA password, locks and databases, listening on 127.0.0.1:porta.
-class Servidor {
-public:
-    Servidor(const QString &raiz, int porta) : m_raiz(raiz), m_porta(porta)
-    {
-        {
-            QTcpSocket s;
-            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(porta));
-            if (s.waitForConnected(500))
-                throw std::runtime_error(QStringLiteral("a porta %1 já está em uso: escolha outra com --porta").arg(porta).toStdString());
-        }
-        const QString lib = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
-        QDir().mkpath(raiz + QStringLiteral("/lock"));
-        QDir().mkpath(raiz + QStringLiteral("/tmp"));
-        QDir().mkpath(raiz + QStringLiteral("/dados"));
-        for (const char *n : {"plugins", "intl", "firebird.msg", "UDF"})
-            QFile::link(lib + u'/' + QLatin1String(n), raiz + u'/' + QLatin1String(n));
-        QFile::copy(QStringLiteral("/etc/firebird/3.0/plugins.conf"), raiz + QStringLiteral("/plugins.conf"));
-        const QString seguranca = raiz + QStringLiteral("/security3.fdb");
-        QFile::copy(QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb"), seguranca);
-        QFile::setPermissions(seguranca, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        escrever(QStringLiteral("firebird.conf"), QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
-                                                                 "SecurityDatabase = %2\n").arg(porta).arg(seguranca));
-        escrever(QStringLiteral("databases.conf"), QStringLiteral("security.db = %1\n{\n RemoteAccess = false\n}\n").arg(seguranca));
-        QProcessEnvironment amb = ambiente();
-        QProcess isql;
-        isql.setProcessEnvironment(amb);
-        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), seguranca});
-        isql.write(QStringLiteral("create or alter user SYSDBA password '%1' using plugin Srp;\ncommit;\n")
-                       .arg(fb::Credenciais{}.senha).toUtf8());
-        isql.closeWriteChannel();
-        if (!isql.waitForFinished(60000) || isql.exitCode() != 0)
-            throw std::runtime_error("isql-fb falhou ao definir a senha do SYSDBA");
-        m_processo.setProcessEnvironment(amb);
-        m_processo.setProcessChannelMode(QProcess::ForwardedChannels);
-        // The server ends with this program, even when it is killed.
-        m_processo.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_processo.start(QStringLiteral("/usr/sbin/firebird"), {});
-        if (!m_processo.waitForStarted(10000))
-            throw std::runtime_error("o servidor Firebird não iniciou");
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket s;
-            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(porta));
-            if (s.waitForConnected(100))
-                return;
-            QThread::msleep(100);
-        }
-        throw std::runtime_error("o servidor Firebird não respondeu");
-    }
-    ~Servidor()
-    {
-        m_processo.terminate();
-        if (!m_processo.waitForFinished(10000)) {
-            m_processo.kill();
-            m_processo.waitForFinished(5000);
-        }
-    }
-    QString banco(const QString &nome) const
-    {
-        return QStringLiteral("127.0.0.1/%1:%2/dados/%3").arg(m_porta).arg(m_raiz, nome);
-    }
-    QString arquivo(const QString &nome) const { return m_raiz + QStringLiteral("/dados/") + nome; }
-
-private:
-    QProcessEnvironment ambiente() const
-    {
-        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-        amb.insert(QStringLiteral("FIREBIRD"), m_raiz);
-        amb.insert(QStringLiteral("FIREBIRD_LOCK"), m_raiz + QStringLiteral("/lock"));
-        amb.insert(QStringLiteral("FIREBIRD_TMP"), m_raiz + QStringLiteral("/tmp"));
-        return amb;
-    }
-    void escrever(const QString &nome, const QString &texto)
-    {
-        QFile f(m_raiz + u'/' + nome);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(texto.toUtf8());
-    }
-    QString m_raiz;
-    int m_porta;
-    QProcess m_processo;
-};
+// A Firebird server of our own on 127.0.0.1:porta (tests/support).
+using Servidor = ServidorProprio;
 
 // ---- the books --------------------------------------------------------------------------------
 

@@ -8,7 +8,10 @@ PACOTES=(
   libxlsxwriter-dev libcurl4-openssl-dev pxlib-dev libshp-dev
   libgtest-dev googletest libbenchmark-dev libpugixml-dev
   libqt6sql6-ibase  # benchmark-only: Qt's QIBASE driver, a baseline for the row fetch
-  xvfb xauth poppler-utils openssl python3
+  xvfb xauth openssl python3
+  poppler-utils qpdf  # the PDF tests read back and check every file written
+  fonts-dejavu-core fonts-dejavu-extra  # the reports' fonts
+  fonts-freefont-otf  # a face with CFF outlines for the PDF tests
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer and the sanitizers)
 )
 faltam=()

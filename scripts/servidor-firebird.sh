@@ -9,8 +9,9 @@ SEGURANCA=/var/lib/firebird/3.0/system/security3.fdb
 PIDFILE=/var/run/firebird/corvantel-fbguard.pid
 case "${1:-iniciar}" in
   iniciar)
-    if pgrep -x fbguard >/dev/null || pgrep -x firebird >/dev/null; then
-      echo "Servidor Firebird já em execução."
+    # A server already answering on the port is used as it is; one on another port is not ours.
+    if (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
+      echo "Servidor Firebird já em execução em localhost:3050."
       exit 0
     fi
     # SYSDBA's password goes into the server's security database through the embedded engine.
@@ -41,7 +42,7 @@ case "${1:-iniciar}" in
     done
     # The server it watched over may still be closing: a start right after would take it for running.
     for _ in $(seq 1 100); do
-      pgrep -x firebird >/dev/null || break
+      (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null || break
       sleep 0.1
     done
     rm -f "$PIDFILE"

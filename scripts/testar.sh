@@ -9,7 +9,9 @@ bash scripts/compilar.sh
 # The fuzz targets under clang with the sanitizers, each run over its corpus.
 bash scripts/compilar-fuzz.sh
 iniciou=0
-if ! pgrep -x firebird >/dev/null; then
+# The server tests go to localhost:3050: what counts is that the port answers (a Firebird of
+# another port, or of another folder, is no server for them).
+if ! (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
   if bash scripts/servidor-firebird.sh iniciar; then iniciou=1; fi
 fi
 parar() { [ "$iniciou" = 1 ] && bash "$raiz/scripts/servidor-firebird.sh" parar || true; }

@@ -1,10 +1,13 @@
 #include "app/Programa.h"
 
+#include "platform/Ambiente.h"
+
 #include "platform/TraducaoQt.h"
 #include "shell/untAppException.h"
 
 int main(int argc, char *argv[])
 {
+    Ambiente::ignorarLimiteDeArquivo();
     const QByteArray localidade = assumirLocalidadeBR();
     TAplicacao app(argc, argv);
     devolverLocalidade(localidade);

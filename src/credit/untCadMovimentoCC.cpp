@@ -383,6 +383,9 @@ void TfrmCadMovimentoCC::SpeedButton1Click()
 {
     if (!SpeedButton1->isEnabled())
         return;
+    // The operation types are a register of the menu's level rule: the button does not go around it.
+    if (!verificarRegraDaJanela(QStringLiteral("TfrmCadCCOperacoes")))
+        return;
     TfrmCadCCOperacoes janela(m_conexao, this);
     ExibirModal(janela);
 }

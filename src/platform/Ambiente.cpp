@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <csignal>
 #include <optional>
 
 namespace {
@@ -41,6 +43,8 @@ QStringList argumentos()
         a.removeFirst();
     return a;
 }
+
+void ignorarLimiteDeArquivo() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void definirAgora(const QDateTime &momento) { g_agora = momento; }
 void definirPastaPrograma(const QString &pasta) { g_pastaPrograma = pasta; }

@@ -18,6 +18,10 @@ QString arquivoTrabalho(const QString &nome);
 // The program's command-line arguments after the program name.
 QStringList argumentos();
 
+// A file-size limit (ulimit -f) makes a write past it fail, reported like a full disk, instead of
+// ending the program by SIGXFSZ with a file half written. Called first thing by main().
+void ignorarLimiteDeArquivo();
+
 // Test hooks: a fixed clock and folders. An invalid date/time or an empty text restores the default.
 void definirAgora(const QDateTime &momento);
 void definirPastaPrograma(const QString &pasta);

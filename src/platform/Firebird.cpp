@@ -84,6 +84,13 @@ QString textoMaiorQueColuna(const ISC_STATUS *status)
     return QStringLiteral("Texto maior do que o campo do banco de dados permite.");
 }
 
+// The attachment itself broke: the server went away (stopped, killed, restarted) or the network.
+bool conexaoPerdida(const ISC_STATUS *status)
+{
+    return contemCodigo(status, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                                 isc_conn_lost, isc_att_shutdown});
+}
+
 [[noreturn]] void lancar(const ISC_STATUS *status, const QString &contexto = {})
 {
     QString mensagem = textoDoStatus(status);
@@ -91,6 +98,8 @@ QString textoMaiorQueColuna(const ISC_STATUS *status)
         mensagem = contexto + QLatin1Char('\n') + mensagem;
     const long codigo = status[1];
     const int sqlcode = isc_sqlcode(status);
+    if (conexaoPerdida(status))
+        throw ErroConexaoPerdida(textoConexaoPerdida() + QLatin1Char('\n') + mensagem, codigo, sqlcode);
     if (contemCodigo(status, {isc_lock_conflict, isc_update_conflict, isc_deadlock}))
         throw ErroBloqueio(mensagem, codigo, sqlcode);
     if (contemCodigo(status, {isc_unique_key_violation, isc_no_dup}))
@@ -149,6 +158,12 @@ Erro::Erro(const QString &mensagem, long codigo, int sqlcode)
 {
 }
 
+QString textoConexaoPerdida()
+{
+    return QStringLiteral("A conexão com o servidor de banco de dados foi perdida e está sendo refeita.\n"
+                          "A operação em andamento foi cancelada por inteiro: nada dela foi gravado.");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Conexao
 
@@ -183,20 +198,64 @@ void Conexao::conectar(const QString &caminho, const Credenciais &cred)
                           st[1], isc_sqlcode(st));
     }
     m_caminho = caminho;
+    m_credenciais = cred;
+    m_perdida = false;
+    ++m_anexo;
 }
 
 void Conexao::desconectar()
 {
+    if (m_perdida) {
+        largarAnexo();
+        return;
+    }
     liberarPreparados();
     if (!m_handle)
         return;
     Status st;
     if (isc_detach_database(st, &m_handle)) {
-        // A detach refused because of open work still lets go of the handle.
+        // A detach refused because of open work still lets go of the handle; a server gone away
+        // has nothing left to refuse.
         m_handle = 0;
-        lancar(st, QStringLiteral("Erro ao desconectar de %1").arg(m_caminho));
+        if (!conexaoPerdida(st))
+            lancar(st, QStringLiteral("Erro ao desconectar de %1").arg(m_caminho));
     }
     m_handle = 0;
+}
+
+void Conexao::largarAnexo()
+{
+    // The server side is gone: the kept statements and the handle are only released here.
+    liberarPreparados();
+    if (m_handle) {
+        Status st;
+        isc_detach_database(st, &m_handle);
+        m_handle = 0;
+    }
+    m_perdida = false;
+}
+
+void Conexao::reconectar()
+{
+    const QString caminho = m_caminho;
+    largarAnexo();
+    try {
+        conectar(caminho, m_credenciais);
+    } catch (const ErroConexao &e) {
+        m_perdida = true;
+        throw ErroConexaoPerdida(
+            QStringLiteral("A conexão com o servidor de banco de dados foi perdida e não pôde ser refeita.\n"
+                           "Verifique se o servidor está ligado e tente de novo; o programa pode ser fechado.\n")
+                + e.mensagem(),
+            e.codigo(), e.sqlcode());
+    }
+}
+
+void Conexao::falhar(const ISC_STATUS *status, const QString &contexto)
+{
+    if (conexaoPerdida(status))
+        m_perdida = true;
+    lancar(status, contexto);
 }
 
 void Conexao::liberarPreparados()
@@ -371,10 +430,23 @@ Transacao::~Transacao()
     }
 }
 
+bool Transacao::largarSeAnexoPerdido()
+{
+    if (!m_handle || (m_anexo == m_conexao.anexo() && !m_conexao.perdida()))
+        return false;
+    Status st;
+    isc_rollback_transaction(st, &m_handle); // nothing to undo: the server side is gone
+    m_handle = 0;
+    return true;
+}
+
 void Transacao::iniciar()
 {
+    largarSeAnexoPerdido();
     if (m_handle)
         return;
+    if (m_conexao.perdida())
+        m_conexao.reconectar();
     if (!m_conexao.conectada())
         throw Erro(QStringLiteral("Banco de dados não conectado."));
     QByteArray tpb;
@@ -404,40 +476,65 @@ void Transacao::iniciar()
         tpb.append(char(isc_tpb_nowait));
     }
     Status st;
-    if (isc_start_transaction(st, &m_handle, 1, m_conexao.handle(), static_cast<unsigned short>(tpb.size()),
-                              tpb.constData())) {
+    for (bool refeita = false;; refeita = true) {
+        if (!isc_start_transaction(st, &m_handle, 1, m_conexao.handle(), static_cast<unsigned short>(tpb.size()),
+                                   tpb.constData()))
+            break;
         m_handle = 0;
-        lancar(st, QStringLiteral("Erro ao iniciar a transação"));
+        // A server restarted while this workstation was idle: nothing of this transaction is lost
+        // yet, so the attachment is opened again once and the start tried again.
+        if (!refeita && conexaoPerdida(st)) {
+            m_conexao.m_perdida = true;
+            m_conexao.reconectar();
+            continue;
+        }
+        m_conexao.falhar(st, QStringLiteral("Erro ao iniciar a transação"));
     }
+    m_anexo = m_conexao.anexo();
 }
 
 void Transacao::commit()
 {
+    // Work of a lost attachment is gone with it: never reported as saved.
+    if (largarSeAnexoPerdido())
+        throw ErroConexaoPerdida(textoConexaoPerdida());
     if (!m_handle)
         return;
     Status st;
-    if (isc_commit_transaction(st, &m_handle))
-        lancar(st);
+    if (isc_commit_transaction(st, &m_handle)) {
+        if (conexaoPerdida(st))
+            m_handle = 0;
+        m_conexao.falhar(st);
+    }
     m_handle = 0;
 }
 
 void Transacao::commitRetaining()
 {
+    if (largarSeAnexoPerdido())
+        throw ErroConexaoPerdida(textoConexaoPerdida());
     if (!m_handle)
         return;
     Status st;
-    if (isc_commit_retaining(st, &m_handle))
-        lancar(st);
+    if (isc_commit_retaining(st, &m_handle)) {
+        if (conexaoPerdida(st))
+            m_handle = 0;
+        m_conexao.falhar(st);
+    }
 }
 
 void Transacao::rollback()
 {
-    if (!m_handle)
+    if (largarSeAnexoPerdido() || !m_handle)
         return;
     Status st;
     if (isc_rollback_transaction(st, &m_handle)) {
-        // The handle is gone on the server side when the connection is lost.
+        // The handle is gone on the server side when the connection is lost: nothing is left to undo.
         m_handle = 0;
+        if (conexaoPerdida(st)) {
+            m_conexao.m_perdida = true;
+            return;
+        }
         lancar(st);
     }
     m_handle = 0;
@@ -450,7 +547,7 @@ void Transacao::executar(const QString &sql)
     Status st;
     if (isc_dsql_execute_immediate(st, m_conexao.handle(), &m_handle, static_cast<unsigned short>(u.size()),
                                    u.constData(), Dialeto, nullptr))
-        lancar(st);
+        m_conexao.falhar(st);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -554,7 +651,7 @@ void Comando::preparar(const QString &sql)
         throw Erro(QStringLiteral("Comando SQL longo demais (%1 bytes):\n%2").arg(u.size()).arg(sql.left(200)));
     Status st;
     if (isc_dsql_allocate_statement(st, transacao.conexao().handle(), &m_stmt))
-        lancar(st);
+        m_conexao.falhar(st);
     // Until it is ready, a refused statement is freed on the way out, with a status of its own:
     // the server's reason for the refusal is kept.
     struct Liberar {
@@ -570,27 +667,27 @@ void Comando::preparar(const QString &sql)
     m_saida.reset(novoSqlda(20));
     if (isc_dsql_prepare(st, transacao.handle(), &m_stmt, static_cast<unsigned short>(u.size()), u.constData(),
                          Dialeto, m_saida.get()))
-        lancar(st, QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed()));
+        m_conexao.falhar(st, QStringLiteral("Erro no comando SQL:\n%1").arg(sql.trimmed()));
     if (m_saida->sqld > m_saida->sqln) {
         m_saida.reset(novoSqlda(m_saida->sqld));
         if (isc_dsql_describe(st, &m_stmt, Dialeto, m_saida.get()))
-            lancar(st);
+            m_conexao.falhar(st);
     }
     const char pedido[] = {isc_info_sql_stmt_type};
     char resposta[16] = {};
     if (isc_dsql_sql_info(st, &m_stmt, sizeof pedido, pedido, sizeof resposta, resposta))
-        lancar(st);
+        m_conexao.falhar(st);
     if (resposta[0] == isc_info_sql_stmt_type) {
         const short tam = static_cast<short>(isc_vax_integer(resposta + 1, 2));
         m_tipo = static_cast<int>(isc_vax_integer(resposta + 3, tam));
     }
     m_entrada.reset(novoSqlda(static_cast<int>(m_nomesParametros.size())));
     if (isc_dsql_describe_bind(st, &m_stmt, Dialeto, m_entrada.get()))
-        lancar(st);
+        m_conexao.falhar(st);
     if (m_entrada->sqld > m_entrada->sqln) {
         m_entrada.reset(novoSqlda(m_entrada->sqld));
         if (isc_dsql_describe_bind(st, &m_stmt, Dialeto, m_entrada.get()))
-            lancar(st);
+            m_conexao.falhar(st);
     }
     if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
         throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
@@ -617,7 +714,7 @@ Comando::~Comando()
     Status st;
     detalhe::Preparados *reuso = m_conexao.m_preparados.get();
     // Kept when its cursor closes cleanly (one left open by an ended transaction is gone already).
-    if (reuso && reuso->reusos > 0 && m_entradaDescrita && m_geracao == reuso->geracao
+    if (reuso && reuso->reusos > 0 && !m_conexao.m_perdida && m_entradaDescrita && m_geracao == reuso->geracao
         && reuso->porSql.size() < PreparadosMaximo
         && !reuso->porSql.count(m_sql) && (!m_cursorAberto || !isc_dsql_free_statement(st, &m_stmt, DSQL_close))) {
         detalhe::Preparado &p = reuso->porSql[m_sql];
@@ -825,15 +922,15 @@ void Comando::executar()
     XSQLDA *entrada = m_entrada->sqld > 0 ? m_entrada.get() : nullptr;
     if (m_tipo == isc_info_sql_stmt_select || m_tipo == isc_info_sql_stmt_select_for_upd) {
         if (isc_dsql_execute2(st, m_transacao.handle(), &m_stmt, Dialeto, entrada, nullptr))
-            lancar(st);
+            m_conexao.falhar(st);
         m_cursorAberto = true;
     } else if (m_saida->sqld > 0) {
         if (isc_dsql_execute2(st, m_transacao.handle(), &m_stmt, Dialeto, entrada, m_saida.get()))
-            lancar(st);
+            m_conexao.falhar(st);
         m_linhaUnicaPendente = true;
     } else {
         if (isc_dsql_execute(st, m_transacao.handle(), &m_stmt, Dialeto, entrada))
-            lancar(st);
+            m_conexao.falhar(st);
     }
 }
 
@@ -856,7 +953,7 @@ bool Comando::proximo()
         return false;
     }
     if (r)
-        lancar(st);
+        m_conexao.falhar(st);
     m_temLinha = true;
     return true;
 }
@@ -914,7 +1011,7 @@ int Comando::linhasAfetadas()
     char resposta[64] = {};
     Status st;
     if (isc_dsql_sql_info(st, &m_stmt, sizeof pedido, pedido, sizeof resposta, resposta))
-        lancar(st);
+        m_conexao.falhar(st);
     if (resposta[0] != isc_info_sql_records)
         return 0;
     int total = 0;
@@ -938,7 +1035,7 @@ QByteArray Comando::lerBlob(const ISC_QUAD &idOriginal) const
     isc_blob_handle blob = 0;
     Status st;
     if (isc_open_blob2(st, m_transacao.conexao().handle(), m_transacao.handle(), &blob, &id, 0, nullptr))
-        lancar(st);
+        m_conexao.falhar(st);
     QByteArray dados;
     char pedaco[32768];
     for (;;) {
@@ -952,7 +1049,7 @@ QByteArray Comando::lerBlob(const ISC_QUAD &idOriginal) const
             break;
         Status st2;
         isc_close_blob(st2, &blob);
-        lancar(st);
+        m_conexao.falhar(st);
     }
     isc_close_blob(st, &blob);
     return dados;
@@ -964,18 +1061,18 @@ ISC_QUAD Comando::gravarBlob(const QByteArray &dados)
     isc_blob_handle blob = 0;
     Status st;
     if (isc_create_blob2(st, m_transacao.conexao().handle(), m_transacao.handle(), &blob, &id, 0, nullptr))
-        lancar(st);
+        m_conexao.falhar(st);
     constexpr qsizetype Pedaco = 32000;
     for (qsizetype i = 0; i < dados.size(); i += Pedaco) {
         const qsizetype n = std::min(Pedaco, dados.size() - i);
         if (isc_put_segment(st, &blob, static_cast<unsigned short>(n), dados.constData() + i)) {
             Status st2;
             isc_cancel_blob(st2, &blob);
-            lancar(st);
+            m_conexao.falhar(st);
         }
     }
     if (isc_close_blob(st, &blob))
-        lancar(st);
+        m_conexao.falhar(st);
     return id;
 }
 

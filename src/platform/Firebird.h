@@ -51,6 +51,12 @@ class ErroChaveEstrangeira : public Erro { using Erro::Erro; };
 class ErroTextoLongo : public Erro { using Erro::Erro; };
 // The database could not be opened or created.
 class ErroConexao : public Erro { using Erro::Erro; };
+// The attachment to the server broke (the server stopped, restarted or the network failed): the
+// operation in flight was given up whole, and the connection is opened again before its next one.
+class ErroConexaoPerdida : public ErroConexao { using ErroConexao::ErroConexao; };
+
+// What the user reads when the connection to the server was lost.
+QString textoConexaoPerdida();
 
 struct Credenciais {
     QString usuario = QStringLiteral("SYSDBA");
@@ -69,6 +75,13 @@ public:
     void conectar(const QString &caminho, const Credenciais &cred = {});
     void desconectar();
     bool conectada() const { return m_handle != 0; }
+    // The server broke the attachment; the next transaction opens it again first.
+    bool perdida() const { return m_perdida; }
+    // Opens the attachment again (kept statements dropped with the old one). A server that still
+    // does not answer raises ErroConexaoPerdida and leaves the connection lost.
+    void reconectar();
+    // Grows with every attachment opened: a transaction of an older one is gone with it.
+    unsigned anexo() const { return m_anexo; }
     const QString &caminho() const { return m_caminho; }
     isc_db_handle *handle() { return &m_handle; }
 
@@ -86,10 +99,18 @@ public:
 private:
     friend class Comando;
     friend class ReusoComandos;
+    friend class Transacao;
     void liberarPreparados();
+    // Raises the error of `status`; a broken attachment marks this connection lost first.
+    [[noreturn]] void falhar(const ISC_STATUS *status, const QString &contexto = {});
+    // Lets go of a broken attachment without asking the server.
+    void largarAnexo();
 
     isc_db_handle m_handle = 0;
     QString m_caminho;
+    Credenciais m_credenciais;
+    bool m_perdida = false;
+    unsigned m_anexo = 0;
     std::unique_ptr<detalhe::Preparados> m_preparados; // while a ReusoComandos lives
 };
 
@@ -150,9 +171,13 @@ public:
     void executar(const QString &sql);
 
 private:
+    // A handle of an attachment that was lost (or opened again since) is gone: let go of it.
+    bool largarSeAnexoPerdido();
+
     Conexao &m_conexao;
     OpcoesTransacao m_opcoes;
     isc_tr_handle m_handle = 0;
+    unsigned m_anexo = 0; // of the connection when it started
 };
 
 class Comando;

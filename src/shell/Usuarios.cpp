@@ -1,5 +1,7 @@
 #include "shell/Usuarios.h"
 
+#include <algorithm>
+
 int NivelAcesso = 0;
 QString PermiteComissao;
 QString CodUsuario;
@@ -54,8 +56,8 @@ std::optional<QString> criticarUsuario(const RegistroUsuario &u, bool novo)
     if ((novo || u.senhaDigitada) && u.SENHA != u.confirmacao)
         return QStringLiteral("A senha e a confirmação de senha não conferem");
     bool ok = false;
-    u.ACESSO.trimmed().toInt(&ok);
-    if (u.ACESSO.trimmed().isEmpty() || !ok)
+    const int nivel = u.ACESSO.trimmed().toInt(&ok);
+    if (u.ACESSO.trimmed().isEmpty() || !ok || nivel < 0 || nivel > 3)
         return QStringLiteral("Informe o nível de acesso ( 1 a 3 )");
     return std::nullopt;
 }
@@ -105,4 +107,81 @@ void excluirUsuario(fb::Conexao &conexao, const QString &cod)
     c.definir(QStringLiteral("COD"), cod);
     c.executar();
     t.commit();
+}
+
+bool exigeTrocaDeSenha(const QString &senhaDigitada) { return senhaDigitada == SenhaInicial; }
+
+std::optional<QString> criticarNovaSenha(const QString &atual, const QString &nova, const QString &confirmacao)
+{
+    if (nova.trimmed().isEmpty())
+        return QStringLiteral("Informe a nova senha");
+    if (nova.size() > LarguraSenhaUsuario)
+        return QStringLiteral("A senha pode ter no máximo %1 caracteres").arg(LarguraSenhaUsuario);
+    if (nova == atual || exigeTrocaDeSenha(nova))
+        return QStringLiteral("A nova senha deve ser diferente da senha atual");
+    if (nova != confirmacao)
+        return QStringLiteral("A senha e a confirmação de senha não conferem");
+    return std::nullopt;
+}
+
+void trocarSenha(fb::Conexao &conexao, const QString &cod, const QString &atual, const QString &nova)
+{
+    fb::Transacao t(conexao);
+    fb::Comando c(t, QStringLiteral("UPDATE TBUSER SET SENHA = :NOVA WHERE COD = :COD AND SENHA = :ATUAL"));
+    c.definir(QStringLiteral("NOVA"), nova).definir(QStringLiteral("COD"), cod).definir(QStringLiteral("ATUAL"), atual);
+    c.executar();
+    if (c.linhasAfetadas() != 1)
+        throw fb::Erro(QStringLiteral("A senha do usuário %1 foi alterada em outra estação.").arg(cod));
+    t.commit();
+}
+
+DireitosEditor direitosDoUsuario(fb::Conexao &conexao, const QString &cod, int nivel)
+{
+    DireitosEditor d;
+    d.nivel = nivel;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT LIMITE, ADIANTAMENTO, COMISSAO, ECF, ACESSO FROM TBUSER WHERE COD = :COD"));
+    c.definir(QStringLiteral("COD"), cod);
+    if (c.executarUmaLinha()) {
+        d.LIMITE = c.campo(0).texto();
+        d.ADIANTAMENTO = c.campo(1).texto();
+        d.COMISSAO = c.campo(2).texto();
+        d.ECF = c.campo(3).texto();
+        // A level lowered since the login counts at once.
+        if (!c.campo(4).nulo())
+            d.nivel = std::max(nivel, static_cast<int>(c.campo(4).inteiro()));
+    }
+    t.commit();
+    return d;
+}
+
+std::optional<QString> criticarDireitos(const DireitosEditor &editor, const RegistroUsuario &novo,
+                                        const std::optional<RegistroUsuario> &antes)
+{
+    const QString S = QStringLiteral("S");
+    const int nivel = novo.ACESSO.trimmed().toInt();
+    const int nivelAntes = antes ? antes->ACESSO.trimmed().toInt() : 3;
+    // A lower number opens more: nobody sets a level below their own, nor edits someone above them.
+    if (antes && nivelAntes < editor.nivel)
+        return QStringLiteral("Você não pode alterar um usuário de nível de acesso acima do seu");
+    if (nivel < editor.nivel && !(antes && nivel == nivelAntes))
+        return QStringLiteral("Você não pode conceder um nível de acesso acima do seu (%1)").arg(editor.nivel);
+    struct Direito {
+        const char *legenda;
+        QString RegistroUsuario::*campo;
+        QString doEditor;
+    };
+    const Direito direitos[] = {
+        {"Pode conceder limite extra os clietnes", &RegistroUsuario::LIMITE, editor.LIMITE},
+        {"Pode lançar adiantamento em dinheiro", &RegistroUsuario::ADIANTAMENTO, editor.ADIANTAMENTO},
+        {"Pode consultar comissões", &RegistroUsuario::COMISSAO, editor.COMISSAO},
+        {"Pode cancelar vendas em andamento", &RegistroUsuario::ECF, editor.ECF},
+    };
+    for (const Direito &d : direitos) {
+        const bool dado = novo.*d.campo == S && !(antes && (*antes).*d.campo == S);
+        // Level 0, the maintenance level, passes every gate.
+        if (dado && d.doEditor != S && editor.nivel > 0)
+            return QStringLiteral("Você não pode conceder um direito que não tem: \"%1\"").arg(QLatin1String(d.legenda));
+    }
+    return std::nullopt;
 }

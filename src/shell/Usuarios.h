@@ -72,3 +72,23 @@ QString descricaoNivel(int nivel);
 void gravarUsuario(fb::Conexao &conexao, const RegistroUsuario &u, bool novo);
 // Deletes the user by COD and commits at once.
 void excluirUsuario(fb::Conexao &conexao, const QString &cod);
+
+// The password the creation command gives the first user (ADMIN). Whoever logs in with it must
+// choose another before the main window opens: everybody knows it, and it approves discounts.
+inline const QString SenhaInicial = QStringLiteral("ADMIN");
+bool exigeTrocaDeSenha(const QString &senhaDigitada);
+// The checks of a new password: the refusal message, or none.
+std::optional<QString> criticarNovaSenha(const QString &atual, const QString &nova, const QString &confirmacao);
+// Replaces the user's password, only while it still is `atual`; commits at once.
+void trocarSenha(fb::Conexao &conexao, const QString &cod, const QString &atual, const QString &nova);
+
+// What a user may give in the register: a level above their own (a lower number) or a right they
+// lack is refused, for themselves as for anybody else. `editor` holds the logged-in user's own
+// rights; `antes` the row as it was (none for a new user): a right already held may be kept.
+struct DireitosEditor {
+    int nivel = 3;
+    QString LIMITE, ADIANTAMENTO, COMISSAO, ECF;
+};
+DireitosEditor direitosDoUsuario(fb::Conexao &conexao, const QString &cod, int nivel);
+std::optional<QString> criticarDireitos(const DireitosEditor &editor, const RegistroUsuario &novo,
+                                        const std::optional<RegistroUsuario> &antes);

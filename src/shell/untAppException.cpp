@@ -94,10 +94,15 @@ QString registrarNoLog(const std::exception &e)
 {
     const QString mensagem = mensagemDaExcecao(e);
     registrarNoLog(mensagem);
+    // A window that shows only its own words still lets the user know the server went away.
+    if (dynamic_cast<const fb::ErroConexaoPerdida *>(&e))
+        MostrarMensagem(QStringLiteral("Atenção"), QString(), mensagem);
     return mensagem;
 }
 
 void avisarErro(const QString &titulo, const std::exception &e)
 {
-    MostrarMensagem(titulo, QString(), registrarNoLog(e));
+    const QString mensagem = mensagemDaExcecao(e);
+    registrarNoLog(mensagem);
+    MostrarMensagem(titulo, QString(), mensagem);
 }

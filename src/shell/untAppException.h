@@ -47,5 +47,6 @@ public:
 // as it was.
 void avisarErro(const QString &titulo, const std::exception &e);
 // The error goes to the log only (for a window that shows its own message); its message returned.
+// A lost connection to the server is also shown, so the user knows it is being made again.
 QString registrarNoLog(const std::exception &e);
 void registrarNoLog(const QString &mensagem);

@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmAutoriza *frmAutoriza = nullptr;
 PontoModal<Autorizacao(QString)> pontoPedirAutorizacao{"PedirAutorizacao", pedirAutorizacaoJanela};
@@ -64,14 +67,70 @@ std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &sen
     return usuario->first;
 }
 
-Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje)
+TentativasSupervisor &tentativasSupervisor()
 {
-    if (const auto codigo = senhaDoDia(conexao, hoje); codigo && senha == *codigo)
-        return {1, std::nullopt};
-    const auto aprovador = aprovadorDaSenha(conexao, senha, DireitoSenha::Limite);
-    if (!aprovador)
-        return {2, std::nullopt};
-    return {1, aprovador};
+    static TentativasSupervisor tentativas;
+    return tentativas;
+}
+
+int esperaAposErradas(int erradas)
+{
+    if (erradas < TentativasLivres)
+        return 0;
+    constexpr int Maximo = 15 * 60;
+    int espera = 30;
+    for (int i = TentativasLivres; i < erradas && espera < Maximo; ++i)
+        espera *= 2;
+    return std::min(espera, Maximo);
+}
+
+namespace {
+
+void registrarRecusa(const TentativasSupervisor &t, int aguardar, bool testada)
+{
+    const QString estacao = dmDados ? dmDados->caixa().trimmed() : QString();
+    QString texto = testada ? QStringLiteral("Senha de supervisor recusada: %1 erradas seguidas").arg(t.erradasSeguidas)
+                            : QStringLiteral("Senha de supervisor não testada: espera após %1 erradas seguidas")
+                                  .arg(t.erradasSeguidas);
+    if (aguardar > 0)
+        texto += QStringLiteral("; próxima tentativa em %1 s").arg(aguardar);
+    texto += QStringLiteral(". Estação: %1 (%2). Usuário: %3")
+                 .arg(estacao.isEmpty() ? QStringLiteral("-") : estacao, QSysInfo::machineHostName(),
+                      CodUsuario.isEmpty() ? QStringLiteral("-") : CodUsuario);
+    registrarNoLog(texto);
+}
+
+} // namespace
+
+Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje, DireitoSenha direito)
+{
+    TentativasSupervisor &t = tentativasSupervisor();
+    const QDateTime agora = Ambiente::agora();
+    if (t.liberadaEm.isValid() && agora < t.liberadaEm) {
+        Autorizacao a;
+        a.aguardarSegundos = static_cast<int>(std::max<qint64>(1, (agora.msecsTo(t.liberadaEm) + 999) / 1000));
+        registrarRecusa(t, a.aguardarSegundos, false);
+        return a;
+    }
+    Autorizacao a;
+    if (direito == DireitoSenha::Limite) {
+        if (const auto codigo = senhaDoDia(conexao, hoje); codigo && senha == *codigo)
+            a = {1, std::nullopt};
+    }
+    if (!a.aprovada()) {
+        if (const auto aprovador = aprovadorDaSenha(conexao, senha, direito))
+            a = {1, aprovador};
+    }
+    if (a.aprovada()) {
+        t = {};
+        return a;
+    }
+    ++t.erradasSeguidas;
+    const int espera = esperaAposErradas(t.erradasSeguidas);
+    t.liberadaEm = espera > 0 ? agora.addSecs(espera) : QDateTime();
+    registrarRecusa(t, espera, true);
+    a.aguardarSegundos = espera;
+    return a;
 }
 
 TfrmAutoriza::TfrmAutoriza(fb::Conexao &conexao, QWidget *parent)
@@ -147,11 +206,7 @@ void TfrmAutoriza::btAutorizarClick()
 {
     Autorizacao a;
     try {
-        if (m_direito == DireitoSenha::Limite) {
-            a = verificarAutorizacao(m_conexao, edSenha->text(), Ambiente::hoje());
-        } else if (const auto aprovador = aprovadorDaSenha(m_conexao, edSenha->text(), m_direito)) {
-            a = {1, aprovador};
-        }
+        a = verificarAutorizacao(m_conexao, edSenha->text(), Ambiente::hoje(), m_direito);
     } catch (const std::exception &e) {
         // The error goes to the log; the window stays open for another try.
         if (TAppException *tratador = TAplicacao::tratador())
@@ -161,7 +216,11 @@ void TfrmAutoriza::btAutorizarClick()
         return;
     }
     if (!a.aprovada()) {
-        MostrarMensagem(QStringLiteral("Não autorizado"));
+        if (a.aguardarSegundos > 0)
+            MostrarMensagem(QStringLiteral("Não autorizado"), QStringLiteral("Muitas senhas erradas seguidas."),
+                            QStringLiteral("Aguarde %1 segundos para tentar de novo.").arg(a.aguardarSegundos));
+        else
+            MostrarMensagem(QStringLiteral("Não autorizado"));
         edSenha->selectAll();
         edSenha->setFocus();
         return;

@@ -4,6 +4,7 @@
 #include "shell/untSeams.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 
@@ -19,6 +20,7 @@ class TGradientGauge;
 struct Autorizacao {
     int resultado = 2;               // 1 approved, 2 refused (the dialog's modal result)
     std::optional<QString> aprovador; // COD of the approving user; none for the day's code
+    int aguardarSegundos = 0;         // refused: too many wrong passwords, no try is tested for so long
     bool aprovada() const { return resultado == 1; }
 };
 
@@ -33,9 +35,25 @@ enum class DireitoSenha { Limite, Adiantamento };
 // when that user has the right ("S"); none otherwise.
 std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &senha, DireitoSenha direito);
 
-// Tests one typed password: the day's code; else the first user (by code) whose SENHA is the text
-// upper-cased, else exactly as typed; that user approves only with LIMITE "S".
-Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje);
+// Wrong supervisor passwords in a row on this workstation, whichever window asked: after
+// TentativasLivres of them every new try waits longer (esperaAposErradas), so the day's code and
+// the supervisors' passwords cannot be found by trying them all. A right password ends the run.
+struct TentativasSupervisor {
+    int erradasSeguidas = 0;
+    QDateTime liberadaEm; // no password is tested before this moment (Ambiente::agora)
+};
+constexpr int TentativasLivres = 3;
+TentativasSupervisor &tentativasSupervisor();
+// Seconds to wait after `erradas` wrong passwords in a row: none up to TentativasLivres, then 30,
+// doubling with each wrong one, at most 15 minutes.
+int esperaAposErradas(int erradas);
+
+// Tests one typed password: the day's code (for the sales right only); else the first user (by
+// code) whose SENHA is the text upper-cased, else exactly as typed; that user approves only with
+// the right asked for ("S"). While the wait after wrong passwords runs, nothing is tested. Every
+// refused try goes to the error log with the workstation and the logged-in user.
+Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje,
+                                 DireitoSenha direito = DireitoSenha::Limite);
 
 // "Tarqo - Autenticação": the supervisor types a password; "&Autorizar" tests it (a refusal
 // says "Não autorizado" and leaves the window open for another try), "&Cancelar", Esc or the

@@ -248,6 +248,16 @@ void TfrmCadUsuarios::Excluir()
 {
     if (m_linha < 0)
         return;
+    try {
+        const DireitosEditor editor = direitosDoUsuario(dmDados->BDCorvantel, CodUsuario, NivelAcesso);
+        if (m_lista->valor(m_linha, QStringLiteral("ACESSO")).toString().trimmed().toInt() < editor.nivel) {
+            MostrarMensagem(QStringLiteral("Você não pode excluir um usuário de nível de acesso acima do seu"));
+            return;
+        }
+    } catch (const std::exception &e) {
+        avisarErro(QStringLiteral("Não foi possível excluir o usuário"), e);
+        return;
+    }
     if (MostrarMensagem(QStringLiteral("Excluir registro?"), {}, {}, TipoMensagem::Pergunta) != mrSim)
         return;
     try {
@@ -285,6 +295,28 @@ void TfrmCadUsuarios::Gravar()
     if (const auto recusa = criticarUsuario(u, novo)) {
         MostrarMensagem(*recusa);
         (recusa->contains(QStringLiteral("nível")) ? edAcesso : edSenha)->setFocus();
+        return;
+    }
+    // Rights are given, never taken: checked against the logged-in user's own, as stored now.
+    std::optional<RegistroUsuario> antes;
+    if (!novo) {
+        auto valor = [this](const char *coluna) { return m_lista->valor(m_linha, QString::fromLatin1(coluna)).toString(); };
+        RegistroUsuario a;
+        a.ACESSO = valor("ACESSO");
+        a.LIMITE = valor("LIMITE");
+        a.ADIANTAMENTO = valor("ADIANTAMENTO");
+        a.COMISSAO = valor("COMISSAO");
+        a.ECF = valor("ECF");
+        antes = a;
+    }
+    try {
+        if (const auto recusa = criticarDireitos(direitosDoUsuario(dmDados->BDCorvantel, CodUsuario, NivelAcesso), u, antes)) {
+            MostrarMensagem(QStringLiteral("Acesso não permitido"), QString(), *recusa);
+            edAcesso->setFocus();
+            return;
+        }
+    } catch (const std::exception &e) {
+        avisarErro(QStringLiteral("Erro ao gravar o usuário"), e);
         return;
     }
     if (MostrarMensagem(QStringLiteral("Confirma as informações?"), {}, {}, TipoMensagem::Pergunta) != mrSim) {

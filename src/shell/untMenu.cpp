@@ -516,6 +516,15 @@ bool verificarRegra(Regra regra)
     return true;
 }
 
+bool verificarRegraDaJanela(const QString &chave)
+{
+    for (const EntradaMenu &e : kEntradas) {
+        if (e.acao && chave == QLatin1String(e.acao) && !verificarRegra(e.regra))
+            return false;
+    }
+    return true;
+}
+
 std::span<const EntradaMenu> entradasMenu() { return kEntradas; }
 
 const EntradaMenu *entradaMenu(const QString &nome)

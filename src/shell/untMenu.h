@@ -40,6 +40,9 @@ enum class Regra {
 std::optional<QString> recusaDaRegra(Regra regra, int nivel, const QString &permiteComissao);
 // Checks the rule against the logged-in user; a refusal is shown (kind "!") and false returned.
 bool verificarRegra(Regra regra);
+// A window opened from another window: the rules of every menu entry that opens it (action key
+// `chave`, "TfrmCadCCOperacoes") apply as if it were opened from the menu.
+bool verificarRegraDaJanela(const QString &chave);
 
 enum class Visibilidade { Visivel, Oculta, Desabilitada };
 

@@ -5,6 +5,8 @@
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
+#include "shell/untAppException.h"
+#include "shell/JanelaSemBorda.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +18,48 @@
 #include <stdexcept>
 
 PontoModal<bool()> pontoLogin{"Login", executarLoginJanela};
+PontoModal<std::optional<NovaSenha>(QString, QString)> pontoNovaSenha{"NovaSenha", pedirNovaSenhaJanela};
+
+std::optional<NovaSenha> pedirNovaSenhaJanela(QString nome, QString aviso)
+{
+    QDialog janela(janelaPrincipal());
+    janela.setWindowTitle(QStringLiteral("Corvantel - Troca de senha"));
+    auto *layout = new QVBoxLayout(&janela);
+    auto *texto = new QLabel(QStringLiteral("O usuário %1 ainda usa a senha inicial do sistema.\n"
+                                            "Escolha uma nova senha para continuar.")
+                                 .arg(nome),
+                             &janela);
+    layout->addWidget(texto);
+    if (!aviso.isEmpty()) {
+        auto *lbAviso = new QLabel(aviso, &janela);
+        lbAviso->setStyleSheet(QStringLiteral("color: #a00000"));
+        layout->addWidget(lbAviso);
+    }
+    auto *campos = new QFormLayout;
+    auto *edNova = new QLineEdit(&janela);
+    auto *edConfirmacao = new QLineEdit(&janela);
+    for (QLineEdit *e : {edNova, edConfirmacao}) {
+        e->setMaxLength(LarguraSenhaUsuario);
+        digitarMaiusculas(e);
+        mascararSenha(e);
+    }
+    campos->addRow(QStringLiteral("Nova senha:"), edNova);
+    campos->addRow(QStringLiteral("Confirmação de Senha:"), edConfirmacao);
+    layout->addLayout(campos);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    auto *ok = new QPushButton(QStringLiteral("&Gravar"), &janela);
+    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), &janela);
+    ok->setDefault(true);
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    layout->addLayout(botoes);
+    QObject::connect(ok, &QPushButton::clicked, &janela, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, &janela, &QDialog::reject);
+    if (janela.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return NovaSenha{edNova->text(), edConfirmacao->text()};
+}
 
 bool ExecutarLogin() { return pontoLogin(); }
 
@@ -107,6 +151,11 @@ void TfrmSenha::Identificar()
     case ResultadoLogin::Aceito:
         break;
     }
+    if (exigeTrocaDeSenha(Edit2->text()) && !trocarSenhaInicial(login.sessao.cod)) {
+        Edit2->clear();
+        Edit2->setFocus();
+        return;
+    }
     if (escreverStatus) {
         escreverStatus(1, Edit1->text());
         escreverStatus(2, QStringLiteral("ACESSO: %1").arg(login.sessao.nivel));
@@ -114,4 +163,29 @@ void TfrmSenha::Identificar()
     aplicarSessao(login.sessao);
     m_aceito = true;
     accept();
+}
+
+bool TfrmSenha::trocarSenhaInicial(const QString &cod)
+{
+    const QString atual = Edit2->text();
+    QString aviso;
+    for (;;) {
+        const std::optional<NovaSenha> nova = pontoNovaSenha(Edit1->text(), aviso);
+        if (!nova) {
+            MostrarMensagem(QStringLiteral("Atenção"), QStringLiteral("A senha inicial precisa ser trocada"),
+                            QStringLiteral("antes do primeiro uso do sistema."));
+            return false;
+        }
+        if (const auto recusa = criticarNovaSenha(atual, nova->senha, nova->confirmacao)) {
+            aviso = *recusa;
+            continue;
+        }
+        try {
+            trocarSenha(dmDados->BDCorvantel, cod, atual, nova->senha);
+        } catch (const std::exception &e) {
+            avisarErro(QStringLiteral("Não foi possível trocar a senha"), e);
+            return false;
+        }
+        return true;
+    }
 }

@@ -3,6 +3,9 @@
 #include "shell/untSeams.h"
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -29,8 +32,21 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // The first login with the creation command's password: a new one is chosen and saved before
+    // the login is accepted. False when the user cancelled or the save failed (already said).
+    bool trocarSenhaInicial(const QString &cod);
+
     bool m_aceito = false;
 };
+
+// The new password typed twice; none when the user cancelled.
+struct NovaSenha {
+    QString senha;
+    QString confirmacao;
+};
+// "Troca de senha": asks user `nome` for a new password; `aviso` says why (empty the first time).
+extern PontoModal<std::optional<NovaSenha>(QString nome, QString aviso)> pontoNovaSenha;
+std::optional<NovaSenha> pedirNovaSenhaJanela(QString nome, QString aviso);
 
 // Shows the login; true when a user was accepted, false when the user gave up ("&Desistir", Esc
 // or closing the window): the caller then ends the program.

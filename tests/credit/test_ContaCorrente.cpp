@@ -10,6 +10,7 @@
 #include "platform/ExecutarShell.h"
 #include "platform/ModeloConsulta.h"
 #include "platform/relatorio/Exportacao.h"
+#include "shell/Usuarios.h"
 #include "shell/untMenu.h"
 #include "shell/untPesCli.h"
 #include "shell/untRelatorioBase.h"
@@ -571,4 +572,37 @@ TEST_F(ContaCorrente, HistoricoEResumo)
     resumo.show();
     EXPECT_EQ(resumo.lbAReceber->text(), QStringLiteral("R$ 3.210,00"));
     capturar(resumo, QStringLiteral("resumo_cc.png"));
+}
+
+// The button to the operation-type register applies the register's menu rule (levels below 2):
+// a level-3 user is refused as the menu would refuse them, a level-1 user gets the register.
+TEST_F(ContaCorrente, BotaoDeOperacoesSegueARegraDoMenu)
+{
+    auto j = std::make_unique<TfrmCadMovimentoCC>(*db, QStringLiteral("001"));
+    if (j->entrando()) {
+        Mensagens sim(pontoMostrarMensagem);
+        sim.responder(mrSim);
+        j->btCancelarClick();
+    }
+    ASSERT_TRUE(j->SpeedButton1->isEnabled());
+    QStringList abertas;
+    RoteiroModal janelas(pontoExibirModal);
+    janelas.semprePadrao(0);
+    janelas.responderCom([&](const auto &c) {
+        abertas << QString::fromLatin1(std::get<0>(c)->metaObject()->className());
+        return 0;
+    });
+    Mensagens mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    const int nivel = NivelAcesso;
+    NivelAcesso = 3;
+    j->SpeedButton1Click();
+    EXPECT_TRUE(abertas.isEmpty());
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Acesso não permitido"));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), QStringLiteral("Requer senha ADM"));
+    NivelAcesso = 1;
+    j->SpeedButton1Click();
+    NivelAcesso = nivel;
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TfrmCadCCOperacoes")});
 }

@@ -316,8 +316,8 @@ class ModeloDePagina : public testing::TestWithParam<bool> {};
 TEST_P(ModeloDePagina, EPdfComoSempre)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext ausente";
+    // The test command installs poppler-utils (scripts/dependencias.sh): without it the PDF is unchecked.
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext ausente: instale poppler-utils (scripts/dependencias.sh)";
     std::optional<TudoEmArquivo> arquivo;
     if (GetParam())
         arquivo.emplace();
@@ -561,8 +561,8 @@ TEST(ExportacaoRelatorio, FiltrosComAsLegendasDoPrograma)
 TEST(ExportacaoRelatorio, PdfDevolveOTextoDasLinhas)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext ausente";
+    // The test command installs poppler-utils (scripts/dependencias.sh): without it the PDF is unchecked.
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext ausente: instale poppler-utils (scripts/dependencias.sh)";
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("vendas.pdf"));
     exportarPdf(Documento(relatorioVendas(15, 100)), arquivo);
@@ -695,8 +695,8 @@ TEST(ExportacaoRelatorio, PdfIgualAoQueSeVeComFontesEmbutidasETexto)
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftoppm.isEmpty() || pdffonts.isEmpty() || pdftotext.isEmpty())
-        GTEST_SKIP() << "poppler-utils ausente";
+    ASSERT_FALSE(pdftoppm.isEmpty() || pdffonts.isEmpty() || pdftotext.isEmpty())
+        << "poppler-utils ausente: instale-o com scripts/dependencias.sh";
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("completo.pdf"));
     const Documento d(relatorioCompleto());
@@ -883,8 +883,8 @@ TEST(ImpressaoRelatorio, ImprimeNaImpressoraSemDialogo)
 {
     // A printer that writes PDF stands for the real one: every page, the chosen range.
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext ausente";
+    // The test command installs poppler-utils (scripts/dependencias.sh): without it the PDF is unchecked.
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext ausente: instale poppler-utils (scripts/dependencias.sh)";
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("impresso.pdf"));
     QPrinter impressora(QPrinter::HighResolution);

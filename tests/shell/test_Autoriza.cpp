@@ -1,10 +1,12 @@
 #include "platform/Ambiente.h"
 #include "shell/Usuarios.h"
 #include "shell/untAutoriza.h"
+#include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 #include "shell/untGradientGauge.h"
 #include "support/BancoTeste.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QSet>
 
@@ -19,6 +21,12 @@ protected:
         executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000004', 'CAIO', 2, 'DUP', 'N')"));
         executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000005', 'DITO', 1, 'DUP', 'S')"));
         executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000006', 'EVA', 1, 'Mista', 'S')"));
+        tentativasSupervisor() = {};
+    }
+    void TearDown() override
+    {
+        tentativasSupervisor() = {};
+        BancoTeste::TearDown();
     }
     const QDate hoje{2026, 12, 12};
 };
@@ -44,6 +52,7 @@ TEST_F(Autoriza, TabelaDeSenhas)
         {"mais longa que a coluna SENHA", QStringLiteral("ADMINADMINADMIN"), 2, std::nullopt},
     };
     for (const Caso &c : casos) {
+        tentativasSupervisor() = {}; // each password on its own, not after a run of wrong ones
         const Autorizacao a = verificarAutorizacao(*db, c.senha, hoje);
         EXPECT_EQ(a.resultado, c.resultado) << c.nome;
         EXPECT_EQ(a.aprovador, c.aprovador) << c.nome;
@@ -127,4 +136,99 @@ TEST_F(Autoriza, PontoDeEntradaRespondidoPorRoteiro)
     const Autorizacao a = PedirAutorizacao(QStringLiteral("Autorizar desconto"));
     EXPECT_TRUE(a.aprovada());
     EXPECT_EQ(std::get<0>(roteiro.ultima()), QStringLiteral("Autorizar desconto"));
+}
+
+TEST(EsperaSupervisor, CresceComAsErradasAteQuinzeMinutos)
+{
+    const std::pair<int, int> casos[] = {{0, 0}, {1, 0}, {2, 0}, {3, 30}, {4, 60}, {5, 120}, {7, 480}, {8, 900}, {60, 900}};
+    for (const auto &[erradas, segundos] : casos)
+        EXPECT_EQ(esperaAposErradas(erradas), segundos) << erradas;
+}
+
+// After a few wrong passwords in a row each try waits longer, the right one included, and every
+// refused try is in the error log with the workstation and the user.
+TEST_F(Autoriza, SenhasErradasSeguidasEsperamESaoRegistradas)
+{
+    TAppException log;
+    log.ErrorLog = pasta.filePath(QStringLiteral("Cvterros.log"));
+    log.ShowExcep = false;
+    TAplicacao::instalarTratador(&log);
+    CodUsuario = QStringLiteral("00000003");
+    const QDateTime inicio(hoje, QTime(10, 0));
+    auto tentar = [&](int segundos, const char *senha) {
+        Ambiente::definirAgora(inicio.addSecs(segundos));
+        return verificarAutorizacao(*db, QString::fromLatin1(senha), hoje);
+    };
+    struct Passo {
+        int segundos;
+        const char *senha;
+        int resultado;
+        int aguardar;
+    };
+    const Passo passos[] = {
+        {0, "1111", 2, 0},   {1, "2222", 2, 0}, {2, "3333", 2, 30}, // the third wrong one starts the wait
+        {3, "admin", 2, 29},                                       // even the right one is not tested
+        {31, "4444", 2, 1},  {32, "5555", 2, 60},                  // after the wait: tested, wrong, longer
+        {92, "admin", 1, 0},                                        // the right one ends the run
+        {93, "6666", 2, 0},
+    };
+    for (const Passo &p : passos) {
+        const Autorizacao a = tentar(p.segundos, p.senha);
+        EXPECT_EQ(a.resultado, p.resultado) << p.segundos;
+        EXPECT_EQ(a.aguardarSegundos, p.aguardar) << p.segundos;
+    }
+    TAplicacao::instalarTratador(nullptr);
+    CodUsuario.clear();
+    QFile arquivo(log.ErrorLog);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+    EXPECT_EQ(texto.count(QStringLiteral("Senha de supervisor")), 7);
+    EXPECT_EQ(texto.count(QStringLiteral("Usuário: 00000003")), 7);
+    EXPECT_EQ(texto.count(QStringLiteral("Estação: ")), 7);
+    EXPECT_TRUE(texto.contains(QStringLiteral("3 erradas seguidas; próxima tentativa em 30 s")));
+}
+
+// Trying every four-digit code through the check no longer finds the day's code.
+TEST_F(Autoriza, TodosOsCodigosNaoAchamOCodigoDoDia)
+{
+    Ambiente::definirAgora(QDateTime(hoje, QTime(11, 0)));
+    const auto codigo = senhaDoDia(*db, hoje);
+    ASSERT_TRUE(codigo.has_value());
+    // From the code's far side, so that the free tries are not the code itself.
+    const int partida = (codigo->toInt() + 5000) % 10000;
+    int aprovadas = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const int n = (partida + i) % 10000;
+        aprovadas += verificarAutorizacao(*db, QStringLiteral("%1").arg(n, 4, 10, QChar(u'0')), hoje).aprovada();
+    }
+    EXPECT_EQ(aprovadas, 0);
+    EXPECT_EQ(tentativasSupervisor().erradasSeguidas, TentativasLivres);
+}
+
+// Every window that asks for a password shares the count: the cash-advance twin waits too, and
+// says how long.
+TEST_F(Autoriza, JanelasDividemAEspera)
+{
+    Ambiente::definirAgora(QDateTime(hoje, QTime(12, 0)));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrCancelar);
+    TfrmAutoriza vendas(*db);
+    for (const char *senha : {"1", "2", "3"}) {
+        vendas.edSenha->setText(QString::fromLatin1(senha));
+        vendas.btAutorizarClick();
+    }
+    executar(QStringLiteral("UPDATE TBUSER SET ADIANTAMENTO = 'S' WHERE COD = '00000002'"));
+    TfrmAutoriza adiantamento(*db, DireitoSenha::Adiantamento, QStringLiteral("Autorizar adiantamento"));
+    adiantamento.edSenha->setText(QStringLiteral("abc"));
+    adiantamento.btAutorizarClick();
+    EXPECT_EQ(adiantamento.result(), 0); // refused, still open
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Muitas senhas erradas seguidas."));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), QStringLiteral("Aguarde 30 segundos para tentar de novo."));
+    // Closing during the wait answers 2, as any cancel.
+    adiantamento.reject();
+    EXPECT_EQ(adiantamento.result(), 2);
+    Ambiente::definirAgora(QDateTime(hoje, QTime(12, 0, 30)));
+    adiantamento.edSenha->setText(QStringLiteral("abc"));
+    adiantamento.btAutorizarClick();
+    EXPECT_EQ(adiantamento.result(), 1);
 }

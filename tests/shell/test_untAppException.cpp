@@ -1,5 +1,7 @@
 #include "platform/Ambiente.h"
+#include "platform/Firebird.h"
 #include "shell/untAppException.h"
+#include "shell/untRotinas.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -78,4 +80,24 @@ TEST_F(LogTeste, ErroDentroDeUmBotaoVaiParaOLog)
                                          "Data e Hora: 12/12/2026 09:05:07\r\nMensagem: falha no clique\r\n"
                                          "********************************\r\n\r\n").toUtf8());
     EXPECT_EQ(mostrados, QStringList{QStringLiteral("falha no clique")});
+}
+
+// A lost connection reaches the user even from a window that shows only its own words; a window
+// that shows the error's text shows it once.
+TEST_F(LogTeste, ConexaoPerdidaChegaAoUsuario)
+{
+    TAplicacao::instalarTratador(&log);
+    const fb::ErroConexaoPerdida perdida(fb::textoConexaoPerdida() + QStringLiteral("\nError writing data to the connection."));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrOk);
+    registrarNoLog(perdida);
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_TRUE(std::get<2>(mensagens.ultima()).startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida e está sendo refeita.")));
+    avisarErro(QStringLiteral("Erro ao gravar"), perdida);
+    EXPECT_EQ(mensagens.chamadas().size(), 2u);
+    // Other errors stay in the log only.
+    registrarNoLog(std::runtime_error("outro"));
+    EXPECT_EQ(mensagens.chamadas().size(), 2u);
+    TAplicacao::instalarTratador(nullptr);
+    EXPECT_EQ(QString::fromUtf8(conteudo()).count(QStringLiteral("foi perdida")), 2);
 }

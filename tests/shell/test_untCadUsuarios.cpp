@@ -23,6 +23,7 @@ protected:
     void TearDown() override
     {
         CodUsuario.clear();
+        NivelAcesso = 0;
         delete dmDados;
         dmDados = nullptr;
         BancoTeste::TearDown();
@@ -93,4 +94,38 @@ TEST_F(CadUsuariosTeste, ExclusaoConfirmadaNaHoraEFecharRecusadoEmEdicao)
     auto outra = novaConexao(); // committed at once: another workstation no longer sees it
     EXPECT_EQ(verificarLogin(*outra, QStringLiteral("BETO"), QStringLiteral("B")).resultado, ResultadoLogin::NaoCadastrado);
     EXPECT_TRUE(janela.close());
+}
+
+// A level-1 user in "Usuários" raising themselves to level 0, or giving the supervisor right they
+// lack: refused with a message, nothing saved, the row still in edit.
+TEST_F(CadUsuariosTeste, NivelUmNaoSeElevaNemDaOQueNaoTem)
+{
+    executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000007', 'GERENTE', 1, 'G', 'N')"));
+    CodUsuario = QStringLiteral("00000007");
+    NivelAcesso = 1;
+    TfrmCadUsuarios janela;
+    janela.abrir();
+    ASSERT_EQ(janela.codAtual(), QStringLiteral("00000007"));
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrSim);
+    janela.Alterar();
+    janela.edAcesso->setText(QStringLiteral("0"));
+    janela.Gravar();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Acesso não permitido"));
+    EXPECT_EQ(janela.estado(), TfrmCadUsuarios::Estado::Editando);
+    janela.edAcesso->setText(QStringLiteral("1"));
+    janela.ckLIMITE->setChecked(true);
+    janela.Gravar();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Acesso não permitido"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ACESSO || LIMITE FROM TBUSER WHERE COD = '00000007'")), QStringLiteral("1N"));
+    for (const auto &m : mensagens.chamadas())
+        EXPECT_NE(std::get<0>(m), QStringLiteral("Confirma as informações?"));
+
+    // Nor does a level-1 user delete the maintenance user.
+    janela.Cancelar();
+    ASSERT_EQ(janela.estado(), TfrmCadUsuarios::Estado::Navegando);
+    janela.irPara(0);
+    ASSERT_EQ(janela.codAtual(), QStringLiteral("00000001"));
+    janela.Excluir();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBUSER WHERE COD = '00000001'")), QStringLiteral("1"));
 }

@@ -148,3 +148,53 @@ TEST_F(LoginTeste, EnterSoNoTecladoIdentifica)
     EXPECT_TRUE(janela.aceito());
     EXPECT_EQ(CodUsuario, QStringLiteral("00000002"));
 }
+
+// The first login with the creation command's password (ADMIN / ADMIN) asks for a new one before
+// the login is accepted: an empty one, the same one or a confirmation that differs are refused
+// and asked again; the new one is saved and the old one opens nothing any more.
+TEST_F(LoginTeste, PrimeiroLoginComASenhaInicialPedeOutra)
+{
+    TfrmSenha janela;
+    RoteiroModal novas(pontoNovaSenha);
+    novas.responder(NovaSenha{QStringLiteral("  "), QStringLiteral("  ")})
+        .responder(NovaSenha{QStringLiteral("ADMIN"), QStringLiteral("ADMIN")})
+        .responder(NovaSenha{QStringLiteral("NOVA1"), QStringLiteral("NOVA2")})
+        .responder(NovaSenha{QStringLiteral("CAFE42"), QStringLiteral("CAFE42")});
+    digitar(janela, QStringLiteral("admin"), QStringLiteral("admin"));
+    janela.Identificar();
+    ASSERT_EQ(novas.chamadas().size(), 4u);
+    EXPECT_EQ(std::get<0>(novas.chamadas()[0]), QStringLiteral("ADMIN"));
+    EXPECT_TRUE(std::get<1>(novas.chamadas()[0]).isEmpty());
+    EXPECT_EQ(std::get<1>(novas.chamadas()[1]), QStringLiteral("Informe a nova senha"));
+    EXPECT_EQ(std::get<1>(novas.chamadas()[2]), QStringLiteral("A nova senha deve ser diferente da senha atual"));
+    EXPECT_EQ(std::get<1>(novas.chamadas()[3]), QStringLiteral("A senha e a confirmação de senha não conferem"));
+    EXPECT_TRUE(janela.aceito());
+    EXPECT_EQ(CodUsuario, QStringLiteral("00000001"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SENHA FROM TBUSER WHERE COD = '00000001'")), QStringLiteral("CAFE42"));
+
+    // The next login with the new password asks nothing.
+    TfrmSenha outra;
+    digitar(outra, QStringLiteral("admin"), QStringLiteral("cafe42"));
+    outra.Identificar();
+    EXPECT_TRUE(outra.aceito());
+    EXPECT_EQ(novas.chamadas().size(), 4u);
+}
+
+// Cancelling the change: a clear message, the password unchanged, the login window still open.
+TEST_F(LoginTeste, TrocaDeSenhaCanceladaNaoEntra)
+{
+    TfrmSenha janela;
+    RoteiroModal novas(pontoNovaSenha);
+    novas.responder(std::nullopt);
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrCancelar);
+    digitar(janela, QStringLiteral("admin"), QStringLiteral("admin"));
+    janela.Identificar();
+    EXPECT_FALSE(janela.aceito());
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("A senha inicial precisa ser trocada"));
+    EXPECT_TRUE(janela.Edit2->text().isEmpty());
+    EXPECT_TRUE(CodUsuario.isEmpty());
+    EXPECT_EQ(NivelAcesso, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SENHA FROM TBUSER WHERE COD = '00000001'")), QStringLiteral("ADMIN"));
+}

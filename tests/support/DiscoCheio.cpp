@@ -16,13 +16,14 @@ bool apontarParaDiscoCheio(const QString &caminho)
     return QFile::link(QStringLiteral("/dev/full"), caminho);
 }
 
-int rodarComArquivosLimitados(long bytes, const std::function<int()> &corpo)
+int rodarComArquivosLimitados(long bytes, const std::function<int()> &corpo, bool ignorarSinal)
 {
     const pid_t filho = ::fork();
     if (filho < 0)
         return -1;
     if (filho == 0) {
-        std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        // The write fails instead of ending the process.
+        std::signal(SIGXFSZ, ignorarSinal ? SIG_IGN : SIG_DFL);
         const rlimit limite{rlim_t(bytes), rlim_t(bytes)};
         ::setrlimit(RLIMIT_FSIZE, &limite);
         int codigo = -1;

@@ -13,5 +13,6 @@ bool apontarParaDiscoCheio(const QString &caminho);
 
 // Runs `corpo` in a child process whose files cannot grow past `bytes` (writes beyond fail with
 // "File too large"), so the limit touches nothing else; returns what `corpo` returned, or -1 when
-// the child did not end normally.
-int rodarComArquivosLimitados(long bytes, const std::function<int()> &corpo);
+// the child did not end normally. With `ignorarSinal` false the child keeps the system's SIGXFSZ
+// (which ends a process at the limit) unless `corpo` itself ignores it, as the program does.
+int rodarComArquivosLimitados(long bytes, const std::function<int()> &corpo, bool ignorarSinal = true);

@@ -147,13 +147,52 @@ quint32 somaDeVerificacao(const QByteArray &b)
     return soma;
 }
 
-// The tables of a TrueType face that a PDF needs to draw its glyphs.
+// A font file (sfnt) of these tables: `versao` 0x00010000 for TrueType outlines, "OTTO" for CFF
+// ones. The head table's checkSumAdjustment is set for the whole file.
+QByteArray montarSfnt(quint32 versao, std::vector<std::pair<QByteArray, QByteArray>> tabelas)
+{
+    std::sort(tabelas.begin(), tabelas.end());
+    const int qtd = int(tabelas.size());
+    int potencia = 1, log = 0;
+    while (potencia * 2 <= qtd)
+        potencia *= 2, ++log;
+    QByteArray fonte;
+    mais32(fonte, versao);
+    mais16(fonte, quint16(qtd));
+    mais16(fonte, quint16(potencia * 16));
+    mais16(fonte, quint16(log));
+    mais16(fonte, quint16(qtd * 16 - potencia * 16));
+    quint32 posicao = quint32(12 + 16 * qtd);
+    qsizetype posicaoHead = -1;
+    for (auto &[nome, t] : tabelas) {
+        if (nome == "head" && t.size() >= 12) {
+            por32(t, 8, 0); // checkSumAdjustment, set below
+            posicaoHead = posicao;
+        }
+        fonte += nome;
+        mais32(fonte, somaDeVerificacao(t));
+        mais32(fonte, posicao);
+        mais32(fonte, quint32(t.size()));
+        posicao += quint32((t.size() + 3) / 4 * 4);
+    }
+    for (const auto &[nome, t] : tabelas) {
+        fonte += t;
+        alinhar4(fonte);
+    }
+    if (posicaoHead >= 0)
+        por32(fonte, posicaoHead + 8, 0xB1B0AFBA - somaDeVerificacao(fonte));
+    return fonte;
+}
+
+// The tables of a face that a PDF needs to draw its glyphs: TrueType outlines (glyf), subset
+// here, or CFF outlines, carried whole as an OpenType file.
 struct FaceTrueType {
-    QByteArray head, hhea, hmtx, maxp, loca, glyf, cvt, fpgm, prep, post, os2;
+    QByteArray head, hhea, hmtx, maxp, loca, glyf, cvt, fpgm, prep, post, os2, cff, cmap, name;
     int glifos = 0;
     int metricas = 0;      // hhea's numberOfHMetrics
     int unidadesPorEm = 1000;
     bool locaLongo = false;
+    bool contornosCff = false;
 
     bool ler(const QRawFont &f)
     {
@@ -168,8 +207,18 @@ struct FaceTrueType {
         prep = f.fontTable("prep");
         post = f.fontTable("post");
         os2 = f.fontTable("OS/2");
-        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || glyf.isEmpty() || loca.isEmpty())
+        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6)
             return false;
+        if (glyf.isEmpty()) {
+            cff = f.fontTable("CFF ");
+            if (cff.isEmpty())
+                return false;
+            contornosCff = true;
+            cmap = f.fontTable("cmap");
+            name = f.fontTable("name");
+        } else if (loca.isEmpty()) {
+            return false;
+        }
         glifos = u16(maxp, 4);
         metricas = u16(hhea, 34);
         unidadesPorEm = u16(head, 18);
@@ -179,7 +228,17 @@ struct FaceTrueType {
         if ((licenca & 0x000F) == 0x0002 || (licenca & 0x0200))
             return false;
         return glifos > 0 && metricas > 0 && unidadesPorEm > 0 && hmtx.size() >= metricas * 4 &&
-               loca.size() >= (glifos + 1) * (locaLongo ? 4 : 2);
+               (contornosCff || loca.size() >= (glifos + 1) * (locaLongo ? 4 : 2));
+    }
+    // The whole face as an OpenType file with CFF outlines.
+    QByteArray openTypeCff() const
+    {
+        std::vector<std::pair<QByteArray, QByteArray>> tabelas = {
+            {"CFF ", cff}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"maxp", maxp}};
+        for (const auto &[nome, t] : {std::pair{"OS/2", &os2}, {"cmap", &cmap}, {"name", &name}, {"post", &post}})
+            if (!t->isEmpty())
+                tabelas.emplace_back(nome, *t);
+        return montarSfnt(0x4F54544F, std::move(tabelas)); // "OTTO"
     }
     quint32 inicio(int g) const { return locaLongo ? u32(loca, 4 * g) : quint32(u16(loca, 2 * g)) * 2; }
     // The glyph's outline as stored; empty when the table does not hold it whole.
@@ -243,7 +302,6 @@ struct FaceTrueType {
         }
         mais32(novaLoca, quint32(novoGlyf.size()));
         QByteArray novoHead = head;
-        por32(novoHead, 8, 0);   // checkSumAdjustment, set below
         por16(novoHead, 50, 1);  // long offsets in loca
         QByteArray novoMaxp = maxp;
         por16(novoMaxp, 4, quint16(n));
@@ -251,7 +309,9 @@ struct FaceTrueType {
         const int m = std::min(metricas, n);
         por16(novoHhea, 34, quint16(m));
         // The widths the PDF uses are its own: the glyphs left out keep none, which deflates to nothing.
+        // A table shorter than its header says is completed with zeros, never written past.
         QByteArray novoHmtx = hmtx.left(m * 4 + (n - m) * 2);
+        novoHmtx.resize(m * 4 + (n - m) * 2, '\0');
         for (int g = 0; g < n; ++g)
             if (!manter[g]) {
                 const qsizetype o = g < m ? 4 * g : 4 * m + 2 * (g - m);
@@ -264,35 +324,7 @@ struct FaceTrueType {
         for (const auto &[nome, t] : {std::pair{"cvt ", &cvt}, {"fpgm", &fpgm}, {"prep", &prep}})
             if (!t->isEmpty())
                 tabelas.emplace_back(nome, *t);
-        std::sort(tabelas.begin(), tabelas.end());
-
-        const int qtd = int(tabelas.size());
-        int potencia = 1, log = 0;
-        while (potencia * 2 <= qtd)
-            potencia *= 2, ++log;
-        QByteArray fonte;
-        mais32(fonte, 0x00010000);
-        mais16(fonte, quint16(qtd));
-        mais16(fonte, quint16(potencia * 16));
-        mais16(fonte, quint16(log));
-        mais16(fonte, quint16(qtd * 16 - potencia * 16));
-        quint32 posicao = quint32(12 + 16 * qtd);
-        qsizetype posicaoHead = 0;
-        for (const auto &[nome, t] : tabelas) {
-            fonte += nome;
-            mais32(fonte, somaDeVerificacao(t));
-            mais32(fonte, posicao);
-            mais32(fonte, quint32(t.size()));
-            if (nome == "head")
-                posicaoHead = posicao;
-            posicao += quint32((t.size() + 3) / 4 * 4);
-        }
-        for (const auto &[nome, t] : tabelas) {
-            fonte += t;
-            alinhar4(fonte);
-        }
-        por32(fonte, posicaoHead + 8, 0xB1B0AFBA - somaDeVerificacao(fonte));
-        return fonte;
+        return montarSfnt(0x00010000, std::move(tabelas));
     }
 };
 
@@ -344,6 +376,7 @@ struct EscritorPdf::Dados {
     std::vector<std::pair<QRawFont, FontePdf *>> conhecidas; // each size of a face seen, its PDF font
     std::map<qint64, std::pair<int, int>> imagens;             // cacheKey -> (index, object)
     int catalogo = 0, arvore = 0, recursos = 0, info = 0;
+    bool openType = false; // a face carried as OpenType (CFF outlines): the file is PDF 1.6
 
     // What the page being written has set.
     QByteArray conteudo;
@@ -405,8 +438,11 @@ struct EscritorPdf::Dados {
         fecharObjeto();
     }
 
+    // The PDF font of a face; none for a face Qt could not load (a size beyond what it renders).
     FontePdf *fonteDe(const QRawFont &f)
     {
+        if (!f.isValid())
+            return nullptr;
         for (const auto &[bruta, pdf] : conhecidas)
             if (bruta == f)
                 return pdf;
@@ -479,6 +515,8 @@ struct EscritorPdf::Dados {
                 QPointF origem, QRgb c)
     {
         FontePdf *f = fonteDe(bruta);
+        if (!f)
+            return;
         const double tamanho = bruta.pixelSize();
         if (!f->truetype) {
             fecharLinha();
@@ -570,9 +608,9 @@ struct EscritorPdf::Dados {
     {
         bool falta = false;
         for (const QGlyphRun &r : runs) {
-            FontePdf *f = fonteDe(r.rawFont());
-            for (const quint32 g : r.glyphIndexes())
-                falta = falta || !f->temUnicode(g);
+            if (FontePdf *f = fonteDe(r.rawFont()))
+                for (const quint32 g : r.glyphIndexes())
+                    falta = falta || !f->temUnicode(g);
         }
         if (!falta)
             return;
@@ -582,6 +620,8 @@ struct EscritorPdf::Dados {
             const int n = texto[i].isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
             for (const QGlyphRun &r : layout.glyphRuns(int(i), n)) {
                 FontePdf *f = fonteDe(r.rawFont());
+                if (!f)
+                    continue;
                 const QList<quint32> g = r.glyphIndexes();
                 const QList<QPointF> p = r.positions();
                 for (qsizetype k = 0; k < g.size(); ++k)
@@ -737,10 +777,11 @@ struct EscritorPdf::Dados {
         b += " >>";
         objeto(f.objeto, b);
 
-        b = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + nome +
-            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+        // CFF outlines: the glyph numbers are the CIDs of the OpenType file, as for TrueType ones.
+        b = QByteArray("<< /Type /Font /Subtype ") + (t.contornosCff ? "/CIDFontType0" : "/CIDFontType2") +
+            " /BaseFont /" + nome + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
         referencia(b, descritor);
-        b += " /CIDToGIDMap /Identity /DW 0 /W [";
+        b += t.contornosCff ? " /DW 0 /W [" : " /CIDToGIDMap /Identity /DW 0 /W [";
         for (size_t g = 0; g < f.usados.size();) {
             if (!f.usados[g]) {
                 ++g;
@@ -785,15 +826,20 @@ struct EscritorPdf::Dados {
         numero(b, maiusculas * escala, 0);
         b += " /StemV ";
         inteiro(b, 50 + (peso / 65) * (peso / 65));
-        b += " /FontFile2 ";
+        b += t.contornosCff ? " /FontFile3 " : " /FontFile2 ";
         referencia(b, arquivo);
         b += " >>";
         objeto(descritor, b);
 
-        const QByteArray fonte = t.subconjunto(f.usados);
-        QByteArray dic = " /Length1 ";
-        inteiro(dic, fonte.size());
-        fluxo(arquivo, dic, fonte);
+        if (t.contornosCff) {
+            openType = true;
+            fluxo(arquivo, " /Subtype /OpenType", t.openTypeCff());
+        } else {
+            const QByteArray fonte = t.subconjunto(f.usados);
+            QByteArray dic = " /Length1 ";
+            inteiro(dic, fonte.size());
+            fluxo(arquivo, dic, fonte);
+        }
 
         QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -857,6 +903,8 @@ void EscritorPdf::adicionar(const Pagina &pagina)
                 if (e.cor.isValid() && !pinta(e.cor))
                     continue;
                 FontePdf *f = x.fonteDe(glifos->rawFont());
+                if (!f)
+                    continue; // a face Qt could not load draws nothing, as on the screen
                 const QList<quint32> indices = glifos->glyphIndexes();
                 for (qsizetype i = 0; i < indices.size() && i < e.texto.size(); ++i)
                     if (!f->temUnicode(indices[i])) {
@@ -973,6 +1021,8 @@ void EscritorPdf::concluir()
 
     b = "<< /Type /Catalog /Pages ";
     referencia(b, x.arvore);
+    if (x.openType)
+        b += " /Version /1.6";
     b += " >>";
     x.objeto(x.catalogo, b);
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <condition_variable>
 #include <deque>
@@ -41,6 +42,11 @@ void Deposito::definirLimiteMemoria(qint64 bytes) { g_limiteMemoria = bytes; }
 Deposito::Deposito() = default;
 Deposito::~Deposito() = default;
 
+QString motivoDaFalha(const QFileDevice &arquivo, int causa)
+{
+    return causa ? QString::fromLocal8Bit(std::strerror(causa)) : arquivo.errorString();
+}
+
 qint64 Deposito::gravar(const QByteArray &bytes)
 {
     const qint64 posicao = m_tamanho;
@@ -50,16 +56,19 @@ qint64 Deposito::gravar(const QByteArray &bytes)
         if (pasta.isEmpty())
             throw ErroRelatorio(QStringLiteral("%1 em %2: a pasta não existe.").arg(textoTemporario(), qEnvironmentVariable("TMPDIR")));
         auto arquivo = std::make_unique<QTemporaryFile>(pasta + QStringLiteral("/corvantel-relatorio-XXXXXX"));
+        errno = 0;
         if (!arquivo->open())
-            throw ErroRelatorio(QStringLiteral("%1 em %2: %3").arg(textoTemporario(), pasta, arquivo->errorString()));
+            throw ErroRelatorio(QStringLiteral("%1 em %2: %3").arg(textoTemporario(), pasta, motivoDaFalha(*arquivo, errno)));
+        errno = 0;
         if (arquivo->write(m_memoria) != m_memoria.size())
-            throw ErroRelatorio(QStringLiteral("%1: %2").arg(textoTemporario(), arquivo->errorString()));
+            throw ErroRelatorio(QStringLiteral("%1 em %2: %3").arg(textoTemporario(), pasta, motivoDaFalha(*arquivo, errno)));
         m_memoria = QByteArray();
         m_arquivo = std::move(arquivo);
     }
     if (m_arquivo) {
+        errno = 0;
         if (!m_arquivo->seek(m_tamanho) || m_arquivo->write(bytes) != bytes.size())
-            throw ErroRelatorio(QStringLiteral("%1: %2").arg(textoTemporario(), m_arquivo->errorString()));
+            throw ErroRelatorio(QStringLiteral("%1: %2").arg(textoTemporario(), motivoDaFalha(*m_arquivo, errno)));
     } else {
         m_memoria.append(bytes);
     }
@@ -72,10 +81,12 @@ QByteArray Deposito::ler(qint64 posicao, qint64 tamanho) const
     if (!m_arquivo)
         return m_memoria.mid(posicao, tamanho);
     QByteArray dados;
-    if (m_arquivo->seek(posicao))
+    errno = 0;
+    if (m_arquivo->seek(posicao)) // writes still buffered go out first, and may fail there
         dados = m_arquivo->read(tamanho);
     if (dados.size() != tamanho)
-        throw ErroRelatorio(QStringLiteral("Não foi possível ler o arquivo temporário do relatório: %1").arg(m_arquivo->errorString()));
+        throw ErroRelatorio(QStringLiteral("Não foi possível ler o arquivo temporário do relatório: %1")
+                                .arg(motivoDaFalha(*m_arquivo, errno)));
     return dados;
 }
 

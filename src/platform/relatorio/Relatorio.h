@@ -7,6 +7,7 @@
 
 #include "platform/relatorio/Pagina.h"
 
+#include <QFileDevice>
 #include <QFont>
 #include <QGlyphRun>
 #include <QStringList>
@@ -38,6 +39,12 @@ public:
 private:
     QString m_mensagem;
 };
+
+// Why a write to `arquivo` failed. A write cut short (the disk filled up half way, a file-size
+// limit) leaves the file device without a reason ("Unknown error"); the system's own is in
+// `causa`, the errno read right after the write (0 when there was none).
+QString motivoDaFalha(const QFileDevice &arquivo, int causa);
+
 
 // Bytes written once and read back by their position: kept in memory up to a limit, then in a
 // temporary file of the system's temporary folder, removed with the last owner. Reports keep their

@@ -260,13 +260,7 @@ protected:
     }
 
 private:
-    // A write cut short (the disk filled up half way) leaves QFile without a reason; the system's
-    // own is still in errno.
-    void anotar()
-    {
-        const int causa = errno;
-        m_erro = causa ? QString::fromLocal8Bit(std::strerror(causa)) : m_arquivo.errorString();
-    }
+    void anotar() { m_erro = motivoDaFalha(m_arquivo, errno); }
 
     QFile m_arquivo;
     QString m_erro;
