@@ -306,6 +306,7 @@ void TfrmCadUsuarios::closeEvent(QCloseEvent *e)
 {
     if (m_estado != Estado::Navegando) {
         e->ignore();
+        avisarNaBarra(barraStatus, TextoFecharEditando);
         edSenha->setFocus();
         return;
     }
@@ -315,6 +316,7 @@ void TfrmCadUsuarios::closeEvent(QCloseEvent *e)
 void TfrmCadUsuarios::reject()
 {
     if (m_estado != Estado::Navegando) {
+        avisarNaBarra(barraStatus, TextoFecharEditando);
         edSenha->setFocus();
         return;
     }

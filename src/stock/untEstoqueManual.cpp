@@ -354,6 +354,8 @@ void TfrmEstoqueManual::reject()
 {
     if (!m_lancando)
         QDialog::reject();
+    else
+        avisarNaBarra(barra, TextoFecharEditando);
 }
 
 void TfrmEstoqueManual::closeEvent(QCloseEvent *e)
@@ -361,6 +363,7 @@ void TfrmEstoqueManual::closeEvent(QCloseEvent *e)
     // A posting open is finished or cancelled first.
     if (m_lancando) {
         e->ignore();
+        avisarNaBarra(barra, TextoFecharEditando);
         return;
     }
     QDialog::closeEvent(e);
