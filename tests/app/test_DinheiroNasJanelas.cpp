@@ -158,6 +158,8 @@ TEST_F(DinheiroNasJanelas, CadaValorMostradoComMilharesEDuasCasas)
             EXPECT_FALSE(MilSemPonto.match(campo->text()).hasMatch())
                 << qPrintable(campo->objectName()) << ": " << qPrintable(campo->text());
         EXPECT_TRUE(mensagens.chamadas().empty()) << qPrintable(std::get<0>(mensagens.ultima()));
+        if (const QString pastaCaptura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pastaCaptura.isEmpty())
+            w->grab().save(pastaCaptura + QStringLiteral("/dinheiro-%1.png").arg(QString::fromUtf8(janela.nome)));
     }
 }
 

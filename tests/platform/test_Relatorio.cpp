@@ -880,6 +880,8 @@ TEST(VisualizadorRelatorio, SalvarComoDizOndeGravou)
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     EXPECT_EQ(v.aviso(), QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(pdf)));
     EXPECT_TRUE(v.findChild<QLabel *>(QStringLiteral("lbAviso"))->isVisible());
+    if (const QString pastaCaptura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pastaCaptura.isEmpty())
+        v.grab().save(pastaCaptura + QStringLiteral("/visualizador-salvo.png"));
     const QString errado = dir.filePath(QStringLiteral("nao/existe/vendas.pdf"));
     EXPECT_FALSE(v.exportarPara(FormatoExportacao::Pdf, errado));
     EXPECT_TRUE(v.aviso().startsWith(QStringLiteral("Não foi possível gravar o arquivo %1").arg(errado))) << qPrintable(v.aviso());
