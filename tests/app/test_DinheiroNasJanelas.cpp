@@ -71,6 +71,16 @@ TEST_F(DinheiroNasJanelas, CadaValorMostradoComMilharesEDuasCasas)
         const char *nome;
         std::function<std::pair<std::unique_ptr<QWidget>, std::vector<Esperado>>()> abrirEPreencher;
     };
+    // The bill window with `digitado` typed in "Valor" and left.
+    const auto conta = [this](const QString &digitado, const QString &mostrado) {
+        auto j = std::make_unique<TfrmLancaDespesas>(*db);
+        j->show();
+        QApplication::setActiveWindow(j.get());
+        j->btNovoClick();
+        digitar(j->edValor, digitado);
+        std::vector<Esperado> e{{j->edValor, mostrado}};
+        return std::pair{std::unique_ptr<QWidget>(std::move(j)), e};
+    };
     const Janela janelas[] = {
         {"Cadastro de clientes",
          [this] {
@@ -97,26 +107,8 @@ TEST_F(DinheiroNasJanelas, CadaValorMostradoComMilharesEDuasCasas)
                                      {j->edLIMITE, QStringLiteral("R$ 3.000,00")}};
              return std::pair{std::unique_ptr<QWidget>(std::move(j)), e};
          }},
-        {"Lançamento de contas a pagar",
-         [this] {
-             auto j = std::make_unique<TfrmLancaDespesas>(*db);
-             j->show();
-             QApplication::setActiveWindow(j.get());
-             j->btNovoClick();
-             digitar(j->edValor, QStringLiteral("300"));
-             std::vector<Esperado> e{{j->edValor, QStringLiteral("300,00")}};
-             return std::pair{std::unique_ptr<QWidget>(std::move(j)), e};
-         }},
-        {"Lançamento de contas a pagar, mil",
-         [this] {
-             auto j = std::make_unique<TfrmLancaDespesas>(*db);
-             j->show();
-             QApplication::setActiveWindow(j.get());
-             j->btNovoClick();
-             digitar(j->edValor, QStringLiteral("1000"));
-             std::vector<Esperado> e{{j->edValor, QStringLiteral("1.000,00")}};
-             return std::pair{std::unique_ptr<QWidget>(std::move(j)), e};
-         }},
+        {"Lançamento de contas a pagar", [&] { return conta(QStringLiteral("300"), QStringLiteral("300,00")); }},
+        {"Lançamento de contas a pagar, mil", [&] { return conta(QStringLiteral("1000"), QStringLiteral("1.000,00")); }},
         {"Lançamento no crediário",
          [] {
              auto j = std::make_unique<TfrmLancamento>();

@@ -44,6 +44,15 @@ protected:
         janela.reset();
         BancoTeste::TearDown();
     }
+    // Opens the Santa Catarina note for destination 1, as the user does with F2.
+    void abrirNotaSC()
+    {
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + NotaSC);
+        janela->btAbrirClick();
+    }
     std::unique_ptr<TfrmImportarXML> janela;
 };
 
@@ -238,13 +247,7 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
 // rows staged with the user's edits; the next save goes through and F2 opens the next file.
 TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
 {
-    {
-        Textos textos(pontoPedirTexto);
-        textos.responder(QStringLiteral("1"));
-        Arquivos arquivos(pontoSelecionarArquivoNFe);
-        arquivos.responder(pastaShared() + NotaSC);
-        janela->btAbrirClick();
-    }
+    abrirNotaSC();
     ASSERT_TRUE(janela->pendente());
     const auto contar = [this] {
         return valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM TBENTRADAS) + (SELECT COUNT(*) FROM TBPRODUTOS) + "
@@ -324,13 +327,7 @@ TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
 // nothing, "Sim" saves the note as it stands.
 TEST_F(ImportarXML, F10PerguntaAntesDeGravarPrecoAbaixoDoCusto)
 {
-    {
-        Textos textos(pontoPedirTexto);
-        textos.responder(QStringLiteral("1"));
-        Arquivos arquivos(pontoSelecionarArquivoNFe);
-        arquivos.responder(pastaShared() + NotaSC);
-        janela->btAbrirClick();
-    }
+    abrirNotaSC();
     ASSERT_GE(janela->linhas().size(), 2u);
     for (estoque::ItemImportado *r : janela->linhas()) {
         r->UND_EST_VENDA = QStringLiteral("UNIDADE");
