@@ -78,9 +78,9 @@ void TLayoutRecibo::montarBandas(rel::Relatorio &r)
     Banda &b2 = r.adicionarBanda(TipoBanda::CabecalhoPagina, alturaLogo + 3);
     b2.adicionar(Item::figura({0, 1, 15, alturaLogo}, figuraLoja()));
     const double x = 18;
-    b2.adicionar(Item::rotulo({x, 1.5, w - x - 45, 6}, cabecalho().LOJA, Fonte::negritoDe(13)));
-    b2.adicionar(Item::rotulo({x, 8, w - x - 45, 4}, cabecalho().CAB1, Fonte::de(9)));
-    b2.adicionar(Item::rotulo({x, 12, w - x - 45, 4}, cabecalho().CAB2, Fonte::de(9)));
+    b2.adicionar(Item::linhaInteira({x, 1.5, w - x - 45, 6}, cabecalho().LOJA, Fonte::negritoDe(13)));
+    b2.adicionar(Item::linhaInteira({x, 8, w - x - 45, 4}, cabecalho().CAB1, Fonte::de(9)));
+    b2.adicionar(Item::linhaInteira({x, 12, w - x - 45, 4}, cabecalho().CAB2, Fonte::de(9)));
     b2.adicionar(Item::rotulo({w - 45, 1.5, 45, 5}, QStringLiteral("DATA: ") + rel::formatarData(Ambiente::hoje()),
                               Fonte::de(9), Alinhamento::Direita));
     if (matriz)

@@ -49,6 +49,7 @@ TfrmAlteraCrediario::TfrmAlteraCrediario(fb::Conexao &conexao, QWidget *parent)
     edVencimento = campoDeFormulario(this, true);
     edVencimento->setInputMask(QStringLiteral("99/99/9999;_"));
     edValor = campoDeFormulario(this, true);
+    dinheiroAoSair(edValor);
     edValor->setAlignment(Qt::AlignRight);
     edDocumento = campoDeFormulario(this, true);
     edDocumento->setMaxLength(20);
@@ -117,7 +118,7 @@ void TfrmAlteraCrediario::mostrar()
     edCodigo->setText(m_parcela->cod);
     edVencimento->setText(m_parcela->vencimento ? m_parcela->vencimento->toString(FormatoData) : QString());
     const Decimal valor = m_parcela->valor.value_or(Decimal());
-    edValor->setText(m_editando ? formatarF(valor, 0) : QStringLiteral("R$ ") + formatarF(valor, 0));
+    edValor->setText(m_editando ? numeroBR(valor) : QStringLiteral("R$ ") + numeroBR(valor));
     edDocumento->setText(m_parcela->documento);
 }
 
@@ -224,12 +225,15 @@ void TfrmAlteraCrediario::reject()
     // Closing is refused while editing.
     if (!m_editando)
         done(0);
+    else
+        avisarNaBarra(lbStatus, TextoFecharEditando);
 }
 
 void TfrmAlteraCrediario::closeEvent(QCloseEvent *e)
 {
     if (m_editando) {
         e->ignore();
+        avisarNaBarra(lbStatus, TextoFecharEditando);
         return;
     }
     QDialog::closeEvent(e);

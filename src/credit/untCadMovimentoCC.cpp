@@ -94,6 +94,7 @@ TfrmCadMovimentoCC::TfrmCadMovimentoCC(fb::Conexao &conexao, QString caixa, QWid
     OPERACAO->setMaximumWidth(100);
     HISTORICO = campoDeFormulario(this, false);
     VALOR = novoCampo("VALOR");
+    dinheiroAoSair(VALOR);
     VALOR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     VALOR->setMaximumWidth(130);
     lbTipo = new QLabel(this);
@@ -253,13 +254,13 @@ void TfrmCadMovimentoCC::CLIENTEExit()
         CLIENTE->setText(cod);
         if (const auto c = lerClienteCC(m_conexao, cod)) {
             edNome->setText(c->nome);
-            edSaldo->setText(rel::formatarNumero(c->saldoCC, QStringLiteral("0.00")));
+            edSaldo->setText(rel::formatarNumero(c->saldoCC, QStringLiteral("#,##0.00")));
         } else if (const EscolhaPesquisa escolha = PesquisarCliente()) {
             const QString escolhido = escolha->value(QStringLiteral("COD")).toString().trimmed();
             CLIENTE->setText(escolhido);
             if (const auto c2 = lerClienteCC(m_conexao, escolhido)) {
                 edNome->setText(c2->nome);
-                edSaldo->setText(rel::formatarNumero(c2->saldoCC, QStringLiteral("0.00")));
+                edSaldo->setText(rel::formatarNumero(c2->saldoCC, QStringLiteral("#,##0.00")));
             }
             focar(CLIENTE);
         }
@@ -339,7 +340,7 @@ void TfrmCadMovimentoCC::btGravarClick()
         focar(OPERACAO);
         return;
     }
-    edSaldo->setText(rel::formatarNumero(cliente->saldoCC, QStringLiteral("0.00")));
+    edSaldo->setText(rel::formatarNumero(cliente->saldoCC, QStringLiteral("#,##0.00")));
 
     // The transaction has ended (committed or rolled back) before any message is shown.
     std::optional<MovimentoGravado> gravado;
@@ -425,6 +426,7 @@ void TfrmCadMovimentoCC::closeEvent(QCloseEvent *e)
 {
     if (!btFechar->isEnabled()) {
         e->ignore(); // an entry is open: Gravar or Cancelar first
+        avisarNaBarra(lbStatus, TextoFecharEditando);
         focar(DATA);
         return;
     }
@@ -433,10 +435,12 @@ void TfrmCadMovimentoCC::closeEvent(QCloseEvent *e)
 
 void TfrmCadMovimentoCC::reject()
 {
-    if (btFechar->isEnabled())
+    if (btFechar->isEnabled()) {
         QDialog::reject();
-    else
-        focar(DATA);
+        return;
+    }
+    avisarNaBarra(lbStatus, TextoFecharEditando);
+    focar(DATA);
 }
 
 bool TfrmCadMovimentoCC::eventFilter(QObject *objeto, QEvent *evento)

@@ -33,7 +33,7 @@ namespace {
 
 std::vector<ColunaLista> colunasCobranca()
 {
-    const QString numero = QStringLiteral("0.00");
+    const QString numero = QStringLiteral("#,##0.00");
     return {
         {QStringLiteral("CD"), QStringLiteral("CD"), 75, {}},
         {QStringLiteral("DOCUMENTO"), QStringLiteral("DOCUMENTO"), 90, {}},

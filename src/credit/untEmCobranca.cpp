@@ -20,7 +20,7 @@ TfrmEmCobranca::TfrmEmCobranca(fb::Conexao &conexao, QString caixa, QWidget *par
                            {QStringLiteral("ENDERECO"), QStringLiteral("ENDEREÇO"), 260, {}},
                            {QStringLiteral("ULTMOV"), QStringLiteral("ULT. MOV"), 90, {}},
                            {QStringLiteral("ULTMOVCRED"), QStringLiteral("ULT. CREDITO"), 90, {}},
-                           {QStringLiteral("SALDOCC"), QStringLiteral("DÉBITO"), 90, QStringLiteral("0.00")}},
+                           {QStringLiteral("SALDOCC"), QStringLiteral("DÉBITO"), 90, QStringLiteral("#,##0.00")}},
                           parent)
 {
     auto data = [this](const char *nome) {

@@ -73,8 +73,8 @@ TfrmEmCobrancaCred::TfrmEmCobrancaCred(fb::Conexao &conexao, QString caixa, QWid
                           {{QStringLiteral("NOME"), QStringLiteral("NOME"), 260, {}},
                            {QStringLiteral("ENDERECO"), QStringLiteral("ENDEREÇO"), 260, {}},
                            {QStringLiteral("MVENC"), QStringLiteral("VENCIMENTO"), 90, {}},
-                           {QStringLiteral("ATRASADO"), QStringLiteral("ATRASADO"), 90, QStringLiteral("0.00")},
-                           {QStringLiteral("TOTAL"), QStringLiteral("TOTAL"), 90, QStringLiteral("0.00")}},
+                           {QStringLiteral("ATRASADO"), QStringLiteral("ATRASADO"), 90, QStringLiteral("#,##0.00")},
+                           {QStringLiteral("TOTAL"), QStringLiteral("TOTAL"), 90, QStringLiteral("#,##0.00")}},
                           parent)
 {
 }

@@ -40,7 +40,7 @@ namespace {
 const QString SemCliente = QStringLiteral("00000000");
 constexpr int ColunaValor = 2;
 // The total and the instalment values: two places, the decimal comma, no thousands dots.
-const QString MascaraValor = QStringLiteral("0.00");
+const QString MascaraValor = QStringLiteral("#,##0.00");
 
 // "999999-99" over an eight-character code.
 QString codigoMascarado(const QString &cod)
@@ -659,6 +659,7 @@ void TfrmLancaConta::closeEvent(QCloseEvent *e)
 {
     if (!btFechar->isEnabled()) {
         e->ignore(); // a posting is open: Gravar or Cancelar first
+        avisarNaBarra(lbStatus, TextoFecharEditando);
         return;
     }
     QDialog::closeEvent(e);
@@ -668,4 +669,6 @@ void TfrmLancaConta::reject()
 {
     if (btFechar->isEnabled())
         QDialog::reject();
+    else
+        avisarNaBarra(lbStatus, TextoFecharEditando);
 }

@@ -53,11 +53,8 @@ TfrmLancamento::TfrmLancamento(QWidget *parent)
     layout->addLayout(botoes);
     connect(btOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(btCancelar, &QPushButton::clicked, this, &TfrmLancamento::reject);
-    // "R$ ,0.00" once the amount is left.
-    connect(CurrencyEdit1, &QLineEdit::editingFinished, this, [this] {
-        if (const auto v = valor())
-            CurrencyEdit1->setText(QStringLiteral("R$ ") + formatarN(*v, 0));
-    });
+    // "R$ 1.234,50" once the amount is left.
+    dinheiroAoSair(CurrencyEdit1, QStringLiteral("R$ "));
 }
 
 QString TfrmLancamento::texto() const { return edTexto->text().trimmed(); }

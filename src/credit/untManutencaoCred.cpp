@@ -34,11 +34,11 @@ std::vector<ColunaLista> colunasManutencao()
         {QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO"), 80, {}},
         {QStringLiteral("DATAPAGAMENTO"), QStringLiteral("PAGAMENTO"), 80, {}},
         {QStringLiteral("ATRAZO"), QStringLiteral("ATRASO"), 70, QStringLiteral("000 Dias")},
-        {QStringLiteral("VALORPRINCIPAL"), QStringLiteral("VALOR"), 80, QStringLiteral("R$ 0.00")},
-        {QStringLiteral("VALOR"), QStringLiteral("RESTANTE"), 80, QStringLiteral("0.00")},
-        {QStringLiteral("VALJUROS"), QStringLiteral("JUROS"), 70, QStringLiteral("0.00")},
-        {QStringLiteral("DESCONTO"), QStringLiteral("DESCONTO"), 70, QStringLiteral("0.00")},
-        {QStringLiteral("VALORPAGO"), QStringLiteral("VALOR PAGO"), 80, QStringLiteral("0.00")},
+        {QStringLiteral("VALORPRINCIPAL"), QStringLiteral("VALOR"), 80, QStringLiteral("R$ #,##0.00")},
+        {QStringLiteral("VALOR"), QStringLiteral("RESTANTE"), 80, QStringLiteral("#,##0.00")},
+        {QStringLiteral("VALJUROS"), QStringLiteral("JUROS"), 70, QStringLiteral("#,##0.00")},
+        {QStringLiteral("DESCONTO"), QStringLiteral("DESCONTO"), 70, QStringLiteral("#,##0.00")},
+        {QStringLiteral("VALORPAGO"), QStringLiteral("VALOR PAGO"), 80, QStringLiteral("#,##0.00")},
     };
 }
 

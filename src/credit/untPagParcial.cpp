@@ -146,6 +146,7 @@ TfrmPagParcial::TfrmPagParcial(fb::Conexao &conexao, QString caixa, QString usua
     for (QWidget *w : std::initializer_list<QWidget *>{ceVp, ceDesconto, ComboBox1})
         w->installEventFilter(this);
     enterAvanca(this);
+    ComboBox1->installEventFilter(this); // again, after Enter's own filter: its Enter is its own
     for (QWidget *w : std::initializer_list<QWidget *>{ceVp, ceDesconto})
         corAoFocar(w, Cores::FocoRegistro, QColor(Qt::white));
 
@@ -497,6 +498,16 @@ bool TfrmPagParcial::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == ComboBox1 && evento->type() == QEvent::FocusIn)
         ComboBox1Enter();
+    // Once calculated, Enter on "Pago com" (where the calculation leaves the focus) goes on to the
+    // confirmation; before, it moves to the next field as everywhere.
+    if (objeto == ComboBox1 && evento->type() == QEvent::KeyPress && !BitBtn1->isEnabled() && !PodeFechar) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            ComboBox1Enter();
+            btRecebe->click();
+            return true;
+        }
+    }
     // An amount is typed over what the field shows.
     if (evento->type() == QEvent::FocusIn && (objeto == ceVp || objeto == ceDesconto)) {
         auto *campo = static_cast<QLineEdit *>(objeto);

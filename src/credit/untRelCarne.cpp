@@ -151,9 +151,9 @@ void TfrmRelCarne::montarBandas(rel::Relatorio &r)
     // The customer's part.
     b.adicionar(moldura(0, 0, LarguraCliente, AlturaParte));
     b.adicionar(Item::figura({2, 2, 18, 20}, CarregarLogoRelatorio()));
-    b.adicionar(Item::rotulo({22, 2, LarguraCliente - 24, 6}, op.LOJA, Fonte::negritoDe(12)));
-    b.adicionar(Item::rotulo({22, 9, LarguraCliente - 24, 4}, op.CAB1, Fonte::de(8)));
-    b.adicionar(Item::rotulo({22, 13, LarguraCliente - 24, 4}, op.CAB2, Fonte::de(8)));
+    b.adicionar(Item::linhaInteira({22, 2, LarguraCliente - 24, 6}, op.LOJA, Fonte::negritoDe(12)));
+    b.adicionar(Item::linhaInteira({22, 9, LarguraCliente - 24, 4}, op.CAB1, Fonte::de(8)));
+    b.adicionar(Item::linhaInteira({22, 13, LarguraCliente - 24, 4}, op.CAB2, Fonte::de(8)));
     b.adicionar(Item::regua(23.5, 0, LarguraCliente, 0.2));
     b.adicionar(Item::campo({3, 25.5, 78, 6}, QStringLiteral("HISTORICO"), {}, Fonte::negritoDe(10)));
     b.adicionar(Item::rotulo({82, 25.5, 16, 6}, QStringLiteral("VALOR:"), Fonte::negritoDe(10)));

@@ -77,10 +77,10 @@ void RelatorioCarta::montarBandas(rel::Relatorio &r)
     b.adicionar(Item::rotulo({0, dobra1 + 4, 40, 5}, QStringLiteral("Remetente"), Fonte::negritoDe(9)));
     b.adicionar(Item::figura({0, dobra1 + 10, 30, 22}, CarregarLogoRelatorio()));
     const CabecalhoRelatorio &cab = cabecalho();
-    b.adicionar(Item::rotulo({34, dobra1 + 10, w - 34, 6}, cab.LOJA, Fonte::negritoDe(12)));
+    b.adicionar(Item::linhaInteira({34, dobra1 + 10, w - 34, 6}, cab.LOJA, Fonte::negritoDe(12)));
     double y = dobra1 + 17;
     for (const QString &linha : {cab.CAB1, cab.CAB2, cab.CAB4}) {
-        b.adicionar(Item::rotulo({34, y, w - 34, 4.5}, linha, Fonte::de(9)));
+        b.adicionar(Item::linhaInteira({34, y, w - 34, 4.5}, linha, Fonte::de(9)));
         y += 4.5;
     }
 

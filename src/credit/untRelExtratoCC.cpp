@@ -46,10 +46,10 @@ void TfrmRelExtratoCC::montarBandas(rel::Relatorio &r)
     Banda &loja = r.adicionarBanda(TipoBanda::CabecalhoPagina, 22);
     loja.adicionar(Item::figura({0, 1, 18, 18}, CarregarLogoRelatorio()));
     const CabecalhoRelatorio &cab = cabecalho();
-    loja.adicionar(Item::rotulo({21, 1, w - 21, 6}, cab.LOJA, Fonte::negritoDe(13)));
+    loja.adicionar(Item::linhaInteira({21, 1, w - 21, 6}, cab.LOJA, Fonte::negritoDe(13)));
     double y = 7.5;
     for (const QString &linha : {cab.CAB1, cab.CAB2, cab.CAB3}) {
-        loja.adicionar(Item::rotulo({21, y, w - 21, 4}, linha, Fonte::de(8)));
+        loja.adicionar(Item::linhaInteira({21, y, w - 21, 4}, linha, Fonte::de(8)));
         y += 4;
     }
     loja.reguaInferior = true;

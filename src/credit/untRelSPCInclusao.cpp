@@ -39,9 +39,9 @@ void TfrmRelSPCInclusao::montarBandas(rel::Relatorio &r)
     Banda &topo = r.adicionarBanda(TipoBanda::CabecalhoPagina, 38);
     topo.adicionar(Item::rotulo({0, 0, w, 7}, lbTitulo, Fonte::negritoDe(13), Alinhamento::Centro));
     topo.adicionar(Item::figura({0, 9, 15, 17}, CarregarLogoRelatorio()));
-    topo.adicionar(Item::rotulo({18, 9.5, w - 18, 6}, cabecalho().LOJA, Fonte::negritoDe(12)));
-    topo.adicionar(Item::rotulo({18, 16, w - 18, 4}, cabecalho().CAB1, Fonte::de(9)));
-    topo.adicionar(Item::rotulo({18, 20, w - 18, 4}, cabecalho().CAB2, Fonte::de(9)));
+    topo.adicionar(Item::linhaInteira({18, 9.5, w - 18, 6}, cabecalho().LOJA, Fonte::negritoDe(12)));
+    topo.adicionar(Item::linhaInteira({18, 16, w - 18, 4}, cabecalho().CAB1, Fonte::de(9)));
+    topo.adicionar(Item::linhaInteira({18, 20, w - 18, 4}, cabecalho().CAB2, Fonte::de(9)));
     topo.adicionar(Item::rotulo({0, 27, w, 4}, QStringLiteral("AO SERVIÇO DE PROTEÇÃO AO CRÉDITO"), Fonte::negritoDe(9),
                                 Alinhamento::Centro));
     topo.adicionar(Item::rotulo({0, 30.5, w, 4}, QStringLiteral("FICHA DE REGISTRO DE DÉBITO DE CLIENTE"),

@@ -1,5 +1,6 @@
 #include "finance/untAlteraContaPagar.h"
 
+#include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 #include "shell/ValorDigitado.h"
@@ -32,6 +33,7 @@ TfrmAlteraContaPagar::TfrmAlteraContaPagar(fb::Conexao &conexao, const QString &
     edVencimento->setObjectName(QStringLiteral("edVencimento"));
     edVencimento->setInputMask(QStringLiteral("99/99/9999"));
     edValor = new QLineEdit(this);
+    dinheiroAoSair(edValor);
     edValor->setObjectName(QStringLiteral("edValor"));
     edValor->setMaxLength(18);
     edDocumento = new QLineEdit(this);
@@ -93,7 +95,7 @@ void TfrmAlteraContaPagar::mostrar()
     }
     edCodigo->setText(m_conta->COD);
     edVencimento->setText(m_conta->VENCIMENTO.toString(QStringLiteral("dd/MM/yyyy")));
-    edValor->setText(m_conta->VALOR.texto(2, u','));
+    edValor->setText(numeroBR(m_conta->VALOR));
     edDocumento->setText(m_conta->DOCUMENTO);
     if (cbTipo->findText(m_conta->TIPO) < 0)
         cbTipo->addItem(m_conta->TIPO);
@@ -201,6 +203,8 @@ void TfrmAlteraContaPagar::reject()
 {
     if (!m_editando)
         QDialog::reject();
+    else
+        avisarNaBarra(lbStatus, TextoFecharEditando);
 }
 
 void TfrmAlteraContaPagar::keyPressEvent(QKeyEvent *e)
@@ -220,6 +224,7 @@ void TfrmAlteraContaPagar::closeEvent(QCloseEvent *e)
 {
     if (m_editando) {
         e->ignore(); // Gravar or Cancelar first
+        avisarNaBarra(lbStatus, TextoFecharEditando);
         return;
     }
     QDialog::closeEvent(e);

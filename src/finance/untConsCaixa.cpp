@@ -21,7 +21,7 @@ namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-const QString Mascara = QStringLiteral("R$ 0.00");
+const QString Mascara = QStringLiteral("R$ #,##0.00");
 
 } // namespace
 

@@ -128,7 +128,7 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
                                       {u("NOME"), u("NOME"), 260, {}},
                                       {u("DATAPAGAMENTO"), u("DATA"), 80, {}},
                                       {u("VALOR"), u("VALOR"), 90, u("#,##0.00")},
-                                      {u("COMISS"), u("COMISSÃO"), 90, u("0.00")}},
+                                      {u("COMISS"), u("COMISSÃO"), 90, u("#,##0.00")}},
                                      this);
     grdParcelas = criarGradeColunas(abaParcelas, m_parcelas);
     grdParcelas->setObjectName(QStringLiteral("grdParcelas"));

@@ -200,6 +200,7 @@ void TfrmLancaDespesas::montarJanela()
     edPeriodo = campoNomeado(this, "edPeriodo");
     edPeriodo->setValidator(inteiro);
     edValor = campoNomeado(this, "edValor", 18);
+    dinheiroAoSair(edValor);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edValor->setMaximumWidth(130);
     edParcelas->setMaximumWidth(70);
@@ -642,6 +643,7 @@ void TfrmLancaDespesas::closeEvent(QCloseEvent *e)
 {
     if (!btFechar->isEnabled()) {
         e->ignore(); // a bill is being entered: Gravar or Cancelar first
+        avisarNaBarra(lbStatus, TextoFecharEditando);
         return;
     }
     QDialog::closeEvent(e);
@@ -651,4 +653,6 @@ void TfrmLancaDespesas::reject()
 {
     if (btFechar->isEnabled())
         QDialog::reject();
+    else
+        avisarNaBarra(lbStatus, TextoFecharEditando);
 }

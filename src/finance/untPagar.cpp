@@ -1,6 +1,7 @@
 #include "finance/untPagar.h"
 
 #include "platform/relatorio/Formato.h"
+#include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 #include "shell/ValorDigitado.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString dinheiro(const std::optional<Decimal> &v) { return v ? v->texto(2, u',') : QString(); }
+QString dinheiro(const std::optional<Decimal> &v) { return v ? numeroBR(*v) : QString(); }
 QString textoData(const std::optional<QDate> &d) { return d && d->isValid() ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 } // namespace
@@ -50,6 +51,7 @@ TfrmPagar::TfrmPagar(fb::Conexao &conexao, const ContaPagar &conta, QWidget *par
         e->setInputMask(QStringLiteral("99/99/9999"));
     edValor = campoNomeado(this, "edValor", 18);
     edValorPago = campoNomeado(this, "edValorPago", 18);
+    dinheiroAoSair(edValorPago);
     edVariacao = campoDeFormulario(this, false);
     edVariacao->setObjectName(QStringLiteral("edVariacao"));
     edParcela = campoNomeado(this, "edParcela", 7);

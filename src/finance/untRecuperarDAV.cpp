@@ -57,7 +57,7 @@ TfrmRecuperarDAV::TfrmRecuperarDAV(fb::Conexao &conexao, QWidget *parent) : QDia
     m_itens = new ModeloColunas({{u("PRODUTO"), u("PRODUTO"), 110, {}},
                                  {u("DESCRICAO"), u("DESCRIÇÃO"), 260, {}},
                                  {u("QUANTIDADE"), u("QNT"), 70, u("#,##0.00#")},
-                                 {u("PRECO"), u("PREÇO"), 80, u("R$ 0.00")},
+                                 {u("PRECO"), u("PREÇO"), 80, u("R$ #,##0.00")},
                                  {u("UND"), u("UND"), 45, {}},
                                  {u("CANCELADO"), u("CANCELADO"), 90, {}}},
                                 this);

@@ -395,9 +395,9 @@ void TfrmRelFatura::montarBandas(rel::Relatorio &r)
     // The store block: logo, LOJA, CAB1, CAB2, and the moment of printing.
     Banda &loja = r.adicionarBanda(TipoBanda::CabecalhoPagina, 19);
     loja.adicionar(Item::figura({0, 1, 15, 17}, CarregarLogoRelatorio()));
-    loja.adicionar(Item::rotulo({18, 1, largura - 70, 7}, op.LOJA, Fonte::negritoDe(14.25)));
-    loja.adicionar(Item::rotulo({18, 8.5, largura - 70, 4}, op.CAB1, Fonte::de(8)));
-    loja.adicionar(Item::rotulo({18, 12.5, largura - 70, 4}, op.CAB2, Fonte::de(8)));
+    loja.adicionar(Item::linhaInteira({18, 1, largura - 70, 7}, op.LOJA, Fonte::negritoDe(14.25)));
+    loja.adicionar(Item::linhaInteira({18, 8.5, largura - 70, 4}, op.CAB1, Fonte::de(8)));
+    loja.adicionar(Item::linhaInteira({18, 12.5, largura - 70, 4}, op.CAB2, Fonte::de(8)));
     const QDateTime agora = Ambiente::agora();
     loja.adicionar(Item::rotulo({largura - 48, 4, 48, 4}, u("DATA: ") + agora.date().toString(u("dd/MM/yyyy")),
                                 Fonte::de(8), Alinhamento::Direita));

@@ -17,7 +17,7 @@ namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-const QString Mascara = QStringLiteral("R$ 0.00");
+const QString Mascara = QStringLiteral("R$ #,##0.00");
 
 QString dinheiro(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), Mascara); }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-QString reais(Decimal v) { return rel::formatarNumero(v, QStringLiteral("R$ 0.00")); }
+QString reais(Decimal v) { return rel::formatarNumero(v, QStringLiteral("R$ #,##0.00")); }
 
 QTableView *gradeItens(QWidget *pai, QStandardItemModel *modelo, const char *nome)
 {

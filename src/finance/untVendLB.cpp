@@ -85,10 +85,10 @@ TfrmVendLB::TfrmVendLB(fb::Conexao &conexao, QWidget *parent)
 
     modelo = new ModeloLinhas({{u("DESCRICAO"), u("DESCRIÇAO"), {}},
                                {u("QNT"), u("QNT"), u("0.00")},
-                               {u("PC"), u("CUSTO"), u("R$ 0.00")},
-                               {u("PV"), u("PREÇO"), u("R$ 0.00")},
-                               {u("VV"), u("VOLUME DE VENDAS"), u("R$ 0.00")},
-                               {u("LB"), u("LUCRO BRUTO"), u("R$ 0.00")},
+                               {u("PC"), u("CUSTO"), u("R$ #,##0.00")},
+                               {u("PV"), u("PREÇO"), u("R$ #,##0.00")},
+                               {u("VV"), u("VOLUME DE VENDAS"), u("R$ #,##0.00")},
+                               {u("LB"), u("LUCRO BRUTO"), u("R$ #,##0.00")},
                                {u("PL"), u("PERCENTUAL"), u("0.00%")}},
                               this);
     grdLucro = new QTableView(this);

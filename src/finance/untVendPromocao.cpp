@@ -96,9 +96,9 @@ TfrmVendPromocao::TfrmVendPromocao(fb::Conexao &conexao, QWidget *parent)
     modelo = new ModeloLinhas({{u("PRODUTO"), u("PRODUTO"), {}},
                                {u("DESCRICAO"), u("DESCRIÇÃO"), {}},
                                {u("DATA"), u("DATA"), {}},
-                               {u("PRECO"), u("PRECO"), u("R$ 0.00")},
+                               {u("PRECO"), u("PRECO"), u("R$ #,##0.00")},
                                {u("QUANTIDADE"), u("QUANTIDADE"), u("0.00")},
-                               {u("TOTAL"), u("TOTAL"), u("R$ 0.00")}},
+                               {u("TOTAL"), u("TOTAL"), u("R$ #,##0.00")}},
                               this);
     grdPromocao = new QTableView(this);
     grdPromocao->setObjectName(QStringLiteral("grdPromocao"));

@@ -57,7 +57,20 @@ LigacaoDecimal::LigacaoDecimal(const QString &coluna, QLineEdit *edit, int casas
     : LigacaoCampo(coluna, edit), m_edit(edit), m_casas(casas), m_prefixo(std::move(prefixo)), m_sufixo(std::move(sufixo))
 {
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // What was typed shows, once left, as the value is shown ("1000" becomes "1.000,00").
+    m_aoSair = QObject::connect(m_edit, &QLineEdit::editingFinished, m_edit, [this] {
+        if (m_edit->isReadOnly() || m_edit->text() == m_mostrado)
+            return;
+        const QVariant v = valor();
+        if (v.metaType() != QMetaType::fromType<Decimal>())
+            return;
+        const Decimal d = v.value<Decimal>();
+        if (d == d.arredondado(m_casas))
+            m_edit->setText(m_prefixo + numeroBR(d, m_casas) + m_sufixo);
+    });
 }
+
+LigacaoDecimal::~LigacaoDecimal() { QObject::disconnect(m_aoSair); }
 
 void LigacaoDecimal::mostrar(const QVariant &v)
 {
@@ -65,7 +78,7 @@ void LigacaoDecimal::mostrar(const QVariant &v)
     std::optional<Decimal> d;
     if (v.isValid() && !v.isNull())
         d = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : valorDigitado(v.toString());
-    m_mostrado = d ? m_prefixo + numeroBR(*d, m_casas, false) + m_sufixo : QString();
+    m_mostrado = d ? m_prefixo + numeroBR(*d, m_casas) + m_sufixo : QString();
     m_edit->setText(m_mostrado);
 }
 

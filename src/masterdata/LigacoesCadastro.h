@@ -42,6 +42,7 @@ private:
 class LigacaoDecimal : public LigacaoCampo {
 public:
     LigacaoDecimal(const QString &coluna, QLineEdit *edit, int casas, QString prefixo = {}, QString sufixo = {});
+    ~LigacaoDecimal() override;
     void mostrar(const QVariant &valor) override;
     QVariant valor() const override;
     void definirSomenteLeitura(bool somenteLeitura) override;
@@ -52,6 +53,7 @@ private:
     QString m_prefixo, m_sufixo;
     QVariant m_lido;    // the value read
     QString m_mostrado; // and the text it was shown as
+    QMetaObject::Connection m_aoSair;
 };
 
 // A date typed as dd/mm/aaaa; nothing typed is NULL, a text that is no date is given back as typed.

@@ -8,6 +8,7 @@
 #include "masterdata/untGrade.h"
 #include "masterdata/untTributos.h"
 #include "platform/LeitorSerial.h"
+#include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/GradeSombreada.h"
 #include "shell/Usuarios.h"
@@ -426,8 +427,8 @@ void TfrmCadProds::linhaMostrada()
         return;
     try {
         for (const HistoricoPreco &h : Produtos::historicoPrecos(m_conexao, cod)) {
-            auto *de = new QStandardItem(h.anterior.texto(2, u','));
-            auto *para = new QStandardItem(h.atual.texto(2, u','));
+            auto *de = new QStandardItem(numeroBR(h.anterior));
+            auto *para = new QStandardItem(numeroBR(h.atual));
             de->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             para->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             qrHistorico->appendRow({new QStandardItem(h.data.toString(QStringLiteral("dd/MM/yyyy"))), de, para});

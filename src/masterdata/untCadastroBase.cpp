@@ -793,6 +793,7 @@ void TfrmCadastroBase::closeEvent(QCloseEvent *e)
 {
     if (m_maquina.editando()) {
         e->ignore();
+        avisarNaBarra(Ebar, TextoFecharEditando);
         focarPrimeiro();
         return;
     }
@@ -802,10 +803,12 @@ void TfrmCadastroBase::closeEvent(QCloseEvent *e)
 void TfrmCadastroBase::reject()
 {
     // Esc and the close box act only while "Fechar" is enabled.
-    if (btFechar->isEnabled())
+    if (btFechar->isEnabled()) {
         QDialog::reject();
-    else
-        focarPrimeiro();
+        return;
+    }
+    avisarNaBarra(Ebar, TextoFecharEditando);
+    focarPrimeiro();
 }
 
 // ---------------------------------------------------------------------------------------------

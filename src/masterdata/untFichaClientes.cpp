@@ -60,10 +60,10 @@ TfrmFichaClientes::TfrmFichaClientes(fb::Conexao &conexao, const QString &caixa,
         cabecalho.adicionar(Item::figura({0, 0, 40, 24}, logo));
         x = 44;
     }
-    cabecalho.adicionar(Item::rotulo({x, 0, 190 - x, 6}, cab.LOJA, Fonte::negritoDe(12)));
-    cabecalho.adicionar(Item::rotulo({x, 7, 190 - x, 4}, cab.CAB1));
-    cabecalho.adicionar(Item::rotulo({x, 11, 190 - x, 4}, cab.CAB2));
-    cabecalho.adicionar(Item::rotulo({x, 15, 190 - x, 4}, cab.CAB3));
+    cabecalho.adicionar(Item::linhaInteira({x, 0, 190 - x, 6}, cab.LOJA, Fonte::negritoDe(12)));
+    cabecalho.adicionar(Item::linhaInteira({x, 7, 190 - x, 4}, cab.CAB1));
+    cabecalho.adicionar(Item::linhaInteira({x, 11, 190 - x, 4}, cab.CAB2));
+    cabecalho.adicionar(Item::linhaInteira({x, 15, 190 - x, 4}, cab.CAB3));
     cabecalho.adicionar(Item::rotulo({0, 25, 190, 6}, QStringLiteral("FICHA DO CLIENTE"), Fonte::negritoDe(12),
                                      Alinhamento::Centro));
     cabecalho.reguaInferior = true;

@@ -1,5 +1,7 @@
 #include "shell/Controles.h"
 
+#include "platform/FormatoBR.h"
+#include "shell/ValorDigitado.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untStringCollection.h"
 
@@ -511,6 +513,20 @@ void retirarAviso(QStatusBar *barra)
 void avisarNaBarra(QLabel *rotuloDaBarra, const QString &texto) { avisarNaBarra(barraDoRotulo(rotuloDaBarra), texto); }
 
 void retirarAviso(QLabel *rotuloDaBarra) { retirarAviso(barraDoRotulo(rotuloDaBarra)); }
+
+void dinheiroAoSair(QLineEdit *campo, const QString &prefixo)
+{
+    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo, prefixo] {
+        QString t = campo->text().trimmed();
+        if (!prefixo.trimmed().isEmpty() && t.startsWith(prefixo.trimmed()))
+            t = t.mid(prefixo.trimmed().size());
+        if (t.trimmed().isEmpty())
+            return;
+        // An amount with more places than cents is left as typed: the window's rule cuts it.
+        if (const auto v = valorDigitado(t); v && *v == v->arredondado(2))
+            campo->setText(prefixo + numeroBR(*v));
+    });
+}
 
 bool saiuDoCampo(const QEvent *evento, const QWidget *abandonar)
 {

@@ -49,6 +49,12 @@ void retirarAviso(QStatusBar *barra);
 // The same through the label of a bar made by barraDeStatus.
 void avisarNaBarra(QLabel *rotuloDaBarra, const QString &texto);
 void retirarAviso(QLabel *rotuloDaBarra);
+// An amount field that, once left, shows what was typed as the program shows money ("1.234,50",
+// after `prefixo` when given: "R$ 1.234,50"); a text that is no amount is left as typed, for the
+// window's own check to refuse, and one with more places than cents for the window's rule.
+void dinheiroAoSair(QLineEdit *campo, const QString &prefixo = QString());
+// Why a window being edited does not close (its close box, Esc or "Fechar"), said in its bar.
+inline const QString TextoFecharEditando = QStringLiteral("Grave ou cancele a alteração antes de fechar");
 
 // A focus loss that is the user leaving the field: not the window giving the focus to a popup, a
 // menu or another window, and not a move to `abandonar` (a Cancel that forgets what was typed).

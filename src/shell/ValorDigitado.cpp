@@ -14,6 +14,12 @@ std::optional<Decimal> valorDigitado(const QString &texto)
             t.remove(u'.');
         }
         t.replace(u',', u'.');
+    } else {
+        // Without a comma, dots that mark off thousands are thousands (1.000 is a thousand,
+        // 1.234.567 a million and more); a single other dot is the decimal point (1234.5, 0.500).
+        static const QRegularExpression milhares(QStringLiteral("^[-+]?[1-9]\\d{0,2}(\\.\\d{3})+$"));
+        if (milhares.match(t).hasMatch())
+            t.remove(u'.');
     }
     return Decimal::deTexto(t);
 }

@@ -338,6 +338,7 @@ void TfrmCadUsuarios::closeEvent(QCloseEvent *e)
 {
     if (m_estado != Estado::Navegando) {
         e->ignore();
+        avisarNaBarra(barraStatus, TextoFecharEditando);
         edSenha->setFocus();
         return;
     }
@@ -347,6 +348,7 @@ void TfrmCadUsuarios::closeEvent(QCloseEvent *e)
 void TfrmCadUsuarios::reject()
 {
     if (m_estado != Estado::Navegando) {
+        avisarNaBarra(barraStatus, TextoFecharEditando);
         edSenha->setFocus();
         return;
     }

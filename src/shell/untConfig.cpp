@@ -1,6 +1,7 @@
 #include "shell/untConfig.h"
 
 #include "platform/Decimal.h"
+#include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/ValorDigitado.h"
 #include "shell/untAppException.h"
@@ -318,8 +319,10 @@ void TfrmConfig::montar()
     }
     layout->addLayout(botoes);
     connect(btGravar, &QPushButton::clicked, this, [this] {
-        if (Gravar())
-            accept();
+        if (!Gravar())
+            return;
+        MostrarMensagem(QStringLiteral("Configurações gravadas."));
+        accept();
     });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -338,10 +341,27 @@ QCheckBox *TfrmConfig::marca(const QString &chave, const QString &legenda, const
 QLineEdit *TfrmConfig::texto(const QString &chave, int largura, bool linhaImpressa)
 {
     auto *e = new QLineEdit(this);
-    e->setMaxLength(largura);
+    if (!linhaImpressa) {
+        e->setMaxLength(largura);
+        m_ligacoes.push_back({chave, e, [e](const QVariant &v) { e->setText(textoDe(v)); },
+                              [e]() -> std::optional<QVariant> { return textoOuNulo(e->text()); }});
+        m_controles.insert(chave, e);
+        return e;
+    }
+    // A printed line longer than its column is refused on saving, never cut as it is typed or
+    // pasted: the shop moves the rest to the next line itself.
+    const auto longa = [e, largura] { return linhaOuNula(e->text()).toString().size() > largura; };
     m_ligacoes.push_back({chave, e, [e](const QVariant &v) { e->setText(textoDe(v)); },
-                          [e, linhaImpressa]() -> std::optional<QVariant> {
-                              return linhaImpressa ? linhaOuNula(e->text()) : textoOuNulo(e->text());
+                          [e, longa]() -> std::optional<QVariant> {
+                              if (longa())
+                                  return std::nullopt;
+                              return linhaOuNula(e->text());
+                          },
+                          [e, largura] {
+                              return QStringLiteral("Esta linha tem %1 caracteres e cabem %2: passe o resto "
+                                                    "para a linha de baixo.")
+                                  .arg(linhaOuNula(e->text()).toString().size())
+                                  .arg(largura);
                           }});
     m_controles.insert(chave, e);
     return e;
@@ -370,7 +390,7 @@ QLineEdit *TfrmConfig::decimal(const QString &chave)
         {chave, e,
          [e](const QVariant &v) {
              const Decimal d = v.isNull() ? Decimal() : v.value<Decimal>();
-             e->setText(d.texto(2, u','));
+             e->setText(numeroBR(d));
          },
          [e]() -> std::optional<QVariant> {
              if (e->text().trimmed().isEmpty())
@@ -917,8 +937,11 @@ bool TfrmConfig::Gravar()
                     PageControl1->setCurrentIndex(i);
             }
             l.widget->setFocus();
-            MostrarMensagem(QStringLiteral("Valor inválido"),
-                            QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
+            if (l.recusa)
+                MostrarMensagem(QStringLiteral("Texto longo demais"), l.recusa());
+            else
+                MostrarMensagem(QStringLiteral("Valor inválido"),
+                                QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
             return false;
         }
         if (l.chave.startsWith(kCaixa))

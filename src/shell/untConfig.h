@@ -113,6 +113,8 @@ private:
         std::function<void(const QVariant &)> carregar;
         // The value to save; none when what was typed cannot be saved.
         std::function<std::optional<QVariant>()> valor;
+        // Why it cannot be saved (empty: a number that is not one).
+        std::function<QString()> recusa = {};
     };
 
     void montar();

@@ -281,10 +281,10 @@ Banda &TfrmRelatorioBase::bandaLoja(rel::Relatorio &r)
         b.adicionar(Item::figura({0, 0.5, LarguraLogo, AlturaLogo}, m_logo));
     const double x = LarguraLogo + 3;
     const double larguraTexto = largura - x - 42;
-    b.adicionar(Item::rotulo({x, 0, larguraTexto, 7}, m_cabecalho.LOJA, Fonte::negritoDe(PontosLoja)));
+    b.adicionar(Item::linhaInteira({x, 0, larguraTexto, 7}, m_cabecalho.LOJA, Fonte::negritoDe(PontosLoja)));
     double y = 7.5;
     for (const QString &linha : {m_cabecalho.CAB1, m_cabecalho.CAB2, m_cabecalho.CAB3}) {
-        b.adicionar(Item::rotulo({x, y, larguraTexto, 3.6}, linha, Fonte::de(PontosTexto)));
+        b.adicionar(Item::linhaInteira({x, y, larguraTexto, 3.6}, linha, Fonte::de(PontosTexto)));
         y += 3.6;
     }
     b.adicionar(Item::pagina({largura - 40, 1, 40, 4.5}, legendaPagina, Fonte::de(PontosTexto)));

@@ -40,7 +40,7 @@ namespace {
 const QString SemProduto = QStringLiteral("SEMPROD");
 const QString DicaCFOP = QStringLiteral("CFOP presente na nota de entrada");
 
-QString textoValor(const std::optional<Decimal> &v) { return v ? formatarF(*v, 0, 2).trimmed() : QString(); }
+QString textoValor(const std::optional<Decimal> &v) { return v ? numeroBR(*v) : QString(); }
 QString textoData(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 Decimal valorDe(const QLineEdit *e) { return valorDigitado(e->text()).value_or(Decimal()); }
 

@@ -355,6 +355,8 @@ void TfrmEstoqueManual::reject()
 {
     if (!m_lancando)
         QDialog::reject();
+    else
+        avisarNaBarra(barra, TextoFecharEditando);
 }
 
 void TfrmEstoqueManual::closeEvent(QCloseEvent *e)
@@ -362,6 +364,7 @@ void TfrmEstoqueManual::closeEvent(QCloseEvent *e)
     // A posting open is finished or cancelled first.
     if (m_lancando) {
         e->ignore();
+        avisarNaBarra(barra, TextoFecharEditando);
         return;
     }
     QDialog::closeEvent(e);

@@ -501,6 +501,8 @@ void TfrmImportarXML::btGravarClick()
         MostrarMensagem(falha->mensagem, {}, falha->linha3);
         return;
     }
+    if (!aceitarPrecosAbaixoDoCusto())
+        return;
     btCancelar->setText(TextoFechar);
     btGravar->setEnabled(false);
     try {
@@ -528,6 +530,35 @@ void TfrmImportarXML::btGravarClick()
     mostrarItem();
     estadoPendente(false);
     MostrarMensagem(QStringLiteral("Nota importada com sucesso"));
+}
+
+bool TfrmImportarXML::aceitarPrecosAbaixoDoCusto()
+{
+    // A sale price below the new cost (a relation typed wrong in F9 makes one) is saved only
+    // when the user says so; the first such item is named and shown.
+    int primeira = -1, quantas = 0, linha = 0;
+    const estoque::ItemImportado *item = nullptr;
+    for (const auto &n : m_importacao.notas())
+        for (const auto &r : n.itens) {
+            if (r.PRECO_DE_VENDA < r.VALORUND) {
+                if (!item) {
+                    item = &r;
+                    primeira = linha;
+                }
+                ++quantas;
+            }
+            ++linha;
+        }
+    if (!item)
+        return true;
+    irParaLinha(primeira);
+    const QString linha1 = QStringLiteral("O preço de venda de %1 (R$ %2) fica abaixo do novo custo (R$ %3).")
+                               .arg(item->DESCRICAO.trimmed(), numeroBR(item->PRECO_DE_VENDA),
+                                    numeroBRAte(item->VALORUND, 4));
+    const QString linha2 = quantas > 1 ? QStringLiteral("Outros %1 itens também estão abaixo do custo.").arg(quantas - 1)
+                                       : QString();
+    return MostrarMensagem(linha1, linha2, QStringLiteral("Gravar a nota assim mesmo?"), TipoMensagem::Pergunta,
+                           BotaoPadrao::Nao) == mrSim;
 }
 
 bool TfrmImportarXML::FormKeyDown(int tecla)
@@ -865,7 +896,8 @@ void TfrmImportarXML::AlterarUnidades()
         d = proprio.get();
     }
     d->preparar(r->DESCRICAO, r->QUANTIDADE, r->UND_XML_TRIBUTADA, r->UND_XML_ENTRADA,
-                estoque::ImportacaoNFe::totalDoItem(*r, opcoesPreco()), r->UND_G, r->UND, r->UND_EST_VENDA);
+                estoque::ImportacaoNFe::totalDoItem(*r, opcoesPreco()), r->UND_G, r->UND, r->UND_EST_VENDA,
+                r->TR.value_or(0), r->QNT_EST_VENDA);
     if (ExibirModal(*d) != 1)
         return;
     estoque::EscolhaUnidades e;

@@ -83,6 +83,8 @@ public:
     const std::vector<estoque::ItemImportado *> &linhas() const { return m_linhas; }
     int linhaAtual() const;
     void irParaLinha(int linha);
+    // F10: asks before saving items whose sale price is below their new cost.
+    bool aceitarPrecosAbaixoDoCusto();
     estoque::ItemImportado *itemAtual() const;
     // The options of the pages "Preço de venda" and "Arredondar".
     estoque::OpcoesPreco opcoesPreco() const;

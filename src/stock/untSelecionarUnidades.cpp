@@ -106,6 +106,14 @@ TfrmSelecionarUnidades::TfrmSelecionarUnidades(QWidget *parent) : QDialog(parent
     }
     btAjuda->setMaximumWidth(30);
     v->addLayout(b);
+    // Enter walks the lists in reading order, then the quantity, then "Ok".
+    setTabOrder(cbEntrada, cbTributacao);
+    setTabOrder(cbTributacao, cbRelacao);
+    setTabOrder(cbRelacao, cbVenda);
+    setTabOrder(cbVenda, edQnt);
+    setTabOrder(edQnt, btOk);
+    setTabOrder(btOk, btCancelar);
+    setTabOrder(btCancelar, btAjuda);
     connect(btOk, &QPushButton::clicked, this, &TfrmSelecionarUnidades::btOkClick);
     connect(btCancelar, &QPushButton::clicked, this, [this] { done(2); });
     connect(btAjuda, &QPushButton::clicked, this, [this] {
@@ -123,8 +131,15 @@ TfrmSelecionarUnidades::TfrmSelecionarUnidades(QWidget *parent) : QDialog(parent
 
 void TfrmSelecionarUnidades::preparar(const QString &descricao, Decimal quantidade, const QString &unidadeTributadaXml,
                                       const QString &unidadeEntradaXml, Decimal total, const QString &entrada,
-                                      const QString &tributacao, const QString &venda)
+                                      const QString &tributacao, const QString &venda, int tipoDoItem,
+                                      std::optional<Decimal> quantidadeDoItem)
 {
+    // An item answered before opens as it was answered; any other keeps the last relation type.
+    m_quantidadeInicial = Decimal();
+    if (tipoDoItem >= 1 && tipoDoItem <= 3) {
+        m_tipo = tipoDoItem;
+        m_quantidadeInicial = quantidadeDoItem.value_or(Decimal());
+    }
     edDescricao->setText(descricao);
     edDescricao->setCursorPosition(0);
     edQuantidade->setText(duasCasas(quantidade) + u' ' + unidadeTributadaXml);
@@ -159,9 +174,11 @@ void TfrmSelecionarUnidades::mostrarCusto()
 void TfrmSelecionarUnidades::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    cbRelacao->setCurrentIndex(-1);
-    m_tipo = 0;
-    edQnt->setValue(0);
+    const int tipo = m_tipo;
+    cbRelacao->setCurrentIndex(tipo - 1);
+    m_tipo = tipo;
+    edQnt->setValue(m_quantidadeInicial.paraDouble());
+    mostrarCusto();
     cbEntrada->setFocus();
 }
 

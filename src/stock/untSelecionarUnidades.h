@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -13,7 +15,8 @@ class QPushButton;
 
 // "Corvantel - Selecionar Unidade": the entry, taxation and sale units of a staged NF-e item,
 // the relation between them and the quantity of sale units the item makes. Created once and
-// reused: the relation type, the total, the last cost and the lists' selections stay between uses.
+// reused: the relation type, the total, the last cost and the lists' selections stay between uses,
+// and an item that already has its relation shows it again with its quantity.
 class TfrmSelecionarUnidades : public QDialog {
     Q_OBJECT
 public:
@@ -35,7 +38,8 @@ public:
     // Fills the dialog for an item before it is shown.
     void preparar(const QString &descricao, Decimal quantidade, const QString &unidadeTributadaXml,
                   const QString &unidadeEntradaXml, Decimal total, const QString &entrada,
-                  const QString &tributacao, const QString &venda);
+                  const QString &tributacao, const QString &venda, int tipoDoItem = 0,
+                  std::optional<Decimal> quantidadeDoItem = std::nullopt);
 
     Decimal total() const { return m_total; }
     int tipoRelacao() const { return m_tipo; }
@@ -53,6 +57,7 @@ private:
 
     Decimal m_total;
     int m_tipo = 0;
+    Decimal m_quantidadeInicial; // what the quantity shows when the dialog opens
     QString m_ultimoCusto;
 };
 

@@ -419,8 +419,9 @@ TEST_F(JanelaPagParcial, CalcularNaoGravaEConfirmarFecha)
     EXPECT_EQ(contas(), QStringLiteral("S 100.000, N 45.000, N 50.000"));
 }
 
-// Typed, calculated and confirmed by keys only: Enter through the fields, then either Enter on the
-// button it reaches or Alt+R (the second letter marked in "&Confirmar &Recebimento").
+// Typed, calculated and confirmed by keys only: Enter through the fields, then either Enter, which
+// after the calculation goes on to the confirmation, or Alt+R (the second letter marked in
+// "&Confirmar &Recebimento").
 TEST_F(JanelaPagParcial, ConfirmaSoPeloTeclado)
 {
     apoio::inserirParcela(*db, QStringLiteral("00000031"), Caio, "100.00", Hoje.addDays(-20));
@@ -452,9 +453,10 @@ TEST_F(JanelaPagParcial, ConfirmaSoPeloTeclado)
         tecla(Qt::Key_Return); // calculates; the focus goes to "Pago com"
         ASSERT_FALSE(j->PodeFechar);
         EXPECT_EQ(QApplication::focusWidget(), j->ComboBox1);
-        if (caso.confirmar.keyboardModifiers() == Qt::NoModifier)
-            tecla(Qt::Key_Return); // to the confirmation
+        const std::size_t perguntas = mensagens.chamadas().size();
         tecla(caso.confirmar.key(), caso.confirmar.keyboardModifiers());
+        ASSERT_GT(mensagens.chamadas().size(), perguntas);
+        EXPECT_EQ(std::get<0>(mensagens.chamadas().at(perguntas)), QStringLiteral("Confirma este recebimento?"));
         EXPECT_TRUE(j->resultado().confirmado());
         EXPECT_FALSE(j->isVisible());
         EXPECT_EQ(contar("TBRECIBOS"), ++recibos);

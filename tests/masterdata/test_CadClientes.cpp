@@ -75,7 +75,7 @@ TEST_F(CadClientes, AbreOClienteDoCodigoOuNenhum)
     auto j = janela();
     EXPECT_EQ(j->totalLinhas(), 1);
     EXPECT_EQ(j->edNOME->text(), QStringLiteral("MARIA DA SILVA"));
-    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 2000,00"));
+    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 2.000,00"));
     EXPECT_TRUE(j->ckVIP->isChecked());
     EXPECT_EQ(j->PageControl1->count(), 3);
     // The other pages repeat code and name.
@@ -129,7 +129,7 @@ TEST_F(CadClientes, NovoComOsPadroesEARendaQueDaOsLimites)
     EXPECT_EQ(j->edUF->text(), QStringLiteral("CE"));
     EXPECT_EQ(j->edCEP->text(), QStringLiteral("60.000-000"));
     // The fixed defaults, not what the income rule gives for 1000.
-    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 1000,00"));
+    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 1.000,00"));
     EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 500,00"));
     EXPECT_EQ(j->edPRESTACAOMAX->text(), QStringLiteral("R$ 220,00"));
     EXPECT_EQ(j->edDIABASE->text(), QStringLiteral("10"));
@@ -444,7 +444,7 @@ TEST_F(CadClientes, RendaApagadaMantemOsLimites)
     j->edRENDA->clear();
     j->DBEdit42Exit();
     EXPECT_TRUE(mensagens.chamadas().empty());
-    EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 1500,00"));
+    EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 1.500,00"));
     mensagens.responder(mrSim);
     j->btGravarClick();
     EXPECT_EQ(coluna(QStringLiteral("COALESCE(RENDA, -1) || '/' || LIMITE || '/' || PRESTACAOMAX")),
@@ -467,7 +467,7 @@ TEST_F(CadClientes, SairDaRendaPeloFoco)
     QTest::keyClick(j->edRENDA, Qt::Key_Return); // Enter goes to the next field
     QApplication::processEvents();
     EXPECT_NE(QApplication::focusWidget(), j->edRENDA);
-    EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 2250,00"));
+    EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 2.250,00"));
     EXPECT_EQ(j->edPRESTACAOMAX->text(), QStringLiteral("R$ 600,00"));
     capturar(*j, QStringLiteral("cadclientes_crediario.png"));
     RoteiroModal mensagens(pontoMostrarMensagem);
@@ -652,7 +652,7 @@ TEST_F(CadClientes, TeclasDoCadastro)
     QTest::keyClick(j.get(), Qt::Key_F2);
     ASSERT_EQ(j->estado(), EstadoCadastro::Inserindo);
     EXPECT_EQ(j->edCOD->text(), QStringLiteral("00004201"));
-    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 1000,00"));
+    EXPECT_EQ(j->edRENDA->text(), QStringLiteral("R$ 1.000,00"));
     EXPECT_EQ(j->edLIMITE->text(), QStringLiteral("R$ 500,00"));
     EXPECT_EQ(j->edPRESTACAOMAX->text(), QStringLiteral("R$ 220,00"));
     EXPECT_EQ(QApplication::focusWidget(), j->edDATA_CAD);

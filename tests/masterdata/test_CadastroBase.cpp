@@ -184,6 +184,25 @@ TEST_F(CadastroBaseTeste, NovoCanceladoGastaOCodigoEVoltaANavegar)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBTESTE")), QStringLiteral("2"));
 }
 
+// Closing a register while a row is being edited is refused, and its status bar says why;
+// browsing, it closes.
+TEST_F(CadastroBaseTeste, FecharEditandoDizPorQueNaBarra)
+{
+    CadTeste janela(*db);
+    janela.abrir();
+    janela.show();
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    janela.btAlterarClick();
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.Ebar->currentMessage(), QStringLiteral("Grave ou cancele a alteração antes de fechar"));
+    EXPECT_EQ(janela.estado(), EstadoCadastro::Alterando);
+    EXPECT_TRUE(perguntas.chamadas().empty());
+    perguntas.responder(mrSim);
+    janela.btCancelarClick();
+    EXPECT_TRUE(janela.close());
+}
+
 TEST_F(CadastroBaseTeste, CriticaEConfirmacaoAntesDeGravar)
 {
     CadTeste janela(*db);

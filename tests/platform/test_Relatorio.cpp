@@ -8,7 +8,10 @@
 #include "platform/relatorio/Visualizador.h"
 #include "support/DiscoCheio.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QTest>
@@ -862,6 +865,26 @@ TEST(VisualizadorRelatorio, DesenhaSoAPaginaPedida)
     v.irPara(99);
     EXPECT_EQ(v.paginaAtual(), d->paginas() - 1);
     EXPECT_NE(v.imagemAtual(), primeira);
+}
+
+// "Salvar como" says at the foot of the preview where the file was written, or why it was not.
+TEST(VisualizadorRelatorio, SalvarComoDizOndeGravou)
+{
+    auto d = std::make_shared<Documento>(relatorioVendas(30));
+    TVisualizador v(d);
+    v.show();
+    EXPECT_TRUE(v.aviso().isEmpty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("vendas.pdf"));
+    ASSERT_TRUE(v.exportarPara(FormatoExportacao::Pdf, pdf));
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_EQ(v.aviso(), QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(pdf)));
+    EXPECT_TRUE(v.findChild<QLabel *>(QStringLiteral("lbAviso"))->isVisible());
+    if (const QString pastaCaptura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pastaCaptura.isEmpty())
+        v.grab().save(pastaCaptura + QStringLiteral("/visualizador-salvo.png"));
+    const QString errado = dir.filePath(QStringLiteral("nao/existe/vendas.pdf"));
+    EXPECT_FALSE(v.exportarPara(FormatoExportacao::Pdf, errado));
+    EXPECT_TRUE(v.aviso().startsWith(QStringLiteral("Não foi possível gravar o arquivo %1").arg(errado))) << qPrintable(v.aviso());
 }
 
 TEST(VisualizadorRelatorio, TeclasDePagina)

@@ -476,3 +476,54 @@ TEST_F(Configuracoes, GeneralRowIsFoundByItsKey)
     EXPECT_THROW(gravarOpcoesSistema(*db, o), fb::Erro);
 }
 
+
+// The store line and the other printed lines are never cut as typed or pasted: a line longer than
+// its column (the shop's street and number after a comma, a 200-character paste) is refused on
+// saving, the field keeps it whole and nothing is written; an empty line saves as none. A save
+// that goes through says so.
+TEST_F(Configuracoes, LinhaImpressaLongaDemaisRecusadaInteiraEGravarAvisa)
+{
+    const struct {
+        const char *chave;
+        QString texto;
+        int largura;
+    } casos[] = {
+        {"CAIXA.LOJA", QStringLiteral("LOJA MODELO - RUA DAS FLORES, 123"), 30},
+        {"CAIXA.CAB1", QString(200, u'X'), 48},
+        {"CAIXA.RDP4", QStringLiteral("VOLTE SEMPRE! TROCAS EM ATÉ 30 DIAS COM A NOTA, OBRIGADO"), 48},
+    };
+    for (const auto &c : casos) {
+        auto j = janela();
+        j->show();
+        QApplication::setActiveWindow(j.get());
+        auto *campoLinha = campo<QLineEdit>(*j, c.chave);
+        campoLinha->setText(c.texto);
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrOk);
+        j->btGravar->click();
+        ASSERT_EQ(mensagens.chamadas().size(), 1u) << c.chave;
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Texto longo demais")) << c.chave;
+        EXPECT_EQ(std::get<1>(mensagens.ultima()),
+                  QStringLiteral("Esta linha tem %1 caracteres e cabem %2: passe o resto para a linha de baixo.")
+                      .arg(c.texto.size())
+                      .arg(c.largura))
+            << c.chave;
+        EXPECT_EQ(campoLinha->text(), c.texto) << c.chave;
+        EXPECT_EQ(QApplication::focusWidget(), campoLinha) << c.chave;
+        EXPECT_TRUE(j->isVisible()) << c.chave;
+        EXPECT_NE(opcao(QString::fromLatin1(c.chave).mid(6).toLatin1().constData()), c.texto) << c.chave;
+    }
+    auto j = janela();
+    campo<QLineEdit>(*j, "CAIXA.LOJA")->setText(QStringLiteral("LOJA MODELO"));
+    campo<QLineEdit>(*j, "CAIXA.CAB1")->setText(QStringLiteral("RUA DAS FLORES, 123 - CENTRO"));
+    campo<QLineEdit>(*j, "CAIXA.CAB2")->setText(QString());
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.responder(mrOk);
+    j->btGravar->click();
+    ASSERT_EQ(mensagens.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Configurações gravadas."));
+    EXPECT_EQ(opcao("LOJA"), QStringLiteral("LOJA MODELO"));
+    EXPECT_EQ(opcao("CAB1"), QStringLiteral("RUA DAS FLORES, 123 - CENTRO"));
+    EXPECT_EQ(opcao("CAB2"), QString());
+    EXPECT_EQ(j->result(), QDialog::Accepted);
+}

@@ -1,5 +1,6 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
+#include "platform/relatorio/Renderizador.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
@@ -7,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -443,4 +446,67 @@ TEST(RelatorioBaseSemBanco, DatasDigitadasEPeriodos)
     EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoA, "01/02/2026", "28/02/2026"), QStringLiteral("PERÍODO: 01/02/2026 A 28/02/2026"));
     EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoTraco, "1/2/26", "2/2/26"), QStringLiteral("PERIODO: 1/2/26 - 2/2/26"));
     EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoMinusculo, "a", "b"), QStringLiteral("Período: a - b"));
+}
+
+// A store line too wide for the store block at its type (a half-width page: the block keeps its
+// logo and page number beside the lines) prints whole in smaller type, on screen, on paper and in
+// the PDF, where it was cut at the edge of its box before; a line that fits keeps its type.
+TEST_F(RelatorioBase, LinhaDaLojaInteiraNaTelaNoPapelENoPdf)
+{
+    const QString loja = QStringLiteral("LOJA MODELO MAGAZINE CENTRAL");
+    const QString cab1 = QStringLiteral("RUA DAS FLORES, 1234 - SALA 5 - CENTRO - GOIANIA");
+    const QString cab2 = QStringLiteral("FONE 3333-4444");
+    ASSERT_LE(loja.size(), 30);
+    ASSERT_LE(cab1.size(), 48);
+    executar(QStringLiteral("update or insert into TBOPCOES (CAIXA, LOJA, CAB1, CAB2, CAB3) values ('001', '%1', '%2', "
+                            "'%3', null) matching (CAIXA)")
+                 .arg(loja, cab1, cab2));
+    contadores();
+    TfrmRelatorioBase r(*db, QStringLiteral("001"));
+    prepararRelatorio(r);
+    r.papel.tamanho = QSizeF(148, 210);
+    r.colunas.resize(2);
+    r.totais.clear();
+    const auto doc = r.documento();
+    const rel::Pagina p = doc->pagina(0);
+    struct Caso {
+        QString texto;
+        double pontos; // its type when it fits
+        bool cabe;
+    } casos[] = {{loja, 14.25, false}, {cab1, 8, false}, {cab2, 8, true}};
+    for (const Caso &c : casos) {
+        const rel::Elemento *e = p.encontrar(c.texto);
+        ASSERT_NE(e, nullptr) << qPrintable(c.texto) << "\n" << qPrintable(p.textos().join(u'|'));
+        // The fixture's line does not fit its box at the block's own type...
+        EXPECT_EQ(rel::larguraTexto(c.texto, e->fonte.negrito ? rel::Fonte::negritoDe(c.pontos)
+                                                               : rel::Fonte::de(c.pontos)) <= e->caixa.width(),
+                  c.cabe)
+            << qPrintable(c.texto);
+        // ...and prints whole inside it, smaller only when it must.
+        EXPECT_LE(rel::larguraTexto(c.texto, e->fonte), e->caixa.width() + 0.01) << qPrintable(c.texto);
+        if (c.cabe)
+            EXPECT_EQ(e->fonte.pontos, c.pontos) << qPrintable(c.texto);
+        else
+            EXPECT_LT(e->fonte.pontos, c.pontos) << qPrintable(c.texto);
+    }
+
+    // The picture of the page (the preview's and the printer's drawing) and the PDF's text.
+    const QImage imagem = rel::imagemDaPagina(p, 150);
+    EXPECT_FALSE(imagem.isNull());
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext ausente";
+    const QString pdf = pasta.filePath(QStringLiteral("cabecalho.pdf"));
+    rel::exportarPdf(*doc, pdf);
+    if (qEnvironmentVariableIsSet("CORVANTEL_CAPTURA_DIR")) {
+        imagem.save(QDir(qEnvironmentVariable("CORVANTEL_CAPTURA_DIR")).filePath(QStringLiteral("cabecalho.png")));
+        QFile::copy(pdf, QDir(qEnvironmentVariable("CORVANTEL_CAPTURA_DIR")).filePath(QStringLiteral("cabecalho.pdf")));
+    }
+    QProcess t;
+    t.start(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(t.waitForFinished(30000));
+    const QStringList linhas = QString::fromUtf8(t.readAllStandardOutput()).split(u'\n');
+    for (const QString &linha : {loja, cab1, cab2})
+        EXPECT_TRUE(linhas.contains(linha) || linhas.filter(linha).size() == 1) << qPrintable(linha) << "\n"
+                                                                                   << qPrintable(linhas.join(u'\n'));
 }

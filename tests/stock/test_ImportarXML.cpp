@@ -44,6 +44,15 @@ protected:
         janela.reset();
         BancoTeste::TearDown();
     }
+    // Opens the Santa Catarina note for destination 1, as the user does with F2.
+    void abrirNotaSC()
+    {
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + NotaSC);
+        janela->btAbrirClick();
+    }
     std::unique_ptr<TfrmImportarXML> janela;
 };
 
@@ -238,13 +247,7 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
 // rows staged with the user's edits; the next save goes through and F2 opens the next file.
 TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
 {
-    {
-        Textos textos(pontoPedirTexto);
-        textos.responder(QStringLiteral("1"));
-        Arquivos arquivos(pontoSelecionarArquivoNFe);
-        arquivos.responder(pastaShared() + NotaSC);
-        janela->btAbrirClick();
-    }
+    abrirNotaSC();
     ASSERT_TRUE(janela->pendente());
     const auto contar = [this] {
         return valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM TBENTRADAS) + (SELECT COUNT(*) FROM TBPRODUTOS) + "
@@ -271,7 +274,7 @@ TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
         EXPECT_EQ(contar(), QStringLiteral("0"));
     }
     for (estoque::ItemImportado *r : janela->linhas()) {
-        r->PRECO_DE_VENDA = Decimal::deInteiro(20);
+        r->PRECO_DE_VENDA = r->VALORUND + Decimal::deInteiro(20); // above the cost: nothing to ask
         r->UND_EST_VENDA = QStringLiteral("UNIDADE");
         r->UND_G = QStringLiteral("CAIXA");
     }
@@ -316,5 +319,46 @@ TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
         mensagens.semprePadrao(mrOk);
         QTest::keyClick(janela.get(), Qt::Key_F2);
         EXPECT_EQ(textos.chamadas().size(), 1u);
+    }
+}
+
+// F10 on a note with an item whose sale price lies below its new cost (a relation answered wrong
+// in F9: 1 sale unit for an item of 6) asks first, naming the item and showing it; "Não" saves
+// nothing, "Sim" saves the note as it stands.
+TEST_F(ImportarXML, F10PerguntaAntesDeGravarPrecoAbaixoDoCusto)
+{
+    abrirNotaSC();
+    ASSERT_GE(janela->linhas().size(), 2u);
+    for (estoque::ItemImportado *r : janela->linhas()) {
+        r->UND_EST_VENDA = QStringLiteral("UNIDADE");
+        r->UND_G = QStringLiteral("CAIXA");
+        r->PRECO_DE_VENDA = r->VALORUND * Decimal::deInteiro(2) + Decimal::deInteiro(1);
+    }
+    estoque::ItemImportado &abaixo = *janela->linhas()[1];
+    abaixo.VALORUND = *Decimal::deTexto(QStringLiteral("42.93"));
+    abaixo.PRECO_DE_VENDA = *Decimal::deTexto(QStringLiteral("7.16"));
+    janela->irParaLinha(0);
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim).responder(mrNao);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        ASSERT_EQ(mensagens.chamadas().size(), 2u);
+        EXPECT_EQ(linhas(mensagens).value(1),
+                  QStringLiteral("O preço de venda de %1 (R$ 7,16) fica abaixo do novo custo (R$ 42,93).||"
+                                 "Gravar a nota assim mesmo?")
+                      .arg(abaixo.DESCRICAO.trimmed()));
+        EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Pergunta);
+        EXPECT_EQ(std::get<4>(mensagens.ultima()), BotaoPadrao::Nao);
+        EXPECT_EQ(janela->linhaAtual(), 1);
+        EXPECT_TRUE(janela->pendente());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("0"));
+    }
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim).responder(mrSim).semprePadrao(mrOk);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Nota importada com sucesso"));
+        EXPECT_FALSE(janela->pendente());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("1"));
     }
 }

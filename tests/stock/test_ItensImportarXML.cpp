@@ -266,6 +266,70 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
     frmSelecionarUnidades = nullptr;
 }
 
+// F9 by keys alone: the lists by their first letters, Enter from field to field, the quantity,
+// Enter on "Ok". Opened again on the item, the dialog shows it as it was left (the relation type,
+// the quantity and its cost), and Enter straight through keeps it.
+TEST_F(ItensImportarXML, UnidadesSoPeloTecladoEReabertasComoFicaram)
+{
+    TfrmSelecionarUnidades dialogo;
+    frmSelecionarUnidades = &dialogo;
+    Janelas janelas(pontoExibirModal);
+    Mensagens mensagens(pontoMostrarMensagem);
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto digitar = [](const char *t) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(t)); };
+    janelas.responderCom([&](const auto &) {
+        dialogo.show();
+        QApplication::setActiveWindow(&dialogo);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.cbEntrada);
+        digitar("CAIXA");
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.cbTributacao);
+        digitar("CAIXA");
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.cbRelacao);
+        digitar("2");
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.cbVenda);
+        digitar("UNIDADE");
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.edQnt);
+        digitar("120");
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.btOk);
+        tecla(Qt::Key_Return);
+        return dialogo.result();
+    });
+    item().QUANTIDADE = d("10");
+    item().XML_ITEM_VPROD = d("240.00");
+    item().XML_DESCONTO_ITEM = d("0");
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    EXPECT_EQ(*item().TR, 2);
+    EXPECT_EQ(item().UND_G, QStringLiteral("CAIXA"));
+    EXPECT_EQ(item().UND, QStringLiteral("CAIXA"));
+    EXPECT_EQ(item().UND_EST_VENDA, QStringLiteral("UNIDADE"));
+    EXPECT_EQ(item().QNT_EST_VENDA->texto(2), QStringLiteral("120.00"));
+    EXPECT_EQ(item().VALORUND.texto(4), QStringLiteral("2.0000"));
+
+    QStringList vistos;
+    janelas.responderCom([&](const auto &) {
+        dialogo.show();
+        QApplication::setActiveWindow(&dialogo);
+        vistos << dialogo.cbEntrada->currentText() << dialogo.cbRelacao->currentText() << dialogo.cbVenda->currentText()
+               << dialogo.edQnt->text() << dialogo.lbCusto->text();
+        for (int i = 0; i < 5; ++i)
+            tecla(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.btOk);
+        tecla(Qt::Key_Return);
+        return dialogo.result();
+    });
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    EXPECT_EQ(vistos, (QStringList{"CAIXA", "2 - 1 PARA N", "UNIDADE", "120,00 UNIDADE", "Custo unitário: 2,00"}));
+    EXPECT_EQ(*item().TR, 2);
+    EXPECT_EQ(item().QNT_EST_VENDA->texto(2), QStringLiteral("120.00"));
+    EXPECT_TRUE(mensagens.chamadas().empty());
+    frmSelecionarUnidades = nullptr;
+}
+
 TEST(AplicarUnidades, TypesQuantitiesAndMargin)
 {
     struct Caso {

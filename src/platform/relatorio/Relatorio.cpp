@@ -394,6 +394,13 @@ Item Item::rotulo(QRectF caixa, QString texto, Fonte fonte, Alinhamento a)
     return i;
 }
 
+Item Item::linhaInteira(QRectF caixa, QString texto, Fonte fonte, Alinhamento a)
+{
+    Item i = rotulo(caixa, std::move(texto), std::move(fonte), a);
+    i.reduzirParaCaber = true;
+    return i;
+}
+
 Item Item::campo(QRectF caixa, QString coluna, QString formato, Fonte fonte, Alinhamento a)
 {
     Item i = rotulo(caixa, {}, std::move(fonte), a);
@@ -563,6 +570,22 @@ LinhaCortada cortar(const QString &texto, const Fonte &fonte, double largura)
             hi = meio - 1;
     }
     return {texto.left(lo), avanco(f, texto, lo)};
+}
+
+// The type a line needs to fit `largura` mm: its own when it fits, else smaller in quarter points,
+// never below half its size (what still does not fit is then cut as any line).
+Fonte fonteQueCabe(const QString &texto, const Fonte &fonte, double largura)
+{
+    const double limite = largura * PixelsPorMm + 0.01;
+    const double inteiro = avanco(medidas(fonte), texto, texto.size());
+    if (texto.isEmpty() || largura <= 0 || inteiro <= limite)
+        return fonte;
+    Fonte menor = fonte;
+    const double minimo = fonte.pontos / 2;
+    menor.pontos = std::max(minimo, std::floor(fonte.pontos * limite / inteiro * 4) / 4);
+    while (menor.pontos - 0.25 >= minimo && avanco(medidas(menor), texto, texto.size()) > limite)
+        menor.pontos -= 0.25;
+    return menor;
 }
 
 bool ehNumerico(const QVariant &v)
@@ -1092,7 +1115,9 @@ Pagina Documento::pagina(int indice) const
                 if (item.multilinha) {
                     e.caixa.setHeight(std::max(item.caixa.height(), double(c.altura) - item.caixa.top()));
                 } else {
-                    LinhaCortada linha = cortar(texto, item.fonte, item.caixa.width());
+                    if (item.reduzirParaCaber)
+                        e.fonte = fonteQueCabe(texto, item.fonte, item.caixa.width());
+                    LinhaCortada linha = cortar(texto, e.fonte, item.caixa.width());
                     texto = std::move(linha.texto);
                     e.avanco = linha.avanco / PixelsPorMm;
                 }

@@ -138,6 +138,9 @@ struct Item {
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     bool multilinha = false;     // wraps inside its width; the band grows to hold it
+    // A single line too wide for its box prints whole in smaller type (down to half its size)
+    // instead of being cut: the shop's name and address lines of a header.
+    bool reduzirParaCaber = false;
     QColor cor = Qt::black;
     QColor fundo;
     double espessura = 0.2;
@@ -145,6 +148,8 @@ struct Item {
     bool visivel = true;
 
     static Item rotulo(QRectF caixa, QString texto, Fonte fonte = {}, Alinhamento a = Alinhamento::Esquerda);
+    // A fixed text shown whole: smaller type when it does not fit (reduzirParaCaber).
+    static Item linhaInteira(QRectF caixa, QString texto, Fonte fonte = {}, Alinhamento a = Alinhamento::Esquerda);
     static Item campo(QRectF caixa, QString coluna, QString formato = {}, Fonte fonte = {},
                       Alinhamento a = Alinhamento::Esquerda);
     static Item calculado(QRectF caixa, std::function<QString(const Contexto &)> calculo, Fonte fonte = {},

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -151,6 +153,11 @@ TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget
     m_widget = new PaginaWidget(m_rolagem);
     m_rolagem->setWidget(m_widget);
     layout->addWidget(m_rolagem, 1);
+    m_aviso = new QLabel(this);
+    m_aviso->setObjectName(QStringLiteral("lbAviso"));
+    m_aviso->setContentsMargins(6, 3, 6, 3);
+    m_aviso->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_aviso);
 
     // The whole of the screen's free area, so the page and its bar never run off a small screen.
     if (QScreen *tela = pai ? pai->screen() : QGuiApplication::primaryScreen()) {
@@ -376,15 +383,28 @@ void TVisualizador::exportar(FormatoExportacao formato)
         QStringLiteral("%1 (*.%2)").arg(f.nome, f.extensao));
     if (arquivo.isEmpty())
         return;
+    if (!exportarPara(formato, arquivo))
+        QMessageBox::warning(this, f.nome, m_aviso->text());
+}
+
+bool TVisualizador::exportarPara(FormatoExportacao formato, const QString &arquivo)
+{
+    if (!ler([this] { m_documento->paginas(); }))
+        return false;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         rel::exportar(*m_documento, formato, arquivo);
         QApplication::restoreOverrideCursor();
     } catch (const ErroRelatorio &e) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, f.nome, e.mensagem());
+        m_aviso->setText(e.mensagem());
+        return false;
     }
+    m_aviso->setText(QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())));
+    return true;
 }
+
+QString TVisualizador::aviso() const { return m_aviso->text(); }
 
 int visualizar(std::shared_ptr<const Documento> documento)
 {

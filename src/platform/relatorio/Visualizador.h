@@ -38,7 +38,12 @@ public:
     QImage imagemAtual() const;
 
     void imprimir();
+    // Asks where to save the report and saves it there (exportarPara).
     void exportar(FormatoExportacao formato);
+    // Saves the report in `arquivo`; the window's foot says where it was written, or why not.
+    bool exportarPara(FormatoExportacao formato, const QString &arquivo);
+    // What the window's foot says now.
+    QString aviso() const;
     // Gives up a report whose rows are still being read and closes the preview.
     void cancelar();
     void done(int resultado) override;
@@ -63,6 +68,7 @@ private:
     QLabel *m_total = nullptr;
     QComboBox *m_zoomCombo = nullptr;
     QAction *m_cancelar = nullptr;
+    QLabel *m_aviso = nullptr;
 };
 
 // Shows the preview modally over the active window; returns when it closes.
