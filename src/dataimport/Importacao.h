@@ -84,7 +84,7 @@ struct ConfiguracaoImportacao {
     QString contadorChave;
     // Counter that gives fresh keys (proximoCodigo), drawn a block per batch ("produtos").
     QString contadorNovos;
-    // Runs in the row's savepoint just before the row is written.
+    // Runs just before the row is written; undone with the row when its writing fails.
     std::function<void(fb::Transacao &, const QVariantHash &)> antesDeGravar;
 };
 
