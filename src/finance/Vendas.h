@@ -41,20 +41,21 @@ enum class ResultadoCancelamento {
 inline const QString MensagemJaCancelada = QStringLiteral("Esta venda já foi cancelada");
 inline const QString HistoricoCompraCancelada = QStringLiteral("COMPRA CANCELADA");
 
-// Cancelling keeps a sale's payment lines as they were, so they are read with their sale's state:
-// the condition that leaves out the lines of a sale recorded cancelled, for payment lines under
-// the given alias (or table name).
+// The condition that leaves out the lines of a sale recorded cancelled, for payment lines under
+// the given alias (or table name). The database marks every line of a cancelled sale CANCELADA
+// "V" as the sale is cancelled, whoever cancels it, and every line written later for it; a line
+// the till itself marked cancelled ("S") keeps its mark, which the readers leave out on their own.
 inline QString sqlPagamentoDeVendaValida(const QString &linhas)
 {
-    return QStringLiteral("not exists (select 1 from TBVENDAS VC where VC.COD = %1.VENDA and VC.CANCELADA = 'S')")
-        .arg(linhas);
+    return QStringLiteral("coalesce(%1.CANCELADA, 'N') <> 'V'").arg(linhas);
 }
 
 // In one transaction of its own, committed at once or rolled back whole (a lock or any error goes
 // up, nothing written): CANCELADA "S" (only from "N"), the open instalments (PAGO "N") of the
 // sale "C", its card receivables "C", and one "COMPRA CANCELADA" credit per current-account
 // posting of the sale, each with its own "MOVCC" code; the database chains their balances from
-// the customer's. Items, payment lines, stock and cash entries stay as they are.
+// the customer's; the database marks the sale's payment lines "V" in the same transaction. Items,
+// stock and cash entries stay as they are.
 ResultadoCancelamento cancelarVenda(fb::Conexao &conexao, const QString &venda, const QDate &hoje);
 
 // ---- second copy on the receipt printer ---------------------------------------------------------

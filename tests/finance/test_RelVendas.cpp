@@ -161,8 +161,7 @@ TEST_F(RelVendas, InvalidDatesComputeAndPrintNothing)
     EXPECT_EQ(mensagens.chamadas().size(), 2u);
 }
 
-// A sale cancelled in the review keeps its payment lines as the till wrote them (CANCELADA "N"),
-// and still counts nowhere: no revenue, no payment, no commission, no profit, in every report and
+// A sale cancelled in the review marks its payment lines (CANCELADA "V") and counts nowhere: no revenue, no payment, no commission, no profit, in every report and
 // procedure that reads the sales; the kept sale of the same day counts everywhere.
 TEST_F(RelVendas, CancelledSaleCountsNowhere)
 {
@@ -176,7 +175,7 @@ TEST_F(RelVendas, CancelledSaleCountsNowhere)
         pagamento(mantida ? 61 : 62, cod, d, "DINHEIRO", mantida ? "50.00" : "30.00");
     }
     ASSERT_EQ(cancelarVenda(dmDados->BDCorvantel, "00000062", d), ResultadoCancelamento::Cancelada);
-    ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG WHERE VENDA = '00000062'"), "N"); // the lines as they were
+    ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG WHERE VENDA = '00000062'"), "V");
 
     const QVariantHash periodo{{"DI", di}, {"DF", df}};
     const auto com = [&](QVariantHash p, const QVariantHash &mais) {
