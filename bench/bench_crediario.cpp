@@ -89,7 +89,9 @@ void ConsoleContraProcedimento(benchmark::State &state)
     rodadas.publicar(state);
 }
 
-BENCHMARK(ConsoleContraProcedimento)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConsoleContraProcedimento)->Arg(50)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConsoleContraProcedimento)->Arg(500)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConsoleContraProcedimento)->Arg(5000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
