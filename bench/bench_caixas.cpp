@@ -298,7 +298,7 @@ BENCHMARK(DiaDoCaixaBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DiaDoCaixa)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Resumo61DiasBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(Resumo61Dias)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResumoMensalTodosOsMeses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(ResumoMensalTodosOsMeses)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BuscaTexto30DiasBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuscaTexto30Dias)->Unit(benchmark::kMillisecond);
 BENCHMARK(ContasCartaoMesBase)->Unit(benchmark::kMillisecond);

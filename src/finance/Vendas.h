@@ -47,7 +47,7 @@ inline const QString HistoricoCompraCancelada = QStringLiteral("COMPRA CANCELADA
 // the till itself marked cancelled ("S") keeps its mark, which the readers leave out on their own.
 inline QString sqlPagamentoDeVendaValida(const QString &linhas)
 {
-    return QStringLiteral("coalesce(%1.CANCELADA, 'N') <> 'V'").arg(linhas);
+    return QStringLiteral("%1.CANCELADA is distinct from 'V'").arg(linhas);
 }
 
 // In one transaction of its own, committed at once or rolled back whole (a lock or any error goes
