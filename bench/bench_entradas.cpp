@@ -188,6 +188,14 @@ void ChecagemPorHistorico(benchmark::State &state)
             if (achada)
                 state.SkipWithError("resultado errado");
         }
+        // The look-up as it was: every entry of the supplier read.
+        for (auto [nome, c] : {std::pair{"antes_10_entradas", &c10}, std::pair{"antes_10000_entradas", &c10mil}}) {
+            rodadas.medir(nome, [&] {
+                fb::Transacao t(*c, fb::OpcoesTransacao::leitura());
+                bench::consultaPelaApi(*c, t, SqlNumero, {"09999999", "55", "42", "3"});
+                t.commit();
+            });
+        }
     }
     rodadas.publicar(state);
 }
