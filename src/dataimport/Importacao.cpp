@@ -353,9 +353,10 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             if (!m_colunas.contains(c))
                 throw ErroImportacao(QStringLiteral("A coluna %1 não existe na tabela %2.").arg(c, m_cfg.tabela));
         std::unique_ptr<fb::Comando> insert; // prepared once, on the run's transaction
-        // Rows go in without a savepoint of their own. When one fails, the batch so far is undone
-        // and written again with a savepoint per row, which the rest of that batch keeps: only a
-        // batch with a bad row pays for them.
+        // Rows go in without a savepoint of their own. When one fails, it is refused, and the batch
+        // so far is undone and written again with a savepoint per row, which the rest of that batch
+        // keeps: only a batch with a bad row pays for them. A writing that depends on more than the
+        // row's values cannot be written again: its rows keep a savepoint each.
         fb::Comando savepoint(t, QStringLiteral("SAVEPOINT IMPORTACAO_LINHA"));
         fb::Comando desfazer(t, QStringLiteral("ROLLBACK TO SAVEPOINT IMPORTACAO_LINHA"));
         const Gravar gravar = m_gravar ? m_gravar : Gravar([this, &insert](fb::Transacao &tr, const QVariantHash &v) {
@@ -367,7 +368,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             QString codigo, chave;
         };
         std::vector<Escrita> escritas; // the batch's rows written so far
-        bool comSavepoints = false;
+        bool comSavepoints = !m_gravacaoRepetivel;
         // The row written; the engine's message when it failed (its writes undone).
         const auto escrever = [&](const Escrita &e) -> std::optional<QString> {
             if (comSavepoints)
@@ -396,7 +397,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             }
             fecharLote(t, linhaOrigem);
             escritas.clear();
-            comSavepoints = false;
+            comSavepoints = !m_gravacaoRepetivel;
         };
         const int total = origem.linhas();
         int lidas = 0, noLote = 0;
@@ -423,7 +424,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
                     log(QStringLiteral("Registro não importado (linha %1, código \"%2\"): o código ficou vazio.")
                             .arg(linha.numero()).arg(linha.codigoOrigem()));
                 } else {
-                    std::optional<QString> erro = escrever(escrita);
+                    const std::optional<QString> erro = escrever(escrita);
                     if (erro && !comSavepoints) {
                         // What the failed row wrote before its error goes with the batch so far.
                         t.rollback();
@@ -439,7 +440,6 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
                             }
                         }
                         escritas = std::move(deNovo);
-                        erro = escrever(escrita);
                     }
                     if (erro) {
                         rejeitar(escrita, *erro);
