@@ -15,6 +15,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <utility>
+
 #include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
@@ -330,6 +336,47 @@ inline double picoMemoriaMB() { return memoriaMB("VmHWM"); }
 
 // Resident memory now, MB.
 inline double residenteMB() { return memoriaMB("VmRSS"); }
+
+// The median of a series of timings.
+inline double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Interleaved rounds: each round times the baseline and every variant in turn, so a busy machine
+// weighs on all alike. Counters: each one's median in milliseconds and the median of the rounds'
+// ratios to the baseline ("<variant>/<baseline>").
+class Rodadas {
+public:
+    explicit Rodadas(std::string base) : m_base(std::move(base)) {}
+
+    template <typename F> void medir(const std::string &nome, F &&f)
+    {
+        const auto inicio = std::chrono::steady_clock::now();
+        f();
+        m_tempos[nome].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+    }
+
+    void publicar(benchmark::State &state) const
+    {
+        const std::vector<double> &base = m_tempos.at(m_base);
+        for (const auto &[nome, tempos] : m_tempos) {
+            state.counters[nome + "_ms"] = mediana(tempos);
+            if (nome == m_base)
+                continue;
+            std::vector<double> razoes;
+            for (std::size_t i = 0; i < std::min(tempos.size(), base.size()); ++i)
+                razoes.push_back(tempos[i] / base[i]);
+            state.counters[nome + "/" + m_base] = mediana(razoes);
+        }
+    }
+
+private:
+    std::string m_base;
+    std::map<std::string, std::vector<double>> m_tempos;
+};
 
 // Loads the data (once, before any benchmark runs), then runs the benchmarks named on the command line.
 inline int executar(int argc, char **argv, void (*preparar)())

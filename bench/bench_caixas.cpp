@@ -2,13 +2,16 @@
 // cash entries over 10 cash boxes and 1,000 days, 1,000,000 sales (one in a hundred a finished
 // DAV with two items), 1,200,000 payment lines over 20 sellers, 500,000 instalments, 200,000
 // card receivables over 8 operators. Measured: the daily view (entries and both procedures, one
-// box and "TODOS"), the summary of 61 days, a 30-day text search, a month of one operator's
+// box and "TODOS"), the summary of 61 days, the all-months sales summary against its query
+// without the cancelled-sale rule, a 30-day text search, a month of one operator's
 // receivables, one seller's month of commissions with totals, and the DAV list; each beside a
 // bare client running the same statements with literal values through the client API alone.
 
 #include "finance/Caixas.h"
 #include "finance/Comissoes.h"
 #include "finance/RecuperarDAV.h"
+#include "finance/Vendas.h"
+#include "finance/untRelatoriosVendas.h"
 #include "platform/ModeloConsulta.h"
 #include "ApoioBench.h"
 
@@ -159,6 +162,35 @@ void Resumo61DiasBase(benchmark::State &state)
     rodarNaApi(state, {literal(SqlResumoSaldos, p)});
 }
 
+// The all-months sales summary, in interleaved rounds: its query without the cancelled-sale rule
+// (the baseline), with the rule as it read each line's sale ("antes"), and as it stands.
+void ResumoMensalTodosOsMeses(benchmark::State &state)
+{
+    fb::Conexao c(g_banco);
+    QString agora = TfrmRelCaixaPorMes(c, QStringLiteral("001")).qrPadrao;
+    const QString regra = QStringLiteral("\nand ") + sqlPagamentoDeVendaValida(QStringLiteral("TBVENDASPAG"));
+    QString antes = agora, semRegra = agora;
+    antes.replace(sqlPagamentoDeVendaValida(QStringLiteral("TBVENDASPAG")),
+                  QStringLiteral("not exists (select 1 from TBVENDAS VC where VC.COD = TBVENDASPAG.VENDA and VC.CANCELADA = 'S')"));
+    semRegra.remove(regra);
+    if (semRegra == agora || antes == agora) {
+        state.SkipWithError("a regra não está no texto do resumo");
+        return;
+    }
+    bench::Rodadas rodadas("sem_regra");
+    for (auto _ : state) {
+        for (const auto &[nome, sql] : {std::pair{"sem_regra", &semRegra}, std::pair{"regra_antes", &antes},
+                                        std::pair{"regra", &agora}}) {
+            rodadas.medir(nome, [&] {
+                fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+                benchmark::DoNotOptimize(bench::executarNaApi(c, t, sql->toUtf8()));
+                t.commit();
+            });
+        }
+    }
+    rodadas.publicar(state);
+}
+
 // A 30-day search for a word, the first screen of rows and the total.
 void BuscaTexto30Dias(benchmark::State &state)
 {
@@ -266,6 +298,7 @@ BENCHMARK(DiaDoCaixaBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DiaDoCaixa)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Resumo61DiasBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(Resumo61Dias)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResumoMensalTodosOsMeses)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BuscaTexto30DiasBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuscaTexto30Dias)->Unit(benchmark::kMillisecond);
 BENCHMARK(ContasCartaoMesBase)->Unit(benchmark::kMillisecond);

@@ -669,15 +669,6 @@ struct Rodada {
     Livros livros;
 };
 
-double mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 double percentil(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -897,7 +888,7 @@ int principal(const QStringList &args)
             falhas += s.falhasBloqueio;
             livros = livros && r.livros.falhas.isEmpty();
         }
-        return std::tuple{mediana(porS), mediana(p99), falhas};
+        return std::tuple{bench::mediana(porS), bench::mediana(p99), falhas};
     };
     std::printf("\nrecebimentos (medianas de %d rodadas): por segundo, razão sobre 1 estação, p99\n", repeticoes);
     double um = 0;

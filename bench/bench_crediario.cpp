@@ -1,10 +1,12 @@
-// The credit procedure on a shop's real volume: 50,000 customers and 200,000 instalments, warm
-// cache. One iteration is what the credit console reads for a customer: the open instalments in
-// due-date order plus its four totals (principal, interest, with interest, overdue).
+// The credit console on a shop's real volume: 50,000 customers and 200,000 instalments, warm
+// cache. One round reads, for a customer with 50, 500 or 5,000 open instalments, in turn: the
+// procedure once through the bare client (every row, the baseline); the console as it was (the
+// list's first screen, then the procedure again for the four totals); and the console as it is
+// (the list read whole, the totals taken from its rows). Medians of interleaved rounds and ratios.
 
+#include "credit/ConsultaCrediario.h"
+#include "platform/ModeloConsulta.h"
 #include "ApoioBench.h"
-
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +14,9 @@ namespace {
 
 constexpr int Clientes = 50000;
 constexpr int Parcelas = 200000;
-// Two customers with a known number of open instalments; the rest share the other rows.
-const QString ClienteDez = QStringLiteral("00000001");
-const QString ClienteQuinhentos = QStringLiteral("00000002");
+// Customers 1, 2 and 3 hold 50, 500 and 5,000 open instalments (half of them late); the other
+// rows are spread over every other customer, a third of them paid.
+QString clienteCom(int abertas) { return abertas == 50 ? QStringLiteral("00000001") : abertas == 500 ? QStringLiteral("00000002") : QStringLiteral("00000003"); }
 
 QString g_banco;
 const QDate g_hoje(2024, 6, 15);
@@ -34,67 +36,62 @@ void preparar()
         "  VALUES (LPAD(:I, 8, '0'), DATEADD(-MOD(:I, 700) DAY TO DATE '2024-06-15'), TIME '10:00:00', "
         "    LPAD(MOD(:I, %2) + 1, 8, '0'), 400, 0, 0, 400); "
         "  I = I + 1; END END").arg(Parcelas / 4).arg(Clientes));
-    // 10 open for the first customer, 500 for the second (half of them late), the rest spread
-    // over every customer, a third of them paid.
     t.executar(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE CLI VARCHAR(8); DECLARE PAGO CHAR(1); BEGIN "
         "WHILE (I <= %1) DO BEGIN "
-        "  IF (I <= 10) THEN CLI = '00000001'; "
-        "  ELSE IF (I <= 510) THEN CLI = '00000002'; "
-        "  ELSE CLI = LPAD(MOD(I, %2) + 3, 8, '0'); "
-        "  PAGO = IIF(I > 510 AND MOD(I, 3) = 0, 'S', 'N'); "
+        "  IF (I <= 50) THEN CLI = '00000001'; "
+        "  ELSE IF (I <= 550) THEN CLI = '00000002'; "
+        "  ELSE IF (I <= 5550) THEN CLI = '00000003'; "
+        "  ELSE CLI = LPAD(MOD(I, %2) + 4, 8, '0'); "
+        "  PAGO = IIF(I > 5550 AND MOD(I, 3) = 0, 'S', 'N'); "
         "  INSERT INTO TBCREDIARIO (COD, CLIENTE, DATA, VALOR, VENCIMENTO, DOCUMENTO, NUMERODOC, HISTORICO, PAGO) "
         "  VALUES (LPAD(:I, 8, '0'), :CLI, DATE '2024-01-02', 100 + MOD(:I, 97) + 0.339, "
         "    DATEADD(MOD(:I, 360) - 180 DAY TO DATE '2024-06-15'), 'CREDIARIO', LPAD(:I / 4 + 1, 8, '0'), "
         "    'VENDA ' || :I, :PAGO); "
-        "  I = I + 1; END END").arg(Parcelas).arg(Clientes - 2));
+        "  I = I + 1; END END").arg(Parcelas).arg(Clientes - 3));
     t.commit();
 }
 
-const QString SqlLista = QStringLiteral("select *  from PCCREDIARIO(:cli,:dt) order by VCM");
-const QString SqlTotais[] = {
-    QStringLiteral("select sum(valor)  from PCCREDIARIO(:cli,:dt)"),
-    QStringLiteral("select sum(juros)  from PCCREDIARIO(:cli,:dt)"),
-    QStringLiteral("select sum(vcj)  from PCCREDIARIO(:cli,:dt)"),
-    QStringLiteral("select sum(vcj)  from PCCREDIARIO(:cli,:dt) where vcm <= :data"),
-};
-
-void listaETotais(benchmark::State &state, const QString &cliente, int esperadas)
+void ConsoleContraProcedimento(benchmark::State &state)
 {
+    const int abertas = int(state.range(0));
+    const QString cliente = clienteCom(abertas);
+    const QByteArray bare = QStringLiteral("select *  from PCCREDIARIO('%1', DATE '%2') order by VCM")
+                                .arg(cliente, g_hoje.toString(Qt::ISODate)).toUtf8();
     fb::Conexao c(g_banco);
+    const ConsultaCrediario consulta(c, g_hoje);
+    bench::Rodadas rodadas("procedimento");
     for (auto _ : state) {
         int linhas = 0;
-        {
+        rodadas.medir("procedimento", [&] {
             fb::Transacao t(c, fb::OpcoesTransacao::leitura());
-            fb::Comando lista(t, SqlLista);
-            lista.definir(QStringLiteral("cli"), cliente).definir(QStringLiteral("dt"), g_hoje);
-            lista.executar();
-            while (lista.proximo()) {
-                benchmark::DoNotOptimize(lista.campo(QStringLiteral("VCJ")).decimal());
-                ++linhas;
-            }
+            linhas = bench::executarNaApi(c, t, bare);
             t.commit();
+        });
+        TotaisCrediario antes, agora;
+        rodadas.medir("console_antes", [&] {
+            ModeloConsulta lista;
+            lista.abrir(c, ConsultaCrediario::SqlLista, consulta.parametros(cliente));
+            antes = consulta.lerTotais(cliente);
+        });
+        int listadas = 0;
+        rodadas.medir("console", [&] {
+            ModeloConsulta lista;
+            lista.abrir(c, ConsultaCrediario::SqlLista, consulta.parametros(cliente));
+            agora = consulta.totaisDaLista(lista);
+            listadas = lista.rowCount();
+        });
+        if (linhas != abertas || listadas != abertas || !(antes == agora)) {
+            state.SkipWithError("parcelas ou totais diferentes");
+            break;
         }
-        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
-        for (const QString &sql : SqlTotais) {
-            fb::Comando total(t, sql);
-            total.definir(QStringLiteral("cli"), cliente).definir(QStringLiteral("dt"), g_hoje);
-            if (total.temParametro(QStringLiteral("data")))
-                total.definir(QStringLiteral("data"), g_hoje);
-            total.executarUmaLinha();
-            benchmark::DoNotOptimize(total.campo(0).decimal());
-        }
-        t.commit();
-        if (linhas != esperadas)
-            state.SkipWithError("número de parcelas inesperado");
     }
+    rodadas.publicar(state);
 }
 
-void BM_Crediario10Parcelas(benchmark::State &state) { listaETotais(state, ClienteDez, 10); }
-void BM_Crediario500Parcelas(benchmark::State &state) { listaETotais(state, ClienteQuinhentos, 500); }
-
-BENCHMARK(BM_Crediario10Parcelas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crediario500Parcelas)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConsoleContraProcedimento)->Arg(50)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConsoleContraProcedimento)->Arg(500)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConsoleContraProcedimento)->Arg(5000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

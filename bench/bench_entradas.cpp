@@ -1,6 +1,7 @@
 // Stock entries on a shop's years of data (100,000 products, 20,000 suppliers, 50,000 entries):
-// opening a 990-item NF-e up to staging, the duplicate checks, and posting a 990-item entry at
-// 10,000 and at 1,000,000 stock movements. Each beside its baseline: the same database work
+// opening a 990-item NF-e up to staging, the duplicate checks, the same opening when the note's
+// supplier has 10 and 10,000 earlier entries, and posting a 990-item entry at 10,000 and at
+// 1,000,000 stock movements. Each beside its baseline: the same database work
 // through the bare client API (the loop of bench_firebird).
 
 #include "ApoioBench.h"
@@ -24,6 +25,23 @@ constexpr int ItensDaNota = 990;
 QString g_banco10mil;
 QString g_banco1milhao;
 QString g_nota990;
+// The note's supplier with 10 and with 10,000 earlier entries (numbers the note does not carry).
+QString g_historico10;
+QString g_historico10mil;
+const QString CnpjDaNota = QStringLiteral("75277525000178");
+
+void prepararHistorico(const QString &banco, int entradas)
+{
+    fb::Conexao c(banco);
+    fb::Transacao t(c);
+    t.executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) VALUES (1, 'LOJA', 2304400)"));
+    t.executar(QStringLiteral("INSERT INTO TBFORN (COD, NOME, CNPJ) VALUES ('09999999', 'FORNECEDOR DA NOTA', '%1')").arg(CnpjDaNota));
+    bench::repetirNoBanco(t, QStringLiteral(
+        "INSERT INTO TBENTRADAS (COD, DATA, DOCUMENTO, FORNECEDOR, MODELO_NF, SERIE) "
+        "VALUES ('H' || LPAD(:I, 5, '0'), DATE '2020-01-01' + MOD(:I, 2000), LPAD(500000 + :I, 9, '0'), '09999999', 55, '3');"),
+                          1, entradas);
+    t.commit();
+}
 
 void preparar()
 {
@@ -32,6 +50,10 @@ void preparar()
     g_banco10mil = bench::bancoLoja(QStringLiteral("entradas-10mil.fdb"), pequeno);
     g_banco1milhao = bench::bancoLoja(QStringLiteral("entradas-1milhao.fdb"));
     g_nota990 = bench::notaDeItens(ItensDaNota);
+    g_historico10 = bench::bancoLoja(QStringLiteral("entradas-historico10.fdb"), pequeno);
+    g_historico10mil = bench::bancoLoja(QStringLiteral("entradas-historico10mil.fdb"), pequeno);
+    prepararHistorico(g_historico10, 10);
+    prepararHistorico(g_historico10mil, 10000);
     fb::Conexao c(g_banco1milhao);
     fb::Transacao t(c);
     t.executar(QStringLiteral("INSERT INTO TB_SPEDF_EMPRESA (ID, NOME_EMPRESA, COD_MUNICIPIO) VALUES (1, 'LOJA', 2304400)"));
@@ -121,6 +143,61 @@ void AbrirNota990Api(benchmark::State &state)
             t.commit();
         }
     }
+}
+
+// Opening the 990-item note of a supplier with 10 earlier entries and, in the same round, of one
+// with 10,000: the look-up of the note's number walks an index, so the ratio stays near 1.
+void AbrirNotaPorHistorico(benchmark::State &state)
+{
+    fb::Conexao c10(g_historico10), c10mil(g_historico10mil);
+    estoque::ImportacaoNFe imp10(c10), imp10mil(c10mil);
+    bench::Rodadas rodadas("10_entradas");
+    for (auto _ : state) {
+        for (auto [nome, imp] : {std::pair{"10_entradas", &imp10}, std::pair{"10000_entradas", &imp10mil}}) {
+            bool aberta = false;
+            rodadas.medir(nome, [&] {
+                const auto r = imp->abrir(g_nota990, 1, QDate(2026, 12, 12));
+                aberta = !r.recusada && imp->notas().size() == 1;
+            });
+            if (!aberta)
+                state.SkipWithError("nota nao aberta");
+        }
+    }
+    rodadas.publicar(state);
+}
+
+// Only the duplicate check of a new note of that supplier, at 10 and at 10,000 earlier entries.
+void ChecagemPorHistorico(benchmark::State &state)
+{
+    fb::Conexao c10(g_historico10), c10mil(g_historico10mil);
+    estoque::CabecalhoEntrada cab;
+    cab.CHAVE_NFE = QString(44, u'9');
+    cab.FORNECEDOR = QStringLiteral("09999999");
+    cab.MODELO_NF = 55;
+    cab.SERIE = QStringLiteral("3");
+    cab.DOCUMENTO = QStringLiteral("000000042");
+    bench::Rodadas rodadas("10_entradas");
+    for (auto _ : state) {
+        for (auto [nome, c] : {std::pair{"10_entradas", &c10}, std::pair{"10000_entradas", &c10mil}}) {
+            bool achada = true;
+            rodadas.medir(nome, [&] {
+                fb::Transacao t(*c, fb::OpcoesTransacao::leitura());
+                achada = estoque::ImportacaoNFe::notaJaImportada(t, cab);
+                t.commit();
+            });
+            if (achada)
+                state.SkipWithError("resultado errado");
+        }
+        // The look-up as it was: every entry of the supplier read.
+        for (auto [nome, c] : {std::pair{"antes_10_entradas", &c10}, std::pair{"antes_10000_entradas", &c10mil}}) {
+            rodadas.medir(nome, [&] {
+                fb::Transacao t(*c, fb::OpcoesTransacao::leitura());
+                bench::consultaPelaApi(*c, t, SqlNumero, {"09999999", "55", "42", "3"});
+                t.commit();
+            });
+        }
+    }
+    rodadas.publicar(state);
 }
 
 // A committed entry of 990 items not yet in stock, on products spread over the register.
@@ -216,6 +293,8 @@ void Lancar(benchmark::State &state)
 
 BENCHMARK(AbrirNota990)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AbrirNota990Api)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AbrirNotaPorHistorico)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK(ChecagemPorHistorico)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK(ChecagemDuplicidade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChecagemDuplicidadeApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lancar<postarPeloProcedimento>)->Name("LancarEntrada990")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -152,15 +152,39 @@ void InventarioApi(benchmark::State &state)
     }
 }
 
+// A year's entries list in interleaved rounds: the bare client fetching the same rows with their
+// supplier into its buffers (the baseline), the list as it stands (the total summed from its rows)
+// and the list as it was (the total read by a second statement over the year).
 void ListaEntradasAno(benchmark::State &state)
 {
     fb::Conexao c(g_banco1milhao);
+    const QString lista = QString::fromLatin1(Estoque::SqlEntradasTodos), total = QString::fromLatin1(Estoque::SqlTotalTodos);
+    const QDate di(2023, 1, 1), df(2023, 12, 31);
+    const QByteArray bare = "SELECT Q.COD, Q.DOCUMENTO, Q.FORNECEDOR, F.NOME, Q.DATA, Q.VALOR FROM TBENTRADAS Q "
+                            "LEFT JOIN TBFORN F ON F.COD = Q.FORNECEDOR WHERE (Q.DATA BETWEEN DATE '2023-01-01' AND "
+                            "DATE '2023-12-31') ORDER BY Q.DATA DESC, Q.COD DESC";
+    bench::Rodadas rodadas("cliente_nu");
     std::size_t linhas = 0;
-    for (auto _ : state)
-        linhas = Estoque::listarEntradas(c, QString::fromLatin1(Estoque::SqlEntradasTodos),
-                                         QString::fromLatin1(Estoque::SqlTotalTodos), QDate(2023, 1, 1),
-                                         QDate(2023, 12, 31), {})
-                     .linhas.size();
+    int linhasNu = 0;
+    Decimal agora, antes;
+    for (auto _ : state) {
+        rodadas.medir("cliente_nu", [&] {
+            fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+            linhasNu = bench::executarNaApi(c, t, bare);
+            t.commit();
+        });
+        rodadas.medir("lista", [&] {
+            const auto r = Estoque::listarEntradas(c, lista, total, di, df, {});
+            linhas = std::size_t(r.linhas.size());
+            agora = r.total;
+        });
+        rodadas.medir("lista_antes", [&] { antes = Estoque::listarEntradas(c, lista, total + u' ', di, df, {}).total; });
+        if (int(linhas) != linhasNu || !(agora == antes)) {
+            state.SkipWithError("linhas ou total diferentes");
+            break;
+        }
+    }
+    rodadas.publicar(state);
     state.counters["linhas"] = double(linhas);
 }
 
@@ -229,7 +253,7 @@ BENCHMARK(Historico30Dias)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 BENCHMARK(Historico30DiasApi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Inventario)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(InventarioApi)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(ListaEntradasAno)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ListaEntradasAno)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 BENCHMARK(ListaEntradasAnoApi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ExcluirEntrada990)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(ExcluirEntrada990Api)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -148,13 +148,6 @@ void Leitura(benchmark::State &state)
     state.counters["linhas/s"] = benchmark::Counter(double(Linhas) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The three reads in turn in each iteration, their order rotating, so a busy machine weighs on all
 // alike. Median milliseconds of each and the ratios the layer is held to: at most 1.08 times the
 // bare loop, and QIBASE at least 1.2 times slower than the layer.
@@ -176,7 +169,7 @@ void CamadaContraApi(benchmark::State &state)
         }
         ++rodada;
     }
-    const double camada = mediana(tempos[0]), api = mediana(tempos[1]), qibase = mediana(tempos[2]);
+    const double camada = bench::mediana(tempos[0]), api = bench::mediana(tempos[1]), qibase = bench::mediana(tempos[2]);
     state.counters["camada_ms"] = camada;
     state.counters["api_ms"] = api;
     state.counters["qibase_ms"] = qibase;

@@ -354,13 +354,6 @@ QStringList importarPastaPelaApi(fb::Conexao &c)
     return entradas;
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The folder and its baseline in turn in each round (ours, bare, ours, bare...), so a busy machine
 // weighs on both alike; each run's posting checked against the other's, then undone. Median
 // milliseconds of each, the median of the rounds' ratios (target: at most 2), the highest round's,
@@ -397,9 +390,9 @@ void PastaContraApi(benchmark::State &state)
         }
     }
     const double n = double(state.iterations()) * (NotasDaPasta - ArquivosRuins);
-    state.counters["pasta_ms"] = mediana(nossa);
-    state.counters["api_ms"] = mediana(base);
-    state.counters["pasta/api"] = mediana(razao);
+    state.counters["pasta_ms"] = bench::mediana(nossa);
+    state.counters["api_ms"] = bench::mediana(base);
+    state.counters["pasta/api"] = bench::mediana(razao);
     state.counters["razao_max"] = razao.empty() ? 0.0 : *std::max_element(razao.begin(), razao.end());
     state.counters["paginas_nota"] = paginasNossa / n;
     state.counters["paginas_nota_api"] = paginasBase / n;

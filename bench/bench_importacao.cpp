@@ -102,6 +102,38 @@ void BM_ImportarProdutos100k(benchmark::State &state)
 }
 
 // The bare client: the same products and their opening movements, one prepared statement each.
+void gravarProdutosBase(fb::Conexao &c)
+{
+    fb::Transacao t(c);
+    fb::Comando p(t, QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, UNIDADE, UNIDADE_C, ESTOQUE, ESTUSO, "
+                                    "ESTOQUEMIN, CUSTO, CUSTO_C, PRECO, PRECOPOM, PRECO_C, MARGEM, MARGEM_C, BARRAS, "
+                                    "REFERENCIA, NUMFAB, RELACAO, UND, UNDC) VALUES (:COD, :D, 'UNIDADE', 'UNIDADE', :E, "
+                                    ":E, 2, :C, :C, :P, :P, :P, 100, 100, :B, :R, :F, 1, 'UN', 'UN')"));
+    fb::Comando m(t, QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, "
+                                    "HISTORICO, MD5) VALUES ('00000000', :COD, '00000000', CURRENT_DATE, CURRENT_TIME, "
+                                    ":E, 0, 'LANCAMENTO ESTOQUE - GRADE', 0)"));
+    for (int i = 1; i <= Produtos; ++i) {
+        const QString cod = QString::number(i).rightJustified(8, u'0');
+        const Decimal e = Decimal::deInteiro(1 + i % 40);
+        p.definir(QStringLiteral("COD"), cod)
+            .definir(QStringLiteral("D"), QStringLiteral("PRODUTO DE TESTE %1").arg(i))
+            .definir(QStringLiteral("E"), e)
+            .definir(QStringLiteral("C"), Decimal::deInteiro(5 + i % 45))
+            .definir(QStringLiteral("P"), Decimal::deInteiro(10 + i % 90))
+            .definir(QStringLiteral("B"), QString::number(7890000000000LL + i))
+            .definir(QStringLiteral("R"), QStringLiteral("R%1").arg(i))
+            .definir(QStringLiteral("F"), QStringLiteral("F%1").arg(i));
+        p.executar();
+        m.definir(QStringLiteral("COD"), cod).definir(QStringLiteral("E"), e);
+        m.executar();
+        if (i % 1000 == 0) {
+            t.commit();
+            t.iniciar();
+        }
+    }
+    t.commit();
+}
+
 void BM_ProdutosBase100k(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -109,35 +141,27 @@ void BM_ProdutosBase100k(benchmark::State &state)
         const QString banco = bancoNovo();
         fb::Conexao c(banco);
         state.ResumeTiming();
-        fb::Transacao t(c);
-        fb::Comando p(t, QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, UNIDADE, UNIDADE_C, ESTOQUE, ESTUSO, "
-                                        "ESTOQUEMIN, CUSTO, CUSTO_C, PRECO, PRECOPOM, PRECO_C, MARGEM, MARGEM_C, BARRAS, "
-                                        "REFERENCIA, NUMFAB, RELACAO, UND, UNDC) VALUES (:COD, :D, 'UNIDADE', 'UNIDADE', :E, "
-                                        ":E, 2, :C, :C, :P, :P, :P, 100, 100, :B, :R, :F, 1, 'UN', 'UN')"));
-        fb::Comando m(t, QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, "
-                                        "HISTORICO, MD5) VALUES ('00000000', :COD, '00000000', CURRENT_DATE, CURRENT_TIME, "
-                                        ":E, 0, 'LANCAMENTO ESTOQUE - GRADE', 0)"));
-        for (int i = 1; i <= Produtos; ++i) {
-            const QString cod = QString::number(i).rightJustified(8, u'0');
-            const Decimal e = Decimal::deInteiro(1 + i % 40);
-            p.definir(QStringLiteral("COD"), cod)
-                .definir(QStringLiteral("D"), QStringLiteral("PRODUTO DE TESTE %1").arg(i))
-                .definir(QStringLiteral("E"), e)
-                .definir(QStringLiteral("C"), Decimal::deInteiro(5 + i % 45))
-                .definir(QStringLiteral("P"), Decimal::deInteiro(10 + i % 90))
-                .definir(QStringLiteral("B"), QString::number(7890000000000LL + i))
-                .definir(QStringLiteral("R"), QStringLiteral("R%1").arg(i))
-                .definir(QStringLiteral("F"), QStringLiteral("F%1").arg(i));
-            p.executar();
-            m.definir(QStringLiteral("COD"), cod).definir(QStringLiteral("E"), e);
-            m.executar();
-            if (i % 1000 == 0) {
-                t.commit();
-                t.iniciar();
-            }
-        }
-        t.commit();
+        gravarProdutosBase(c);
     }
+}
+
+// The products' import and the bare writes in turn, each round on fresh databases: medians and
+// the median of the rounds' ratios (target: at most 1.5).
+void ProdutosContraBase(benchmark::State &state)
+{
+    bench::Rodadas rodadas("base");
+    for (auto _ : state) {
+        const QString bancoImportacao = bancoNovo(), bancoBase = bancoNovo();
+        fb::Conexao ci(bancoImportacao), cb(bancoBase);
+        int importados = 0;
+        rodadas.medir("importacao", [&] { importados = ImportarDados::produtos(ci, g_pastaProdutos, {}).importados; });
+        rodadas.medir("base", [&] { gravarProdutosBase(cb); });
+        if (importados != Produtos) {
+            state.SkipWithError("produtos faltando");
+            break;
+        }
+    }
+    rodadas.publicar(state);
 }
 
 // Peak resident memory of the run, and how far it rose above what the process held before it.
@@ -207,6 +231,7 @@ void BM_ParcelasBase500k(benchmark::State &state)
 
 BENCHMARK(BM_ImportarProdutos100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ProdutosBase100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ProdutosContraBase)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportarParcelas10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportarParcelas500k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ParcelasBase500k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

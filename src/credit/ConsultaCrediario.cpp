@@ -43,6 +43,29 @@ TotaisCrediario ConsultaCrediario::lerTotais(const QString &cliente) const
     return r;
 }
 
+TotaisCrediario ConsultaCrediario::totaisDaLista(ModeloConsulta &lista) const
+{
+    lista.buscarTudo();
+    const int valor = lista.coluna(QStringLiteral("VALOR")), juros = lista.coluna(QStringLiteral("JUROS")),
+              vcj = lista.coluna(QStringLiteral("VCJ")), vcm = lista.coluna(QStringLiteral("VCM"));
+    // sum() skips nulls and is null over no value at all.
+    const auto somar = [](std::optional<Decimal> &total, const QVariant &v) {
+        if (v.canConvert<Decimal>())
+            total = total.value_or(Decimal()) + v.value<Decimal>();
+    };
+    TotaisCrediario r;
+    for (int i = 0; i < lista.rowCount(); ++i) {
+        somar(r.principal, lista.valor(i, valor));
+        somar(r.juros, lista.valor(i, juros));
+        const QVariant comJuros = lista.valor(i, vcj);
+        somar(r.comJuros, comJuros);
+        const QDate vencimento = lista.valor(i, vcm).toDate();
+        if (vencimento.isValid() && vencimento <= m_hoje)
+            somar(r.vencido, comJuros);
+    }
+    return r;
+}
+
 std::optional<Decimal> ConsultaCrediario::conferirTotal(const QString &cliente) const
 {
     fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());

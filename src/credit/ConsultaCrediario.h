@@ -48,6 +48,9 @@ public:
     QVariantHash parametros(const QString &cliente) const;
     // The four totals, read together in one pass over the procedure.
     TotaisCrediario lerTotais(const QString &cliente) const;
+    // The same four totals taken from the console's own list (SqlLista in any order): its
+    // remaining rows are read first, so the procedure runs once for the rows and the totals.
+    TotaisCrediario totaisDaLista(ModeloConsulta &lista) const;
     // qrConfTotal: the total with interest as committed right now.
     std::optional<Decimal> conferirTotal(const QString &cliente) const;
     // The customer of a code (TBCLIENTES.COD); none when there is no such customer.

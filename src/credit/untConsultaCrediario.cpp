@@ -389,7 +389,7 @@ void TfrmConsultaCrediario::reabrir()
 
 void TfrmConsultaCrediario::lerTotais()
 {
-    m_totais = m_consulta.lerTotais(m_cliente);
+    m_totais = m_consulta.totaisDaLista(*qrPadrao);
     lbTotal->setText(total(m_totais.principal));
     lbVencidas->setText(total(m_totais.vencido));
     lbJuros->setText(total(m_totais.juros));

@@ -11,6 +11,8 @@
 #include <QTime>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 // ------------------------------------------------------------------ text helpers
 
@@ -351,12 +353,52 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             if (!m_colunas.contains(c))
                 throw ErroImportacao(QStringLiteral("A coluna %1 não existe na tabela %2.").arg(c, m_cfg.tabela));
         std::unique_ptr<fb::Comando> insert; // prepared once, on the run's transaction
-        // The row's savepoint: taking it again releases the previous row's.
+        // Rows go in without a savepoint of their own. When one fails, it is refused, and the batch
+        // so far is undone and written again with a savepoint per row, which the rest of that batch
+        // keeps: only a batch with a bad row pays for them. A writing that depends on more than the
+        // row's values cannot be written again: its rows keep a savepoint each.
         fb::Comando savepoint(t, QStringLiteral("SAVEPOINT IMPORTACAO_LINHA"));
         fb::Comando desfazer(t, QStringLiteral("ROLLBACK TO SAVEPOINT IMPORTACAO_LINHA"));
         const Gravar gravar = m_gravar ? m_gravar : Gravar([this, &insert](fb::Transacao &tr, const QVariantHash &v) {
             gravarPadrao(insert, tr, v);
         });
+        struct Escrita {
+            QVariantHash valores;
+            int numero;
+            QString codigo, chave;
+        };
+        std::vector<Escrita> escritas; // the batch's rows written so far
+        bool comSavepoints = !m_gravacaoRepetivel;
+        // The row written; the engine's message when it failed (its writes undone).
+        const auto escrever = [&](const Escrita &e) -> std::optional<QString> {
+            if (comSavepoints)
+                savepoint.executar();
+            try {
+                if (m_cfg.antesDeGravar)
+                    m_cfg.antesDeGravar(t, e.valores);
+                gravar(t, e.valores);
+                return std::nullopt;
+            } catch (const fb::Erro &erro) {
+                if (comSavepoints)
+                    desfazer.executar();
+                return erro.mensagem().simplified();
+            }
+        };
+        const auto rejeitar = [&](const Escrita &e, const QString &mensagem) {
+            ++rejeitadosNoLote;
+            log(QStringLiteral("Registro não importado (linha %1, código \"%2\"): %3").arg(e.numero).arg(e.codigo, mensagem));
+        };
+        const auto fecharLoteEscrito = [&](int linhaOrigem) {
+            for (const Escrita &e : escritas) {
+                bool numerica = false;
+                const qint64 n = e.chave.toLongLong(&numerica);
+                if (numerica && n > m_maiorChave)
+                    m_maiorChave = n;
+            }
+            fecharLote(t, linhaOrigem);
+            escritas.clear();
+            comSavepoints = !m_gravacaoRepetivel;
+        };
         const int total = origem.linhas();
         int lidas = 0, noLote = 0;
         bool primeiro = true;
@@ -375,33 +417,41 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             }
             if (usar) {
                 ++noLote;
-                const QString chave = linha.valor(m_cfg.colunaChave).toString().trimmed();
-                if (!m_cfg.colunaChave.isEmpty() && chave.isEmpty()) {
+                Escrita escrita{linha.valores(), linha.numero(), linha.codigoOrigem(),
+                                linha.valor(m_cfg.colunaChave).toString().trimmed()};
+                if (!m_cfg.colunaChave.isEmpty() && escrita.chave.isEmpty()) {
                     ++rejeitadosNoLote;
                     log(QStringLiteral("Registro não importado (linha %1, código \"%2\"): o código ficou vazio.")
                             .arg(linha.numero()).arg(linha.codigoOrigem()));
                 } else {
-                    savepoint.executar();
-                    try {
-                        if (m_cfg.antesDeGravar)
-                            m_cfg.antesDeGravar(t, linha.valores());
-                        gravar(t, linha.valores());
+                    const std::optional<QString> erro = escrever(escrita);
+                    if (erro && !comSavepoints) {
+                        // What the failed row wrote before its error goes with the batch so far.
+                        t.rollback();
+                        t.iniciar();
+                        comSavepoints = true;
+                        std::vector<Escrita> deNovo;
+                        for (Escrita &e : escritas) {
+                            if (const auto outro = escrever(e)) {
+                                --importadosNoLote;
+                                rejeitar(e, *outro);
+                            } else {
+                                deNovo.push_back(std::move(e));
+                            }
+                        }
+                        escritas = std::move(deNovo);
+                    }
+                    if (erro) {
+                        rejeitar(escrita, *erro);
+                    } else {
                         ++importadosNoLote;
-                        bool numerica = false;
-                        const qint64 n = chave.toLongLong(&numerica);
-                        if (numerica && n > m_maiorChave)
-                            m_maiorChave = n;
-                    } catch (const fb::Erro &e) {
-                        desfazer.executar();
-                        ++rejeitadosNoLote;
-                        log(QStringLiteral("Registro não importado (linha %1, código \"%2\"): %3")
-                                .arg(linha.numero()).arg(linha.codigoOrigem(), e.mensagem().simplified()));
+                        escritas.push_back(std::move(escrita));
                     }
                 }
             }
             if (noLote >= (primeiro && m_cfg.primeiroLote > 0 ? m_cfg.primeiroLote : m_cfg.lote)) {
                 primeiro = false;
-                fecharLote(t, origem.linhaAtual());
+                fecharLoteEscrito(origem.linhaAtual());
                 r.importados += importadosNoLote;
                 r.rejeitados += rejeitadosNoLote;
                 importadosNoLote = rejeitadosNoLote = noLote = 0;
@@ -411,7 +461,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             if (aoAvancar)
                 aoAvancar(lidas, total);
         }
-        fecharLote(t, origem.linhaAtual());
+        fecharLoteEscrito(origem.linhaAtual());
         r.importados += importadosNoLote;
         r.rejeitados += rejeitadosNoLote;
         r.ultimaLinhaGravada = origem.linhaAtual();

@@ -84,7 +84,7 @@ struct ConfiguracaoImportacao {
     QString contadorChave;
     // Counter that gives fresh keys (proximoCodigo), drawn a block per batch ("produtos").
     QString contadorNovos;
-    // Runs in the row's savepoint just before the row is written.
+    // Runs just before the row is written; undone with the row when its writing fails.
     std::function<void(fb::Transacao &, const QVariantHash &)> antesDeGravar;
 };
 
@@ -140,13 +140,19 @@ public:
     using Log = std::function<void(const QString &)>;
     // Builds the row from the current source row; false leaves the row out (not counted).
     using Montar = std::function<bool(const TabelaDesktop &, LinhaImportacao &)>;
-    // Writes a row on the run's transaction (inside the row's savepoint).
+    // Writes a row on the run's transaction; a failure leaves nothing of the row.
     using Gravar = std::function<void(fb::Transacao &, const QVariantHash &)>;
 
     ExecucaoImportacao(fb::Conexao &conexao, ConfiguracaoImportacao configuracao, Log log);
 
     // In place of the INSERT of the configured columns (products go through their register).
-    void definirGravacao(Gravar gravar) { m_gravar = std::move(gravar); }
+    // `repetivel`: the writing depends on the row's values alone, so a batch can be written again
+    // after a failed row (see executar); otherwise every row keeps a savepoint of its own.
+    void definirGravacao(Gravar gravar, bool repetivel = false)
+    {
+        m_gravar = std::move(gravar);
+        m_gravacaoRepetivel = repetivel;
+    }
     // Called after each source row with the rows read so far and the table's row count.
     std::function<void(int, int)> aoAvancar;
 
@@ -157,7 +163,7 @@ public:
     const QHash<QString, ColunaDestino> &colunasDestino() const { return m_colunas; }
 
     // Products through the product register's insert, prepared once for the run: a product with
-    // an opening stock (ESTUSO) gets its first movement in the row's savepoint.
+    // an opening stock (ESTUSO) gets its first movement with the row.
     static Gravar gravarProdutos(const QStringList &colunas);
 
 private:
@@ -171,6 +177,7 @@ private:
     ConfiguracaoImportacao m_cfg;
     Log m_log;
     Gravar m_gravar;
+    bool m_gravacaoRepetivel = true;
     QHash<QString, ColunaDestino> m_colunas;
     QSet<QString> m_camposAusentes;
     std::int64_t m_maiorChave = 0;

@@ -56,7 +56,7 @@ ResultadoImportacao executar(fb::Conexao &conexao, const ConfiguracaoImportacao 
 {
     ExecucaoImportacao run(conexao, cfg, log);
     if (gravacao == Gravacao::Produtos)
-        run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
+        run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas), true);
     run.aoAvancar = progresso;
     return run.executar(tabela, montar);
 }
@@ -183,9 +183,11 @@ ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const L
         copiar(l, {"ESTOQUE", "ESTUSO"}, "EST_UND_VEND");
         l.definir(QStringLiteral("ESTOQUEMIN"), [&] { return origem(l, "EST_BAIXO"); });
         copiar(l, {"MARGEM", "MARGEM_C"}, "LUCRO");
-        fixosProduto(l, QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO ICMS IPI CUSCOMEDIO_C "
-                                       "ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
-                            .split(u' '));
+        static const QStringList zeros = QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO ICMS IPI "
+                                                        "CUSCOMEDIO_C ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED "
+                                                        "IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
+                                             .split(u' ');
+        fixosProduto(l, zeros);
         return true;
     }, Gravacao::Produtos);
 }
@@ -433,9 +435,11 @@ ResultadoImportacao produtosComerciais(fb::Conexao &conexao, const QString &past
         copiar(l, {"PRECO", "PRECOPOM", "PRECO_C"}, "PRECO");
         copiar(l, {"ESTOQUE", "ESTUSO"}, "QTD_ATUAL");
         l.definir(QStringLiteral("ESTOQUEMIN"), [&] { return origem(l, "QTD_MINIM"); });
-        fixosProduto(l, QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO IPI CUSCOMEDIO_C MARGEM_C "
-                                       "MARGEM ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
-                            .split(u' '));
+        static const QStringList zeros = QStringLiteral("CUSTOMEDIO ESTOQUEIDEAL COMISSAO QUANTPROMO DESCONTO IPI "
+                                                        "CUSCOMEDIO_C MARGEM_C MARGEM ESTOQUEMIN_C ESTOQUEIDEAL_C ICMS_SUBS "
+                                                        "ICMS_RED IMPOSTOFIXO PESOLIQUIDO PESOBRUTO")
+                                             .split(u' ');
+        fixosProduto(l, zeros);
         return true;
     }, Gravacao::Produtos);
 }

@@ -74,7 +74,7 @@ ResultadoImportacao importarProdutos(fb::Conexao &bd, TabelaDesktop &origem, Con
     // With stock, through the register's insert: a product with an opening stock gets its first
     // movement. Without, the run's own insert, prepared once.
     if (estoqueInicial)
-        run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas));
+        run.definirGravacao(ExecucaoImportacao::gravarProdutos(cfg.colunas), true);
     run.aoAvancar = progresso;
     return run.executar(origem, montar);
 }

@@ -10,7 +10,7 @@ const QString SqlComissoesVenda = QStringLiteral(
     "select p.*, cast(p.VALOR * p.COMISSAO / 100 as numeric(18,2)) as VALCOMISSAO "
     "from TBVENDASPAG p where (p.data between :DI and :DF) and (p.Vendedor = :VEND) "
     "AND coalesce(p.CANCELADA, 'N') <> 'S' and coalesce(p.FORMA, '') <> 'CREDIARIO' "
-    "and coalesce(p.FORMA, '') <> 'TROCA' and ") + sqlLinhaDeVendaValida(QStringLiteral("p")) +
+    "and coalesce(p.FORMA, '') <> 'TROCA' and ") + sqlPagamentoDeVendaValida(QStringLiteral("p")) +
     QStringLiteral(" order by p.data desc, p.cod desc");
 
 const QString SqlComissoesParcelas = QStringLiteral(

@@ -51,15 +51,24 @@ inline QString sqlVendaValida(const QString &vendas)
     return QStringLiteral("%1.CANCELADA = 'N' and (%1.DOC_TIPO is null or %1.DOC_TIPO <> 'D')").arg(vendas);
 }
 
-// Cancelling keeps a sale's payment lines and items as the till wrote them, so they are read with
-// their sale's state: the condition that leaves out the rows of a sale recorded cancelled or of a
-// DAV, for payment lines or items under the given alias (or table name). A row whose sale is not
-// found counts.
+// Cancelling keeps a sale's items as the till wrote them, so they are read with their sale's
+// state: the condition that leaves out the rows of a sale recorded cancelled or of a DAV, for
+// items (or any rows with a VENDA column) under the given alias or table name. A row whose sale
+// is not found counts.
 inline QString sqlLinhaDeVendaValida(const QString &linhas)
 {
     return QStringLiteral("not exists (select 1 from TBVENDAS VC where VC.COD = %1.VENDA and "
                           "(VC.CANCELADA = 'S' or VC.DOC_TIPO = 'D'))")
         .arg(linhas);
+}
+
+// The same rule for payment lines (TBVENDASPAG) without reading the sale: the database marks every
+// line of a sale recorded cancelled, or of a DAV, CANCELADA "V" in the transaction that makes it
+// so, whoever writes it, and every line written later for it; a line the till itself marked
+// cancelled ("S") keeps its mark, which the readers leave out on their own.
+inline QString sqlPagamentoDeVendaValida(const QString &linhas)
+{
+    return QStringLiteral("%1.CANCELADA is distinct from 'V'").arg(linhas);
 }
 
 // The items that count as sold: not cancelled at the till, not given back through an exchange
@@ -75,7 +84,8 @@ inline QString sqlItemVendido(const QString &itens)
 // up, nothing written): CANCELADA "S" (only from "N"), the open instalments (PAGO "N") of the
 // sale "C", its card receivables "C", and one "COMPRA CANCELADA" credit per current-account
 // posting of the sale, each with its own "MOVCC" code; the database chains their balances from
-// the customer's. Items, payment lines, stock and cash entries stay as they are.
+// the customer's; the database marks the sale's payment lines "V" in the same transaction. Items,
+// stock and cash entries stay as they are.
 ResultadoCancelamento cancelarVenda(fb::Conexao &conexao, const QString &venda, const QDate &hoje);
 
 // ---- second copy on the receipt printer ---------------------------------------------------------

@@ -87,7 +87,7 @@ QString somaPagamentos(const char *condicao)
 {
     return linhasSql({"SELECT sum(VALOR) from TBVENDASPAG", "where (DATA BETWEEN :DI and  :DF)"}) + u("\n") +
            u(condicao) + u("\nand CX LIKE :CAIXA and ((cancelada is null) or (cancelada = 'N'))\nand ") +
-           sqlLinhaDeVendaValida(u("TBVENDASPAG"));
+           sqlPagamentoDeVendaValida(u("TBVENDASPAG"));
 }
 
 // The sale notes only: a return note (NATUREZA "DEVOLUCAO") counts in no line and in no total.
@@ -267,7 +267,7 @@ TfrmRelCaixaPorMes::TfrmRelCaixaPorMes(fb::Conexao &conexao, QString caixa)
     titulo = u("RESUMO DE VENDAS - APURAÇÃO MENSAL");
     qrPadrao = linhasSql({"SELECT extract(month from data), extract(year from data),  sum(VALOR) from TBVENDASPAG",
                           "where ((cancelada is null) or (cancelada = 'N')) and forma <> 'TROCA'"}) +
-               u("\nand ") + sqlLinhaDeVendaValida(u("TBVENDASPAG")) + u("\ngroup by 1, 2\norder by 2,1");
+               u("\nand ") + sqlPagamentoDeVendaValida(u("TBVENDASPAG")) + u("\ngroup by 1, 2\norder by 2,1");
     zebrado = RegraZebrado::ConformeOpcaoLida;
     ColunaRelatorio mes{u("MES / "), QString(), 20};
     mes.calculo = [](const rel::Contexto &c) { return c.tabela->valor(c.linha, 0).toString(); };

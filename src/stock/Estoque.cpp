@@ -284,7 +284,12 @@ ListaEntradas listarEntradas(fb::Conexao &conexao, const QString &sqlLista, cons
             r.linhas.append({c.campo(0).texto(), c.campo(1).texto(), c.campo(2).texto(), c.campo(3).texto(),
                              c.campo(4).data(), dec(c.campo(5))});
     }
-    {
+    // The list's own total is the sum of the rows just read: no second pass over the period.
+    if ((sqlLista == QLatin1String(SqlEntradasTodos) && sqlTotal == QLatin1String(SqlTotalTodos))
+        || (sqlLista == QLatin1String(SqlEntradasFornecedor) && sqlTotal == QLatin1String(SqlTotalFornecedor))) {
+        for (const EntradaLista &e : r.linhas)
+            r.total += e.valor;
+    } else {
         fb::Comando c(t, sqlTotal);
         ligar(c);
         if (c.executarUmaLinha())

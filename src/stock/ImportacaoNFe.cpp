@@ -760,12 +760,16 @@ bool ImportacaoNFe::notaJaImportada(fb::Transacao &t, const CabecalhoEntrada &ca
     if (cab.FORNECEDOR.isEmpty())
         return false;
     // The typed entry pads the number to 10 digits, the import to 9: compared without the zeros.
-    fb::Comando q(t, QStringLiteral("SELECT FIRST 1 1 FROM TBENTRADAS WHERE FORNECEDOR = :F AND MODELO_NF = :M "
-                                    "AND TRIM(LEADING '0' FROM TRIM(DOCUMENTO)) = :N "
+    // Supplier (CHAR(8)) and number make one key of IX_TBENTRADAS_FORN_NUMERO, so the look-up
+    // does not read the supplier's earlier entries.
+    const QString fornecedor = cab.FORNECEDOR.trimmed();
+    if (fornecedor.size() > 8)
+        return false;
+    fb::Comando q(t, QStringLiteral("SELECT FIRST 1 1 FROM TBENTRADAS "
+                                    "WHERE FORNECEDOR || TRIM(LEADING '0' FROM TRIM(DOCUMENTO)) = :FN AND MODELO_NF = :M "
                                     "AND TRIM(LEADING '0' FROM TRIM(COALESCE(SERIE, ''))) = :S"));
-    q.definir(QStringLiteral("F"), cab.FORNECEDOR)
+    q.definir(QStringLiteral("FN"), fornecedor.leftJustified(8, u' ') + semZerosAEsquerda(cab.DOCUMENTO))
         .definir(QStringLiteral("M"), cab.MODELO_NF)
-        .definir(QStringLiteral("N"), semZerosAEsquerda(cab.DOCUMENTO))
         .definir(QStringLiteral("S"), semZerosAEsquerda(cab.SERIE));
     return q.executarUmaLinha();
 }

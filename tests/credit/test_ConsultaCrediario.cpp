@@ -144,6 +144,37 @@ TEST_F(ConsoleCrediario, ClienteSemContasListaVazia)
     EXPECT_TRUE(janelas.chamadas().empty());
 }
 
+// The totals taken from the list's rows are the procedure's own sums: a list longer than one block,
+// an instalment due today, one without a due date, one of fractions of a cent, none at all, and
+// any order a title click chose.
+TEST_F(ConsoleCrediario, TotaisDaListaSaoOsDoProcedimento)
+{
+    const QString carla = QStringLiteral("00000003");
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.33"));
+    for (int i = 0; i < 7; ++i)
+        apoio::inserirParcela(*db, QStringLiteral("000002%1").arg(i, 2, 10, QLatin1Char('0')), carla,
+                              i % 2 ? "12.345" : "99.999", Hoje.addDays(15 - 5 * i));
+    apoio::inserirParcela(*db, QStringLiteral("00000290"), carla, "40.00", Hoje);
+    apoio::inserirParcela(*db, QStringLiteral("00000291"), carla, "33.33", Hoje);
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET VENCIMENTO = NULL WHERE COD = '00000291'"));
+
+    const ConsultaCrediario consulta(*db, Hoje);
+    for (const QString &cli : {Ana, Bruno, carla}) {
+        for (const QString &sql : {ConsultaCrediario::SqlLista, QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)\norder by VCJ desc")}) {
+            ModeloConsulta lista;
+            lista.definirTamanhoBloco(2);
+            lista.abrir(*db, sql, consulta.parametros(cli));
+            EXPECT_EQ(consulta.totaisDaLista(lista), consulta.lerTotais(cli)) << cli.toStdString() << " " << sql.toStdString();
+        }
+    }
+    ModeloConsulta lista;
+    lista.abrir(*db, ConsultaCrediario::SqlLista, consulta.parametros(carla));
+    const TotaisCrediario t = consulta.totaisDaLista(lista);
+    EXPECT_EQ(lista.rowCount(), 9);
+    ASSERT_TRUE(t.vencido && t.comJuros);
+    EXPECT_LT(*t.vencido, *t.comJuros); // the row without a due date is not overdue
+}
+
 TEST_F(ConsoleCrediario, F5EntregaALinhaSelecionadaAoRecebimento)
 {
     auto j = abrir();

@@ -407,6 +407,42 @@ TEST_F(ExecucaoTeste, LinhaRecusadaSaiInteiraEORestoEntra)
     EXPECT_EQ(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'CAIXA'")), QStringLiteral("10"));
 }
 
+// Rows with more than one write: a refused row leaves nothing of what it wrote before its error,
+// the rows before it in its batch are written once, and two refusals in one batch or one at the
+// start of a batch are each named in source order.
+TEST_F(ExecucaoTeste, LinhaDeVariasEscritasRecusadaNaoDeixaRastro)
+{
+    executar(QStringLiteral("INSERT INTO TBCODIGOS2 (ID, TABELA, COD) VALUES (9001, 'ESCRITAS', 0)"));
+    // Rows 4 and 5 repeat keys of their batch, row 11 (first of the third batch) one of the second.
+    const std::vector<int> chaves{1, 2, 3, 2, 1, 6, 7, 8, 9, 10, 6, 12};
+    std::vector<LinhaFonte> linhas;
+    for (int i = 0; i < int(chaves.size()); ++i)
+        linhas.push_back({chaves[size_t(i)], QStringLiteral("ENTRADA %1").arg(i + 1), 1.5, QDate(2020, 1, 1)});
+    escreverParadox(pasta.path(), QStringLiteral("Caixa.DB"),
+                    {{"MOVIMENTO", 'I'}, {"DESCRICAO", 'A', 40}, {"VALOR", '$'}, {"DATA", 'D'}}, linhas);
+    auto origem = abrirTabelaDesktop(pasta.path(), QStringLiteral("Caixa.DB"));
+    ConfiguracaoImportacao cfg = configCaixa(5);
+    cfg.antesDeGravar = [](fb::Transacao &t, const QVariantHash &) {
+        t.executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = 'ESCRITAS'"));
+    };
+    ExecucaoImportacao run(*db, cfg, registrar());
+    const ResultadoImportacao r = run.executar(*origem, montarCaixa);
+    EXPECT_TRUE(r.completa);
+    EXPECT_EQ(r.importados, 9);
+    EXPECT_EQ(r.rejeitados, 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA")), QStringLiteral("9"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(TRIM(DESCRICAO), ',') FROM (SELECT DESCRICAO FROM TBCAIXA ORDER BY COD)")),
+              QStringLiteral("ENTRADA 1,ENTRADA 2,ENTRADA 3,ENTRADA 6,ENTRADA 7,ENTRADA 8,ENTRADA 9,ENTRADA 10,ENTRADA 12"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'ESCRITAS'")), QStringLiteral("9"));
+    QStringList recusadas;
+    for (const QString &l : log)
+        if (l.startsWith(QStringLiteral("Registro não importado")))
+            recusadas << l.section(u',', 0, 0);
+    EXPECT_EQ(recusadas, (QStringList{"Registro não importado (linha 4", "Registro não importado (linha 5",
+                                      "Registro não importado (linha 11"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COD FROM TBCODIGOS2 WHERE TABELA = 'CAIXA'")), QStringLiteral("12"));
+}
+
 // A guarded step that fails logs the row, the code and the column and leaves the column empty;
 // a field the source lacks is logged once.
 TEST_F(ExecucaoTeste, PassoProtegidoECampoAusente)

@@ -196,11 +196,11 @@ TEST_F(RelVendas, InvalidDatesComputeAndPrintNothing)
     EXPECT_EQ(mensagens.chamadas().size(), 2u);
 }
 
-// A sale cancelled in the review keeps its payment lines and items as the till wrote them
-// (CANCELADA "N"), and still counts nowhere: no revenue, no payment, no commission, no profit, no
-// quantity sold, in every report, window and procedure that reads the sales. Nor does a DAV
-// pre-sale document, whose sale the till records as a sale of its own. The kept sale of the same
-// day counts everywhere.
+// A sale cancelled in the review keeps its items as the till wrote them (CANCELADA "N"; the
+// database marks its payment lines "V"), and still counts nowhere: no revenue, no payment, no
+// commission, no profit, no quantity sold, in every report, window and procedure that reads the
+// sales. Nor does a DAV pre-sale document, whose sale the till records as a sale of its own. The
+// kept sale of the same day counts everywhere.
 TEST_F(RelVendas, CancelledSaleOrDavCountsNowhere)
 {
     const QDate d(2026, 4, 10), di(2026, 4, 1), df(2026, 4, 30);
@@ -217,7 +217,7 @@ TEST_F(RelVendas, CancelledSaleOrDavCountsNowhere)
     }
     executar("UPDATE TBVENDAS SET MODELO = '59', DT = 'S' WHERE COD > '00000060'");
     ASSERT_EQ(cancelarVenda(dmDados->BDCorvantel, "00000062", d), ResultadoCancelamento::Cancelada);
-    ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG WHERE VENDA = '00000062'"), "N"); // the lines as they were
+    ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG WHERE VENDA = '00000062'"), "V"); // marked by the database
     ASSERT_EQ(valor("SELECT CANCELADA FROM TBVENDASDET WHERE VENDA = '00000062'"), "N");
 
     const QVariantHash periodo{{"DI", di}, {"DF", df}};

@@ -92,7 +92,7 @@ TEST_F(Vendas, PagamentosPorForma)
               (QStringList{"DINHEIRO|70.00", "CARTAO|10.00"}));
 }
 
-// A cash sale: only CANCELADA changes; the stock exits, items and lines stay.
+// A cash sale: CANCELADA changes and its payment lines are marked "V"; the stock exits and items stay.
 TEST_F(Vendas, CancelarVendaAVistaSoMarcaAVenda)
 {
     venda("00000050", "00000001");
@@ -104,7 +104,7 @@ TEST_F(Vendas, CancelarVendaAVistaSoMarcaAVenda)
     EXPECT_EQ(valor("SELECT CANCELADA FROM TBVENDAS WHERE COD = '00000050'"), "S");
     EXPECT_EQ(linhas("SELECT * FROM TBESTOQUESDET ORDER BY ID"), estoque);
     EXPECT_EQ(valor("SELECT COUNT(*) || '/' || SUM(IIF(CANCELADA = 'N', 1, 0)) FROM TBVENDASDET"), "3/3");
-    EXPECT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG"), "N");
+    EXPECT_EQ(valor("SELECT CANCELADA FROM TBVENDASPAG"), "V");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBCCHISTORICO"), "0");
 }
 

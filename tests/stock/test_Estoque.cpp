@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
@@ -333,6 +336,40 @@ TEST_F(EstoqueTeste, EntriesListOrderAndSupplierNames)
         EXPECT_EQ(lista.linhas.front().documento, QStringLiteral("D000002"));
         EXPECT_EQ(lista.linhas.front().data, QDate(2026, 3, 12));
         EXPECT_EQ(lista.linhas.front().valor, d("20"));
+    }
+}
+
+// The list's total summed from its rows is the total statement's own: a supplier of many entries,
+// values of three places and none, other suppliers, an empty period.
+TEST_F(EstoqueTeste, EntriesListTotalIsTheTotalStatements)
+{
+    executar("INSERT INTO TBFORN (COD, NOME) VALUES ('00000005', 'DISTRIBUIDORA SOL')");
+    {
+        // A block of rows written inside the database (its variables are no parameters).
+        fb::Transacao t(*db);
+        t.executar("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
+                   "INSERT INTO TBENTRADAS (COD, DATA, DOCUMENTO, FORNECEDOR, VALOR) VALUES (LPAD(:I, 6, '0'), "
+                   "DATEADD(MOD(:I, 90) DAY TO DATE '2026-01-01'), :I, IIF(MOD(:I, 4) = 0, '00000006', '00000005'), "
+                   "IIF(MOD(:I, 17) = 0, NULL, :I * 1.125)); I = I + 1; END END");
+        t.commit();
+    }
+    for (const auto &[lista, total, fornecedor] :
+         {std::tuple{Estoque::SqlEntradasTodos, Estoque::SqlTotalTodos, ""},
+          std::tuple{Estoque::SqlEntradasFornecedor, Estoque::SqlTotalFornecedor, "00000005"},
+          std::tuple{Estoque::SqlEntradasFornecedor, Estoque::SqlTotalFornecedor, "00000009"}}) {
+        for (const auto &[di, df] : {std::pair{QDate(2026, 1, 1), QDate(2026, 3, 31)}, std::pair{QDate(2026, 2, 1), QDate(2026, 2, 28)},
+                                     std::pair{QDate(2025, 1, 1), QDate(2025, 12, 31)}}) {
+            SCOPED_TRACE(std::string(lista) + " " + fornecedor + " " + di.toString(Qt::ISODate).toStdString());
+            // A total text other than the list's own is run as it stands.
+            const auto soma = Estoque::listarEntradas(*db, QString::fromLatin1(lista), QString::fromLatin1(total), di, df,
+                                                      QString::fromLatin1(fornecedor));
+            const auto consulta = Estoque::listarEntradas(*db, QString::fromLatin1(lista), QString::fromLatin1(total) + u' ',
+                                                          di, df, QString::fromLatin1(fornecedor));
+            EXPECT_EQ(soma.total, consulta.total);
+            ASSERT_EQ(soma.linhas.size(), consulta.linhas.size());
+            for (qsizetype i = 0; i < soma.linhas.size(); ++i)
+                EXPECT_EQ(soma.linhas[i].cod, consulta.linhas[i].cod);
+        }
     }
 }
 

@@ -262,6 +262,62 @@ TEST_F(ImportacaoNFeTeste, ANoteAlreadyInStockIsRefused)
     }
 }
 
+// The look-up by supplier and number answers as the reading of every entry of the supplier did:
+// a supplier of many entries, numbers padded to 9 and 10 digits, series with and without zeros
+// or none, another supplier and another model with the same numbers.
+TEST_F(ImportacaoNFeTeste, NumberLookUpAnswersAsTheSupplierScanDid)
+{
+    {
+        // A block of rows written inside the database (its variables are no parameters).
+        fb::Transacao t(*db);
+        t.executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 400) DO BEGIN "
+            "INSERT INTO TBENTRADAS (COD, FORNECEDOR, DOCUMENTO, SERIE, MODELO_NF) VALUES (LPAD(:I, 6, '0'), "
+            "IIF(MOD(:I, 5) = 0, '00000078', '00000077'), LPAD(:I / 2, IIF(MOD(:I, 2) = 0, 9, 10), '0'), "
+            "DECODE(MOD(:I, 4), 0, '001', 1, '1', 2, NULL, ''), IIF(MOD(:I, 7) = 0, 65, 55)); "
+            "I = I + 1; END END"));
+        t.commit();
+    }
+    executar(QStringLiteral("INSERT INTO TBENTRADAS (COD, FORNECEDOR, DOCUMENTO, SERIE, MODELO_NF) "
+                            "VALUES ('000990', '00000077', '0000000000', '0', 55)"));
+    const QString antiga = QStringLiteral(
+        "SELECT FIRST 1 1 FROM TBENTRADAS WHERE FORNECEDOR = :F AND MODELO_NF = :M "
+        "AND TRIM(LEADING '0' FROM TRIM(DOCUMENTO)) = :N AND TRIM(LEADING '0' FROM TRIM(COALESCE(SERIE, ''))) = :S");
+    const auto semZeros = [](QString t) {
+        t = t.trimmed();
+        while (t.startsWith(u'0'))
+            t.remove(0, 1);
+        return t;
+    };
+    int achadas = 0, casos = 0;
+    for (const QString forn : {"00000077", "00000078", "00000079", "77"}) {
+        for (const int modelo : {55, 65}) {
+            for (const QString doc : {"3", "000000003", "0000000004", "60", "199", "200", "000", ""}) {
+                for (const QString serie : {"1", "001", "", "0", "2"}) {
+                    estoque::CabecalhoEntrada cab;
+                    cab.FORNECEDOR = forn;
+                    cab.MODELO_NF = modelo;
+                    cab.DOCUMENTO = doc;
+                    cab.SERIE = serie;
+                    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+                    fb::Comando q(t, antiga);
+                    q.definir(QStringLiteral("F"), forn).definir(QStringLiteral("M"), modelo)
+                        .definir(QStringLiteral("N"), semZeros(doc)).definir(QStringLiteral("S"), semZeros(serie));
+                    const bool esperado = q.executarUmaLinha();
+                    q.fecharCursor();
+                    EXPECT_EQ(ImportacaoNFe::notaJaImportada(t, cab), esperado)
+                        << forn.toStdString() << " " << modelo << " " << doc.toStdString() << " " << serie.toStdString();
+                    t.commit();
+                    achadas += esperado;
+                    ++casos;
+                }
+            }
+        }
+    }
+    EXPECT_GT(achadas, 20); // the table holds both answers
+    EXPECT_LT(achadas, casos - 20);
+}
+
 // A known supplier from another municipality: the address follows the note, the name is kept.
 TEST_F(ImportacaoNFeTeste, KnownSupplierGetsTheNewAddressAndKeepsItsName)
 {

@@ -54,7 +54,8 @@ CREATE INDEX IX_TBVENDAS_DATA ON TBVENDAS (DATA);
 CREATE INDEX IX_TBVENDAS_CLIENTE ON TBVENDAS (CLIENTE, DATA);
 
 -- One row per payment line of a sale, written by the point-of-sale program. FORMA is the payment
--- form ("DINHEIRO", "CREDIARIO", "TROCA" and others); CANCELADA "S" marks a line cancelled.
+-- form ("DINHEIRO", "CREDIARIO", "TROCA" and others); CANCELADA "S" marks a line cancelled by the
+-- till, "V" a line of a sale recorded cancelled (TG_TBVENDAS_CANCELA_PAGAMENTOS).
 CREATE TABLE TBVENDASPAG (
     ID          INTEGER NOT NULL,
     COD         CHAR(8),

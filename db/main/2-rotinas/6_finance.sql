@@ -16,6 +16,41 @@ BEGIN
         SUSPEND;
 END^
 
+-- A sale recorded cancelled, by the program or by a till, and a DAV pre-sale document (whose sale
+-- the till records as a sale of its own) mark their payment lines CANCELADA "V" in the same
+-- transaction, so the readers tell the lines that count nowhere by the line alone; a line the
+-- till marked cancelled ("S") keeps its mark. A sale that counts again (or is gone) gives its
+-- lines back as not cancelled.
+CREATE OR ALTER TRIGGER TG_TBVENDAS_CANCELA_PAGAMENTOS FOR TBVENDAS
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+DECLARE VARIABLE ERA SMALLINT = 0;
+DECLARE VARIABLE FICA SMALLINT = 0;
+BEGIN
+    IF (NOT INSERTING) THEN
+        IF (OLD.CANCELADA IS NOT DISTINCT FROM 'S' OR OLD.DOC_TIPO IS NOT DISTINCT FROM 'D') THEN
+            ERA = 1;
+    IF (NOT DELETING) THEN
+        IF (NEW.CANCELADA IS NOT DISTINCT FROM 'S' OR NEW.DOC_TIPO IS NOT DISTINCT FROM 'D') THEN
+            FICA = 1;
+    IF (ERA = 1 AND (DELETING OR FICA = 0 OR NEW.COD IS DISTINCT FROM OLD.COD)) THEN
+        UPDATE TBVENDASPAG SET CANCELADA = 'N' WHERE VENDA = OLD.COD AND CANCELADA = 'V';
+    IF (FICA = 1 AND (INSERTING OR ERA = 0 OR OLD.COD IS DISTINCT FROM NEW.COD)) THEN
+        UPDATE TBVENDASPAG SET CANCELADA = 'V'
+            WHERE VENDA = NEW.COD AND COALESCE(CANCELADA, 'N') NOT IN ('S', 'V');
+END^
+
+-- A payment line written or moved to a sale that counts nowhere reads as that sale's.
+CREATE OR ALTER TRIGGER TG_TBVENDASPAG_VENDA_CANCELADA FOR TBVENDASPAG
+ACTIVE BEFORE INSERT OR UPDATE POSITION 10
+AS
+BEGIN
+    IF (NEW.VENDA IS NOT NULL AND COALESCE(NEW.CANCELADA, 'N') NOT IN ('S', 'V')
+        AND (INSERTING OR OLD.VENDA IS DISTINCT FROM NEW.VENDA OR OLD.CANCELADA IS DISTINCT FROM NEW.CANCELADA)) THEN
+        IF (EXISTS (SELECT 1 FROM TBVENDAS V WHERE V.COD = NEW.VENDA AND (V.CANCELADA = 'S' OR V.DOC_TIPO = 'D'))) THEN
+            NEW.CANCELADA = 'V';
+END^
+
 -- Every item the till records for a sale takes its quantity out of stock: one movement whose
 -- MOVIMENTO is the sale's code (TG_TBESTOQUESDET_SALDO balances it). Items of a DAV pre-sale
 -- document (DOC_TIPO "D") move nothing, nor does an item the till records already cancelled or
