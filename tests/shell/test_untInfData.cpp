@@ -1,4 +1,5 @@
 #include "platform/Ambiente.h"
+#include "shell/AtualizarBanco.h"
 #include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untInfData.h"
@@ -118,7 +119,8 @@ TEST_F(SobreTeste, TextosDaCaixaSobre)
     sobre.Label2->setText(QStringLiteral("1.0.0"));
     sobre.carregar();
     EXPECT_EQ(sobre.windowTitle(), QStringLiteral("Sobre"));
-    EXPECT_EQ(sobre.lbVersaoBanco->text(), QStringLiteral("1.0"));
+    // A new database is at the version the program needs.
+    EXPECT_EQ(sobre.lbVersaoBanco->text(), QStringLiteral("%1.0").arg(planoDoBanco(QStringLiteral("main")).versao()));
     EXPECT_EQ(sobre.lbLoja->text(), QStringLiteral("LOJA DO ZE"));
     EXPECT_EQ(sobre.lbCab1->text(), QStringLiteral("RUA A, 10"));
     // The settings reader stays readable after the box: this cash box is still known.
