@@ -3,6 +3,7 @@
 # UndefinedBehaviorSanitizer (gcc, -O1) into build-san/, only they and the libraries they link,
 # and runs them. Any sanitizer report stops the program and fails the run.
 # The tests that go through a server need CORVANTEL_SERVIDOR_TESTE, as for the normal ctest.
+# Cost (JOBS=4, busy 8-core machine): cold ccache 32 min (52 CPU-min, so ~26 min on 2 cores); warm ccache 2.5 min with the 80 s run.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
