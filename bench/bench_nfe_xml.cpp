@@ -1,6 +1,6 @@
 // Reading NF-e XML: time grows with the size of the document (Complexity oN over 10, 100 and 990
 // items, the layout's maximum), and the per-KB time of the 990-item note is compared with that of
-// a real 68 KB note. A pugixml parse of the same bytes is printed beside it, as information.
+// a real 68 KB note.
 
 #include "nfe/NFeR.h"
 #include "support/BancoTeste.h"
@@ -8,10 +8,6 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
-
-#ifdef CORVANTEL_PUGIXML
-#include <pugixml.hpp>
-#endif
 
 namespace {
 
@@ -94,21 +90,6 @@ void BM_LerXmlMalformado(benchmark::State &estado)
     estado.SetComplexityN(texto.size());
 }
 BENCHMARK(BM_LerXmlMalformado)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
-
-#ifdef CORVANTEL_PUGIXML
-void BM_PugixmlMesmosBytes(benchmark::State &estado)
-{
-    const QByteArray bytes = estado.range(0) == 0 ? amostra() : notaGerada(int(estado.range(0)));
-    for (auto _ : estado) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(bytes.constData(), std::size_t(bytes.size())));
-    }
-    estado.SetBytesProcessed(estado.iterations() * bytes.size());
-    estado.counters["tempo_por_KB"] =
-        benchmark::Counter(bytes.size() / 1024.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_PugixmlMesmosBytes)->Arg(0)->Arg(990)->Unit(benchmark::kMicrosecond);
-#endif
 
 } // namespace
 

@@ -6,7 +6,7 @@ PACOTES=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libcurl4-openssl-dev pxlib-dev libshp-dev
-  libgtest-dev googletest libbenchmark-dev libpugixml-dev
+  libgtest-dev googletest libbenchmark-dev
   libqt6sql6-ibase  # benchmark-only: Qt's QIBASE driver, a baseline for the row fetch
   xvfb xauth openssl python3
   poppler-utils qpdf  # the PDF tests read back and check every file written

@@ -19,3 +19,5 @@ trap parar EXIT
 export CORVANTEL_SERVIDOR_TESTE="${CORVANTEL_SERVIDOR_TESTE:-localhost}"
 cd build
 ctest --output-on-failure -j "${JOBS:-$(nproc)}"
+# The platform, NF-e and credit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+bash "$raiz/scripts/testar-sanitizadores.sh"

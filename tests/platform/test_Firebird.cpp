@@ -30,7 +30,7 @@ TEST_F(Firebird, ValoresVoltamExatos)
 {
     const Decimal v2 = *Decimal::deTexto(QStringLiteral("19.99"));
     const Decimal v3 = *Decimal::deTexto(QStringLiteral("0.005"));
-    const QByteArray binario("%PDF-1.4\0\x01\xff fim", 17);
+    const QByteArray binario("%PDF-1.4\0\x01\xff fim", 15);
     {
         fb::Transacao t(*db);
         fb::Comando c(t, QStringLiteral("INSERT INTO T (ID, CODIGO, NOME, V2, V3, DT, HR, MOMENTO, ARQUIVO, MEMO) "
