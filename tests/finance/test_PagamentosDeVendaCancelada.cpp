@@ -7,15 +7,9 @@
 
 namespace {
 
-// The rule as it read the sale of every line, kept to compare the marks against it.
-QString regraPelaVenda(const QString &linhas)
-{
-    return sqlLinhaDeVendaValida(linhas);
-}
-
 // A shop of March 2026 on box 001: kept sales, sales cancelled by the program and by tills in
 // every order of writing, a sale cancelled and taken back, lines the till cancelled itself, lines
-// with no mark, exchanges, and lines of no sale.
+// with no mark, exchanges, lines of no sale, and DAVs.
 class PagamentosDeVendaCancelada : public BancoTeste {
 protected:
     void SetUp() override
@@ -23,12 +17,12 @@ protected:
         BancoTeste::SetUp();
         executar("UPDATE TBOPCOESGERAIS SET COMISSAOAPRAZO = 3");
     }
-    void venda(const char *cod, const char *cancelada = "N")
+    void venda(const char *cod, const char *cancelada = "N", const char *docTipo = "V")
     {
         executar(QStringLiteral("INSERT INTO TBVENDAS (COD, DATA, HORA, CLIENTE, VENDEDOR, TIPO, VALORLIQUIDO, CANCELADA, "
                                 "DOC_TIPO) VALUES ('%1', '2026-03-10', '10:00', '00000001', '00000003', 'DINHEIRO', 100, "
-                                "'%2', 'V')")
-                     .arg(QLatin1String(cod), QLatin1String(cancelada)));
+                                "'%2', '%3')")
+                     .arg(QLatin1String(cod), QLatin1String(cancelada), QLatin1String(docTipo)));
     }
     // CANCELADA null when `cancelada` is null.
     void linha(int id, const char *venda, const char *forma, const char *valor, const char *cancelada = "N",
@@ -41,24 +35,6 @@ protected:
                      .arg(venda ? QStringLiteral("'%1'").arg(QLatin1String(venda)) : QStringLiteral("NULL"),
                           QLatin1String(data), QLatin1String(forma), QLatin1String(valor),
                           cancelada ? QStringLiteral("'%1'").arg(QLatin1String(cancelada)) : QStringLiteral("NULL")));
-    }
-    QStringList linhas(const QString &sql, const QVariantHash &parametros = {})
-    {
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, sql);
-        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
-            if (c.temParametro(it.key()))
-                c.definir(it.key(), it.value());
-        c.executar();
-        QStringList r;
-        while (c.proximo()) {
-            QStringList l;
-            for (int i = 0; i < c.colunas(); ++i)
-                l << c.campo(i).texto().trimmed();
-            r << l.join(u'|');
-        }
-        t.commit();
-        return r;
     }
 };
 
@@ -98,10 +74,14 @@ TEST_F(PagamentosDeVendaCancelada, ConsultasDaoAsMesmasLinhasQueLendoAVenda)
     venda("00000057"); // a line moved onto a cancelled sale
     linha(18, "00000057", "DINHEIRO", "17");
     executar("UPDATE TBVENDASPAG SET VENDA = '00000052' WHERE ID = 18");
+    venda("00000058", "N", "D"); // DAV pre-sale documents, their lines written after and before
+    linha(19, "00000058", "DINHEIRO", "21");
+    linha(20, "00000059", "CARTAO", "22");
+    venda("00000059", "N", "D");
 
     // What each line now says of itself.
-    EXPECT_EQ(linhas("SELECT ID, COALESCE(CANCELADA, '-') FROM TBVENDASPAG ORDER BY ID").join(u' '),
-              "1|N 2|N 3|- 4|S 5|V 6|V 7|V 8|S 9|V 10|V 11|V 12|S 13|V 14|N 15|N 16|N 17|N 18|V");
+    EXPECT_EQ(linhasDe("SELECT ID, COALESCE(CANCELADA, '-') FROM TBVENDASPAG ORDER BY ID").join(u' '),
+              "1|N 2|N 3|- 4|S 5|V 6|V 7|V 8|S 9|V 10|V 11|V 12|S 13|V 14|N 15|N 16|N 17|N 18|V 19|V 20|V");
 
     const QVariantHash p{{"DI", QDate(2026, 2, 1)}, {"DF", QDate(2026, 3, 31)}, {"CAIXA", "%"},
                          {"VEND", "00000003"}, {"TAXA", 3.0}};
@@ -114,13 +94,13 @@ TEST_F(PagamentosDeVendaCancelada, ConsultasDaoAsMesmasLinhasQueLendoAVenda)
     for (const QString &nova : consultas) {
         QString antiga = nova;
         for (const char *alias : {"TBVENDASPAG", "p", "P"})
-            antiga.replace(sqlPagamentoDeVendaValida(alias), regraPelaVenda(alias));
+            antiga.replace(sqlPagamentoDeVendaValida(alias), sqlLinhaDeVendaValida(alias)); // the rule that reads the sale
         ASSERT_NE(antiga, nova) << nova.toStdString();
-        const QStringList esperado = linhas(antiga, p);
+        const QStringList esperado = linhasDe(antiga, p);
         EXPECT_FALSE(esperado.isEmpty()) << nova.toStdString();
-        EXPECT_EQ(linhas(nova, p), esperado) << nova.toStdString();
+        EXPECT_EQ(linhasDe(nova, p), esperado) << nova.toStdString();
     }
     // The details of a cancelled sale still show its payments; the till's own cancelled line not.
-    EXPECT_EQ(linhas("select * from pc_vendas_pag('00000051') ORDER BY DESCRICAO DESC"),
+    EXPECT_EQ(linhasDe("select * from pc_vendas_pag('00000051') ORDER BY DESCRICAO DESC"),
               (QStringList{"TROCA|15.00", "DINHEIRO|40.00", "CREDIARIO|60.00"}));
 }

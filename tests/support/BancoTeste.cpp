@@ -121,7 +121,8 @@ QStringList BancoTeste::linhasDe(const QString &sql, const QVariantHash &paramet
     fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
     fb::Comando c(t, sql);
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
-        c.definir(it.key(), it.value());
+        if (c.temParametro(it.key())) // one set of values serves several statements
+            c.definir(it.key(), it.value());
     c.executar();
     QStringList linhas;
     while (c.proximo()) {

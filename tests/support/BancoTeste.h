@@ -26,7 +26,7 @@ protected:
     void executar(const QString &sql);
     // The first column of the first row, as text ("" when there is none).
     QString valor(const QString &sql);
-    // Every row of a query given its parameters, as text, columns joined by "|".
+    // Every row of a query given its parameters (those it has), as text, columns joined by "|".
     QStringList linhasDe(const QString &sql, const QVariantHash &parametros = {});
 
     // Writes Config.dat into the working folder (the test's folder) pointing at this test's files.
