@@ -292,13 +292,15 @@ ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plan
         copia = arquivoCopiaSeguranca(conexao.caminho(), situacao.versao, Ambiente::agora())
                     .replace(QStringLiteral(".fbk"), QStringLiteral("-%1.fbk").arg(n));
     if (conversa.avisar) {
+        // The box's first line does not wrap: the path goes in the text below it.
         const QString titulo = situacao.versao < plano.versao()
-                                   ? QStringLiteral("O banco de dados %1 é de uma versão anterior do programa.").arg(qual)
-                                   : QStringLiteral("A última atualização do banco de dados %1 não terminou.").arg(qual);
+                                   ? QStringLiteral("O banco de dados %1 é de uma versão anterior do programa.").arg(plano.descricao())
+                                   : QStringLiteral("A última atualização do banco de dados %1 não terminou.").arg(plano.descricao());
         const QString feito = situacao.versao < plano.versao()
                                   ? QStringLiteral("Ele será atualizado da versão %1 para a versão %2.").arg(situacao.versao).arg(plano.versao())
                                   : QStringLiteral("As rotinas da versão %1 serão criadas de novo.").arg(situacao.versao);
-        conversa.avisar(titulo, feito + QStringLiteral(" Antes, uma cópia de segurança do banco será gravada em %1.").arg(copia));
+        conversa.avisar(titulo, QStringLiteral("Banco: %1\n").arg(conexao.caminho()) + feito
+                                    + QStringLiteral(" Antes, uma cópia de segurança do banco será gravada em %1.").arg(copia));
     }
     auto progresso = [&](const QString &texto) {
         if (conversa.progresso)

@@ -52,8 +52,9 @@ TEST_F(ComandoAtualizar, AtualizaComCopiaEDizOQueFez)
     ASSERT_EQ(copias().size(), 1) << saida.toStdString();
     const QString copia = pasta.filePath(copias().first());
     EXPECT_TRUE(copia.startsWith(pasta.filePath(QStringLiteral("BDCORVANTEL-v"))));
-    EXPECT_TRUE(saida.contains(QStringLiteral("A última atualização do banco de dados principal (%1) não terminou.").arg(caminhoPrincipal)))
+    EXPECT_TRUE(saida.contains(QStringLiteral("A última atualização do banco de dados principal não terminou.")))
         << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Banco: %1").arg(caminhoPrincipal))) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("uma cópia de segurança do banco será gravada em %1").arg(copia)));
     EXPECT_TRUE(saida.contains(QStringLiteral("Cópia de segurança: %1").arg(copia)));
     EXPECT_TRUE(saida.contains(QStringLiteral("O banco de dados %1 já está na versão").arg(caminhoAuxiliar)));

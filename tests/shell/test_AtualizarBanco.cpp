@@ -352,7 +352,7 @@ TEST_F(AtualizarBanco, OutrasEstacoesFecham_RotinasInterrompidasSaoTerminadas)
     const ResultadoAtualizacao r = atualizarNaPartida(*db, QStringLiteral("main"));
     ASSERT_EQ(mensagens.chamadas().size(), 3u);
     EXPECT_TRUE(std::get<0>(mensagens.ultima()).contains(QStringLiteral("não terminou")));
-    EXPECT_TRUE(std::get<1>(mensagens.ultima()).startsWith(QStringLiteral("As rotinas da versão ")));
+    EXPECT_TRUE(std::get<1>(mensagens.ultima()).contains(QStringLiteral("\nAs rotinas da versão ")));
     EXPECT_TRUE(std::get<1>(mensagens.ultima()).contains(r.copia));
     EXPECT_EQ(copias().size(), 1);
     EXPECT_FALSE(versoes(*db).join(u' ').contains(QStringLiteral("<nulo>")));
