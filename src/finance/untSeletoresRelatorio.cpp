@@ -133,7 +133,7 @@ TfrmRelProdutosPercet::TfrmRelProdutosPercet(fb::Conexao &conexao, QString caixa
     qrPadrao = QStringLiteral("select * from TBPRODUTOS\nOrder By DESCRICAO");
     auto coluna = [](const char *t, const char *c, double l) { return ColunaRelatorio{QString::fromUtf8(t), QString::fromUtf8(c), l}; };
     ColunaRelatorio estoque = coluna("ESTOQUE", "ESTOQUE", 20);
-    estoque.formato = QStringLiteral("0.00");
+    estoque.formato = QStringLiteral("0.00#"); // a weighed product keeps its grams
     estoque.alinhamento = rel::Alinhamento::Direita;
     ColunaRelatorio preco = coluna("PREÇO", "CUSTO", 24);
     preco.alinhamento = rel::Alinhamento::Direita;
