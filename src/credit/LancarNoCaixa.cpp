@@ -56,10 +56,12 @@ bool caixaDaEstacaoValido(fb::Conexao &conexao, const QString &caixaConfig)
     return valido;
 }
 
-void avisarCaixaInvalido()
+Aviso avisoCaixaInvalido()
 {
-    MostrarMensagem(QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado"));
+    return {QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado")};
 }
+
+void avisarCaixaInvalido() { MostrarAviso(avisoCaixaInvalido()); }
 
 std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
                                      ConferirCaixa conferir)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
@@ -43,5 +44,6 @@ QString caixaDaEstacao(fb::Transacao &transacao, const QString &caixaConfig);
 // Whether the workstation's cash box passes the receiving windows' check (a code of 3 characters
 // or more), read in a short read-only transaction: checked before a receipt's transaction starts.
 bool caixaDaEstacaoValido(fb::Conexao &conexao, const QString &caixaConfig);
-// "Erro ao lancar no caixa" / "o recebimento será cancelado".
+// "Erro ao lancar no caixa" / "o recebimento será cancelado": the message, and showing it.
+Aviso avisoCaixaInvalido();
 void avisarCaixaInvalido();

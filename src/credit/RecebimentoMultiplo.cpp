@@ -299,8 +299,7 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
             const bool caixaValido = caixaDaEstacao(t, caixaConfig).size() >= 3;
             t.commit();
             if (!caixaValido)
-                return falhar(SituacaoConfirmacao::CaixaInvalido,
-                              Aviso{QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado")});
+                return falhar(SituacaoConfirmacao::CaixaInvalido, avisoCaixaInvalido());
         }
         const QDateTime agora = Ambiente::agora();
         const QDate hoje = agora.date();
