@@ -61,8 +61,6 @@ Aviso avisoCaixaInvalido()
     return {QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado")};
 }
 
-void avisarCaixaInvalido() { MostrarAviso(avisoCaixaInvalido()); }
-
 std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
                                      ConferirCaixa conferir)
 {
