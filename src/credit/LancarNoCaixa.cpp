@@ -56,9 +56,9 @@ bool caixaDaEstacaoValido(fb::Conexao &conexao, const QString &caixaConfig)
     return valido;
 }
 
-void avisarCaixaInvalido()
+Aviso avisoCaixaInvalido()
 {
-    MostrarMensagem(QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado"));
+    return {QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado")};
 }
 
 std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,

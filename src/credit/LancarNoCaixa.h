@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
@@ -26,8 +27,8 @@ enum class ConferirCaixa { Sim, Nao };
 // back): COD from the counter "CAIXA" at width 8 (or the one drawn beforehand), CAIXA of this workstation's option row
 // (TBOPCOES where CAIXA is the cash box of Config.dat), today, now and the logged-in user.
 // With ConferirCaixa::Sim a cash-box code under 3 characters writes nothing and returns no code;
-// the caller then rolls back and only then calls avisarCaixaInvalido (no message is ever shown
-// while a write transaction holds rows). A failed insert raises the database's error. Returns the
+// the caller then rolls back and only then returns avisoCaixaInvalido for its window to show (no
+// message is ever shown while a write transaction holds rows). A failed insert raises the database's error. Returns the
 // entry's COD.
 std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
                                      ConferirCaixa conferir);
@@ -44,4 +45,4 @@ QString caixaDaEstacao(fb::Transacao &transacao, const QString &caixaConfig);
 // or more), read in a short read-only transaction: checked before a receipt's transaction starts.
 bool caixaDaEstacaoValido(fb::Conexao &conexao, const QString &caixaConfig);
 // "Erro ao lancar no caixa" / "o recebimento será cancelado".
-void avisarCaixaInvalido();
+Aviso avisoCaixaInvalido();

@@ -61,11 +61,17 @@ public:
     ContasAlteradas() : std::runtime_error("contas alteradas") {}
 };
 
-void mensagemErro(const QString &codigo)
+Aviso avisoErro(const QString &codigo)
 {
-    MostrarMensagem(QStringLiteral("Errro no recebimento da conta: ") + codigo,
-                    QStringLiteral("Não foi possível confirmar o recebimento"),
-                    QStringLiteral("Reinicie o Corvantel e tente novamente"));
+    return {QStringLiteral("Errro no recebimento da conta: ") + codigo,
+            QStringLiteral("Não foi possível confirmar o recebimento"),
+            QStringLiteral("Reinicie o Corvantel e tente novamente")};
+}
+
+Aviso avisoContasAlteradas()
+{
+    return {QStringLiteral("As contas deste cliente foram alteradas em outra estação"),
+            QStringLiteral("Calcule o pagamento novamente")};
 }
 
 } // namespace
@@ -282,8 +288,9 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
                                        const QString &usuario)
 {
     ResultadoPagParcial r;
-    const auto falhar = [&](SituacaoConfirmacao s) {
+    const auto falhar = [&](SituacaoConfirmacao s, std::optional<Aviso> aviso = {}) {
         r.situacao = s;
+        r.aviso = std::move(aviso);
         return r;
     };
     try {
@@ -291,10 +298,8 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
             fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
             const bool caixaValido = caixaDaEstacao(t, caixaConfig).size() >= 3;
             t.commit();
-            if (!caixaValido) {
-                MostrarMensagem(QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado"));
-                return falhar(SituacaoConfirmacao::CaixaInvalido);
-            }
+            if (!caixaValido)
+                return falhar(SituacaoConfirmacao::CaixaInvalido, avisoCaixaInvalido());
         }
         const QDateTime agora = Ambiente::agora();
         const QDate hoje = agora.date();
@@ -387,8 +392,7 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
             c.fecharCursor();
             if (soma >= Decimal::deDouble(d.saldoAbertura, 2)) {
                 t.rollback();
-                mensagemErro(QStringLiteral("Erro 727"));
-                return falhar(SituacaoConfirmacao::SaldoNaoBaixou);
+                return falhar(SituacaoConfirmacao::SaldoNaoBaixou, avisoErro(QStringLiteral("Erro 727")));
             }
         }
         try {
@@ -397,8 +401,7 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
             registrarNoLog(e);
             if (t.ativa())
                 t.rollback();
-            mensagemErro(QStringLiteral("Erro 714"));
-            return falhar(SituacaoConfirmacao::Falhou);
+            return falhar(SituacaoConfirmacao::Falhou, avisoErro(QStringLiteral("Erro 714")));
         }
         r.situacao = SituacaoConfirmacao::Confirmado;
         r.totais = totais;
@@ -407,18 +410,13 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
         r.lancamentoCaixa = *caixa;
     } catch (const ContasAlteradas &) {
         // The transaction has rolled back as it ended.
-        MostrarMensagem(QStringLiteral("As contas deste cliente foram alteradas em outra estação"),
-                        QStringLiteral("Calcule o pagamento novamente"));
-        return falhar(SituacaoConfirmacao::ContasAlteradas);
+        return falhar(SituacaoConfirmacao::ContasAlteradas, avisoContasAlteradas());
     } catch (const fb::ErroBloqueio &e) {
         registrarNoLog(e);
-        MostrarMensagem(QStringLiteral("As contas deste cliente foram alteradas em outra estação"),
-                        QStringLiteral("Calcule o pagamento novamente"));
-        return falhar(SituacaoConfirmacao::ContasAlteradas);
+        return falhar(SituacaoConfirmacao::ContasAlteradas, avisoContasAlteradas());
     } catch (const fb::Erro &e) {
         registrarNoLog(e);
-        mensagemErro(QStringLiteral("Erro 714"));
-        return falhar(SituacaoConfirmacao::Falhou);
+        return falhar(SituacaoConfirmacao::Falhou, avisoErro(QStringLiteral("Erro 714")));
     }
     return r;
 }

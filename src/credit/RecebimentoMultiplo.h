@@ -9,6 +9,7 @@
 // rounded to cents with a half going to the even cent, the interest on top is not rounded.
 
 #include "credit/Recibos.h"
+#include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
@@ -125,13 +126,15 @@ struct ResultadoPagParcial {
     QString arquivoPdf;             // TBRECIBOS.PDF
     QString lancamentoCaixa;        // TBCAIXA.COD
     Tb009 totais;                   // the receipt's totals as its header keeps them
+    std::optional<Aviso> aviso;     // why it was not confirmed, for the window to show
     bool confirmado() const { return situacao == SituacaoConfirmacao::Confirmado; }
 };
 
 // One transaction: the receipt number named in it (the database keeps the copies and the part
 // payments), each reached instalment updated once while it is still open as read, the receipt
 // lines, the cash entry, the receipt header and the check that the customer's debt went down;
-// committed once. Every failure rolls back before its message shows and leaves nothing written.
+// committed once. Every failure rolls back and leaves nothing written; its message comes back in
+// `aviso` for the window to show.
 ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParcial &dados, const QString &caixaConfig,
                                        const QString &usuario);
 

@@ -5,7 +5,6 @@
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
 #include "shell/untAppException.h"
-#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/ValorDigitado.h"
@@ -118,29 +117,29 @@ std::optional<Decimal> lerValorDigitado(const QString &texto)
 }
 
 ResultadoDesconto conferirDesconto(const QString &texto, Decimal valJuros, Decimal valorCorrigido,
-                                   const OpcoesRecebimento &opcoes)
+                                   const OpcoesRecebimento &opcoes,
+                                   const std::function<bool(const QString &acao)> &autorizar)
 {
     ResultadoDesconto r;
     const std::optional<Decimal> desconto = lerValorDigitado(texto);
     // Even where the shop lets any discount through, it is never below zero nor above what is
     // due: that would pay the customer and post a negative cash entry.
     if (!desconto || desconto->negativo() || *desconto > valorCorrigido) {
-        MostrarMensagem(QStringLiteral("O valor do desconto é inválido"));
+        r.aviso = Aviso{QStringLiteral("O valor do desconto é inválido")};
         return r;
     }
     r.desconto = *desconto;
     if (!opcoes.descontoLivre) {
         if (*desconto > valJuros) {
-            MostrarMensagem(QStringLiteral("Não pode dar um desconto maior que os Juros"));
+            r.aviso = Aviso{QStringLiteral("Não pode dar um desconto maior que os Juros")};
             r.conferencia = ConferenciaDesconto::MaiorQueJuros;
             return r;
         }
         if (opcoes.senhaDesconto && *desconto > opcoes.descontoMaximo) {
-            const Autorizacao a = PedirAutorizacao(QStringLiteral("Autorizar desconto"));
-            if (a.resultado == 2) {
-                MostrarMensagem(QStringLiteral("Desconto não autorizado"), {},
+            if (!autorizar(QStringLiteral("Autorizar desconto"))) {
+                r.aviso = Aviso{QStringLiteral("Desconto não autorizado"), {},
                                 QStringLiteral("Desconto máximo autorizado é de: R$ ") +
-                                    formatarF(opcoes.descontoMaximo, 8));
+                                    formatarF(opcoes.descontoMaximo, 8)};
                 r.conferencia = ConferenciaDesconto::NaoAutorizado;
                 return r;
             }
@@ -172,11 +171,11 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
 {
     ResultadoRecebimento r;
     const ParcelaAReceber &p = d.parcela;
-    // Every message below is shown with no transaction open: a message left on screen never
+    // Every message below is returned with no transaction open: a message left on screen never
     // keeps the instalment locked against the till or another workstation.
-    auto cancelarPeloCaixa = [] {
-        avisarCaixaInvalido();
-        MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"));
+    auto cancelarPeloCaixa = [&r] {
+        r.avisos = {avisoCaixaInvalido(),
+                    {QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado")}};
     };
     try {
         if (!caixaDaEstacaoValido(conexao, caixaConfig)) {
@@ -247,16 +246,15 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
         r.arquivoPdf = pdf;
         r.lancamentoCaixa = *caixa;
     } catch (const ParcelaFechada &) {
-        MostrarMensagem(QStringLiteral("Esta parcela não está mais em aberto"),
-                        QStringLiteral("O Recebimento foi cancelado"));
+        r.avisos = {{QStringLiteral("Esta parcela não está mais em aberto"), QStringLiteral("O Recebimento foi cancelado")}};
     } catch (const fb::ErroBloqueio &e) {
         // Another workstation is receiving or changing it right now.
         registrarNoLog(e);
-        MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
-                        QStringLiteral("Esta parcela não está mais em aberto"));
+        r.avisos = {{QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
+                     QStringLiteral("Esta parcela não está mais em aberto")}};
     } catch (const fb::Erro &e) {
-        MostrarMensagem(QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
-                        registrarNoLog(e));
+        r.avisos = {{QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
+                     registrarNoLog(e)}};
     }
     return r;
 }

@@ -3,13 +3,16 @@
 // Receiving one whole instalment: the values the console prepares, the discount rules and the
 // one transaction that marks the instalment paid, posts the cash entry and writes the receipt.
 
+#include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 // The general options the receipt reads (TBOPCOESGERAIS).
 struct OpcoesRecebimento {
@@ -68,12 +71,16 @@ struct ResultadoDesconto {
     ConferenciaDesconto conferencia = ConferenciaDesconto::Invalido;
     Decimal desconto;
     Decimal valorPago;
+    std::optional<Aviso> aviso;         // why it was not accepted, for the window to show
     bool aceito() const { return conferencia == ConferenciaDesconto::Aceito; }
 };
 // A discount typed as the user types money: "1,30", "1.30", "R$ 1,30"; none when it is not a number.
 std::optional<Decimal> lerValorDigitado(const QString &texto);
+// A discount above the shop's maximum asks `autorizar` (the window asks a supervisor, under the
+// action "Autorizar desconto"), which answers whether it was approved.
 ResultadoDesconto conferirDesconto(const QString &texto, Decimal valJuros, Decimal valorCorrigido,
-                                   const OpcoesRecebimento &opcoes);
+                                   const OpcoesRecebimento &opcoes,
+                                   const std::function<bool(const QString &acao)> &autorizar);
 
 // Everything the receipt transaction writes.
 struct DadosRecebimento {
@@ -88,6 +95,7 @@ struct ResultadoRecebimento {
     QString recibo;                     // TBRECIBOS.COD
     QString arquivoPdf;                 // TBRECIBOS.PDF: the file name, no folder
     QString lancamentoCaixa;            // TBCAIXA.COD
+    std::vector<Aviso> avisos;          // why it was not received, for the window to show in order
 };
 
 // The PDF file name of a receipt of one instalment: yyyymmdd + hhnnss + "_" + code + ".pdf".

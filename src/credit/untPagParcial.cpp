@@ -440,6 +440,7 @@ void TfrmPagParcial::btRecebeClick()
     d.saldoAbertura = SaldoAbertura;
     d.saldoAnteriorAbertura = SaldoAnteriorAbertura;
     m_resultado = confirmarPagamento(m_conexao, d, m_caixa, m_usuario);
+    MostrarAviso(m_resultado.aviso);
     if (m_resultado.situacao == SituacaoConfirmacao::ContasAlteradas) {
         // Nothing was written: the console lists the instalments again.
         cancelar();

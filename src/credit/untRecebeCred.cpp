@@ -7,6 +7,7 @@
 #include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
+#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
@@ -159,7 +160,10 @@ bool TfrmRecebCred::sairDesconto()
 {
     if (!m_editando)
         return true;
-    const ResultadoDesconto r = conferirDesconto(edDesconto->text(), m_parcela.VALJUROS, m_parcela.valorCorrigido, m_opcoes);
+    const ResultadoDesconto r =
+        conferirDesconto(edDesconto->text(), m_parcela.VALJUROS, m_parcela.valorCorrigido, m_opcoes,
+                         [](const QString &acao) { return PedirAutorizacao(acao).resultado != 2; });
+    MostrarAviso(r.aviso);
     if (!r.aceito()) {
         btRecebe->setEnabled(false);
         edDesconto->setFocus();
@@ -234,6 +238,8 @@ void TfrmRecebCred::btRecebeClick()
     d.formaPagamento = ComboBox1->currentText();
     d.saldoAnterior = SaldoAnterior;
     m_resultado = receberParcela(m_conexao, d, m_caixa, m_usuario);
+    for (const Aviso &a : m_resultado.avisos)
+        MostrarAviso(a);
     m_editando = false;
     if (m_resultado.recebido) {
         // The payment is recorded: what follows only produces paper and files.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Aviso.h"
 #include "shell/untSeams.h"
 
 #include <QDate>
@@ -7,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+
+#include <optional>
 
 // The kind of a message box: "!" information, "?" question.
 enum class TipoMensagem : char { Informacao = '!', Pergunta = '?' };
@@ -24,6 +27,13 @@ inline constexpr int mrNao = 7;
 // mrSim or mrNao (Esc answers mrNao); an information box returns mrCancelar, which callers ignore.
 int MostrarMensagem(const QString &Linha1, const QString &Linha2 = {}, const QString &Linha3 = {},
                     TipoMensagem Tipo = TipoMensagem::Informacao, BotaoPadrao Botao = BotaoPadrao::Sim);
+
+// A rule's message as it returned it, in an information box; nothing when it returned none.
+inline void MostrarAviso(const std::optional<Aviso> &aviso)
+{
+    if (aviso)
+        MostrarMensagem(aviso->linha1, aviso->linha2, aviso->linha3);
+}
 
 // The platform's plain message box, caption "Atenção". A question returns mrSim or mrNao.
 int MostrarAtencao(const QString &Texto, TipoMensagem Tipo = TipoMensagem::Informacao);

@@ -111,7 +111,7 @@ TEST_F(Caixa, CaixaConferidoAntesDaTransacao)
     EXPECT_FALSE(caixaDaEstacaoValido(*db, QStringLiteral("009")));
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    avisarCaixaInvalido();
+    MostrarAviso(avisoCaixaInvalido());
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao lancar no caixa"));
     EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("o recebimento será cancelado"));

@@ -293,6 +293,7 @@ TEST_F(PagParcial, FalhasNaoDeixamNada)
         RoteiroModal mensagens(pontoMostrarMensagem);
         mensagens.semprePadrao(mrCancelar);
         const ResultadoPagParcial r = confirmarPagamento(*db, d, caso.caixa, Usuario);
+        MostrarAviso(r.aviso);
         EXPECT_EQ(r.situacao, caso.situacao) << caso.nome;
         ASSERT_EQ(mensagens.chamadas().size(), 1u) << caso.nome;
         EXPECT_EQ(std::get<0>(mensagens.ultima()), caso.mensagem) << caso.nome;
@@ -312,8 +313,9 @@ TEST_F(PagParcial, NoDoubleReceiptFromTwoWorkstations)
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
     EXPECT_TRUE(confirmarPagamento(*db, a, Caixa, Usuario).confirmado());
-    EXPECT_EQ(confirmarPagamento(*outra, b, Caixa, QStringLiteral("00000008")).situacao,
-              SituacaoConfirmacao::ContasAlteradas);
+    const ResultadoPagParcial segunda = confirmarPagamento(*outra, b, Caixa, QStringLiteral("00000008"));
+    MostrarAviso(segunda.aviso);
+    EXPECT_EQ(segunda.situacao, SituacaoConfirmacao::ContasAlteradas);
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("As contas deste cliente foram alteradas em outra estação"));
     EXPECT_EQ(std::get<1>(mensagens.ultima()), QStringLiteral("Calcule o pagamento novamente"));

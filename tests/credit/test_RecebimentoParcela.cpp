@@ -15,6 +15,14 @@ const QString Ana = QStringLiteral("00000001");
 
 Decimal dec(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
 
+// The receipt's messages shown as the window shows them.
+ResultadoRecebimento mostrar(ResultadoRecebimento r)
+{
+    for (const Aviso &a : r.avisos)
+        MostrarAviso(a);
+    return r;
+}
+
 } // namespace
 
 class RecebimentoParcela : public BancoTeste {
@@ -71,7 +79,7 @@ TEST_F(RecebimentoParcela, ReceiptIsOneTransaction)
     descontar(d, "1.30");
 
     RoteiroModal mensagens(pontoMostrarMensagem);
-    const ResultadoRecebimento r = receberParcela(*db, d, QStringLiteral("001"), QStringLiteral("00000007"));
+    const ResultadoRecebimento r = mostrar(receberParcela(*db, d, QStringLiteral("001"), QStringLiteral("00000007")));
     ASSERT_TRUE(r.recebido);
     EXPECT_TRUE(mensagens.chamadas().empty());
     EXPECT_EQ(r.recibo, QStringLiteral("00000001"));
@@ -125,7 +133,7 @@ TEST_F(RecebimentoParcela, FalhasNaoDeixamNada)
         log.ErrorLog = pasta.filePath(QStringLiteral("Cvterros.log"));
         QFile::remove(log.ErrorLog);
         TAplicacao::instalarTratador(&log);
-        const ResultadoRecebimento r = receberParcela(*db, d, caso.caixa, QStringLiteral("00000007"));
+        const ResultadoRecebimento r = mostrar(receberParcela(*db, d, caso.caixa, QStringLiteral("00000007")));
         TAplicacao::instalarTratador(nullptr);
         EXPECT_FALSE(r.recebido) << caso.nome;
         // A database error is logged as well as shown.
@@ -150,7 +158,7 @@ TEST_F(RecebimentoParcela, ParcelaPresaEmOutraEstacao)
     DadosRecebimento d = dados();
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    EXPECT_FALSE(receberParcela(*db, d, QStringLiteral("001"), QStringLiteral("00000007")).recebido);
+    EXPECT_FALSE(mostrar(receberParcela(*db, d, QStringLiteral("001"), QStringLiteral("00000007"))).recebido);
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Erro ao receber a conta"));
     t.rollback();
@@ -198,7 +206,7 @@ TEST_F(RecebimentoParcela, MensagemNaoPrendeAParcela)
         for (int i = 0; i < 3; ++i)
             mensagens.responderCom(outraEstacaoAltera);
         mensagens.semprePadrao(mrOk);
-        EXPECT_FALSE(receberParcela(*db, d, caso.caixa, QStringLiteral("00000007")).recebido) << caso.nome;
+        EXPECT_FALSE(mostrar(receberParcela(*db, d, caso.caixa, QStringLiteral("00000007"))).recebido) << caso.nome;
         EXPECT_FALSE(mensagens.chamadas().empty()) << caso.nome;
         EXPECT_TRUE(bloqueios.empty()) << caso.nome << ": parcela presa enquanto \"" << qPrintable(bloqueios.front())
                                        << "\" estava na tela";
@@ -216,8 +224,8 @@ TEST_F(RecebimentoParcela, NoDoubleReceiptFromTwoWorkstations)
 
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    EXPECT_TRUE(receberParcela(*db, a, QStringLiteral("001"), QStringLiteral("00000007")).recebido);
-    EXPECT_FALSE(receberParcela(*outra, *b, QStringLiteral("001"), QStringLiteral("00000008")).recebido);
+    EXPECT_TRUE(mostrar(receberParcela(*db, a, QStringLiteral("001"), QStringLiteral("00000007"))).recebido);
+    EXPECT_FALSE(mostrar(receberParcela(*outra, *b, QStringLiteral("001"), QStringLiteral("00000008"))).recebido);
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Esta parcela não está mais em aberto"));
     EXPECT_EQ(contar("TBRECIBOS"), 1);
@@ -233,7 +241,7 @@ TEST_F(RecebimentoParcela, ValorMudadoDepoisDeListado)
     executar(QStringLiteral("UPDATE TBCREDIARIO SET VALOR = 60 WHERE COD = '00000011'"));
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    EXPECT_FALSE(receberParcela(*db, d, QStringLiteral("001"), QStringLiteral("00000007")).recebido);
+    EXPECT_FALSE(mostrar(receberParcela(*db, d, QStringLiteral("001"), QStringLiteral("00000007"))).recebido);
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Esta parcela não está mais em aberto"));
     EXPECT_EQ(contar("TBRECIBOS"), 0);
     EXPECT_EQ(contar("TBCAIXA"), 0);
@@ -282,7 +290,9 @@ TEST_F(RecebimentoParcela, RegrasDoDesconto)
         if (caso.autorizacao)
             autorizacoes.responder(Autorizacao{*caso.autorizacao, {}});
         const ResultadoDesconto r =
-            conferirDesconto(QString::fromLatin1(caso.texto), dec(caso.juros), dec(caso.corrigido), o);
+            conferirDesconto(QString::fromLatin1(caso.texto), dec(caso.juros), dec(caso.corrigido), o,
+                             [](const QString &acao) { return PedirAutorizacao(acao).resultado != 2; });
+        MostrarAviso(r.aviso);
         EXPECT_EQ(r.conferencia, caso.esperado) << caso.nome;
         EXPECT_EQ(autorizacoes.chamadas().size(), caso.autorizacao ? 1u : 0u) << caso.nome;
         if (caso.autorizacao) {
