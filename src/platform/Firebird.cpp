@@ -2,6 +2,7 @@
 
 #include "platform/CopiaSeguranca.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -1128,7 +1129,7 @@ QTime horaIsc(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<i
 
 } // namespace
 
-Campo::Campo(Comando &comando, int indice) : m_comando(comando), m_var(&comando.var(indice)), m_indice(indice) {}
+Campo::Campo(Comando &comando, int indice) : m_comando(&comando), m_var(&comando.var(indice)), m_indice(indice) {}
 
 QString Campo::texto() const { return nulo() ? QString() : textoNaoNulo(); }
 
@@ -1183,7 +1184,7 @@ std::int64_t Campo::inteiro() const
         bool ok = false;
         const std::int64_t n = s.trimmed().toLongLong(&ok);
         if (!ok)
-            throw Erro(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(s, m_comando.nomeColuna(m_indice)));
+            throw Erro(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(s, m_comando ? m_comando->nomeColuna(m_indice) : QString()));
         return n;
     }
     }
@@ -1206,7 +1207,7 @@ Decimal Campo::decimalNaoNulo() const
         const QString s = textoNaoNulo();
         const auto d = Decimal::deTexto(s);
         if (!d)
-            throw Erro(QStringLiteral("'%1' não é um valor numérico válido (%2)").arg(s, m_comando.nomeColuna(m_indice)));
+            throw Erro(QStringLiteral("'%1' não é um valor numérico válido (%2)").arg(s, m_comando ? m_comando->nomeColuna(m_indice) : QString()));
         return *d;
     }
     }
@@ -1312,7 +1313,9 @@ QByteArray Campo::bytes() const
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, v.sqldata, sizeof id);
-        return m_comando.lerBlob(id);
+        if (!m_comando)
+            return {};
+        return m_comando->lerBlob(id);
     }
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -1352,6 +1355,60 @@ QVariant Campo::variante() const
     default:
         return textoNaoNulo();
     }
+}
+
+void LinhasGuardadas::comecar(const Comando &comando)
+{
+    limpar();
+    const XSQLDA *d = comando.m_saida.get();
+    const int n = d ? d->sqld : 0;
+    m_vars.assign(d ? d->sqlvar : nullptr, d ? d->sqlvar + n : nullptr);
+    m_posicoes.assign(static_cast<std::size_t>(n), 0);
+    m_indiceBlob.assign(static_cast<std::size_t>(n), -1);
+    m_blobsLinha = 0;
+    for (int i = 0; i < n; ++i) {
+        m_posicoes[static_cast<std::size_t>(i)] = static_cast<std::size_t>(d->sqlvar[i].sqldata - comando.m_bufferSaida.data());
+        if (tipoBase(d->sqlvar[i]) == SQL_BLOB)
+            m_indiceBlob[static_cast<std::size_t>(i)] = static_cast<int>(m_blobsLinha++);
+    }
+    m_dadosLinha = (comando.m_bufferSaida.size() + 7) & ~std::size_t(7);
+    m_passo = (m_dadosLinha + sizeof(short) * static_cast<std::size_t>(n) + 7) & ~std::size_t(7);
+    m_linhasBloco = std::max<std::size_t>(1, 32768 / m_passo);
+}
+
+void LinhasGuardadas::guardar(Comando &comando)
+{
+    const std::size_t noBloco = m_linhas % m_linhasBloco;
+    if (noBloco == 0)
+        m_blocos.push_back(std::make_unique_for_overwrite<char[]>(m_passo * m_linhasBloco));
+    char *linha = m_blocos.back().get() + noBloco * m_passo;
+    std::memcpy(linha, comando.m_bufferSaida.data(), comando.m_bufferSaida.size());
+    std::memcpy(linha + m_dadosLinha, comando.m_indSaida.data(), sizeof(short) * comando.m_indSaida.size());
+    for (std::size_t i = 0; i < m_indiceBlob.size(); ++i)
+        if (m_indiceBlob[i] >= 0)
+            m_blobs.push_back(comando.campo(static_cast<int>(i)).variante());
+    ++m_linhas;
+}
+
+void LinhasGuardadas::limpar()
+{
+    m_blocos.clear();
+    m_blobs.clear();
+    m_linhas = 0;
+}
+
+QVariant LinhasGuardadas::variante(std::size_t linha, int coluna) const
+{
+    const auto c = static_cast<std::size_t>(coluna);
+    if (linha >= m_linhas || c >= m_vars.size())
+        return {};
+    if (m_indiceBlob[c] >= 0)
+        return m_blobs[linha * m_blobsLinha + static_cast<std::size_t>(m_indiceBlob[c])];
+    char *base = m_blocos[linha / m_linhasBloco].get() + (linha % m_linhasBloco) * m_passo;
+    XSQLVAR v = m_vars[c];
+    v.sqldata = base + m_posicoes[c];
+    v.sqlind = reinterpret_cast<short *>(base + m_dadosLinha) + c;
+    return Campo(v).variante();
 }
 
 } // namespace fb

@@ -212,7 +212,10 @@ private:
     QDate dataNaoNula() const;
     QTime horaNaoNula() const;
 
-    Comando &m_comando;
+    friend class LinhasGuardadas;
+    explicit Campo(const XSQLVAR &var) : m_var(&var), m_indice(-1) {} // a kept row's cell, no BLOB
+
+    Comando *m_comando = nullptr;
     const XSQLVAR *m_var;
     int m_indice;
 };
@@ -276,6 +279,7 @@ public:
 
 private:
     friend class Campo;
+    friend class LinhasGuardadas;
     void prepararSaida();
     void ligarParametros();
     XSQLVAR &var(int indice) const;
@@ -305,6 +309,35 @@ private:
     std::vector<std::vector<char>> m_bufferEntrada;    // storage of bound values
     std::vector<short> m_indEntrada;
     QHash<QString, int> m_indiceColunas;
+};
+
+// Rows of one statement kept as the bytes they were fetched in, a cell decoded only when it is read:
+// a list read far ahead (for its totals, say) pays nothing for the cells nobody looks at. BLOB
+// columns are read as the row is fetched (their ids mean nothing once the cursor is gone).
+class LinhasGuardadas {
+public:
+    // The columns of `comando`, already run; any kept rows are dropped.
+    void comecar(const Comando &comando);
+    // The current row of that statement.
+    void guardar(Comando &comando);
+    void limpar();
+    std::size_t tamanho() const { return m_linhas; }
+    // As Campo::variante() would have read it when fetched.
+    QVariant variante(std::size_t linha, int coluna) const;
+
+private:
+    std::vector<XSQLVAR> m_vars;      // the statement's column descriptions
+    std::vector<std::size_t> m_posicoes; // of each column's data in a row's bytes
+    std::vector<int> m_indiceBlob;    // per column: its place among a row's BLOBs, or -1
+    std::size_t m_dadosLinha = 0;     // the fetch buffer's size, where the null flags start
+    std::size_t m_passo = 0;          // bytes per row
+    std::size_t m_blobsLinha = 0;
+    std::size_t m_linhasBloco = 1;    // rows per block of storage
+    std::size_t m_linhas = 0;
+    // Blocks of a fixed size, small enough for the heap to reuse: growing copies nothing and a
+    // list read again touches no fresh pages.
+    std::vector<std::unique_ptr<char[]>> m_blocos;
+    std::vector<QVariant> m_blobs;
 };
 
 // Firebird's SQL text with ":NOME" parameters becomes '?' placeholders plus the ordered names.

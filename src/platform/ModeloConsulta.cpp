@@ -8,7 +8,8 @@ void ModeloConsulta::abrir(fb::Conexao &conexao, const QString &sql, const QVari
 {
     beginResetModel();
     terminarLeitura();
-    m_linhas.clear();
+    m_linhas.limpar();
+    m_visiveis = 0;
     m_conexao = &conexao;
     m_sql = sql;
     m_parametros = parametros;
@@ -24,9 +25,11 @@ void ModeloConsulta::abrir(fb::Conexao &conexao, const QString &sql, const QVari
             m_colunas << m_comando->nomeColuna(i);
             m_escalas.push_back(m_comando->escala(i));
         }
+        m_linhas.comecar(*m_comando);
         m_aberto = true;
         m_fim = false;
         lerBloco(m_bloco);
+        m_visiveis = static_cast<int>(m_linhas.tamanho());
     } catch (...) {
         terminarLeitura();
         m_aberto = false;
@@ -46,7 +49,8 @@ void ModeloConsulta::fechar()
 {
     beginResetModel();
     terminarLeitura();
-    m_linhas.clear();
+    m_linhas.limpar();
+    m_visiveis = 0;
     m_aberto = false;
     endResetModel();
 }
@@ -64,11 +68,7 @@ void ModeloConsulta::lerBloco(int linhas)
             terminarLeitura();
             break;
         }
-        std::vector<QVariant> linha;
-        linha.reserve(m_colunas.size());
-        for (int c = 0; c < m_colunas.size(); ++c)
-            linha.push_back(m_comando->campo(c).variante());
-        m_linhas.push_back(std::move(linha));
+        m_linhas.guardar(*m_comando);
     }
 }
 
@@ -87,14 +87,14 @@ void ModeloConsulta::terminarLeitura()
 
 int ModeloConsulta::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_linhas.size());
+    return parent.isValid() ? 0 : m_visiveis;
 }
 
 QVariant ModeloConsulta::valor(int linha, int coluna) const
 {
     if (linha < 0 || linha >= rowCount() || coluna < 0 || coluna >= columnCount())
         return {};
-    return m_linhas[static_cast<std::size_t>(linha)][static_cast<std::size_t>(coluna)];
+    return m_linhas.variante(static_cast<std::size_t>(linha), coluna);
 }
 
 QVariant ModeloConsulta::valor(int linha, const QString &nome) const { return valor(linha, coluna(nome)); }
@@ -105,20 +105,12 @@ void ModeloConsulta::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid() || m_fim)
         return;
-    const int antes = rowCount();
-    std::vector<std::vector<QVariant>> guardadas;
     // Rows are read first, then announced, so the view never sees a half-inserted block.
-    const std::size_t inicio = m_linhas.size();
     lerBloco(m_bloco);
-    const int depois = rowCount();
-    if (depois > antes) {
-        // Announce the rows already appended.
-        guardadas.assign(std::make_move_iterator(m_linhas.begin() + static_cast<std::ptrdiff_t>(inicio)),
-                         std::make_move_iterator(m_linhas.end()));
-        m_linhas.resize(inicio);
-        beginInsertRows({}, antes, depois - 1);
-        for (auto &l : guardadas)
-            m_linhas.push_back(std::move(l));
+    const int depois = static_cast<int>(m_linhas.tamanho());
+    if (depois > m_visiveis) {
+        beginInsertRows({}, m_visiveis, depois - 1);
+        m_visiveis = depois;
         endInsertRows();
     }
 }

@@ -10,7 +10,8 @@
 
 // Grid model over one query. Rows are fetched from a forward-only cursor as the view asks for them
 // (canFetchMore/fetchMore), in its own read-only read_committed transaction, which ends as soon as
-// the last row is read. Values: Decimal as QVariant of Decimal, dates as QDate, text trimmed.
+// the last row is read. Values: Decimal as QVariant of Decimal, dates as QDate, text trimmed. Rows are
+// kept as fetched and a cell decoded when asked for, so reading ahead for totals stays cheap.
 class ModeloConsulta : public ModeloGrade {
     Q_OBJECT
 public:
@@ -51,7 +52,8 @@ private:
     QVariantHash m_parametros;
     std::unique_ptr<fb::Transacao> m_transacao;
     std::unique_ptr<fb::Comando> m_comando;
-    std::vector<std::vector<QVariant>> m_linhas;
+    fb::LinhasGuardadas m_linhas;
+    int m_visiveis = 0; // rows the view has been told of
     bool m_aberto = false;
     bool m_fim = true;
     int m_bloco = 200;

@@ -338,6 +338,63 @@ TEST_F(Firebird, ModeloBuscaPorBlocosEEncerraLeitura)
     EXPECT_EQ(m.valor(24, QStringLiteral("NOME")).toString(), QStringLiteral("ITEM 25"));
 }
 
+// The list keeps rows as fetched and decodes a cell when it is read: every type, nulls, CHAR
+// padding and BLOBs (read while the cursor was open) come out as a direct read gives them, over
+// more rows than one block of storage holds and after the list's transaction has ended.
+TEST_F(Firebird, ModeloLeCelulasComoOCursor)
+{
+    {
+        fb::Transacao t(*db);
+        fb::Comando c(t, QStringLiteral("INSERT INTO T (ID, CODIGO, NOME, V2, V3, DT, HR, MOMENTO, ARQUIVO, MEMO) "
+                                        "VALUES (:ID, :C, :N, :V2, :V3, :DT, :HR, :M, :A, :ME)"));
+        for (int i = 1; i <= 300; ++i) {
+            const bool nulos = i % 7 == 0;
+            c.definir(QStringLiteral("ID"), i);
+            if (nulos) {
+                for (const char *n : {"C", "N", "V2", "V3", "DT", "HR", "M", "A", "ME"})
+                    c.definirNulo(QString::fromLatin1(n));
+            } else {
+                c.definir(QStringLiteral("C"), QStringLiteral("C%1").arg(i))
+                    .definir(QStringLiteral("N"), QStringLiteral("ÁGUA %1  ").arg(i))
+                    .definir(QStringLiteral("V2"), Decimal::deEscalado(-i * 1234, 2))
+                    .definir(QStringLiteral("V3"), Decimal::deEscalado(i * 1001, 3))
+                    .definir(QStringLiteral("DT"), QDate(2026, 1, 1).addDays(i))
+                    .definir(QStringLiteral("HR"), QTime(10, 0).addSecs(i))
+                    .definir(QStringLiteral("M"), QDateTime(QDate(2025, 5, 5), QTime(8, 0)).addSecs(i * 60))
+                    .definir(QStringLiteral("A"), QByteArray(i, char(i)))
+                    .definir(QStringLiteral("ME"), QStringLiteral("nota %1").arg(i).repeated(i % 5 + 1));
+            }
+            c.executar();
+        }
+        t.commit();
+    }
+    const QString sql = QStringLiteral("SELECT ID, CODIGO, NOME, V2, V3, DT, HR, MOMENTO, ARQUIVO, MEMO FROM T ORDER BY ID");
+    std::vector<std::vector<QVariant>> diretas;
+    {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, sql);
+        c.executar();
+        while (c.proximo()) {
+            diretas.emplace_back();
+            for (int col = 0; col < c.colunas(); ++col)
+                diretas.back().push_back(c.campo(col).variante());
+        }
+        t.commit();
+    }
+    ModeloConsulta m;
+    m.definirTamanhoBloco(64);
+    m.abrir(*db, sql, {});
+    m.buscarTudo();
+    ASSERT_EQ(m.rowCount(), 300);
+    for (int l = 0; l < 300; ++l)
+        for (int col = 0; col < 10; ++col)
+            ASSERT_EQ(m.valor(l, col), diretas[std::size_t(l)][std::size_t(col)]) << l << "," << col;
+    EXPECT_FALSE(m.valor(6, QStringLiteral("V2")).isValid());
+    EXPECT_EQ(m.valor(0, QStringLiteral("CODIGO")).toString(), QStringLiteral("C1"));
+    EXPECT_EQ(m.valor(0, QStringLiteral("V2")).value<Decimal>(), Decimal::deEscalado(-1234, 2));
+    EXPECT_FALSE(m.valor(300, 0).isValid());
+}
+
 // Grids show amounts the Brazilian way: thousands separated, a scale-3 column without its zeros
 // past the second place (a price of 5.710 reads "5,71"), what is stored left as it is.
 TEST_F(Firebird, GradeMostraValoresBrasileiros)
