@@ -268,9 +268,10 @@ protected:
                 EXPECT_EQ(cancelarVenda(*db, cod, dia), ResultadoCancelamento::Cancelada);
             for (const auto &[cod, id] : trocar) {
                 Troca troca(cod, "00000001", "000000", "000000", dia);
-                for (const ItemVendaTroca &i : lerItensVendaTroca(*db, cod))
+                for (const ItemVendaTroca &i : lerItensVendaTroca(*db, cod)) {
                     if (i.id == id)
                         EXPECT_TRUE(troca.incluir(i));
+                }
                 gravarTroca(*db, troca);
                 vale += troca.total();
             }
