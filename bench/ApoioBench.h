@@ -7,7 +7,7 @@
 // thrown away at the end); the main turns them on before the first benchmark runs.
 
 #include "platform/Firebird.h"
-#include "shell/CriarBanco.h"
+#include "shell/regras/CriarBanco.h"
 #include "support/BancoTeste.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "BancoLoja.h"
 
-#include "dataimport/AjustesCodigos.h"
-#include "dataimport/DuplosProdutos.h"
+#include "dataimport/regras/AjustesCodigos.h"
+#include "dataimport/regras/DuplosProdutos.h"
 
 #include <benchmark/benchmark.h>
 

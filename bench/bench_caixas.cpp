@@ -7,10 +7,10 @@
 // receivables, one seller's month of commissions with totals, and the DAV list; each beside a
 // bare client running the same statements with literal values through the client API alone.
 
-#include "finance/Caixas.h"
-#include "finance/Comissoes.h"
-#include "finance/RecuperarDAV.h"
-#include "finance/Vendas.h"
+#include "finance/regras/Caixas.h"
+#include "finance/regras/Comissoes.h"
+#include "finance/regras/RecuperarDAV.h"
+#include "finance/regras/Vendas.h"
 #include "finance/untRelatoriosVendas.h"
 #include "platform/ModeloConsulta.h"
 #include "ApoioBench.h"

@@ -2,7 +2,7 @@
 // customer (the reads of the register, and the real window showing it), and the two checks made
 // while typing a new customer: a customer of the same name, a CPF already registered.
 
-#include "masterdata/Clientes.h"
+#include "masterdata/regras/Clientes.h"
 #include "masterdata/untCadClientes.h"
 #include "ApoioBench.h"
 

@@ -3,7 +3,7 @@
 // bare-client baseline reads one instalment by its key.
 
 #include "ApoioBench.h"
-#include "credit/Cobranca.h"
+#include "credit/regras/Cobranca.h"
 #include "credit/EstornoParcela.h"
 #include "credit/GradeCobranca.h"
 #include "credit/untContCobranca.h"

@@ -4,7 +4,7 @@
 // generating and saving 36 instalments, and each cheque list with its totals; each beside a bare
 // client doing the same statements through the client API alone (literal values, no decoding).
 
-#include "finance/ChequesRecebidos.h"
+#include "finance/regras/ChequesRecebidos.h"
 #include "finance/ContasPagar.h"
 #include "platform/ModeloConsulta.h"
 #include "shell/untDados.h"

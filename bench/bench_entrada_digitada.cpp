@@ -5,8 +5,8 @@
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
-#include "masterdata/Produtos.h"
-#include "stock/EntradaProdutos.h"
+#include "masterdata/regras/Produtos.h"
+#include "stock/regras/EntradaProdutos.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
-#include "stock/Estoque.h"
+#include "stock/regras/Estoque.h"
 
 #include <benchmark/benchmark.h>
 

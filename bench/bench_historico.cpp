@@ -5,7 +5,7 @@
 // the same customer's raw rows read by the same indexes, or the repair as one set-based UPDATE.
 
 #include "credit/HistoricoCliente.h"
-#include "credit/ReparosCrediario.h"
+#include "credit/regras/ReparosCrediario.h"
 #include "credit/untRelContaCli.h"
 #include "credit/untRelDetVendasCred.h"
 #include "ApoioBench.h"

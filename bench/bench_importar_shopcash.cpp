@@ -8,7 +8,7 @@
 
 #include "ApoioBench.h"
 #include "dataimport/ApoioShopCash.h"
-#include "dataimport/ImportarShopCash.h"
+#include "dataimport/regras/ImportarShopCash.h"
 #include "platform/TextoWindows.h"
 #include "support/TabelasFonte.h"
 

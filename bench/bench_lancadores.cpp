@@ -7,7 +7,7 @@
 #include "app/LancadoresRelatorio.h"
 #include "app/Programa.h"
 #include "platform/relatorio/Relatorio.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
 #include "shell/untPesCli.h"

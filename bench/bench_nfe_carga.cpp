@@ -2,8 +2,8 @@
 // 990 items), and a folder of 2,000 small notes and 10 notes of 990 items is loaded as the import
 // loads each file (TXT tried first, then XML), reporting notes per second.
 
-#include "nfe/NFeComponente.h"
-#include "nfe/NFeRTXT.h"
+#include "nfe/regras/NFeComponente.h"
+#include "nfe/regras/NFeRTXT.h"
 #include "support/BancoTeste.h"
 
 #include <QDir>

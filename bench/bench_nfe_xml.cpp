@@ -2,7 +2,7 @@
 // items, the layout's maximum), and the per-KB time of the 990-item note is compared with that of
 // a real 68 KB note.
 
-#include "nfe/NFeR.h"
+#include "nfe/regras/NFeR.h"
 #include "support/BancoTeste.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
-#include "nfe/NotaEletronica.h"
+#include "nfe/regras/NotaEletronica.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 
 #include "ApoioBench.h"
 
-#include "stock/Barras.h"
-#include "stock/Pedidos.h"
-#include "stock/Precos.h"
+#include "stock/regras/Barras.h"
+#include "stock/regras/Pedidos.h"
+#include "stock/regras/Precos.h"
 #include "stock/untConsPedidos.h"
 
 #include <ibase.h>

@@ -4,8 +4,8 @@
 // stock procedure, the fields), and a save of one changed column; the composition and grid
 // windows opening, the older register's load and the grid generator's 60 variants.
 
-#include "masterdata/Produtos.h"
-#include "masterdata/Grades.h"
+#include "masterdata/regras/Produtos.h"
+#include "masterdata/regras/Grades.h"
 #include "masterdata/untCadGrade.h"
 #include "masterdata/untCadProds.h"
 #include "masterdata/untCadProdutos.h"

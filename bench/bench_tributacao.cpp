@@ -4,8 +4,8 @@
 // and move to the next product, and each clean-up pass with a tenth of the customers to change.
 // Each has a bare-client baseline: the same statements without the windows and helpers.
 
-#include "masterdata/AliquotasNCM.h"
-#include "masterdata/LimpezaClientes.h"
+#include "masterdata/regras/AliquotasNCM.h"
+#include "masterdata/regras/LimpezaClientes.h"
 #include "masterdata/untCadAlicotas.h"
 #include "masterdata/untEditarNCM.h"
 #include "platform/ModeloConsulta.h"

@@ -5,7 +5,7 @@
 // Each has a bare-client baseline in the same run: the same rows read raw by the same indexes,
 // or the cancellation's writes as plain statements.
 
-#include "finance/Vendas.h"
+#include "finance/regras/Vendas.h"
 #include "finance/untDetVendas.h"
 #include "ApoioBench.h"
 

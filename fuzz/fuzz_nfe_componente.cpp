@@ -1,8 +1,8 @@
 // The NF-e component's loading on arbitrary bytes: encodings, cutting into documents, TXT notes
 // per A record. It may refuse with ErroNFe, never crash or hang.
 
-#include "nfe/NFeComponente.h"
-#include "nfe/NFeRTXT.h"
+#include "nfe/regras/NFeComponente.h"
+#include "nfe/regras/NFeRTXT.h"
 
 #include <cstddef>
 #include <cstdint>

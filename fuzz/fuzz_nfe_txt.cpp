@@ -1,7 +1,7 @@
 // The NF-e TXT reader on arbitrary bytes: it may answer "not a TXT note" or refuse with ErroNFe,
 // never crash or hang.
 
-#include "nfe/NFeRTXT.h"
+#include "nfe/regras/NFeRTXT.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The NF-e XML reader on arbitrary text: it may refuse with ErroNFe, never crash or hang.
 
-#include "nfe/NFeR.h"
+#include "nfe/regras/NFeR.h"
 
 #include <QString>
 

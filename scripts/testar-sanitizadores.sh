@@ -13,9 +13,9 @@ san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-poin
 [ -f build-san/build.ninja ] || cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCORVANTEL_BENCH=OFF -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
-cmake --build build-san -j "$jobs" --target test_platform test_nfe test_credit
+cmake --build build-san -j "$jobs" --target test_platform test_nfe_regras test_nfe test_credit_regras test_credit
 export ASAN_OPTIONS="halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd build-san
-ctest --output-on-failure -j "$jobs" -R '^(platform|nfe|credit)$'
+ctest --output-on-failure -j "$jobs" -R '^(platform|nfe|nfe_regras|credit|credit_regras)$'

@@ -8,7 +8,7 @@
 #include "shell/untGradientGauge.h"
 #include "shell/untInfData.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <initializer_list>
 

@@ -1,9 +1,9 @@
 // Creates the installed databases (main and auxiliary) from db/, embedded or on a server; with
 // --atualizar, brings existing ones to this program's version instead (the shop's technician).
 
-#include "masterdata/Clientes.h"
-#include "shell/AtualizarBanco.h"
-#include "shell/CriarBanco.h"
+#include "masterdata/regras/Clientes.h"
+#include "shell/regras/AtualizarBanco.h"
+#include "shell/regras/CriarBanco.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "credit/LancarNoCaixa.h"
 #include "platform/FormatoBR.h"
-#include "shell/untDados.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/Codigos.h"
+#include "shell/regras/untStringCollection.h"
 
 namespace {
 

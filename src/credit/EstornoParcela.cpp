@@ -1,6 +1,6 @@
 #include "credit/EstornoParcela.h"
 
-#include "credit/ContextoRecibo.h"
+#include "credit/regras/ContextoRecibo.h"
 #include "credit/LancarNoCaixa.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "credit/LancamentoParcelas.h"
 
-#include "shell/ValorDigitado.h"
-#include "shell/untDados.h"
+#include "shell/regras/ValorDigitado.h"
+#include "shell/regras/Codigos.h"
 #include "shell/untInfData.h"
-#include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/Rotinas.h"
+#include "shell/regras/untStringCollection.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "credit/LancarNoCaixa.h"
 
 #include "platform/Ambiente.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untDados.h"
-#include "shell/untRotinas.h"
+#include "shell/regras/Rotinas.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "credit/Recibos.h"
 #include "platform/Ambiente.h"
-#include "shell/untDados.h"
+#include "shell/regras/Codigos.h"
 
 namespace {
 

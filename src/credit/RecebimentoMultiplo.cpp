@@ -1,12 +1,12 @@
 #include "credit/RecebimentoMultiplo.h"
 
-#include "credit/ContextoRecibo.h"
+#include "credit/regras/ContextoRecibo.h"
 #include "credit/LancarNoCaixa.h"
 #include "credit/RecebimentoParcela.h"
 #include "platform/Ambiente.h"
 #include "shell/untAppException.h"
-#include "shell/untDados.h"
-#include "shell/untRotinas.h"
+#include "shell/regras/Codigos.h"
+#include "shell/regras/Rotinas.h"
 
 #include <cmath>
 #include <unordered_map>

@@ -1,13 +1,13 @@
 #include "credit/RecebimentoParcela.h"
 
-#include "credit/ContextoRecibo.h"
+#include "credit/regras/ContextoRecibo.h"
 #include "credit/LancarNoCaixa.h"
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
 #include "shell/untAppException.h"
-#include "shell/untDados.h"
-#include "shell/untRotinas.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/Codigos.h"
+#include "shell/regras/Rotinas.h"
+#include "shell/regras/ValorDigitado.h"
 
 #include <QDir>
 

@@ -6,7 +6,7 @@
 #include "shell/untAguarde.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QDir>
 #include <QFile>

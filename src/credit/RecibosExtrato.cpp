@@ -1,6 +1,6 @@
 #include "credit/RecibosExtrato.h"
 
-#include "credit/ContextoRecibo.h"
+#include "credit/regras/ContextoRecibo.h"
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 

@@ -3,7 +3,7 @@
 #include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 

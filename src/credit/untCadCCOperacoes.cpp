@@ -1,6 +1,6 @@
 #include "credit/untCadCCOperacoes.h"
 
-#include "credit/CCOperacoes.h"
+#include "credit/regras/CCOperacoes.h"
 #include "masterdata/LigacoesCadastro.h"
 
 #include <QCheckBox>

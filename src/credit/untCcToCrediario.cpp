@@ -1,6 +1,6 @@
 #include "credit/untCcToCrediario.h"
 
-#include "credit/ReparosCrediario.h"
+#include "credit/regras/ReparosCrediario.h"
 #include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untGradientGauge.h"

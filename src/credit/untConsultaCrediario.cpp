@@ -17,7 +17,7 @@
 #include "shell/Controles.h"
 #include "shell/GradeSombreada.h"
 #include "shell/JanelaSemBorda.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untAutoriza.h"
 #include "shell/untDados.h"

@@ -1,6 +1,6 @@
 #include "credit/untContCobranca.h"
 
-#include "credit/Cobranca.h"
+#include "credit/regras/Cobranca.h"
 #include "credit/GradeCobranca.h"
 #include "credit/untEmCobrancaCred.h"
 #include "credit/untRelClientesCobranca.h"

@@ -3,7 +3,7 @@
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"

@@ -9,7 +9,7 @@
 #include "credit/untRelRecibo.h"
 #include "credit/untRelReciboParcial.h"
 #include "platform/FormatoBR.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "credit/untRelExtratoCC.h"
 #include "platform/Ambiente.h"
 #include "platform/ExecutarShell.h"

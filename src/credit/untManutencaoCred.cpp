@@ -5,7 +5,7 @@
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 #include "shell/GradeSombreada.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untPesCli.h"

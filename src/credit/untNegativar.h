@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credit/ReparosCrediario.h"
+#include "credit/regras/ReparosCrediario.h"
 #include "platform/Firebird.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "credit/untPesOperacoes.h"
 
-#include "credit/CCOperacoes.h"
+#include "credit/regras/CCOperacoes.h"
 #include "shell/untDados.h"
 
 #include <QTableView>

@@ -1,7 +1,7 @@
 #include "dataimport/ImportarDados.h"
 
-#include "masterdata/Clientes.h"
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Clientes.h"
+#include "masterdata/regras/Produtos.h"
 #include "shell/untPrincipal.h"
 
 #include <QDir>

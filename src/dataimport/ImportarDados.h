@@ -5,7 +5,7 @@
 // "Comerciais" system. Each takes the folder of its tables, writes through an import run of its
 // own (Importacao.h) and reports through `log`.
 
-#include "dataimport/Importacao.h"
+#include "dataimport/regras/Importacao.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "dataimport/untAjustarCodigos.h"
 
-#include "dataimport/AjustesCodigos.h"
-#include "dataimport/ContadoresAntigos.h"
-#include "dataimport/DuplosProdutos.h"
+#include "dataimport/regras/AjustesCodigos.h"
+#include "dataimport/regras/ContadoresAntigos.h"
+#include "dataimport/regras/DuplosProdutos.h"
 #include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untGradientGauge.h"

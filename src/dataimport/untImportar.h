@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataimport/Importacao.h"
+#include "dataimport/regras/Importacao.h"
 #include "shell/untSeams.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataimport/FonteShopCash.h"
-#include "dataimport/ImportarShopCash.h"
+#include "dataimport/regras/FonteShopCash.h"
+#include "dataimport/regras/ImportarShopCash.h"
 #include "platform/Firebird.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "finance/ContasPagar.h"
 
-#include "finance/LerValor.h"
+#include "finance/regras/LerValor.h"
 
-#include "shell/ValorDigitado.h"
-#include "shell/untDados.h"
+#include "shell/regras/ValorDigitado.h"
+#include "shell/regras/Codigos.h"
 #include "shell/untInfData.h"
 
 namespace {

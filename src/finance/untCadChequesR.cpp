@@ -1,6 +1,6 @@
 #include "finance/untCadChequesR.h"
 
-#include "finance/ChequesRecebidos.h"
+#include "finance/regras/ChequesRecebidos.h"
 #include "credit/LancamentoParcelas.h"
 #include "masterdata/LigacoesCadastro.h"
 #include "shell/Controles.h"

@@ -1,6 +1,6 @@
 #include "finance/untConsCheques.h"
 
-#include "finance/ModeloVencimentos.h"
+#include "finance/regras/ModeloVencimentos.h"
 
 #include "platform/Ambiente.h"
 #include "platform/ModeloConsulta.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/ChequesRecebidos.h"
+#include "finance/regras/ChequesRecebidos.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/Caixas.h"
+#include "finance/regras/Caixas.h"
 
 #include <QDialog>
 

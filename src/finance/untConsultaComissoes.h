@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/Comissoes.h"
+#include "finance/regras/Comissoes.h"
 #include "shell/LancadorRelatorio.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 #include "finance/untRelCompVenda.h"
 #include "platform/Ambiente.h"
 #include "shell/Controles.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/Vendas.h"
+#include "finance/regras/Vendas.h"
 #include "shell/LancadorRelatorio.h"
 
 #include <QDialog>

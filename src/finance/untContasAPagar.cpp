@@ -1,6 +1,6 @@
 #include "finance/untContasAPagar.h"
 
-#include "finance/ModeloVencimentos.h"
+#include "finance/regras/ModeloVencimentos.h"
 #include "finance/untAlteraContaPagar.h"
 #include "finance/untPagar.h"
 #include "masterdata/untPesForn.h"

@@ -7,7 +7,7 @@
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 #include "shell/GradeSombreada.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untInfData.h"
 #include "shell/untPesquisa.h"

@@ -4,7 +4,7 @@
 #include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untInfData.h"
 #include "shell/untRotinas.h"

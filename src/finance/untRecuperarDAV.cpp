@@ -1,7 +1,7 @@
 #include "finance/untRecuperarDAV.h"
 
 #include "credit/GradeCobranca.h"
-#include "finance/RecuperarDAV.h"
+#include "finance/regras/RecuperarDAV.h"
 #include "platform/Ambiente.h"
 #include "shell/Controles.h"
 #include "shell/untAppException.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/Caixas.h"
+#include "finance/regras/Caixas.h"
 #include "shell/untRelatorioBase.h"
 
 // The printed daily cash: the day's entries of a cash box (every box for "TODOS") by COD, change

@@ -1,6 +1,6 @@
 #include "finance/untRelCompVenda.h"
 
-#include "finance/Vendas.h"
+#include "finance/regras/Vendas.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Pagina.h"
 

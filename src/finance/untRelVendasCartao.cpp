@@ -1,6 +1,6 @@
 #include "finance/untRelVendasCartao.h"
 
-#include "finance/Caixas.h"
+#include "finance/regras/Caixas.h"
 #include "shell/untDados.h"
 
 namespace {

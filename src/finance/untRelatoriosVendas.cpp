@@ -1,6 +1,6 @@
 #include "finance/untRelatoriosVendas.h"
 
-#include "finance/Vendas.h"
+#include "finance/regras/Vendas.h"
 
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"

@@ -5,7 +5,7 @@
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
 #include "shell/GradeSombreada.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"

@@ -1,7 +1,7 @@
 #include "finance/untVendLB.h"
 
 #include "finance/ControlesFinanceiro.h"
-#include "finance/ModeloLinhas.h"
+#include "finance/regras/ModeloLinhas.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
 #include "shell/GradeSombreada.h"

@@ -1,8 +1,8 @@
 #include "finance/untVendPromocao.h"
 
 #include "finance/ControlesFinanceiro.h"
-#include "finance/ModeloLinhas.h"
-#include "finance/Vendas.h"
+#include "finance/regras/ModeloLinhas.h"
+#include "finance/regras/Vendas.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Relatorio.h"
 #include "shell/Controles.h"

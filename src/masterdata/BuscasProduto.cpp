@@ -1,7 +1,7 @@
 #include "masterdata/BuscasProduto.h"
 
-#include "masterdata/Produtos.h"
-#include "masterdata/RegrasCadastro.h"
+#include "masterdata/regras/Produtos.h"
+#include "masterdata/regras/RegrasCadastro.h"
 #include "shell/untAppException.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"

@@ -1,7 +1,7 @@
 #include "masterdata/CadastrosSimples.h"
 
 #include "shell/untPesquisa.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // expense types, production expense types, cash boxes): one register family and one pick-list family, each
 // member one row of data.
 
-#include "masterdata/LinhaConferida.h"
+#include "masterdata/regras/LinhaConferida.h"
 #include "platform/ModeloConsulta.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "masterdata/Fornecedores.h"
 
 #include "shell/untPesquisa.h"
-#include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/Rotinas.h"
+#include "shell/regras/untStringCollection.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Suppliers (TBFORN): the register's defaults, checks and saves, and the searches of the
 // supplier pick list.
 
-#include "masterdata/LinhaConferida.h"
+#include "masterdata/regras/LinhaConferida.h"
 #include "platform/ModeloChaveado.h"
 
 #include <QDate>

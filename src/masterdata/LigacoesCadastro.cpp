@@ -1,9 +1,9 @@
 #include "masterdata/LigacoesCadastro.h"
 
-#include "masterdata/RegrasCadastro.h"
+#include "masterdata/regras/RegrasCadastro.h"
 #include "platform/Decimal.h"
 #include "platform/FormatoBR.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 
 #include <QComboBox>
 #include <QDate>

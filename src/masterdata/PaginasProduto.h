@@ -4,7 +4,7 @@
 // ("Composição do custo") and its last stock entries ("Entradas"). They follow the product the
 // register loads (carregarProduto on every load) and ignore the register's browse/edit state.
 
-#include "masterdata/ProdutoLateral.h"
+#include "masterdata/regras/ProdutoLateral.h"
 #include "shell/untSeams.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "masterdata/untCPF.h"
 
-#include "masterdata/LimpezaClientes.h"
+#include "masterdata/regras/LimpezaClientes.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/Clientes.h"
+#include "masterdata/regras/Clientes.h"
 #include "masterdata/untCadastroBase.h"
 #include "shell/untSeams.h"
 

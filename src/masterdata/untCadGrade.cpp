@@ -1,7 +1,7 @@
 #include "masterdata/untCadGrade.h"
 
 #include "shell/Controles.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"

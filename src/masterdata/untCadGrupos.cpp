@@ -1,6 +1,6 @@
 #include "masterdata/untCadGrupos.h"
 
-#include "masterdata/Grupos.h"
+#include "masterdata/regras/Grupos.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

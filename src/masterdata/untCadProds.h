@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "masterdata/untCadastroBase.h"
 
 class LeitorSerial;

@@ -9,7 +9,7 @@
 #include "platform/ExecutarShell.h"
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untCodbarra.h"
 #include "shell/untDados.h"

@@ -1,6 +1,6 @@
 #include "masterdata/untCadSubGrupos.h"
 
-#include "masterdata/Grupos.h"
+#include "masterdata/regras/Grupos.h"
 #include "masterdata/LigacoesCadastro.h"
 #include "shell/untAppException.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/untCadastroBase.h"
 
-#include "masterdata/LinhaConferida.h"
+#include "masterdata/regras/LinhaConferida.h"
 
 #include "shell/Controles.h"
 #include "shell/untAppException.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/RegrasCadastro.h"
+#include "masterdata/regras/RegrasCadastro.h"
 
 #include <QDialog>
 #include <QVariantHash>

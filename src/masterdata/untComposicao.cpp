@@ -1,8 +1,8 @@
 #include "masterdata/untComposicao.h"
 
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "shell/Controles.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untPesProd.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/Composicoes.h"
+#include "masterdata/regras/Composicoes.h"
 #include "masterdata/JanelaItensProduto.h"
 
 class QLineEdit;

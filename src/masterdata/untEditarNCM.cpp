@@ -1,6 +1,6 @@
 #include "masterdata/untEditarNCM.h"
 
-#include "masterdata/AliquotasNCM.h"
+#include "masterdata/regras/AliquotasNCM.h"
 #include "platform/ModeloConsulta.h"
 #include "shell/Controles.h"
 #include "shell/GradeSombreada.h"

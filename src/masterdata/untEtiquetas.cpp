@@ -1,7 +1,7 @@
 #include "masterdata/untEtiquetas.h"
 
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QInputDialog>
 

@@ -1,7 +1,7 @@
 #include "masterdata/untGrade.h"
 
 #include "shell/Controles.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/Grades.h"
+#include "masterdata/regras/Grades.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
 #include "shell/JanelaDeItens.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
@@ -15,7 +15,7 @@
 #include "shell/untPesquisa.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nfe/NotaEletronica.h"
+#include "nfe/regras/NotaEletronica.h"
 #include "platform/Firebird.h"
 #include "shell/JanelaDeItens.h"
 

@@ -1,9 +1,9 @@
 #include "shell/Controles.h"
 
 #include "platform/FormatoBR.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untGradientGauge.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,12 +3,12 @@
 #include "platform/Ambiente.h"
 #include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

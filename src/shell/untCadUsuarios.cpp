@@ -2,7 +2,7 @@
 
 #include "platform/ModeloConsulta.h"
 #include "shell/Controles.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"

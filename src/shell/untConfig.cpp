@@ -3,7 +3,7 @@
 #include "platform/Decimal.h"
 #include "platform/FormatoBR.h"
 #include "shell/Controles.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
@@ -13,7 +13,7 @@
 #include "shell/untPesCidades.h"
 #include "shell/untRotinas.h"
 #include "shell/untSelecionarCor.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

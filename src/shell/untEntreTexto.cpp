@@ -4,7 +4,7 @@
 #include "shell/JanelaSemBorda.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shell/untPesCidades.h"
 
 #include "shell/untDados.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QTableView>
 

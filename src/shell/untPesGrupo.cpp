@@ -2,7 +2,7 @@
 
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QTableView>
 

@@ -1,7 +1,7 @@
 #include "shell/untPesNCM.h"
 
 #include "shell/untDados.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

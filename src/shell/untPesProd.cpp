@@ -3,7 +3,7 @@
 #include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

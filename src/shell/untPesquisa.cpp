@@ -10,7 +10,7 @@
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Firebird.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 
 #include "shell/untAppException.h"
 

@@ -1,7 +1,7 @@
 #include "shell/untSenha.h"
 
 #include "shell/Controles.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"

@@ -1,6 +1,6 @@
 #include "stock/EtiquetasEstoque.h"
 
-#include "shell/untRotinas.h"
+#include "shell/regras/Rotinas.h"
 
 using namespace etiquetas;
 

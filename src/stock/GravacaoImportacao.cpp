@@ -1,8 +1,8 @@
 #include "stock/GravacaoImportacao.h"
 
-#include "shell/untDados.h"
+#include "shell/regras/Codigos.h"
 #include "shell/untPrincipal.h"
-#include "stock/PrecoImportacao.h"
+#include "stock/regras/PrecoImportacao.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -4,7 +4,7 @@
 // products, supplier code-map rows, NCM codes and entry items, and each entry is posted into
 // stock. Everything of one save is one transaction: it is committed whole or rolled back whole.
 
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "platform/Firebird.h"
 #include "stock/ImportacaoNFe.h"
 

@@ -2,11 +2,11 @@
 
 #include "stock/GravacaoImportacao.h"
 
-#include "nfe/ConversaoNFe.h"
+#include "nfe/regras/ConversaoNFe.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
-#include "shell/untDados.h"
-#include "shell/untStringCollection.h"
+#include "shell/regras/Codigos.h"
+#include "shell/regras/untStringCollection.h"
 
 #include <QUuid>
 

@@ -5,10 +5,10 @@
 // header. Opening writes nothing: supplier and header wait here until the save writes them,
 // with the items and the posting, in one transaction. Counter numbers drawn stay used.
 
-#include "nfe/NFeComponente.h"
+#include "nfe/regras/NFeComponente.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
-#include "stock/PrecoImportacao.h"
+#include "stock/regras/PrecoImportacao.h"
 
 #include <QDate>
 #include <QString>

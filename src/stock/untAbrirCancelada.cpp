@@ -8,7 +8,7 @@
 #include "shell/untAppException.h"
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
-#include "stock/EntradaProdutos.h"
+#include "stock/regras/EntradaProdutos.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // In-store barcodes: the generation window and the assignment of a scanned code.
 
 #include "platform/Firebird.h"
-#include "stock/Barras.h"
+#include "stock/regras/Barras.h"
 
 #include <QDialog>
 

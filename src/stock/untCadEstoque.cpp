@@ -1,6 +1,6 @@
 #include "stock/untCadEstoque.h"
 
-#include "masterdata/LinhaConferida.h"
+#include "masterdata/regras/LinhaConferida.h"
 #include "shell/untAppException.h"
 #include "shell/untPesProd.h"
 #include "shell/untRotinas.h"

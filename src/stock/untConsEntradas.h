@@ -2,7 +2,7 @@
 
 #include "platform/Firebird.h"
 #include "shell/LancadorRelatorio.h"
-#include "stock/Estoque.h"
+#include "stock/regras/Estoque.h"
 
 #include <QDate>
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "shell/untAppException.h"
 #include "shell/untMenu.h"
 #include "stock/GradeLista.h"
-#include "stock/Pedidos.h"
+#include "stock/regras/Pedidos.h"
 #include "stock/untRelCompPedido.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "stock/untEntradaProdutos.h"
 
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untPesForn.h"
 #include "platform/Ambiente.h"
@@ -8,7 +8,7 @@
 #include "platform/LeitorSerial.h"
 #include "shell/Controles.h"
 #include "shell/JanelaDeItens.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untInfData.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Firebird.h"
 #include "shell/JanelaDeItens.h"
-#include "stock/EntradaProdutos.h"
+#include "stock/regras/EntradaProdutos.h"
 
 #include <QDialog>
 

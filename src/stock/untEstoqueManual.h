@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Firebird.h"
-#include "stock/Estoque.h"
+#include "stock/regras/Estoque.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "platform/relatorio/Formato.h"
 #include "shell/untAppException.h"
-#include "stock/Estoque.h"
+#include "stock/regras/Estoque.h"
 #include "stock/GradeLista.h"
 
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "platform/Firebird.h"
 #include "shell/untRelatorioBase.h"
-#include "stock/Estoque.h"
+#include "stock/regras/Estoque.h"
 
 #include <QDialog>
 

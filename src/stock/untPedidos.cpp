@@ -5,13 +5,13 @@
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
 #include "shell/Controles.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untInfData.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "stock/untPesProdPed.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Firebird.h"
-#include "stock/Pedidos.h"
+#include "stock/regras/Pedidos.h"
 
 #include <QDialog>
 

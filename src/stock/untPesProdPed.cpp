@@ -4,7 +4,7 @@
 #include "shell/untDados.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
-#include "stock/Pedidos.h"
+#include "stock/regras/Pedidos.h"
 
 #include <QScrollBar>
 #include <QTableView>

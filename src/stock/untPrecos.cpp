@@ -1,14 +1,14 @@
 #include "stock/untPrecos.h"
 
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "platform/Firebird.h"
 #include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
-#include "stock/Precos.h"
+#include "stock/regras/Precos.h"
 
 #include <QApplication>
 #include <QButtonGroup>

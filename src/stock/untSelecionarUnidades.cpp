@@ -1,12 +1,12 @@
 #include "stock/untSelecionarUnidades.h"
 
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "platform/FormatoBR.h"
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
-#include "stock/PrecoImportacao.h"
+#include "stock/regras/PrecoImportacao.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -5,7 +5,7 @@
 #include "finance/untLancaDespesas.h"
 #include "masterdata/untCadClientes.h"
 #include "platform/Ambiente.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untConfig.h"
 #include "shell/untRotinas.h"
 

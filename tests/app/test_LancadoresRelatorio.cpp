@@ -1,4 +1,4 @@
-#include "support/DadosTeste.h"
+#include "support/janelas/DadosTeste.h"
 
 #include "app/LancadoresRelatorio.h"
 #include "app/Programa.h"
@@ -8,7 +8,7 @@
 #include "masterdata/untPesForn.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/Ambiente.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
 #include "shell/untGradientGauge.h"

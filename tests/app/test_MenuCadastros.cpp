@@ -1,4 +1,4 @@
-#include "support/DadosTeste.h"
+#include "support/janelas/DadosTeste.h"
 
 #include "app/Programa.h"
 #include "credit/untCadCCOperacoes.h"
@@ -6,7 +6,7 @@
 #include "masterdata/untCadGrupos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"

@@ -1,4 +1,4 @@
-#include "support/DadosTeste.h"
+#include "support/janelas/DadosTeste.h"
 
 #include "app/Programa.h"
 #include "finance/untCadChequesR.h"
@@ -6,7 +6,7 @@
 #include "finance/untContasAPagar.h"
 #include "finance/untContasPagas.h"
 #include "finance/untLancaDespesas.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
 

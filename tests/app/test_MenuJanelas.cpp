@@ -1,4 +1,4 @@
-#include "support/DadosTeste.h"
+#include "support/janelas/DadosTeste.h"
 
 #include "app/Programa.h"
 #include "platform/Ambiente.h"
@@ -10,7 +10,7 @@
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
 #include "shell/untPrincipal.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untRotinas.h"
 
 #include "credit/untPesOperacoes.h"

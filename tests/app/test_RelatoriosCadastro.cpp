@@ -1,4 +1,4 @@
-#include "support/DadosTeste.h"
+#include "support/janelas/DadosTeste.h"
 
 #include "app/Programa.h"
 #include "finance/untRelCadastros.h"
@@ -6,7 +6,7 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Relatorio.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untInfData.h"
 #include "shell/untMenu.h"

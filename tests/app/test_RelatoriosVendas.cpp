@@ -1,11 +1,11 @@
-#include "support/VendasTeste.h"
+#include "support/janelas/VendasTeste.h"
 
 #include "app/Programa.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untInfData.h"
 #include "shell/untMenu.h"
 #include "shell/untRelatorioBase.h"

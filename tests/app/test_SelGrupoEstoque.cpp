@@ -1,4 +1,4 @@
-#include "support/DadosTeste.h"
+#include "support/janelas/DadosTeste.h"
 
 #include "app/Programa.h"
 #include "platform/relatorio/Pagina.h"

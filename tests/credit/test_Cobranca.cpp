@@ -1,5 +1,5 @@
 #include "ApoioRecebimento.h"
-#include "credit/Cobranca.h"
+#include "credit/regras/Cobranca.h"
 #include "credit/EstornoParcela.h"
 #include "support/BancoTeste.h"
 

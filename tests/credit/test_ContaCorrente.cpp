@@ -10,7 +10,7 @@
 #include "platform/ExecutarShell.h"
 #include "platform/ModeloConsulta.h"
 #include "platform/relatorio/Exportacao.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untMenu.h"
 #include "shell/untPesCli.h"
 #include "shell/untRelatorioBase.h"

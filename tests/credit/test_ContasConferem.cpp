@@ -3,7 +3,7 @@
 // the functions the windows call, on real receipts, and recomputes what the other side shows.
 
 #include "ApoioRecebimento.h"
-#include "credit/ContextoRecibo.h"
+#include "credit/regras/ContextoRecibo.h"
 #include "credit/EstornoParcela.h"
 #include "credit/ManutencaoParcela.h"
 #include "credit/RecebimentoMultiplo.h"

@@ -1,6 +1,6 @@
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untPesOperacoes.h"
-#include "masterdata/LinhaConferida.h"
+#include "masterdata/regras/LinhaConferida.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 

@@ -1,5 +1,5 @@
 #include "ApoioRecebimento.h"
-#include "credit/ContextoRecibo.h"
+#include "credit/regras/ContextoRecibo.h"
 #include "credit/EstornoParcela.h"
 #include "credit/RecebimentoMultiplo.h"
 #include "credit/RecibosExtrato.h"

@@ -1,5 +1,5 @@
 #include "ApoioRecebimento.h"
-#include "credit/ReparosCrediario.h"
+#include "credit/regras/ReparosCrediario.h"
 #include "credit/untCcToCrediario.h"
 #include "credit/untNegativar.h"
 #include "shell/untAppException.h"

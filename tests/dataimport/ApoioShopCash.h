@@ -3,7 +3,7 @@
 // A source database of the other vendor for the tests and the benchmark, created from
 // tests/dataimport/dados/fonte_shopcash.sql.
 
-#include "dataimport/FonteShopCash.h"
+#include "dataimport/regras/FonteShopCash.h"
 #include "platform/Firebird.h"
 #include "platform/ScriptSql.h"
 

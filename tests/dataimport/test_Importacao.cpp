@@ -1,6 +1,6 @@
 #include "support/TabelasFonte.h"
 
-#include "dataimport/Importacao.h"
+#include "dataimport/regras/Importacao.h"
 #include "platform/TabelaDesktop.h"
 #include "shell/untDados.h"
 #include "support/BancoTeste.h"

@@ -1,7 +1,7 @@
 #include "support/TabelasFonte.h"
 
 #include "dataimport/ImportarDados.h"
-#include "masterdata/Clientes.h"
+#include "masterdata/regras/Clientes.h"
 #include "shell/untDados.h"
 #include "shell/untPrincipal.h"
 #include "support/BancoTeste.h"

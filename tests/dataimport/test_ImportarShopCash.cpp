@@ -1,8 +1,8 @@
-#include "ApoioShopCash.h"
+#include "dataimport/ApoioShopCash.h"
 #include "finance/ApoioFinance.h"
 #include "support/BancoTeste.h"
 
-#include "dataimport/ImportarShopCash.h"
+#include "dataimport/regras/ImportarShopCash.h"
 #include "dataimport/untImportarShopCahs.h"
 #include "platform/Ambiente.h"
 #include "platform/TextoWindows.h"

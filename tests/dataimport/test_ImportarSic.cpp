@@ -2,7 +2,7 @@
 #include "finance/ApoioFinance.h"
 #include "support/BancoTeste.h"
 
-#include "dataimport/ImportarShopCash.h"
+#include "dataimport/regras/ImportarShopCash.h"
 #include "dataimport/untImportarShopCahs.h"
 #include "platform/Ambiente.h"
 #include "shell/untDados.h"

@@ -1,4 +1,4 @@
-#include "finance/Caixas.h"
+#include "finance/regras/Caixas.h"
 #include "finance/untCaixaGeral.h"
 #include "finance/untConsCaixa.h"
 #include "finance/untConsContCartoes.h"

@@ -1,4 +1,4 @@
-#include "finance/ChequesRecebidos.h"
+#include "finance/regras/ChequesRecebidos.h"
 #include "finance/untCadChequesR.h"
 #include "finance/untConsCheques.h"
 #include "platform/Ambiente.h"

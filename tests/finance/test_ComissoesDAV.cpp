@@ -1,5 +1,5 @@
-#include "finance/Comissoes.h"
-#include "finance/RecuperarDAV.h"
+#include "finance/regras/Comissoes.h"
+#include "finance/regras/RecuperarDAV.h"
 #include "finance/untConsultaComissoes.h"
 #include "finance/untRecuperarDAV.h"
 #include "credit/GradeCobranca.h"

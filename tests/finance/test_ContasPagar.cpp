@@ -1,5 +1,5 @@
 #include "finance/ContasPagar.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 #include "support/BancoTeste.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untMenu.h"
 #include "shell/untRelatorioBase.h"
 #include "support/BancoTeste.h"

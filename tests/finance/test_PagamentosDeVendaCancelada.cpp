@@ -1,5 +1,5 @@
-#include "finance/Comissoes.h"
-#include "finance/Vendas.h"
+#include "finance/regras/Comissoes.h"
+#include "finance/regras/Vendas.h"
 #include "finance/untRelatoriosVendas.h"
 #include "support/BancoTeste.h"
 

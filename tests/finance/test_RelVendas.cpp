@@ -1,8 +1,8 @@
-#include "support/VendasTeste.h"
+#include "support/janelas/VendasTeste.h"
 
 #include "ApoioFinance.h"
-#include "finance/Comissoes.h"
-#include "finance/Vendas.h"
+#include "finance/regras/Comissoes.h"
+#include "finance/regras/Vendas.h"
 #include "finance/untRelVendas.h"
 #include "finance/untRelatoriosVendas.h"
 #include "finance/untVendPromocao.h"

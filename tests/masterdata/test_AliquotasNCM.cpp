@@ -1,5 +1,5 @@
-#include "masterdata/AliquotasNCM.h"
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/AliquotasNCM.h"
+#include "masterdata/regras/Produtos.h"
 #include "masterdata/untCadAlicotas.h"
 #include "masterdata/untEditarNCM.h"
 #include "platform/ModeloConsulta.h"

@@ -1,4 +1,4 @@
-#include "masterdata/Clientes.h"
+#include "masterdata/regras/Clientes.h"
 #include "masterdata/untAbrirFoto.h"
 #include "masterdata/untFichaClientes.h"
 #include "platform/Ambiente.h"

@@ -1,4 +1,4 @@
-#include "masterdata/LimpezaClientes.h"
+#include "masterdata/regras/LimpezaClientes.h"
 #include "masterdata/untCPF.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"

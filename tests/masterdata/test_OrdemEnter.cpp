@@ -1,5 +1,5 @@
 #include "support/BancoTeste.h"
-#include "support/OrdemEnter.h"
+#include "support/janelas/OrdemEnter.h"
 
 #include "masterdata/untCadClientes.h"
 #include "masterdata/untCadContador.h"
@@ -11,7 +11,7 @@
 #include "masterdata/untCadSubGrupos.h"
 #include "platform/Ambiente.h"
 #include "shell/Controles.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untRotinas.h"
 
 #include <QApplication>

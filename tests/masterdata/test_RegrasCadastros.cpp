@@ -1,6 +1,6 @@
 #include "masterdata/CadastrosSimples.h"
 #include "masterdata/Fornecedores.h"
-#include "masterdata/Grupos.h"
+#include "masterdata/regras/Grupos.h"
 #include "platform/ModeloChaveado.h"
 #include "platform/ModeloConsulta.h"
 #include "shell/untPesquisa.h"

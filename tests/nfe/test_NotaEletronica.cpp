@@ -1,7 +1,7 @@
 #include "support/BancoTeste.h"
-#include "support/OrdemEnter.h"
+#include "support/janelas/OrdemEnter.h"
 
-#include "nfe/NotaEletronica.h"
+#include "nfe/regras/NotaEletronica.h"
 #include "nfe/untGerenciarNFE.h"
 #include "nfe/untNotaEletronica.h"
 #include "platform/Ambiente.h"

@@ -5,16 +5,13 @@
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
-#include "platform/relatorio/Visualizador.h"
 #include "support/DiscoCheio.h"
+#include "support/RelatorioTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPainter>
-#include <QPrinter>
-#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -30,41 +27,6 @@ using namespace rel;
 namespace {
 
 Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
-// A list of sales: header with page numbers, column titles, shaded rows, a summary and a footer.
-std::shared_ptr<Relatorio> relatorioVendas(int linhas, double alturaPapel = 297)
-{
-    auto r = std::make_shared<Relatorio>();
-    r->titulo = QStringLiteral("Vendas");
-    r->papel.tamanho = QSizeF(210, alturaPapel);
-    auto t = std::make_shared<Tabela>(QStringList{QStringLiteral("COD"), QStringLiteral("NOME"), QStringLiteral("VALOR")});
-    for (int i = 1; i <= linhas; ++i)
-        t->adicionar({QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), QStringLiteral("CLIENTE %1").arg(i),
-                      QVariant::fromValue(Decimal::deInteiro(i) + dec("0.5"))});
-    r->dados = t;
-    Banda &cab = r->adicionarBanda(TipoBanda::CabecalhoPagina, 12);
-    auto logo = std::make_shared<QImage>(30, 30, QImage::Format_RGB32);
-    logo->fill(Qt::blue);
-    cab.adicionar(Item::figura({0, 0, 10, 10}, logo));
-    cab.adicionar(Item::rotulo({12, 0, 100, 6}, QStringLiteral("LOJA TESTE"), Fonte::negritoDe(14)));
-    cab.adicionar(Item::pagina({150, 0, 40, 5}, QStringLiteral("Pág.: ")));
-    cab.adicionar(Item::totalPaginas({150, 5, 40, 5}, QStringLiteral("DE ")));
-    cab.reguaInferior = true;
-    Banda &tit = r->adicionarBanda(TipoBanda::TitulosColunas, 6);
-    tit.adicionar(Item::rotulo({0, 0, 20, 6}, QStringLiteral("COD"), Fonte::negritoDe(8)));
-    tit.adicionar(Item::rotulo({22, 0, 100, 6}, QStringLiteral("NOME"), Fonte::negritoDe(8)));
-    tit.adicionar(Item::rotulo({150, 0, 40, 6}, QStringLiteral("VALOR"), Fonte::negritoDe(8), Alinhamento::Direita));
-    Banda &det = r->adicionarBanda(TipoBanda::Detalhe, 5);
-    det.zebrado = true;
-    det.adicionar(Item::campo({0, 0, 20, 5}, QStringLiteral("COD")));
-    det.adicionar(Item::campo({22, 0, 100, 5}, QStringLiteral("NOME")));
-    det.adicionar(Item::campo({150, 0, 40, 5}, QStringLiteral("VALOR"), QStringLiteral("R$ #,##0.00"), {}, Alinhamento::Direita));
-    Banda &sum = r->adicionarBanda(TipoBanda::Sumario, 6);
-    sum.adicionar(Item::soma({100, 0, 90, 6}, QStringLiteral("VALOR"), QStringLiteral("R$ #,##0.00"), QStringLiteral("TOTAL: ")));
-    Banda &rod = r->adicionarBanda(TipoBanda::RodapePagina, 5);
-    rod.adicionar(Item::rotulo({0, 0, 120, 5}, QStringLiteral("Impresso sábado, 12 de dezembro de 2026")));
-    return r;
-}
 
 int contarRetangulos(const Pagina &p, QColor cor)
 {
@@ -850,79 +812,6 @@ TEST(ExportacaoRelatorio, RtfHtmlEXlsx)
         EXPECT_TRUE(folha.contains("CLIENTE 15"));
     }
     EXPECT_THROW(exportar(d, FormatoExportacao::Html, dir.filePath(QStringLiteral("nao/existe/x.html"))), ErroRelatorio);
-}
-
-TEST(VisualizadorRelatorio, DesenhaSoAPaginaPedida)
-{
-    auto d = std::make_shared<Documento>(relatorioVendas(120));
-    ASSERT_EQ(d->paginas(), 3);
-    TVisualizador v(d);
-    v.resize(900, 700);
-    v.show();
-    EXPECT_EQ(v.paginaAtual(), 0);
-    const QImage primeira = v.imagemAtual();
-    ASSERT_FALSE(primeira.isNull());
-    v.irPara(99);
-    EXPECT_EQ(v.paginaAtual(), d->paginas() - 1);
-    EXPECT_NE(v.imagemAtual(), primeira);
-}
-
-// "Salvar como" says at the foot of the preview where the file was written, or why it was not.
-TEST(VisualizadorRelatorio, SalvarComoDizOndeGravou)
-{
-    auto d = std::make_shared<Documento>(relatorioVendas(30));
-    TVisualizador v(d);
-    v.show();
-    EXPECT_TRUE(v.aviso().isEmpty());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("vendas.pdf"));
-    ASSERT_TRUE(v.exportarPara(FormatoExportacao::Pdf, pdf));
-    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-    EXPECT_EQ(v.aviso(), QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(pdf)));
-    EXPECT_TRUE(v.findChild<QLabel *>(QStringLiteral("lbAviso"))->isVisible());
-    if (const QString pastaCaptura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pastaCaptura.isEmpty())
-        v.grab().save(pastaCaptura + QStringLiteral("/visualizador-salvo.png"));
-    const QString errado = dir.filePath(QStringLiteral("nao/existe/vendas.pdf"));
-    EXPECT_FALSE(v.exportarPara(FormatoExportacao::Pdf, errado));
-    EXPECT_TRUE(v.aviso().startsWith(QStringLiteral("Não foi possível gravar o arquivo %1").arg(errado))) << qPrintable(v.aviso());
-}
-
-TEST(VisualizadorRelatorio, TeclasDePagina)
-{
-    auto d = std::make_shared<Documento>(relatorioVendas(120));
-    TVisualizador v(d);
-    v.show();
-    QTest::keyClick(&v, Qt::Key_PageDown);
-    EXPECT_EQ(v.paginaAtual(), 1);
-    QTest::keyClick(&v, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(v.paginaAtual(), 2);
-    QTest::keyClick(&v, Qt::Key_PageUp);
-    EXPECT_EQ(v.paginaAtual(), 1);
-    QTest::keyClick(&v, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(v.paginaAtual(), 0);
-}
-
-TEST(ImpressaoRelatorio, ImprimeNaImpressoraSemDialogo)
-{
-    // A printer that writes PDF stands for the real one: every page, the chosen range.
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    // The test command installs poppler-utils (scripts/dependencias.sh): without it the PDF is unchecked.
-    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext ausente: instale poppler-utils (scripts/dependencias.sh)";
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("impresso.pdf"));
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setOutputFormat(QPrinter::PdfFormat);
-    impressora.setOutputFileName(arquivo);
-    imprimir(Documento(relatorioVendas(120)), impressora, 2, 3);
-    QProcess p;
-    p.start(pdftotext, {arquivo, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_EQ(texto.count(QChar(u'\f')), 2);
-    EXPECT_FALSE(texto.contains(QStringLiteral("Pág.: 1")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Pág.: 3")));
-    EXPECT_THROW(imprimirDireto(Documento(relatorioVendas(1)), {QStringLiteral("IMPRESSORA-QUE-NAO-EXISTE"), 1}),
-                 ErroRelatorio);
 }
 
 TEST(TextoSemAcentos, LetrasSemMarcas)

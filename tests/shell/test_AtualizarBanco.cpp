@@ -11,7 +11,7 @@
 
 #include "platform/Ambiente.h"
 #include "platform/ScriptSql.h"
-#include "shell/AtualizarBanco.h"
+#include "shell/regras/AtualizarBanco.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 

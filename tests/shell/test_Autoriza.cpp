@@ -1,5 +1,5 @@
 #include "platform/Ambiente.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAutoriza.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"

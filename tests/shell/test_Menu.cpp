@@ -1,8 +1,8 @@
-#include "support/DadosTeste.h"
+#include "support/janelas/DadosTeste.h"
 
 #include "platform/Ambiente.h"
 #include "platform/ExecutarShell.h"
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
 #include "shell/untCadUsuarios.h"

@@ -1,6 +1,7 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
+#include "shell/Impressao.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"

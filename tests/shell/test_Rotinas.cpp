@@ -1,7 +1,7 @@
 #include "shell/untRotinas.h"
 #include "shell/Controles.h"
 #include "platform/FormatoBR.h"
-#include "shell/ValorDigitado.h"
+#include "shell/regras/ValorDigitado.h"
 
 #include <QRect>
 #include <QWidget>

@@ -1,5 +1,5 @@
 #include "platform/Ambiente.h"
-#include "shell/CriarBanco.h"
+#include "shell/regras/CriarBanco.h"
 #include "shell/untConfig.h"
 #include "shell/untDados.h"
 #include "support/BancoTeste.h"

@@ -1,5 +1,5 @@
 #include "platform/Ambiente.h"
-#include "shell/AtualizarBanco.h"
+#include "shell/regras/AtualizarBanco.h"
 #include "shell/untAguarde.h"
 #include "shell/untDados.h"
 #include "shell/untInfData.h"

@@ -1,4 +1,4 @@
-#include "shell/Usuarios.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 #include "shell/untSenha.h"

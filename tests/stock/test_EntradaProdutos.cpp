@@ -1,11 +1,11 @@
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"
 
-#include "masterdata/Produtos.h"
+#include "masterdata/regras/Produtos.h"
 #include "platform/Ambiente.h"
 #include "shell/untRotinas.h"
-#include "stock/EntradaProdutos.h"
-#include "stock/Pedidos.h"
+#include "stock/regras/EntradaProdutos.h"
+#include "stock/regras/Pedidos.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "support/BancoTeste.h"
-#include "support/OrdemEnter.h"
+#include "support/janelas/OrdemEnter.h"
 #include "ApoioEstoque.h"
 
 #include "masterdata/untPesForn.h"

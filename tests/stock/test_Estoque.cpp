@@ -5,7 +5,7 @@
 #include "masterdata/untPesForn.h"
 #include "platform/Ambiente.h"
 #include "shell/untRotinas.h"
-#include "stock/Estoque.h"
+#include "stock/regras/Estoque.h"
 #include "stock/EtiquetasEstoque.h"
 #include "stock/untCadEstoque.h"
 #include "stock/untConsEntradas.h"

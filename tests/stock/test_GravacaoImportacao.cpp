@@ -1,4 +1,4 @@
-#include "stock/EntradaProdutos.h"
+#include "stock/regras/EntradaProdutos.h"
 #include "stock/GravacaoImportacao.h"
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"

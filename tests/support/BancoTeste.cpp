@@ -1,7 +1,7 @@
 #include "support/BancoTeste.h"
 
 #include "platform/Ambiente.h"
-#include "shell/CriarBanco.h"
+#include "shell/regras/CriarBanco.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,15 +1,14 @@
-#include "shell/Controles.h"
-#include "shell/untAppException.h"
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
-// Every test program runs with the program's own application class (offscreen under ctest), so windows can be created.
+// A test program of rules: no widget, but fonts and pictures for the reports' pages (offscreen
+// under ctest).
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TAplicacao app(argc, argv);
-    instalarTecladoDasJanelas(); // the keys every window of the program answers
+    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

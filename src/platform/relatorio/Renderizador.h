@@ -1,6 +1,7 @@
 #pragma once
 
-// Painting pages of the page model: on screen (the preview), on paper (QPrinter) and into PDF.
+// Painting pages of the page model: on screen (the preview) and into PDF. Paper is the windows' part
+// (shell/Impressao.h).
 
 #include "platform/relatorio/Relatorio.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 
 class QPainter;
-class QPrinter;
 class QTextLayout;
 
 namespace rel {
@@ -24,15 +24,5 @@ QImage imagemDaPagina(const Pagina &pagina, double dpi);
 
 // Writes the whole document as PDF, a page at a time (EscritorPdf). Throws ErroRelatorio.
 void exportarPdf(const Documento &documento, const QString &arquivo);
-
-// Prints every page (or the pages `de`..`ate`, from 1) on a printer already set up.
-void imprimir(const Documento &documento, QPrinter &impressora, int de = 0, int ate = 0);
-
-// Printing without the print dialog: the named printer (the default when empty), copies.
-struct OpcoesImpressao {
-    QString impressora;
-    int copias = 1;
-};
-void imprimirDireto(const Documento &documento, const OpcoesImpressao &opcoes = {});
 
 } // namespace rel

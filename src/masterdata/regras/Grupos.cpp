@@ -1,0 +1,55 @@
+#include "masterdata/regras/Grupos.h"
+
+namespace {
+
+const QString Cod = QStringLiteral("COD");
+
+void gravar(fb::Conexao &conexao, const QString &tabela, const QStringList &colunas,
+            const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
+{
+    if (!antiga)
+        inserirLinha(conexao, tabela, colunas, nova);
+    else
+        alterarConferindo(conexao, tabela, Cod, colunas.mid(1), colunas, *antiga, nova);
+}
+
+} // namespace
+
+const QStringList &colunasGrupo()
+{
+    static const QStringList c{QStringLiteral("COD"), QStringLiteral("DESCRICAO")};
+    return c;
+}
+
+const QStringList &colunasSubGrupo()
+{
+    static const QStringList c{QStringLiteral("COD"), QStringLiteral("GRUPO"), QStringLiteral("DESCRICAO")};
+    return c;
+}
+
+std::optional<FalhaCadastro> criticarGrupo(const QVariantHash &linha)
+{
+    if (linha.value(QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty())
+        return FalhaCadastro{QStringLiteral("DESCRICAO"), QStringLiteral("Informe o nome do Solicitante"), {}};
+    return std::nullopt;
+}
+
+void gravarGrupo(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
+{
+    gravar(conexao, QStringLiteral("TBGRUPO"), colunasGrupo(), antiga, nova);
+}
+
+void excluirGrupo(fb::Conexao &conexao, const QVariantHash &antiga)
+{
+    excluirConferindo(conexao, QStringLiteral("TBGRUPO"), Cod, colunasGrupo(), antiga);
+}
+
+void gravarSubGrupo(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
+{
+    gravar(conexao, QStringLiteral("TBSUBGRUPO"), colunasSubGrupo(), antiga, nova);
+}
+
+void excluirSubGrupo(fb::Conexao &conexao, const QVariantHash &antiga)
+{
+    excluirConferindo(conexao, QStringLiteral("TBSUBGRUPO"), Cod, colunasSubGrupo(), antiga);
+}
