@@ -1,5 +1,10 @@
 #pragma once
 
+// The windows' own: a rule takes its connection and returns its messages (see src/CMakeLists.txt).
+#ifdef CORVANTEL_REGRAS
+#error "shell/untDados.h and shell/untSeams.h belong to the windows, not to a rule"
+#endif
+
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 #include "shell/regras/AtualizarBanco.h"

@@ -1,5 +1,10 @@
 #pragma once
 
+// The windows' own: a rule takes its connection and returns its messages (see src/CMakeLists.txt).
+#ifdef CORVANTEL_REGRAS
+#error "shell/untDados.h and shell/untSeams.h belong to the windows, not to a rule"
+#endif
+
 // Modal answers: every prompt that waits for the user (message and question boxes, text, date,
 // period and time prompts, the supervisor dialog, look-up windows) is reached through one
 // replaceable entry point, a `PontoModal`. In production the entry point calls the function that
