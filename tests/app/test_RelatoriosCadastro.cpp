@@ -268,8 +268,9 @@ TEST_F(RelatoriosCadastro, StockAtADate)
         EXPECT_EQ(coluna(*d, "ESTOQUE"), c.estoque) << c.data;
         const QStringList t = textos(*d);
         EXPECT_TRUE(t.contains(QStringLiteral("RELATÓRIO DE ESTOQUE EM  ") + c.data)) << c.data;
-        if (!c.estoque.isEmpty())
+        if (!c.estoque.isEmpty()) {
             EXPECT_TRUE(t.contains(c.estoque[0] == "10.00" ? "TOTAL: 25,00" : "TOTAL: 15,00")) << t.join('|').toStdString();
+        }
     }
 
     // An impossible date opens nothing.

@@ -247,8 +247,9 @@ TEST(NFeArquivosReais, TxtDeHojeLidosComTotaisConferidos)
         const qsizetype c02 = texto.indexOf(QStringLiteral("\nC02|"));
         ASSERT_GE(c02, 0);
         EXPECT_EQ(n.Emit.CNPJCPF, texto.mid(c02 + 5, 14));
-        if (nome.left(44).size() == 44 && nome.left(44).toULongLong() > 0 && nome.at(44) == u'-')
+        if (nome.left(44).size() == 44 && nome.left(44).toULongLong() > 0 && nome.at(44) == u'-') {
             EXPECT_EQ(ChaveDeAcesso(n), nome.left(44));
+        }
     }
 }
 
