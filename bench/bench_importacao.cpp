@@ -67,6 +67,17 @@ void preparar()
                      {"EST_BAIXO", 'N'}, {"PRECO_COMP", '$'}, {"PRECO_VENDA", '$'}, {"DESC_ABREV", 'A', 33}, {"LUCRO", 'N'},
                      {"BARCODE", 'A', 14}, {"REFERENCIA", 'A', 15}, {"NFAB", 'A', 25}, {"GRUPO", 'A', 20}},
                     linhas);
+    std::fprintf(stderr, "fontes escritas em %.1f s\n", relogio.elapsed() / 1000.0);
+}
+
+// The instalments' sources and the database with their customers, made before the first
+// benchmark that reads them (a run of the products alone skips them).
+void prepararParcelas()
+{
+    if (!g_modeloComClientes.isEmpty())
+        return;
+    QElapsedTimer relogio;
+    relogio.start();
     g_pastaParcelasGrande = pastaNova(QStringLiteral("parcelas500k"));
     escreverParcelas(g_pastaParcelasGrande, ParcelasGrande);
     g_pastaParcelasPequena = pastaNova(QStringLiteral("parcelas10k"));
@@ -76,7 +87,7 @@ void preparar()
     fb::Transacao t(c);
     bench::carregarClientes(t, Clientes);
     t.commit();
-    std::fprintf(stderr, "fontes escritas em %.1f s\n", relogio.elapsed() / 1000.0);
+    std::fprintf(stderr, "parcelas escritas em %.1f s\n", relogio.elapsed() / 1000.0);
 }
 
 // A fresh database for one round.
@@ -98,6 +109,19 @@ void BM_ImportarProdutos100k(benchmark::State &state)
         const ResultadoImportacao r = ImportarDados::produtos(c, g_pastaProdutos, {});
         if (r.importados != Produtos)
             state.SkipWithError("produtos faltando");
+    }
+}
+
+// The source read alone: every field of every row of the products' table.
+void BM_LerProdutos100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto tabela = abrirTabelaDesktop(g_pastaProdutos, QStringLiteral("Produtos.DB"));
+        std::size_t n = 0;
+        while (tabela->proxima())
+            for (int i = 0; i < int(tabela->campos().size()); ++i)
+                n += tabela->valor(i).texto().size();
+        benchmark::DoNotOptimize(n);
     }
 }
 
@@ -187,11 +211,20 @@ void importarParcelas(benchmark::State &state, const QString &pasta, int quantas
     state.counters["acrescimoMB"] = acrescimo;
 }
 
-void BM_ImportarParcelas10k(benchmark::State &state) { importarParcelas(state, g_pastaParcelasPequena, ParcelasPequena); }
-void BM_ImportarParcelas500k(benchmark::State &state) { importarParcelas(state, g_pastaParcelasGrande, ParcelasGrande); }
+void BM_ImportarParcelas10k(benchmark::State &state)
+{
+    prepararParcelas();
+    importarParcelas(state, g_pastaParcelasPequena, ParcelasPequena);
+}
+void BM_ImportarParcelas500k(benchmark::State &state)
+{
+    prepararParcelas();
+    importarParcelas(state, g_pastaParcelasGrande, ParcelasGrande);
+}
 
 void BM_ParcelasBase500k(benchmark::State &state)
 {
+    prepararParcelas();
     for (auto _ : state) {
         state.PauseTiming();
         const QString banco = bancoNovo(g_modeloComClientes);
@@ -230,8 +263,9 @@ void BM_ParcelasBase500k(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ImportarProdutos100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LerProdutos100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ProdutosBase100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(ProdutosContraBase)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ProdutosContraBase)->Unit(benchmark::kSecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BM_ImportarParcelas10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportarParcelas500k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ParcelasBase500k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

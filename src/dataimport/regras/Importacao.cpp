@@ -11,6 +11,8 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -78,8 +80,17 @@ std::optional<Decimal> numeroDe(const QVariant &v)
     case QMetaType::Short:
         return Decimal::deInteiro(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return ValorDesktop(v.toDouble()).numero();
+    case QMetaType::Float: {
+        // One source field often fills several columns: its decimal is worked out once.
+        thread_local double ultimo = std::numeric_limits<double>::quiet_NaN();
+        thread_local std::optional<Decimal> convertido;
+        const double d = v.toDouble();
+        if (std::memcmp(&d, &ultimo, sizeof d) != 0) {
+            convertido = ValorDesktop(d).numero();
+            ultimo = d;
+        }
+        return convertido;
+    }
     case QMetaType::Bool:
         return std::nullopt;
     default:
@@ -216,7 +227,11 @@ QVariant paraVariant(const ValorDesktop &valor)
 
 ValorDesktop LinhaImportacao::origem(const QString &campo)
 {
-    const int i = m_tabela.indice(campo);
+    // The field's position, looked up once a run for each name the rows ask for.
+    auto pos = m_execucao.m_indicesOrigem.constFind(campo);
+    if (pos == m_execucao.m_indicesOrigem.cend())
+        pos = m_execucao.m_indicesOrigem.insert(campo, m_tabela.indice(campo));
+    const int i = *pos;
     if (i < 0) {
         const QString chave = campo.toUpper();
         if (!m_execucao.m_camposAusentes.contains(chave)) {
@@ -349,6 +364,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
     try {
         fb::Transacao t(m_conexao);
         m_colunas = lerColunas(t, m_cfg.tabela);
+        m_indicesOrigem.clear();
         for (const QString &c : m_cfg.colunas)
             if (!m_colunas.contains(c))
                 throw ErroImportacao(QStringLiteral("A coluna %1 não existe na tabela %2.").arg(c, m_cfg.tabela));
@@ -406,6 +422,7 @@ ResultadoImportacao ExecucaoImportacao::executar(TabelaDesktop &origem, const Mo
             ++lidas;
             m_restantes = total - lidas + 1;
             LinhaImportacao linha(*this, origem, origem.linhaAtual());
+            linha.m_valores.reserve(m_cfg.colunas.size());
             bool usar = false;
             try {
                 usar = montar(origem, linha);

@@ -180,6 +180,7 @@ private:
     bool m_gravacaoRepetivel = true;
     QHash<QString, ColunaDestino> m_colunas;
     QSet<QString> m_camposAusentes;
+    QHash<QString, int> m_indicesOrigem; // source field positions by the names the rows use
     std::int64_t m_maiorChave = 0;
     QStringList m_codigos;
     int m_restantes = 0;
