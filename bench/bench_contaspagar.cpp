@@ -5,7 +5,7 @@
 // client doing the same statements through the client API alone (literal values, no decoding).
 
 #include "finance/regras/ChequesRecebidos.h"
-#include "finance/ContasPagar.h"
+#include "finance/regras/ContasPagar.h"
 #include "platform/ModeloConsulta.h"
 #include "shell/untDados.h"
 #include "ApoioBench.h"

@@ -3,7 +3,7 @@
 // CNPJ to the code, and saves with the saved supplier shown again (a changed phone keeps the
 // list; a changed name moves the supplier within it).
 
-#include "masterdata/Fornecedores.h"
+#include "masterdata/regras/Fornecedores.h"
 #include "masterdata/untCadFornecedores.h"
 #include "masterdata/untPesForn.h"
 #include "shell/untRotinas.h"

@@ -8,7 +8,7 @@
 // The peak resident memory of the instalment import is reported at 10,000 and at 500,000 rows.
 
 #include "ApoioBench.h"
-#include "dataimport/ImportarDados.h"
+#include "dataimport/regras/ImportarDados.h"
 #include "support/TabelasFonte.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "dataimport/untImportar.h"
 
-#include "dataimport/ImportarDados.h"
+#include "dataimport/regras/ImportarDados.h"
 #include "platform/Ambiente.h"
 #include "shell/untRotinas.h"
 

@@ -1,7 +1,8 @@
 #include "dataimport/untImportarQuirno.h"
 
-#include "dataimport/ImportarDados.h"
+#include "dataimport/regras/ImportarDados.h"
 #include "dataimport/untImportar.h"
+#include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 
 #include <QApplication>
@@ -12,6 +13,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+QString pastaComerciais()
+{
+    return TfrmPrincipal::pastaDoProduto(QStringLiteral("Comerciais"));
+}
 
 TfrmImportarQuirno::TfrmImportarQuirno(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
 {
@@ -35,7 +41,7 @@ TfrmImportarQuirno::TfrmImportarQuirno(fb::Conexao &conexao, QWidget *parent) : 
     topo->addStretch(1);
     v->addLayout(topo);
     // The folder is made here when missing, so the shop sees where to put ESTOQUE.DBF.
-    const QString pasta = ImportarDados::pastaComerciais();
+    const QString pasta = pastaComerciais();
     QDir().mkpath(pasta);
     lbPasta = new QLabel(QStringLiteral("Pasta: ") + QDir::toNativeSeparators(pasta), this);
     lbPasta->setObjectName(QStringLiteral("lbPasta"));
@@ -63,7 +69,7 @@ void TfrmImportarQuirno::btProdutosClick()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         r = ImportarDados::produtosComerciais(
-            m_conexao, ImportarDados::pastaComerciais(), [this](const QString &l) { Memo1->appendPlainText(l); },
+            m_conexao, pastaComerciais(), [this](const QString &l) { Memo1->appendPlainText(l); },
             [this](int n, int) {
                 if (n == 1)
                     StatusBar1->showMessage(QStringLiteral("Importando dados. Aguarde..."));

@@ -9,6 +9,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 
+// Where the "Comerciais" table lies: the folder Comerciais beside the program's data folder (in
+// the working folder).
+QString pastaComerciais();
+
 // "Importação de Dados": the products of the "Comerciais" system's dBase stock table
 // "ESTOQUE.DBF", kept in the folder Comerciais beside the program's data folder.
 class TfrmImportarQuirno : public QDialog {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/ContasPagar.h"
+#include "finance/regras/ContasPagar.h"
 
 #include <QDialog>
 

@@ -1,5 +1,6 @@
 #include "masterdata/untCadContador.h"
 
+#include "masterdata/regras/CadastrosFiscais.h"
 #include "shell/Controles.h"
 #include "shell/untGradientGauge.h"
 
@@ -7,25 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-QString texto(const QVariantHash &l, const char *coluna) { return l.value(QString::fromLatin1(coluna)).toString().trimmed(); }
-
-
-} // namespace
-
-std::optional<FalhaCadastro> criticarContador(const QVariantHash &l)
-{
-    const QString nome = QStringLiteral("NOME");
-    if (texto(l, "NOME").isEmpty())
-        return FalhaCadastro{nome, QStringLiteral("Informe o nome do contador"), {}};
-    if (texto(l, "CNPJ").isEmpty() && texto(l, "CPF").isEmpty())
-        return FalhaCadastro{QStringLiteral("CNPJ"), QStringLiteral("Informe o CPF ou o CNPJ do contador"), {}};
-    if (texto(l, "CRC").isEmpty())
-        return FalhaCadastro{nome, QStringLiteral("Informe o CRC do contador"), {}};
-    return std::nullopt;
-}
 
 TabelaCadastro tabelaContador()
 {

@@ -2,9 +2,6 @@
 
 #include "masterdata/untCadastroBase.h"
 
-// The accountant's checks before saving, in their order: the first failure, or none.
-std::optional<FalhaCadastro> criticarContador(const QVariantHash &linha);
-
 TabelaCadastro tabelaContador();
 
 // "Corvantel - Cadastro do Contador da Empresa": the accountant's row of TB_SPEDF_CONT, the first

@@ -4,10 +4,6 @@
 
 class QGroupBox;
 
-// The company's checks before saving, in their order: the first failure, or none. Masked fields
-// hold digits only.
-std::optional<FalhaCadastro> criticarEmpresa(const QVariantHash &linha);
-
 // The columns of TB_SPEDF_EMPRESA that the register edits.
 TabelaCadastro tabelaEmpresa();
 

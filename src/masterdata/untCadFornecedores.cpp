@@ -1,6 +1,6 @@
 #include "masterdata/untCadFornecedores.h"
 
-#include "masterdata/Fornecedores.h"
+#include "masterdata/regras/Fornecedores.h"
 #include "masterdata/LigacoesCadastro.h"
 #include "masterdata/untPesForn.h"
 #include "platform/Ambiente.h"

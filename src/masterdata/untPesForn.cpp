@@ -1,6 +1,6 @@
 #include "masterdata/untPesForn.h"
 
-#include "masterdata/Fornecedores.h"
+#include "masterdata/regras/Fornecedores.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 

@@ -1,6 +1,6 @@
 #include "support/TabelasFonte.h"
 
-#include "dataimport/ImportarDados.h"
+#include "dataimport/regras/ImportarDados.h"
 #include "dataimport/untImportar.h"
 #include "dataimport/untImportarQuirno.h"
 #include "shell/untPrincipal.h"
@@ -82,7 +82,7 @@ TEST_F(JanelasImportacao, ImportarQuirnoDaPastaComerciais)
     const QString anterior = TfrmPrincipal::PastaDadosFixa;
     TfrmPrincipal::PastaDadosFixa = QDir(pasta.path()).filePath(QStringLiteral("Data"));
     QDir(pasta.path()).mkdir(QStringLiteral("Comerciais"));
-    escreverDbase(ImportarDados::pastaComerciais(), QStringLiteral("ESTOQUE.DBF"),
+    escreverDbase(pastaComerciais(), QStringLiteral("ESTOQUE.DBF"),
                   {{"REFERENCIA", 'C', 14}, {"DESCRICAO", 'C', 45}, {"PRECO", 'N', 12, 2}, {"CUSTOCOMPR", 'N', 12, 2},
                    {"QTD_ATUAL", 'N', 10, 0}, {"QTD_MINIM", 'N', 10, 0}},
                   {{"789", QStringLiteral("CAFÉ TORRADO"), "12.90", "8.10", "12", "2"},

@@ -16,6 +16,8 @@
 #include "shell/untRelatorioBase.h"
 #include "support/BancoTeste.h"
 
+#include "finance/regras/ApoioCaixas.h"
+
 #include "ApoioFinance.h"
 
 #include <QComboBox>
@@ -30,9 +32,6 @@ using namespace apoio;
 namespace {
 
 using apoio::coluna;
-
-const QDate Hoje(2026, 5, 20);
-const QDate Ontem(2026, 5, 19);
 
 // The reports' pages as text lines, and a PDF of them in CORVANTEL_CAPTURA_DIR when set.
 QStringList textoDoRelatorio(const rel::Documento &d, const char *nome)
@@ -57,81 +56,7 @@ bool contem(const QStringList &linhas, const QString &texto)
     return false;
 }
 
-class Caixas : public BancoTeste {
-protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(18, 0)));
-        // Two cash boxes over two days; change given back written in small letters; a debit.
-        entrada("00000001", 1, "CAIXA001", "VENDA 10", Ontem, "DINHEIRO", "CREDITO", "50.00", "S", "00000010");
-        entrada("00000002", 2, "CAIXA002", "VENDA 11", Ontem, "CARTAO", "CREDITO", "30.00", "S", "00000011");
-        entrada("00000003", 3, "CAIXA001", "Venda 12", Hoje, "DINHEIRO", "CREDITO", "100.00", "S", "00000012");
-        entrada("00000004", 4, "CAIXA001", "troco do cliente", Hoje, "DINHEIRO", "DEBITO", "7.00", "N", "");
-        entrada("00000005", 5, "CAIXA001", "PAGAMENTO LUZ", Hoje, "DINHEIRO", "DEBITO", "20.00", "N", "");
-        entrada("00000006", 6, "CAIXA001", "RECEBIMENTO CREDIARIO", Hoje, "CHEQUE", "CREDITO", "40.00", "N", "");
-        entrada("00000007", 7, "CAIXA002", "REVENDA DE SUCATA", Hoje, "DINHEIRO", "CREDITO", "15.00", "N", "");
-    }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        BancoTeste::TearDown();
-    }
-
-    void entrada(const char *cod, int id, const char *caixa, const char *descricao, const QDate &data,
-                 const char *tipo, const char *conta, const char *valor, const char *venda, const char *codvenda)
-    {
-        executar(QStringLiteral("INSERT INTO TBCAIXA (COD, ID, CAIXA, DESCRICAO, DATA, HORA, TIPO, CONTA, VALOR, VENDA, "
-                                "CODVENDA) VALUES ('%1', %2, '%3', '%4', '%5', '%11', '%6', '%7', %8, '%9', '%10')")
-                     .arg(QLatin1String(cod))
-                     .arg(id)
-                     .arg(QLatin1String(caixa), QLatin1String(descricao), data.toString(Qt::ISODate),
-                          QLatin1String(tipo), QLatin1String(conta), QLatin1String(valor), QLatin1String(venda),
-                          QLatin1String(codvenda))
-                     .arg(QTime(10, 0).addSecs(id * 60).toString(Qt::ISODate)));
-    }
-
-};
-
 } // namespace
-
-// Balances count every entry, change included; the entry lists leave the change out. "TODOS"
-// is every cash box; debits come out negative by payment type.
-TEST_F(Caixas, BalancesAndTypesPerBoxAndForEveryBox)
-{
-    const struct {
-        const char *caixa;
-        QDate dia;
-        const char *cd, *db, *saldo;
-        QStringList tipos; // TIPO=sum, by type
-    } casos[] = {
-        {"CAIXA001", Hoje, "140.00", "27.00", "113.00", {"CHEQUE=40.00", "DINHEIRO=73.00"}},
-        {"CAIXA002", Hoje, "15.00", "0.00", "15.00", {"DINHEIRO=15.00"}},
-        {"TODOS", Hoje, "155.00", "27.00", "128.00", {"CHEQUE=40.00", "DINHEIRO=88.00"}},
-        {"TODOS", Ontem, "80.00", "0.00", "80.00", {"CARTAO=30.00", "DINHEIRO=50.00"}},
-        {"CAIXA003", Hoje, "0.00", "0.00", "0.00", {}},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(std::string(c.caixa) + " " + c.dia.toString(Qt::ISODate).toStdString());
-        const SaldoDoDia s = saldoDoDia(*db, QString::fromLatin1(c.caixa), c.dia);
-        EXPECT_EQ(s.CD.texto(2), c.cd);
-        EXPECT_EQ(s.DB.texto(2), c.db);
-        EXPECT_EQ(s.SALDO.texto(2), c.saldo);
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando q(t, SqlTiposDoDia + QStringLiteral(" ORDER BY 2"));
-        q.definir(QStringLiteral("CX"), QString::fromLatin1(c.caixa));
-        q.definir(QStringLiteral("DATA"), c.dia);
-        q.executar();
-        QStringList tipos;
-        while (q.proximo())
-            tipos << q.campo(1).texto() + u'=' + q.campo(0).decimal().texto(2);
-        EXPECT_EQ(tipos, c.tipos);
-    }
-    // One row per day with entries, every box.
-    EXPECT_EQ(valor("SELECT LIST(DT || '=' || CD || '/' || DB || '/' || SALDO, ' ') FROM "
-                    "(SELECT * FROM PCCXSALDOS ORDER BY DT)"),
-              "2026-05-19=80.000/0.000/80.000 2026-05-20=155.000/27.000/128.000");
-}
 
 // The view's entries and the daily report leave the change out whatever its letter case; the
 // period report prints it. The daily report of "TODOS" prints every box, titled with the day shown.

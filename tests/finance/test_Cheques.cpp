@@ -6,6 +6,8 @@
 #include "shell/untPesCli.h"
 #include "support/BancoTeste.h"
 
+#include "finance/regras/ApoioCheques.h"
+
 #include "ApoioFinance.h"
 
 #include <QCheckBox>
@@ -18,68 +20,16 @@ using namespace apoio;
 
 namespace {
 
-class Cheques : public BancoTeste {
-protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
-        executar("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000007', 'JOAO BATISTA')");
-        executar("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000042', 'MARIA DAS DORES')");
-    }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        BancoTeste::TearDown();
-    }
-    void cheque(const QString &cod, const QString &cliente, const QString &bompara, const QString &valor,
-                const QString &descontado = "N")
-    {
-        executar(QStringLiteral("INSERT INTO TBCHEQUESR (COD, CLIENTE, BOMPARA, VALOR, DESCONTADO, CHEQUE) "
-                                "VALUES ('%1', '%2', '%3', %4, '%5', 'CH%1')")
-                     .arg(cod, cliente, bompara, valor, descontado));
-    }
-    static QStringList cheques(const TfrmConsCheques &j)
-    {
-        QStringList l;
-        for (int i = 0; i < j.lista()->rowCount(); ++i)
-            l << j.lista()->valor(i, "COD").toString();
-        return l;
-    }
-};
+// The codes the consultation window lists.
+QStringList cheques(const TfrmConsCheques &j)
+{
+    QStringList l;
+    for (int i = 0; i < j.lista()->rowCount(); ++i)
+        l << j.lista()->valor(i, "COD").toString();
+    return l;
+}
 
 } // namespace
-
-// The three lists show only cheques in hand; the due list and the due total take today in.
-TEST_F(Cheques, ListsAndTotals)
-{
-    cheque("00000001", "00000007", "2026-03-09", "10");
-    cheque("00000002", "00000007", "2026-03-10", "20");
-    cheque("00000003", "00000042", "2026-03-11", "40"); // due tomorrow
-    cheque("00000004", "00000042", "2026-03-01", "80", "S");
-    const QDate hoje = Ambiente::hoje();
-    auto listar = [&](ListaCheques l, QDate i = {}, QDate f = {}) {
-        ModeloConsulta m;
-        m.abrir(*db, sqlListaCheques(l), parametrosCheques(l, hoje, i, f));
-        QStringList r;
-        for (int k = 0; k < m.rowCount(); ++k)
-            r << m.valor(k, "COD").toString() + '/' + m.valor(k, "NOME").toString();
-        return r;
-    };
-    EXPECT_EQ(listar(ListaCheques::Vencidos), (QStringList{"00000001/JOAO BATISTA", "00000002/JOAO BATISTA"}));
-    EXPECT_EQ(listar(ListaCheques::Todos).size(), 3);
-    EXPECT_EQ(listar(ListaCheques::Periodo, QDate(2026, 3, 10), QDate(2026, 3, 31)),
-              (QStringList{"00000002/JOAO BATISTA", "00000003/MARIA DAS DORES"}));
-    const TotaisCheques t = totaisCheques(*db, hoje);
-    EXPECT_EQ(t.geral, Decimal::deInteiro(70));
-    EXPECT_EQ(t.vencidos, Decimal::deInteiro(30));
-
-    // Cashing is committed at once and happens once.
-    EXPECT_TRUE(descontarCheque(*db, "00000003"));
-    auto outra = novaConexao();
-    EXPECT_FALSE(descontarCheque(*outra, "00000003"));
-    EXPECT_EQ(valor("select descontado from TBCHEQUESR where cod = '00000003'"), QStringLiteral("S"));
-}
 
 TEST_F(Cheques, ConsultationWindow)
 {

@@ -7,6 +7,8 @@
 #include "platform/Ambiente.h"
 #include "support/BancoTeste.h"
 
+#include "finance/regras/ApoioComissoesDAV.h"
+
 #include "ApoioFinance.h"
 
 #include <QDateEdit>
@@ -22,54 +24,6 @@ using namespace apoio;
 namespace {
 
 using apoio::coluna;
-
-const QDate Hoje(2026, 5, 20);
-
-class ComissoesDAV : public BancoTeste {
-protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(18, 0)));
-        executar("INSERT INTO TBCLIENTES (COD, NOME) VALUES ('00000002', 'MARIA DAS DORES')");
-    }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        BancoTeste::TearDown();
-    }
-
-    void linha(int id, const char *forma, const char *valor, const char *comissao, const char *cancelada = "N",
-               const char *vendedor = "00000003", const QDate &data = QDate(2026, 5, 10))
-    {
-        executar(QStringLiteral("INSERT INTO TBVENDASPAG (ID, COD, VENDA, DATA, HORA, FORMA, VALOR, VENDEDOR, COMISSAO, "
-                                "CANCELADA) VALUES (%1, '%1', 'V%1', '%2', '10:00', '%3', %4, '%5', %6, '%7')")
-                     .arg(id)
-                     .arg(data.toString(Qt::ISODate), QLatin1String(forma), QLatin1String(valor),
-                          QLatin1String(vendedor), QLatin1String(comissao), QLatin1String(cancelada)));
-    }
-    void parcela(const char *cod, const char *valor, const char *pago, const QDate &pagamento,
-                 const char *vendedor = "00000003")
-    {
-        executar(QStringLiteral("INSERT INTO TBCREDIARIO (COD, CLIENTE, VALOR, PAGO, DATAPAGAMENTO, VENDEDOR) "
-                                "VALUES ('%1', '00000002', %2, '%3', '%4', '%5')")
-                     .arg(QLatin1String(cod), QLatin1String(valor), QLatin1String(pago),
-                          pagamento.toString(Qt::ISODate), QLatin1String(vendedor)));
-    }
-    void dav(const char *cod, const char *num, const QDate &data, const char *status = "F")
-    {
-        executar(QStringLiteral("INSERT INTO TBVENDAS (COD, DATA, HORA, CLIENTE, DOC_TIPO, DAV_NUM, DAV_STATUS) "
-                                "VALUES ('%1', '%2', '09:30', '00000002', 'D', '%3', '%4')")
-                     .arg(QLatin1String(cod), data.toString(Qt::ISODate), QLatin1String(num), QLatin1String(status)));
-    }
-    void item(int id, const char *venda, const char *cancelado = "N")
-    {
-        executar(QStringLiteral("INSERT INTO TBVENDASDET (ID, VENDA, PRODUTO, QUANTIDADE, PRECO, UND, DAV_CANCELADO) "
-                                "VALUES (%1, '%2', '00000077', 1.5, 12.90, 'UN', '%3')")
-                     .arg(id)
-                     .arg(QLatin1String(venda), QLatin1String(cancelado)));
-    }
-};
 
 // The window as its launcher opens it: parameters of the three queries, the seller's fields, the
 // period, "calcaulartotal", then shown.
@@ -92,49 +46,6 @@ std::unique_ptr<TfrmConsultaComissoes> abrirComoOLancador(fb::Conexao &db, const
 }
 
 } // namespace
-
-// Each line's commission is VALOR x rate / 100 rounded to the cent, half away from zero, on sale
-// lines and on instalments alike; an empty amount or rate earns nothing.
-TEST_F(ComissoesDAV, CommissionPerLineAndInstalment)
-{
-    struct Caso {
-        const char *valor, *taxa, *esperado;
-        const char *parcela = nullptr; // the instalment's, when it differs
-    };
-    const Caso casos[] = {
-        {"200.00", "2.5", "5.00"}, {"80.00", "3", "2.40"}, {"80.71", "3.5", "2.82"}, // 2.82485
-        {"10.10", "2.5", "0.25"},  {"0.50", "1", "0.01"},  {"1.10", "0.45", "0.00"}, // 0.2525, 0.005, 0.00495
-        {"NULL", "3", "", "0.00"}, // the database keeps an instalment's empty amount as 0
-        {"80.00", "NULL", ""},
-    };
-    // The commission computed for one line (the sale line, or the instalment at that rate).
-    const auto ler = [&](const QString &sql, const QString &cod, const char *coluna, const char *taxa) {
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando q(t, sql);
-        const QVariantHash p = parametrosComissoes("00000003", QDate(2026, 5, 1), QDate(2026, 5, 31));
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.definir(it.key(), it.value());
-        if (q.temParametro("TAXA"))
-            q.definir("TAXA", QString::fromLatin1(taxa) == "NULL"
-                                  ? QVariant()
-                                  : QVariant::fromValue(*Decimal::deTexto(QString::fromLatin1(taxa))));
-        q.executar();
-        QString lido = "?";
-        while (q.proximo())
-            if (q.campo("COD").texto() == cod)
-                lido = q.campo(coluna).texto();
-        return lido;
-    };
-    int id = 0;
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.valor) + " x " + c.taxa);
-        const QString cod = QString::number(++id).rightJustified(8, u'0');
-        linha(id, "DINHEIRO", c.valor, c.taxa);
-        parcela(cod.toLatin1().constData(), c.valor, "S", QDate(2026, 5, 12));
-        EXPECT_EQ(ler(SqlComissoesVenda, QString::number(id), "VALCOMISSAO", c.taxa), c.esperado);
-        EXPECT_EQ(ler(SqlComissoesParcelas, cod, "COMISS", c.taxa), c.parcela ? c.parcela : c.esperado);
-    }
-}
 
 // Lines of credit, exchange and cancelled lines earn nothing; an empty rate counts 0 and never
 // stops the sum; the total shown once the window is up is lines + instalments.

@@ -7,6 +7,8 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 
+#include "masterdata/regras/ApoioAliquotasNCM.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,102 +19,6 @@
 #include <set>
 
 namespace {
-
-using Codigos = std::set<QString>;
-
-TEST(CompletarSituacao, ZerosAEsquerdaAteTres)
-{
-    const std::pair<const char *, const char *> casos[] = {{"0", "000"}, {"40", "040"}, {"040", "040"}, {"", "000"}, {"101", "101"}};
-    for (const auto &[entrada, saida] : casos)
-        EXPECT_EQ(completarSituacao(QString::fromUtf8(entrada)), QString::fromUtf8(saida)) << entrada;
-}
-
-TEST(ConsultaNCM, PalavrasDemaisOuNenhuma)
-{
-    EXPECT_EQ(palavrasDoFiltro(QStringLiteral("A;B\tC  D")), (QStringList{"A", "B", "C", "D"}));
-    FiltroNCM f{QStringLiteral("UM DOIS TRES QUATRO CINCO"), false, true, false};
-    EXPECT_EQ(montarConsultaNCM(f).estado, ConsultaNCM::PalavrasDemais);
-    f.texto = QStringLiteral(" ;\t ");
-    EXPECT_EQ(montarConsultaNCM(f).estado, ConsultaNCM::SemPalavras);
-    // The user's text never enters the statement.
-    f = {QStringLiteral("D'AGUA"), false, false, false};
-    const ConsultaNCM c = montarConsultaNCM(f);
-    EXPECT_FALSE(c.sql.contains(QStringLiteral("AGUA")));
-    EXPECT_EQ(c.parametros.value(QStringLiteral("P1")).toString(), QStringLiteral("%D'AGUA%"));
-}
-
-class AliquotasNCMTeste : public BancoTeste {
-protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        // Listed products have stock above zero after their newest movement.
-        produto(1, "CAMISA AZUL", "NULL", 5);
-        produto(2, "CAMISA BRANCA", "'61051000'", 3);
-        produto(3, "BLUSA CAMISA", "''", 2);
-        produto(4, "CAMISA ZERADA", "NULL", 2, -2);
-        produto(5, "CAMISA SEM MOVIMENTO", "NULL");
-        produto(6, "CALCA JEANS", "NULL", 1);
-        produto(7, "CALCA SOCIAL", "'61051000'", 1);
-        produto(8, "AGUA D'AGUA", "NULL", 1);
-        executar(QStringLiteral("INSERT INTO NCM (ID, NCMCOD, DESCRICAO) VALUES (1, '61051000', 'CAMISAS')"));
-        executar(QStringLiteral("INSERT INTO NCM (ID, NCMCOD, DESCRICAO) VALUES (2, '62052000', 'CAMISAS DE ALGODAO')"));
-    }
-    void produto(int n, const char *descricao, const char *ncm, int entrada = 0, int saida = 0)
-    {
-        const QString cod = completarZeros(QString::number(n), 8);
-        executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, NCM, SIT_TRIBUTARIA, ICMS, ICMS_RED, PRECO) "
-                                "VALUES ('%1', '%2', %3, '000', 18, 0, 10)")
-                     .arg(cod, QString::fromUtf8(descricao).replace(u'\'', QStringLiteral("''")), QString::fromUtf8(ncm)));
-        fb::Transacao t(*db);
-        for (int q : {entrada, saida})
-            if (q != 0)
-                Produtos::lancarMovimento(t, cod, Decimal::deInteiro(q), QStringLiteral("TESTE"));
-        t.commit();
-    }
-    Codigos listar(const FiltroNCM &f)
-    {
-        const ConsultaNCM c = montarConsultaNCM(f);
-        EXPECT_EQ(c.estado, ConsultaNCM::Pronta);
-        ModeloConsulta m;
-        m.abrir(*db, c.sql, c.parametros);
-        m.buscarTudo();
-        Codigos r;
-        for (int i = 0; i < m.rowCount(); ++i)
-            r.insert(m.valor(i, QStringLiteral("COD")).toString().right(1));
-        return r;
-    }
-    QString ncm(int n) { return valor(QStringLiteral("SELECT COALESCE(NCM, '<nulo>') FROM TBPRODUTOS WHERE COD = '%1'").arg(n, 8, 10, QChar(u'0'))); }
-};
-
-TEST_F(AliquotasNCMTeste, FiltroListaApenasComEstoque)
-{
-    struct Caso {
-        const char *nome;
-        FiltroNCM filtro;
-        Codigos esperados;
-    };
-    const Caso casos[] = {
-        {"contem", {"CAMISA", false, false, false}, {"1", "2", "3"}},
-        {"comeca", {"CAMISA", true, false, false}, {"1", "2"}},
-        {"palavra e exclusao", {"CAMISA -AZUL", false, true, false}, {"2", "3"}},
-        {"so exclusao", {"-AZUL", false, true, false}, {"2", "3", "6", "7", "8"}},
-        {"ponto e virgula", {"CALCA;JEANS", false, true, false}, {"6"}},
-        {"aspas sao dados", {"D'AGUA", false, false, false}, {"8"}},
-        {"sem ncm nulo ou branco", {"CAMISA", false, false, true}, {"1", "3"}},
-        {"sem ncm por palavras", {"CALCA", false, true, true}, {"6"}},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(listar(c.filtro), c.esperados) << c.nome;
-}
-
-TEST_F(AliquotasNCMTeste, NcmConferidoAntesDeAplicar)
-{
-    EXPECT_EQ(conferirNCM(*db, QString()), QStringLiteral("O NCM não pode ser vazio"));
-    EXPECT_EQ(conferirNCM(*db, QStringLiteral("  ")), QStringLiteral("O NCM não pode ser vazio"));
-    EXPECT_EQ(conferirNCM(*db, QStringLiteral("99999999")), QStringLiteral("O NCM não é válido"));
-    EXPECT_EQ(conferirNCM(*db, QStringLiteral("62052000")), QString());
-}
 
 class JanelaNCMTeste : public AliquotasNCMTeste {
 protected:

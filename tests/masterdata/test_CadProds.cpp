@@ -17,28 +17,6 @@
 
 namespace {
 
-TEST(CalcularCustos, CustosDosPrecos)
-{
-    // PRECO 13.00 at MARGEM 30: CUSTO 10; the wholesale side likewise.
-    CustosCalculados c = calcularcustos(30, 26, 30, 13, 1);
-    ASSERT_TRUE(c.custo && c.custoC);
-    EXPECT_EQ(c.custo->texto(3), QStringLiteral("10.000"));
-    EXPECT_EQ(c.custoC->texto(3), QStringLiteral("20.000"));
-    EXPECT_FALSE(c.margem);
-    EXPECT_TRUE(c.erros.isEmpty());
-    // A retail margin of 0 takes the wholesale one when one unit is one unit.
-    c = calcularcustos(25, 12.5, 0, 12.5, 1);
-    EXPECT_EQ(c.margem->texto(3), QStringLiteral("25.000"));
-    EXPECT_EQ(c.custo->texto(3), QStringLiteral("10.000"));
-    // A margin of -100: the message, that cost unchanged.
-    c = calcularcustos(-100, 10, 30, 13, 12);
-    EXPECT_FALSE(c.custoC);
-    EXPECT_EQ(c.erros, QStringList{QStringLiteral("Erro ao tenta calcular preço de custo")});
-    c = calcularcustos(30, 13, -100, 13, 12);
-    EXPECT_FALSE(c.custo);
-    EXPECT_EQ(c.erros, QStringList{QStringLiteral("Erro ao tenta calcular preço de custo untario")});
-}
-
 class CadProdsTeste : public BancoTeste {
 protected:
     void SetUp() override

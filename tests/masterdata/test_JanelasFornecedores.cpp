@@ -1,4 +1,4 @@
-#include "masterdata/Fornecedores.h"
+#include "masterdata/regras/Fornecedores.h"
 #include "masterdata/untCadFornecedores.h"
 #include "masterdata/untPesForn.h"
 #include "platform/Ambiente.h"

@@ -2,7 +2,7 @@
 #include "dataimport/regras/ContadoresAntigos.h"
 #include "dataimport/regras/DuplosProdutos.h"
 #include "platform/ScriptSql.h"
-#include "shell/untDados.h"
+#include "shell/regras/Codigos.h"
 #include "support/BancoTeste.h"
 
 #include <QFile>

@@ -1,6 +1,5 @@
-#include "masterdata/Fornecedores.h"
+#include "masterdata/regras/Fornecedores.h"
 
-#include "shell/untPesquisa.h"
 #include "shell/regras/Rotinas.h"
 #include "shell/regras/untStringCollection.h"
 
@@ -108,5 +107,5 @@ std::optional<QString> localizarFornecedor(const ModeloChaveado &lista, const QS
         return k;
     if (auto k = primeiro(lista, QStringLiteral("CNPJ STARTING WITH :VALOR__"), resposta))
         return k;
-    return primeiro(lista, QStringLiteral("COD STARTING WITH :VALOR__"), codigoOitoDigitos(resposta));
+    return primeiro(lista, QStringLiteral("COD STARTING WITH :VALOR__"), StringCollection.CompletarTexto(resposta, -8, u'0'));
 }

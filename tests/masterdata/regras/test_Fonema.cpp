@@ -1,4 +1,4 @@
-#include "shell/untRotinas.h"
+#include "shell/regras/Rotinas.h"
 #include "support/BancoTeste.h"
 
 // The database keeps FONEMA of every customer with the key the program searches with.

@@ -1,8 +1,7 @@
-#include "dataimport/ImportarDados.h"
+#include "dataimport/regras/ImportarDados.h"
 
 #include "masterdata/regras/Clientes.h"
 #include "masterdata/regras/Produtos.h"
-#include "shell/untPrincipal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -152,11 +151,6 @@ void copiar(LinhaImportacao &l, std::initializer_list<std::pair<const char *, co
 QString codigoProduto(const QString &codProd)
 {
     return codProd.mid(5, 8);
-}
-
-QString pastaComerciais()
-{
-    return TfrmPrincipal::pastaDoProduto(QStringLiteral("Comerciais"));
 }
 
 ResultadoImportacao produtos(fb::Conexao &conexao, const QString &pasta, const Log &log, const Progresso &progresso)

@@ -36,9 +36,6 @@ ResultadoImportacao caixa(fb::Conexao &conexao, const QString &pasta, const Log 
 // also for a row then refused).
 ResultadoImportacao produtosComerciais(fb::Conexao &conexao, const QString &pasta, const Log &log,
                                        const Progresso &progresso = {});
-// Where the "Comerciais" table lies: the folder Comerciais beside the program's data folder (in
-// the working folder).
-QString pastaComerciais();
 
 // The product code of a COD_PROD: characters 6 to 13 (empty when shorter than 6).
 QString codigoProduto(const QString &codProd);

@@ -1,4 +1,4 @@
-#include "finance/ContasPagar.h"
+#include "finance/regras/ContasPagar.h"
 #include "shell/regras/ValorDigitado.h"
 #include "support/BancoTeste.h"
 

@@ -2,7 +2,6 @@
 
 #include "dataimport/regras/Importacao.h"
 #include "platform/TabelaDesktop.h"
-#include "shell/untDados.h"
 #include "support/BancoTeste.h"
 
 #include <QDir>
