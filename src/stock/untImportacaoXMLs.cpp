@@ -4,8 +4,9 @@
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
-#include "stock/GravacaoImportacao.h"
-#include "stock/ImportacaoNFe.h"
+#include "stock/ConfiguracaoGravacao.h"
+#include "stock/regras/GravacaoImportacao.h"
+#include "stock/regras/ImportacaoNFe.h"
 
 #include <QCoreApplication>
 #include <QDir>

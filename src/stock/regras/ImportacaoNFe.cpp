@@ -1,6 +1,6 @@
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 
-#include "stock/GravacaoImportacao.h"
+#include "stock/regras/GravacaoImportacao.h"
 
 #include "nfe/regras/ConversaoNFe.h"
 #include "platform/Ambiente.h"
