@@ -23,7 +23,7 @@
 #include "stock/regras/GravacaoImportacao.h"
 #include "stock/regras/ImportacaoNFe.h"
 #include "shell/untDados.h"
-#include "stock/untImportacaoXMLs.h"
+#include "stock/regras/ImportacaoLote.h"
 
 #include <QDir>
 #include <QFile>
