@@ -709,14 +709,6 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
     return resultado;
 }
 
-FornecedorNFe ImportacaoNFe::BuscarFornecedor(const QString &cnpj, int indice)
-{
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-    FornecedorNFe f = BuscarFornecedor(t, cnpj, indice);
-    t.commit();
-    return f;
-}
-
 FornecedorNFe ImportacaoNFe::BuscarFornecedor(fb::Transacao &t, const QString &cnpj, int indice)
 {
     FornecedorNFe f;
