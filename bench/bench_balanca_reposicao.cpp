@@ -2,7 +2,7 @@
 // 100,000 products (5,000 with a scale code) with 1,000,000 stock movements, and 1,000,000 sale
 // items over a year. The baseline is the bare client reading the count sheet's columns by code.
 
-#include "stock/Balanca.h"
+#include "stock/regras/Balanca.h"
 #include "stock/untOpRelatorio.h"
 #include "platform/relatorio/Relatorio.h"
 #include "ApoioBench.h"

@@ -43,7 +43,7 @@
 #include "shell/regras/CriarBanco.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
-#include "stock/untImportacaoXMLs.h"
+#include "stock/regras/ImportacaoLote.h"
 
 #include <QCoreApplication>
 #include <QDir>

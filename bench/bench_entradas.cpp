@@ -6,7 +6,7 @@
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 
 #include <QRegularExpression>
 

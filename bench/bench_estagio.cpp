@@ -7,7 +7,7 @@
 #include "BancoLoja.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 #include "stock/untImportarXML.h"
 #include "stock/untSelecionarUnidades.h"
 

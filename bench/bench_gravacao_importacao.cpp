@@ -20,10 +20,10 @@
 
 #include "ApoioBench.h"
 #include "BancoLoja.h"
-#include "stock/GravacaoImportacao.h"
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/GravacaoImportacao.h"
+#include "stock/regras/ImportacaoNFe.h"
 #include "shell/untDados.h"
-#include "stock/untImportacaoXMLs.h"
+#include "stock/regras/ImportacaoLote.h"
 
 #include <QDir>
 #include <QFile>

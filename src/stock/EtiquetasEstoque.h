@@ -4,14 +4,9 @@
 // stock entry, on the layout of the workstation's MODELO_COD_BARRAS, in printer dots.
 
 #include "masterdata/untEtiquetas.h"
+#include "stock/regras/Etiquetas.h"
 
 #include <QList>
-
-// One item of a stock entry to label: its product and quantity.
-struct ItemEtiqueta {
-    QString produto;
-    Decimal quant;
-};
 
 class EtiquetasEstoque {
 public:
@@ -35,9 +30,3 @@ public:
     void linha(const OpcoesEtiqueta &opcoes, const QString &porta, const ProdutoEtiqueta &p, int copias);
     void dupla(const OpcoesEtiqueta &opcoes, const QString &porta, const ProdutoEtiqueta &p, int n);
 };
-
-// The label columns of a product; none when the code is not there.
-std::optional<ProdutoEtiqueta> produtoEtiqueta(fb::Conexao &conexao, const QString &cod);
-// The double layout's description lines: 19 characters and the next 19, each filled to 19, when
-// it has 20 or more; else the whole description and an empty line.
-std::pair<QString, QString> linhas19(const QString &descricao);

@@ -4,13 +4,11 @@
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
-#include "stock/GravacaoImportacao.h"
-#include "stock/ImportacaoNFe.h"
+#include "stock/ConfiguracaoGravacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,7 +21,6 @@
 #include <algorithm>
 #include <memory>
 
-using estoque::ErroImportacao;
 using Situacao = ResultadoArquivoNFe::Situacao;
 
 TfrmImportacaoXMLs *frmImportacaoXMLs = nullptr;
@@ -38,80 +35,19 @@ std::optional<QString> selecionarPastaJanela(QString titulo, QString inicial)
 
 PontoModal<std::optional<QString>(QString, QString)> pontoSelecionarPasta{"SelecionarPasta", selecionarPastaJanela};
 
-ResultadoArquivoNFe importarArquivoNFe(fb::Conexao &conexao, const QString &caminho, const ConfiguracaoProdutos &cfg)
+namespace {
+
+// A failed save's error goes to the log, as the window's own errors do.
+void registrarFalha(const std::exception_ptr &erro)
 {
-    ResultadoArquivoNFe r;
-    const QFileInfo info(caminho);
-    if (!info.exists()) {
-        r.situacao = Situacao::Invalido;
-        r.texto = QStringLiteral("Arquivo não encontrado");
-        return r;
-    }
-    if (!info.isReadable()) {
-        r.situacao = Situacao::Invalido;
-        r.texto = QStringLiteral("Arquivo sem permissão de leitura");
-        return r;
-    }
-    estoque::ImportacaoNFe importacao(conexao);
     try {
-        if (importacao.ImportarArquivo(caminho).recusada) {
-            r.situacao = Situacao::JaImportada;
-            r.texto = QStringLiteral("Já importada");
-            return r;
-        }
-        if (const auto falha = estoque::criticarImportacao(importacao.notas(), estoque::ModoGravacao::Lote)) {
-            r.situacao = Situacao::Recusado;
-            r.texto = falha->mensagem;
-            return r;
-        }
-        r.entradas = importacao.GravarImportacao(cfg, estoque::ModoGravacao::Lote).join(QStringLiteral(", "));
-        r.situacao = Situacao::Importada;
-        r.texto = QStringLiteral("Importada");
-    } catch (const ErroImportacao &e) {
-        if (e.mensagem() == estoque::MsgNotaJaImportada) {
-            r.situacao = Situacao::JaImportada;
-            r.texto = QStringLiteral("Já importada");
-        } else if (e.mensagem() == estoque::MsgSemMunicipio) {
-            r.texto = QStringLiteral("Erro: ") + e.mensagem();
-        } else {
-            // The reader's own message follows, when it has one.
-            r.situacao = Situacao::Invalido;
-            r.texto = e.mensagem() == estoque::MsgArquivoInvalido
-                          ? e.mensagem()
-                          : estoque::MsgArquivoInvalido + QStringLiteral(": ") + e.mensagem();
-        }
-    } catch (const estoque::ErroGravacaoImportacao &e) {
-        registrarNoLog(e);
-        r.texto = QStringLiteral("Erro: ") + (e.lancamento() ? estoque::MsgErroLancarProdutos + QStringLiteral(" - ") : QString())
-                  + e.mensagem();
-    } catch (const fb::Erro &e) {
-        registrarNoLog(e);
-        r.texto = QStringLiteral("Erro: ") + e.mensagem();
+        std::rethrow_exception(erro);
     } catch (const std::exception &e) {
         registrarNoLog(e);
-        r.texto = QStringLiteral("Erro: ") + QString::fromUtf8(e.what());
     }
-    return r;
 }
 
-QList<QPair<QString, int>> blocosDaImportacao(qsizetype arquivos)
-{
-    if (arquivos < 2)
-        return {};
-    return {{QStringLiteral("ENTRADA"), int(std::min<qsizetype>(arquivos, 50))}, {QStringLiteral("IMPORTARXML"), 500}};
-}
-
-std::optional<QStringList> arquivosXmlDaPasta(const QString &pasta)
-{
-    const QDir dir(pasta);
-    if (pasta.trimmed().isEmpty() || !dir.exists() || !QFileInfo(pasta).isReadable())
-        return std::nullopt;
-    QStringList r;
-    for (const QString &nome : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (nome.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
-            r << nome;
-    return r;
-}
+} // namespace
 
 TfrmImportacaoXMLs::TfrmImportacaoXMLs(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
 {
@@ -257,6 +193,8 @@ void TfrmImportacaoXMLs::importar(const QList<int> &linhas)
         const QString arquivo = caminho(linha);
         edArquivo->setText(arquivo);
         const ResultadoArquivoNFe r = importarArquivoNFe(m_conexao, QDir::fromNativeSeparators(arquivo), cfg);
+        if (r.erro)
+            registrarFalha(r.erro);
         ++contagem[int(r.situacao)];
         lstArquivos->item(linha, 1)->setText(r.texto);
         lstArquivos->item(linha, 2)->setText(r.entradas);

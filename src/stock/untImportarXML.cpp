@@ -11,7 +11,8 @@
 #include "shell/untPesProd.h"
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
-#include "stock/GravacaoImportacao.h"
+#include "stock/ConfiguracaoGravacao.h"
+#include "stock/regras/GravacaoImportacao.h"
 #include "stock/untSelecionarUnidades.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/untSeams.h"
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 
 #include <QDialog>
 

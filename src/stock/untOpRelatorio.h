@@ -5,18 +5,12 @@
 
 #include "platform/Firebird.h"
 #include "shell/untRelatorioBase.h"
+#include "stock/regras/ContagemEstoque.h"
 
 #include <QDialog>
 
 class QPushButton;
 class QRadioButton;
-
-enum class OrdemContagem { Codigo, Descricao, Preco };
-enum class TipoContagem { Todos, EstoqueZero, EstoquePositivo };
-
-// The sheet's query for an order and a kind of listing. "Estoque Zero" takes in negative stock,
-// "Estoque Positivo" zero; all products by description are those with stock movements.
-QString sqlContagemEstoque(OrdemContagem ordem, TipoContagem tipo);
 
 class TfrmRelEstoque : public TfrmRelatorioBase {
 public:

@@ -1,35 +1,17 @@
 #pragma once
 
-// The production orders as they stand: each order (product, planned and produced quantity,
-// costs) and its cost lines. Orders are read only: no window of the program writes them.
+// The production orders as they stand, read only: no window of the program writes them.
 
-#include "platform/Decimal.h"
 #include "platform/Firebird.h"
+#include "stock/regras/Producao.h"
 
-#include <QDate>
 #include <QDialog>
 
-#include <optional>
 #include <vector>
 
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-
-struct OrdemProducao {
-    QString cod, produto, descricaoProduto;
-    std::optional<QDate> data;
-    std::optional<Decimal> previsao, producao, custo, custoUnitario;
-    bool finalizada = false;
-};
-
-struct CustoProducao {
-    QString tipo; // the expense type's description
-    std::optional<Decimal> valor, quant, total;
-};
-
-std::vector<OrdemProducao> lerOrdensProducao(fb::Conexao &conexao);
-std::vector<CustoProducao> lerCustosProducao(fb::Conexao &conexao, const QString &ordem);
 
 class TfrmProducao : public QDialog {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "platform/FormatoBR.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
+#include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 #include "stock/GradeLista.h"
 
@@ -15,6 +16,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The chosen model's file, the Filizola one in the product's folder.
+QString arquivoBalanca(ModeloBalanca modelo)
+{
+    return caminhoArquivoBalanca(modelo, TfrmPrincipal::pastaDoProduto(QStringLiteral("filizola")));
+}
+
+} // namespace
 
 TfrmProdutoseCodigos::TfrmProdutoseCodigos(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
 {
@@ -45,7 +56,7 @@ TfrmProdutoseCodigos::TfrmProdutoseCodigos(fb::Conexao &conexao, QWidget *parent
     connect(grupo, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *b, bool marcado) {
         if (marcado)
             lbArquivo->setText(QStringLiteral("Arquivo: ") +
-                               QDir::toNativeSeparators(caminhoArquivoBalanca(
+                               QDir::toNativeSeparators(arquivoBalanca(
                                    b == rbFilizola ? ModeloBalanca::Filizola : ModeloBalanca::Toledo)));
     });
 
@@ -107,7 +118,7 @@ void TfrmProdutoseCodigos::btGerarClick()
     }
     Memo1->setPlainText(arquivo.linhas.join(u'\n'));
     try {
-        gravarArquivoBalanca(caminhoArquivoBalanca(modelo), arquivo.linhas);
+        gravarArquivoBalanca(arquivoBalanca(modelo), arquivo.linhas);
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível gravar o arquivo"), e);
         return;

@@ -4,7 +4,7 @@
 
 #include "platform/Firebird.h"
 #include "shell/untRelatorioBase.h"
-#include "stock/Balanca.h"
+#include "stock/regras/Balanca.h"
 
 #include <QDialog>
 

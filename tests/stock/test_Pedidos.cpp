@@ -1,4 +1,4 @@
-#include "support/BancoTeste.h"
+#include "stock/regras/PedidosTeste.h"
 
 #include "masterdata/untPesForn.h"
 #include "platform/Ambiente.h"
@@ -18,76 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-
-namespace {
-
-Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
-class PedidosTeste : public BancoTeste {
-protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-        executar("INSERT INTO TBFORN (COD, NOME, ENDERECO) VALUES ('00000005', 'DISTRIBUIDORA SOL', 'RUA B, 2')");
-        executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO, BARRAS, REFERENCIA, CUSTO_C, PRECO, UNIDADE_C, UND, "
-                 "ESTOQUE, ESTOQUEIDEAL_C) VALUES ('00000001', 'ARROZ 5KG', '7891000000011', 'ARZ5', 1.235, 2.5, "
-                 "'FARDO', 'FD', 4, 10)");
-        executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO, CUSTO_C, ESTOQUE, ESTOQUEIDEAL_C) VALUES ('00000002', "
-                 "'FEIJAO', 0, 12, 10)");
-        executar("INSERT INTO TBPRODUTOS (COD, DESCRICAO, CUSTO_C, ESTOQUE, ESTOQUEIDEAL_C) VALUES ('00000003', "
-                 "'ACUCAR', 3, NULL, 10)");
-    }
-    void TearDown() override
-    {
-        Ambiente::definirAgora({});
-        BancoTeste::TearDown();
-    }
-};
-
-} // namespace
-
-TEST_F(PedidosTeste, ItemTotalsAndRefusals)
-{
-    const ItemPedido item{"00000001", "ARROZ 5KG", d("2.5"), d("1.24")};
-    EXPECT_EQ(item.total(), d("3.10"));
-    EXPECT_EQ((ItemPedido{"x", {}, d("3"), d("0.333")}).total(), d("1.00"));
-    EXPECT_EQ((ItemPedido{"x", {}, d("1"), d("0.005")}).total(), d("0.01")); // half away from zero
-    EXPECT_TRUE(criticarItem({"x", {}, d("0"), d("1")}));
-    EXPECT_FALSE(criticarItem({"x", {}, d("-2"), d("1")}));
-
-    // Code zero-filled, then barcode, then reference.
-    for (const char *t : {"1", "7891000000011", "ARZ5"}) {
-        const auto p = localizarProdutoPedido(*db, QString::fromLatin1(t));
-        ASSERT_TRUE(p) << t;
-        EXPECT_EQ(p->cod, "00000001");
-        EXPECT_EQ(p->custo, d("1.235"));
-        EXPECT_EQ(p->unidade, "FARDO");
-    }
-    EXPECT_FALSE(localizarProdutoPedido(*db, "XYZ"));
-}
-
-TEST_F(PedidosTeste, PickListSuggestionAndSearch)
-{
-    ModeloChaveado lista;
-    lista.abrir(*db, consultaProdutosPedido());
-    ASSERT_EQ(lista.rowCount(), 3);
-    // ACUCAR (no stock), ARROZ (4), FEIJAO (12) by description; ideal 10 each.
-    EXPECT_EQ(lista.valor(0, "SUGESTAO").value<Decimal>(), d("10"));
-    EXPECT_EQ(lista.valor(1, "SUGESTAO").value<Decimal>(), d("6"));
-    EXPECT_EQ(lista.valor(2, "SUGESTAO").value<Decimal>(), d("0"));
-    EXPECT_EQ(sugestaoCompra(d("10"), d("4")), d("6"));
-    EXPECT_EQ(sugestaoCompra(d("10"), std::nullopt), d("10"));
-    EXPECT_EQ(sugestaoCompra(d("10"), d("12")), d("0"));
-
-    const auto cod = [&](const std::optional<QString> &k) { return k ? k->right(8) : QString(); };
-    EXPECT_EQ(cod(localizarNaListaPedido(lista, "fei")), "00000002");
-    EXPECT_EQ(cod(localizarNaListaPedido(lista, "789100")), "00000001");
-    EXPECT_EQ(cod(localizarNaListaPedido(lista, "ARZ")), "00000001");
-    EXPECT_EQ(cod(localizarNaListaPedido(lista, "3")), "00000003");
-    EXPECT_EQ(cod(localizarBarrasNaListaPedido(lista, "F7891000000011")), "00000001");
-    EXPECT_FALSE(localizarNaListaPedido(lista, "%"));
-}
 
 // The window: an order typed header first, item by item, written whole by "&Gravar".
 TEST_F(PedidosTeste, OrderTypedAndSavedWhole)

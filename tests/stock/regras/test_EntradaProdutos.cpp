@@ -1,9 +1,9 @@
 #include "support/BancoTeste.h"
-#include "ApoioEstoque.h"
+#include "support/Consultas.h"
 
 #include "masterdata/regras/Produtos.h"
 #include "platform/Ambiente.h"
-#include "shell/untRotinas.h"
+#include "shell/regras/Rotinas.h"
 #include "stock/regras/EntradaProdutos.h"
 #include "stock/regras/Pedidos.h"
 

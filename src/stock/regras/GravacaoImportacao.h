@@ -6,7 +6,7 @@
 
 #include "masterdata/regras/Produtos.h"
 #include "platform/Firebird.h"
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +16,6 @@
 #include <vector>
 
 namespace estoque {
-
-// The sale taxation options of the save: the main window's, read at login; the database's
-// without it.
-ConfiguracaoProdutos configuracaoGravacao(fb::Conexao &conexao);
 
 // A unit name's two-letter code (the product register's table), "UN" for any other name.
 QString AbreviarUnidade(const QString &unidade);

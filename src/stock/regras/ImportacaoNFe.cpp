@@ -1,6 +1,6 @@
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 
-#include "stock/GravacaoImportacao.h"
+#include "stock/regras/GravacaoImportacao.h"
 
 #include "nfe/regras/ConversaoNFe.h"
 #include "platform/Ambiente.h"
@@ -707,14 +707,6 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
     }
     leitura.commit();
     return resultado;
-}
-
-FornecedorNFe ImportacaoNFe::BuscarFornecedor(const QString &cnpj, int indice)
-{
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
-    FornecedorNFe f = BuscarFornecedor(t, cnpj, indice);
-    t.commit();
-    return f;
 }
 
 FornecedorNFe ImportacaoNFe::BuscarFornecedor(fb::Transacao &t, const QString &cnpj, int indice)

@@ -1,8 +1,7 @@
-#include "stock/Balanca.h"
+#include "stock/regras/Balanca.h"
 
 #include "platform/Ambiente.h"
 #include "platform/TextoWindows.h"
-#include "shell/untPrincipal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,12 +84,11 @@ QByteArray conteudoArquivoBalanca(const QStringList &linhas)
     return bytes;
 }
 
-QString caminhoArquivoBalanca(ModeloBalanca modelo)
+QString caminhoArquivoBalanca(ModeloBalanca modelo, const QString &pastaFilizola)
 {
     if (modelo == ModeloBalanca::Filizola) {
-        const QString pasta = TfrmPrincipal::pastaDoProduto(QStringLiteral("filizola"));
-        QDir().mkpath(pasta);
-        return QDir(pasta).filePath(QStringLiteral("cadtxt.txt"));
+        QDir().mkpath(pastaFilizola);
+        return QDir(pastaFilizola).filePath(QStringLiteral("cadtxt.txt"));
     }
     return QDir(Ambiente::pastaTrabalho()).filePath(QStringLiteral("mgv5/TXITENS.TXT"));
 }

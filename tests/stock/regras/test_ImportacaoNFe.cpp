@@ -1,7 +1,7 @@
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 #include "support/BancoTeste.h"
-#include "ApoioEstoque.h"
-#include "NotasDeTeste.h"
+#include "support/Consultas.h"
+#include "stock/NotasDeTeste.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "stock/regras/EntradaProdutos.h"
-#include "stock/GravacaoImportacao.h"
+#include "stock/regras/GravacaoImportacao.h"
 #include "support/BancoTeste.h"
-#include "ApoioEstoque.h"
-#include "NotasDeTeste.h"
+#include "support/Consultas.h"
+#include "stock/NotasDeTeste.h"
 
 #include <QFile>
 

@@ -203,11 +203,6 @@ public:
     // 32 upper-case hexadecimal digits of a new GUID ("" when none is given).
     static QString GerarUID();
 
-    // The issuer of the note at `indice`: its code and what the save has to write for it. A
-    // supplier unknown to the database (and not staged by an earlier note of the same file) draws
-    // its code from the counter "Fornecedores" now.
-    FornecedorNFe BuscarFornecedor(const QString &cnpj, int indice);
-
     // An entry already holds this note: the same key, or the same supplier, model, series and
     // number (leading zeros aside). Runs on the caller's transaction.
     static bool notaJaImportada(fb::Transacao &t, const CabecalhoEntrada &cab);
@@ -223,7 +218,9 @@ private:
                           ModoGravacao modo);
     // First two digits of the company's municipality: its state's IBGE code.
     QString ufDaEmpresa(fb::Transacao &t);
-    // BuscarFornecedor with its look-up on the caller's transaction.
+    // The issuer of the note at `indice`, looked up on the caller's transaction: its code and what
+    // the save has to write for it. A supplier unknown to the database (and not staged by an
+    // earlier note of the same file) draws its code from the counter "Fornecedores" now.
     FornecedorNFe BuscarFornecedor(fb::Transacao &t, const QString &cnpj, int indice);
     // prepararItens with the rows' IDs already drawn (one per item of the note).
     void prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota, const QStringList &ids, int destinacao,

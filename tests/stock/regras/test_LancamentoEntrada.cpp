@@ -1,6 +1,6 @@
-#include "shell/untMenu.h"
+#include "shell/regras/RegrasMenu.h"
 #include "support/BancoTeste.h"
-#include "ApoioEstoque.h"
+#include "support/Consultas.h"
 
 #include <QDate>
 

@@ -39,9 +39,10 @@ ArquivoBalanca gerarArquivoBalanca(ModeloBalanca modelo, const std::vector<Produ
 // The file's bytes: each line in the code page (control characters as blanks), then CR LF.
 QByteArray conteudoArquivoBalanca(const QStringList &linhas);
 
-// Filizola: filizola/cadtxt.txt in the product's folder (parent of the fixed data folder, so the
-// working folder), the folder made when missing; Toledo: mgv5/TXITENS.TXT in the working folder.
-QString caminhoArquivoBalanca(ModeloBalanca modelo);
+// Filizola: cadtxt.txt in `pastaFilizola` (filizola in the product's folder, the parent of the
+// fixed data folder, so the working folder), the folder made when missing; Toledo:
+// mgv5/TXITENS.TXT in the working folder.
+QString caminhoArquivoBalanca(ModeloBalanca modelo, const QString &pastaFilizola);
 
 // Written to a temporary file beside it and renamed over the old one, so the scale software never
 // reads half a file. No folder is created. Throws std::runtime_error naming the file.

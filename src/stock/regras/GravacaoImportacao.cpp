@@ -1,7 +1,6 @@
-#include "stock/GravacaoImportacao.h"
+#include "stock/regras/GravacaoImportacao.h"
 
 #include "shell/regras/Codigos.h"
-#include "shell/untPrincipal.h"
 #include "stock/regras/PrecoImportacao.h"
 
 #include <QElapsedTimer>
@@ -303,20 +302,6 @@ private:
 };
 
 } // namespace
-
-ConfiguracaoProdutos configuracaoGravacao(fb::Conexao &conexao)
-{
-    ConfiguracaoProdutos cfg;
-    if (frmPrincipal) {
-        cfg.forcarCfop = frmPrincipal->ForcarCFOP.trimmed() == u"S";
-        cfg.cfopVenda = frmPrincipal->CFOPVenda.trimmed();
-        cfg.csosnVenda = frmPrincipal->CSOSNVenda.trimmed();
-        cfg.cstPisVenda = frmPrincipal->CSTPisVenda.trimmed();
-        cfg.cstCofinsVenda = frmPrincipal->CSTCofinsVenda.trimmed();
-        return cfg;
-    }
-    return lerConfiguracaoProdutos(conexao, {}).value_or(cfg);
-}
 
 std::optional<Decimal> relacaoDoProduto(const ItemImportado &item)
 {

@@ -1,4 +1,4 @@
-#include "stock/ImportacaoNFe.h"
+#include "stock/regras/ImportacaoNFe.h"
 #include "support/BancoTeste.h"
 
 #include <gtest/gtest.h>
