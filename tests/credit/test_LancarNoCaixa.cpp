@@ -1,4 +1,4 @@
-#include "credit/LancarNoCaixa.h"
+#include "credit/regras/LancarNoCaixa.h"
 #include "platform/Ambiente.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"

@@ -1,5 +1,5 @@
 #include "ApoioRecebimento.h"
-#include "credit/ManutencaoParcela.h"
+#include "credit/regras/ManutencaoParcela.h"
 #include "credit/untAlteraCrediario.h"
 #include "credit/untAutorizaAd.h"
 #include "credit/untConsultaCrediario.h"
