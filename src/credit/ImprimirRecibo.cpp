@@ -6,7 +6,6 @@
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
 #include "shell/regras/Rotinas.h"
-#include "shell/regras/untStringCollection.h"
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
 #include "shell/untPrincipal.h"
@@ -28,17 +27,9 @@ QString pastaPadraoRecibosTexto()
 
 QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora)
 {
-    QString pasta = localCaracter.trimmed();
-    if (pasta.isEmpty()) {
-        pasta = pastaPadraoRecibosTexto();
-        MostrarMensagem(QStringLiteral("Salvo em ") + pasta, QStringLiteral("configure a pasta compartilhada"));
-    }
-    if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
-        pasta += u'/';
-    const ConjuntoCaracteres digitos = ConjuntoCaracteres::intervalo('0', '9');
-    const QString marca = agora.time().toString(QStringLiteral("hh:mm:ss")) +
-                          agora.date().toString(QStringLiteral("dd/MM/yyyy"));
-    return pasta + prefixo + StringCollection.FiltrarCaracteres(marca, digitos) + QStringLiteral(".prt");
+    const CaminhoPrt c = caminhoPrt(localCaracter, pastaPadraoRecibosTexto(), prefixo, agora);
+    MostrarAviso(c.aviso);
+    return c.caminho;
 }
 
 QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,

@@ -1,7 +1,8 @@
 #pragma once
 
 // Producing the receipt after a payment is committed, as the options choose: a text file for the
-// receipt printer, a graphic report (optionally saved as PDF and mailed), or a dot-matrix report.
+// receipt printer (its folder told when there is none), a graphic report (optionally saved as PDF
+// and mailed behind the wait window), or a dot-matrix report.
 
 #include "credit/regras/RecebimentoParcela.h"
 #include "credit/regras/Recibos.h"
@@ -11,9 +12,8 @@
 
 // Where text receipts go when the cash box names no folder (the product folder).
 QString pastaPadraoRecibosTexto();
-// The text receipt's path: LOCAL_CARACTER (empty: "Salvo em <product folder>" /
-// "configure a pasta compartilhada"), a separator, the prefix, the digits of the time
-// (hh:mm:ss) and of the date (dd/mm/yyyy), ".prt".
+// The text receipt's path (caminhoPrt) with the product folder as the default; the message of an
+// empty LOCAL_CARACTER is shown here.
 QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora);
 
 // SalvarReciboTexto of one instalment and of several: path and lines together.
@@ -35,7 +35,6 @@ struct SaidaRecibo {
     bool pdfSalvo = false;     // the PDF path received now holds the receipt
     bool emailEnviado = false;
 };
-
 
 // The receipt of one instalment. A failure in saving the PDF or sending the mail is shown and
 // logged and the rest goes on; a failure in the text file or the report goes up to the caller

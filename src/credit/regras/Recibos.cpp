@@ -108,6 +108,24 @@ QString codigoParcelaMascarado(const QString &cod)
     return c.left(c.size() - 2) + u'-' + c.right(2);
 }
 
+CaminhoPrt caminhoPrt(const QString &localCaracter, const QString &pastaPadrao, const QString &prefixo,
+                      const QDateTime &agora)
+{
+    CaminhoPrt r;
+    QString pasta = localCaracter.trimmed();
+    if (pasta.isEmpty()) {
+        pasta = pastaPadrao;
+        r.aviso = Aviso(QStringLiteral("Salvo em ") + pasta, QStringLiteral("configure a pasta compartilhada"));
+    }
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
+        pasta += u'/';
+    const ConjuntoCaracteres digitos = ConjuntoCaracteres::intervalo('0', '9');
+    const QString marca = agora.time().toString(QStringLiteral("hh:mm:ss")) +
+                          agora.date().toString(QStringLiteral("dd/MM/yyyy"));
+    r.caminho = pasta + prefixo + StringCollection.FiltrarCaracteres(marca, digitos) + QStringLiteral(".prt");
+    return r;
+}
+
 QStringList linhasReciboTexto(const OpcoesRecibo &o, const ClienteRecibo &cliente, const Tb010 &r,
                               const QString &extenso, const QDate &hoje)
 {

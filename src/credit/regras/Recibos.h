@@ -3,6 +3,7 @@
 // The receipts of instalment payments: the options that choose the output, the buffer rows that
 // feed the layouts (in memory) and the 48-column text receipts for receipt printers.
 
+#include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 #include "platform/relatorio/Relatorio.h"
@@ -90,6 +91,16 @@ struct ClienteRecibo {
 // The instalment code as shown: the mask "000000-00" ("00000123" is "000001-23").
 QString codigoParcelaMascarado(const QString &cod);
 
+
+// The text receipt's path: LOCAL_CARACTER, else `pastaPadrao` with "Salvo em <pastaPadrao>" /
+// "configure a pasta compartilhada" for the window to show before the file is written; then a
+// separator, the prefix, the digits of the time (hh:mm:ss) and of the date (dd/mm/yyyy), ".prt".
+struct CaminhoPrt {
+    QString caminho;
+    std::optional<Aviso> aviso;
+};
+CaminhoPrt caminhoPrt(const QString &localCaracter, const QString &pastaPadrao, const QString &prefixo,
+                      const QDateTime &agora);
 
 // The 48-column lines of the text receipts.
 QStringList linhasReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
