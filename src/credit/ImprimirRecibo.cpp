@@ -5,19 +5,12 @@
 #include "credit/untRelReciboParcialMatrix.h"
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
-#include "shell/regras/Rotinas.h"
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
 
 #include <QFileInfo>
-
-namespace {
-
-const QString SqlEmailCliente = QStringLiteral("select EMAIL from TBCLIENTES\nwhere cod = :COD");
-
-} // namespace
 
 QString pastaPadraoRecibosTexto()
 {
@@ -51,22 +44,12 @@ QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &clien
 bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &o, const QString &cliente,
                           const QString &arquivoPdf)
 {
-    QString destino;
-    {
-        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, SqlEmailCliente);
-        c.definir(QStringLiteral("COD"), cliente);
-        if (c.executarUmaLinha())
-            destino = c.campo(0).texto().trimmed();
-        c.fecharCursor();
-        t.commit();
-    }
+    const QString destino = emailDoCliente(conexao, cliente);
     if (destino.isEmpty())
         return false;
 
     AguardeAberto aguarde(QStringLiteral("Enviando e-mail, aguarde..."));
-    EnviarEmail(o.smtp, o.porta, o.usuario, o.senha, o.remetente, destino, o.assunto, QStringList{o.mensagem}, true,
-                {}, {arquivoPdf});
+    enviarRecibo(o, destino, arquivoPdf);
     return true;
 }
 

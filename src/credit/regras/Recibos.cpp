@@ -2,6 +2,7 @@
 
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
+#include "shell/regras/Rotinas.h"
 #include "shell/regras/untStringCollection.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@ constexpr int Colunas = 48;
 
 const QString SqlOpcoesCaixa = QStringLiteral("select * from TBOPCOES where caixa = :caixa");
 const QString SqlOpcoesGerais = QStringLiteral("SELECT FIRST 1 * FROM TBOPCOESGERAIS ORDER BY ID");
+const QString SqlEmailCliente = QStringLiteral("select EMAIL from TBCLIENTES\nwhere cod = :COD");
 
 bool sim(fb::Comando &c, const char *coluna)
 {
@@ -228,4 +230,23 @@ std::vector<LinhaReciboParcial> linhasReciboParcial(fb::Conexao &conexao, const 
     }
     t.commit();
     return r;
+}
+
+QString emailDoCliente(fb::Conexao &conexao, const QString &cliente)
+{
+    QString destino;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, SqlEmailCliente);
+    c.definir(QStringLiteral("COD"), cliente);
+    if (c.executarUmaLinha())
+        destino = c.campo(0).texto().trimmed();
+    c.fecharCursor();
+    t.commit();
+    return destino;
+}
+
+void enviarRecibo(const OpcoesRecibo &o, const QString &destino, const QString &arquivoPdf)
+{
+    EnviarEmail(o.smtp, o.porta, o.usuario, o.senha, o.remetente, destino, o.assunto, QStringList{o.mensagem}, true,
+                {}, {arquivoPdf});
 }

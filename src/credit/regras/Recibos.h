@@ -112,3 +112,10 @@ QByteArray bytesReciboTexto(const QStringList &linhas);
 // Writes the file, never over another: a taken name gets "-2", "-3", ... before ".prt", each tried
 // with an exclusive create. Returns the path written; raises rel::ErroRelatorio when it cannot.
 QString gravarReciboTexto(const QString &caminho, const QStringList &linhas);
+
+// The customer's e-mail address (TBCLIENTES.EMAIL, trimmed), read in a short read-only transaction;
+// empty when there is none.
+QString emailDoCliente(fb::Conexao &conexao, const QString &cliente);
+// Mails the PDF to `destino` with the receipt options' server, subject and message. A mail error
+// goes up (email::ErroEmail).
+void enviarRecibo(const OpcoesRecibo &opcoes, const QString &destino, const QString &arquivoPdf);
