@@ -2,7 +2,7 @@
 // in documents of four, warm cache. Targets: saving 9 instalments and reading the document back
 // under 20 ms, the booklet's queries under 20 ms, a customer's name by code under 5 ms.
 
-#include "credit/LancamentoParcelas.h"
+#include "credit/regras/LancamentoParcelas.h"
 #include "credit/untRelCarne.h"
 #include "ApoioBench.h"
 

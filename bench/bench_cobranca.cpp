@@ -4,7 +4,7 @@
 
 #include "ApoioBench.h"
 #include "credit/regras/Cobranca.h"
-#include "credit/EstornoParcela.h"
+#include "credit/regras/EstornoParcela.h"
 #include "credit/GradeCobranca.h"
 #include "credit/untContCobranca.h"
 #include "platform/ModeloConsulta.h"

@@ -3,7 +3,7 @@
 // (list and totals), a title-click sort, the check F5 makes before handing an instalment over, and
 // the receipt transaction, the latter also on a database of 10,000 instalments to show it stays flat.
 
-#include "credit/RecebimentoParcela.h"
+#include "credit/regras/RecebimentoParcela.h"
 #include "credit/untConsultaCrediario.h"
 #include "platform/Ambiente.h"
 #include "platform/ModeloConsulta.h"

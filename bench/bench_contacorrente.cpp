@@ -3,7 +3,7 @@
 // read (or one row written) with plain statements, no procedure and no trigger.
 
 #include "ApoioBench.h"
-#include "credit/ContaCorrente.h"
+#include "credit/regras/ContaCorrente.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // list's first screen, then the procedure again for the four totals); and the console as it is
 // (the list read whole, the totals taken from its rows). Medians of interleaved rounds and ratios.
 
-#include "credit/ConsultaCrediario.h"
+#include "credit/regras/ConsultaCrediario.h"
 #include "platform/ModeloConsulta.h"
 #include "ApoioBench.h"
 

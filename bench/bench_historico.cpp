@@ -4,7 +4,7 @@
 // 100,000 rows and the counts of 5,000 customers. Each has a bare-client baseline in the same run:
 // the same customer's raw rows read by the same indexes, or the repair as one set-based UPDATE.
 
-#include "credit/HistoricoCliente.h"
+#include "credit/regras/HistoricoCliente.h"
 #include "credit/regras/ReparosCrediario.h"
 #include "credit/untRelContaCli.h"
 #include "credit/untRelDetVendasCred.h"

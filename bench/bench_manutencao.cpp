@@ -5,9 +5,9 @@
 // held to 20 ms.
 
 #include "ApoioBench.h"
-#include "credit/LancarNoCaixa.h"
-#include "credit/ManutencaoParcela.h"
-#include "credit/RecibosExtrato.h"
+#include "credit/regras/LancarNoCaixa.h"
+#include "credit/regras/ManutencaoParcela.h"
+#include "credit/regras/RecibosExtrato.h"
 #include "platform/Ambiente.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // instalments, each beside the bare client doing the same reads and writes.
 
 #include "ApoioBench.h"
-#include "credit/RecebimentoMultiplo.h"
+#include "credit/regras/RecebimentoMultiplo.h"
 #include "credit/untPagParcial.h"
 #include "platform/Ambiente.h"
 #include "shell/untRotinas.h"

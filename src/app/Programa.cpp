@@ -21,7 +21,7 @@
 #include "credit/untConsultaCrediario.h"
 #include "credit/untConsultaHistorico.h"
 #include "credit/untExtratoCC.h"
-#include "credit/HistoricoCliente.h"
+#include "credit/DetalheVenda.h"
 #include "credit/untHistMovimentacao.h"
 #include "credit/untLancaConta.h"
 #include "dataimport/untImportarShopCahs.h"

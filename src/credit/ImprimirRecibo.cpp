@@ -5,8 +5,53 @@
 #include "credit/untRelReciboParcialMatrix.h"
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
+#include "shell/untAguarde.h"
 #include "shell/untAppException.h"
+#include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
+
+#include <QFileInfo>
+
+QString pastaPadraoRecibosTexto()
+{
+    // The product folder the fixed data folder lives in.
+    return QFileInfo(TfrmPrincipal::PastaDadosFixa).path();
+}
+
+QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora)
+{
+    const CaminhoPrt c = caminhoPrt(localCaracter, pastaPadraoRecibosTexto(), prefixo, agora);
+    MostrarAviso(c.aviso);
+    return c.caminho;
+}
+
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
+                          const QDateTime &agora)
+{
+    const QString caminho = MontarCaminhoPrt(opcoes.localCaracter, QStringLiteral("rec"), agora);
+    return gravarReciboTexto(caminho, linhasReciboTexto(opcoes, cliente, recibo, valorPorExtenso(recibo.VALORPAGO),
+                                                        agora.date()));
+}
+
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
+                          const QDateTime &agora)
+{
+    const QString caminho = MontarCaminhoPrt(opcoes.localCaracter, QStringLiteral("rec"), agora);
+    return gravarReciboTexto(caminho, linhasReciboTextoMultiplo(opcoes, cliente, totais,
+                                                                valorPorExtenso(totais.VLPAGO), agora.date()));
+}
+
+bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &o, const QString &cliente,
+                          const QString &arquivoPdf)
+{
+    const QString destino = emailDoCliente(conexao, cliente);
+    if (destino.isEmpty())
+        return false;
+
+    AguardeAberto aguarde(QStringLiteral("Enviando e-mail, aguarde..."));
+    enviarRecibo(o, destino, arquivoPdf);
+    return true;
+}
 
 namespace {
 
@@ -47,40 +92,6 @@ void prepararLayout(Layout &l, const OpcoesRecibo &o, const ClienteRecibo &clien
     l.cliente = cliente;
     l.extenso = valorPorExtenso(valor);
 }
-
-} // namespace
-
-Tb010 tb010DaParcela(const ParcelaAReceber &p, Decimal saldoAnterior)
-{
-    Tb010 r;
-    r.COD = p.COD;
-    r.CLIENTE = p.CLIENTE;
-    r.DATA = p.DATA;
-    r.VALOR = p.VALOR;
-    r.VENCIMENTO = p.VENCIMENTO;
-    r.VALORPAGO = p.VALORPAGO;
-    r.JUROS = p.JUROS;
-    r.DATAPAGAME = p.DATAPAGAMENTO;
-    r.DOCUMENTO = p.DOCUMENTO;
-    r.NUMERODOC = p.NUMERODOC;
-    r.CCUSTO = p.CCUSTO;
-    r.HISTORICO = p.HISTORICO;
-    r.VENDEDOR = p.VENDEDOR;
-    r.COMISSAO = p.COMISSAO.value_or(Decimal());
-    r.COMISSAOPA = p.COMISSAOPAGO;
-    r.PARCIAL = p.PARCIAL;
-    r.PAGO = p.PAGO;
-    r.VALJUROS = p.VALJUROS;
-    r.DESCONTO = p.DESCONTO;
-    r.NEGATIVADO = p.NEGATIVADO;
-    r.ATRAZO = p.ATRAZO;
-    r.VLANTES = saldoAnterior;
-    r.VLTT = saldoAnterior - p.valorLista;
-    r.VLCORRG = p.valorCorrigido;
-    return r;
-}
-
-namespace {
 
 // The output the options choose: the text file, else the graphic layout (PDF and mail after the
 // preview), else the dot-matrix layout. `preencher` puts the buffer rows into a layout.

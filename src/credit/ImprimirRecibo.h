@@ -1,13 +1,32 @@
 #pragma once
 
 // Producing the receipt after a payment is committed, as the options choose: a text file for the
-// receipt printer, a graphic report (optionally saved as PDF and mailed), or a dot-matrix report.
+// receipt printer (its folder told when there is none), a graphic report (optionally saved as PDF
+// and mailed behind the wait window), or a dot-matrix report.
 
-#include "credit/RecebimentoParcela.h"
-#include "credit/Recibos.h"
+#include "credit/regras/RecebimentoParcela.h"
+#include "credit/regras/Recibos.h"
 #include "credit/untRelReciboParcial.h"
 
 #include <QString>
+
+// Where text receipts go when the cash box names no folder (the product folder).
+QString pastaPadraoRecibosTexto();
+// The text receipt's path (caminhoPrt) with the product folder as the default; the message of an
+// empty LOCAL_CARACTER is shown here.
+QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora);
+
+// SalvarReciboTexto of one instalment and of several: path and lines together.
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
+                          const QDateTime &agora);
+QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
+                          const QDateTime &agora);
+
+// Mails the PDF to the customer (TBCLIENTES.EMAIL) with the receipt options, behind the wait
+// window "Enviando e-mail, aguarde...". A customer without an address gets nothing. Returns
+// whether a message went; a mail error goes up (email::ErroEmail).
+bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &opcoes, const QString &cliente,
+                          const QString &arquivoPdf);
 
 struct SaidaRecibo {
     enum class Tipo { Nenhum, Texto, Grafico, Matricial };
@@ -16,10 +35,6 @@ struct SaidaRecibo {
     bool pdfSalvo = false;     // the PDF path received now holds the receipt
     bool emailEnviado = false;
 };
-
-// The receipt row of one instalment: its columns after the payment and the balances (before, after
-// = before less the instalment's value, and the amount due with interest).
-Tb010 tb010DaParcela(const ParcelaAReceber &parcela, Decimal saldoAnterior);
 
 // The receipt of one instalment. A failure in saving the PDF or sending the mail is shown and
 // logged and the rest goes on; a failure in the text file or the report goes up to the caller

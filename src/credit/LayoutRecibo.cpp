@@ -26,6 +26,13 @@ Fonte mono(double pontos, bool negrito = false)
 
 } // namespace
 
+void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &o)
+{
+    ::aplicarRegraA(papel, o.opcoesLidas, o.folha, o.portaNaoFiscal);
+}
+
+void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &o) { ::aplicarRegraB(papel, o.opcoesLidas, o.folha); }
+
 QString dinheiroRecibo(Decimal valor) { return rel::formatarNumero(valor, QStringLiteral("R$ 0.00")); }
 
 Item TLayoutRecibo::tracejado(double y) const

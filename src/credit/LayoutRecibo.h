@@ -4,7 +4,7 @@
 // block with the date, "Recebemos de:" and "A Importancia de:", the dotted detail lines and the
 // PDF. Each layout adds its own bands.
 
-#include "credit/Recibos.h"
+#include "credit/regras/Recibos.h"
 #include "shell/untRelatorioBase.h"
 
 #include <QImage>
@@ -45,6 +45,10 @@ protected:
     rel::Item linhaPontilhada(double x, double y, double larguraItem, const QString &rotulo, const QString &valor,
                               int colunas) const;
 };
+
+// The report frame's page rules A and B over the receipt options.
+void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &opcoes);
+void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &opcoes);
 
 // "R$ 0.00" in Brazilian separators, as the layouts print money.
 QString dinheiroRecibo(Decimal valor);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credit/ManutencaoParcela.h"
+#include "credit/regras/ManutencaoParcela.h"
 #include "platform/Firebird.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "credit/untCadMovimentoCC.h"
 
-#include "credit/Recibos.h"
+#include "credit/regras/Recibos.h"
 #include "credit/untCadCCOperacoes.h"
 #include "credit/untPesOperacoes.h"
 #include "credit/untReciboCC.h"

@@ -5,7 +5,8 @@
 #include "credit/untAutorizaAd.h"
 #include "credit/untLancamento.h"
 #include "credit/untExtratoCC.h"
-#include "credit/HistoricoCliente.h"
+#include "credit/regras/HistoricoCliente.h"
+#include "credit/DetalheVenda.h"
 
 #include "credit/untRecebeCred.h"
 #include "credit/untRelContaCli.h"
@@ -42,6 +43,15 @@
 #include <QVBoxLayout>
 
 #include <limits>
+
+std::optional<QColor> corDaParcela(int ats, const QString &ntv, bool destacada)
+{
+    if (ntv.trimmed() == QLatin1String("S"))
+        return corDeWindows(destacada ? 0x00FFFF00 : 0x00FF00FF); // aqua / fuchsia
+    if (ats > 0)
+        return corDeWindows(destacada ? 0x0000FFFF : 0x000000FF); // yellow / red
+    return std::nullopt;
+}
 
 namespace {
 

@@ -1,12 +1,18 @@
 #pragma once
 
-#include "credit/ConsultaCrediario.h"
+#include "credit/regras/ConsultaCrediario.h"
 #include "platform/Firebird.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+// The text colour of a listed row: red when late (ATS > 0), fuchsia when negative-listed
+// (NTV = "S", which wins); in the highlighted row yellow and aqua. None: the grid's own colour.
+std::optional<QColor> corDaParcela(int ats, const QString &ntv, bool destacada);
 
 class ModeloConsulta;
 class OrdenacaoPorTitulo;

@@ -1,6 +1,7 @@
 #include "credit/untConsultaHistorico.h"
 
-#include "credit/ConsultaCrediario.h"
+#include "credit/regras/ConsultaCrediario.h"
+#include "credit/DetalheVenda.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untRelContaCli.h"
 #include "platform/Ambiente.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credit/HistoricoCliente.h"
+#include "credit/regras/HistoricoCliente.h"
 #include "platform/Firebird.h"
 
 #include <QDialog>

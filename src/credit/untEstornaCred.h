@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credit/EstornoParcela.h"
+#include "credit/regras/EstornoParcela.h"
 
 #include <QDialog>
 

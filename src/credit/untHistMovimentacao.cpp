@@ -1,6 +1,6 @@
 #include "credit/untHistMovimentacao.h"
 
-#include "credit/ContaCorrente.h"
+#include "credit/regras/ContaCorrente.h"
 #include "credit/GradeConsulta.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credit/LancamentoParcelas.h"
+#include "credit/regras/LancamentoParcelas.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "credit/untPagParcial.h"
 
-#include "credit/RecebimentoParcela.h"
+#include "credit/regras/RecebimentoParcela.h"
 #include "credit/untRelReciboParcial.h"
 #include "credit/untRelSPCInclusao.h"
 #include "platform/Ambiente.h"
@@ -440,6 +440,7 @@ void TfrmPagParcial::btRecebeClick()
     d.saldoAbertura = SaldoAbertura;
     d.saldoAnteriorAbertura = SaldoAnteriorAbertura;
     m_resultado = confirmarPagamento(m_conexao, d, m_caixa, m_usuario);
+    registrarNoLog(m_resultado.erro);
     MostrarAviso(m_resultado.aviso);
     if (m_resultado.situacao == SituacaoConfirmacao::ContasAlteradas) {
         // Nothing was written: the console lists the instalments again.

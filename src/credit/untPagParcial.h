@@ -1,8 +1,8 @@
 #pragma once
 
 #include "credit/ImprimirRecibo.h"
-#include "credit/RecebimentoMultiplo.h"
-#include "credit/Recibos.h"
+#include "credit/regras/RecebimentoMultiplo.h"
+#include "credit/regras/Recibos.h"
 #include "platform/Firebird.h"
 
 #include <QDialog>

@@ -238,6 +238,7 @@ void TfrmRecebCred::btRecebeClick()
     d.formaPagamento = ComboBox1->currentText();
     d.saldoAnterior = SaldoAnterior;
     m_resultado = receberParcela(m_conexao, d, m_caixa, m_usuario);
+    registrarNoLog(m_resultado.erro);
     for (const Aviso &a : m_resultado.avisos)
         MostrarAviso(a);
     m_editando = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "credit/ImprimirRecibo.h"
-#include "credit/RecebimentoParcela.h"
-#include "credit/Recibos.h"
+#include "credit/regras/RecebimentoParcela.h"
+#include "credit/regras/Recibos.h"
 #include "platform/Firebird.h"
 
 #include <QDialog>

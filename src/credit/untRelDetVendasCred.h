@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credit/ConsultaCrediario.h"
+#include "credit/regras/ConsultaCrediario.h"
 #include "shell/untRelatorioBase.h"
 
 #include <QDate>

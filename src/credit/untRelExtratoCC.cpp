@@ -1,6 +1,6 @@
 #include "credit/untRelExtratoCC.h"
 
-#include "credit/ContaCorrente.h"
+#include "credit/regras/ContaCorrente.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"

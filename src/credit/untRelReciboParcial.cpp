@@ -9,35 +9,6 @@ using rel::Fonte;
 using rel::Item;
 using rel::TipoBanda;
 
-QString atrasoEmDias(int dias)
-{
-    return (dias < 0 ? QStringLiteral("000") : QString::number(dias).rightJustified(3, u'0')) + QStringLiteral(" Dias");
-}
-
-std::vector<LinhaReciboParcial> linhasReciboParcial(fb::Conexao &conexao, const std::vector<Tb008> &tb008)
-{
-    std::vector<LinhaReciboParcial> r;
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, QStringLiteral("select cod, vencimento, ATRAZO, VALJUROS from TBCREDIARIO\nwhere cod = :cod"));
-    for (const Tb008 &l : tb008) {
-        LinhaReciboParcial linha;
-        linha.doc = l.DOC;
-        linha.valorPago = formatarF(l.VALOR, 8);
-        linha.restante = formatarF(l.RESTANTE, 8);
-        c.definir(QStringLiteral("cod"), l.DOC);
-        if (c.executarUmaLinha()) {
-            if (const auto v = c[QStringLiteral("VENCIMENTO")].dataOpt())
-                linha.vencimento = rel::formatarData(*v);
-            linha.atraso = atrasoEmDias(int(c[QStringLiteral("ATRAZO")].inteiro()));
-            linha.juros = formatarF(c[QStringLiteral("VALJUROS")].decimal(), 8);
-        }
-        c.fecharCursor();
-        r.push_back(linha);
-    }
-    t.commit();
-    return r;
-}
-
 std::vector<std::pair<QString, Decimal>> saldosReciboParcial(const Tb009 &t)
 {
     return {

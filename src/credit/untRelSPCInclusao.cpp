@@ -1,6 +1,6 @@
 #include "credit/untRelSPCInclusao.h"
 
-#include "credit/Recibos.h"
+#include "credit/regras/Recibos.h"
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "credit/ContaCorrente.h"
+#include "credit/regras/ContaCorrente.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "finance/untCadChequesR.h"
 
 #include "finance/regras/ChequesRecebidos.h"
-#include "credit/LancamentoParcelas.h"
+#include "credit/regras/LancamentoParcelas.h"
 #include "masterdata/LigacoesCadastro.h"
 #include "shell/Controles.h"
 #include "shell/untAppException.h"

@@ -20,13 +20,6 @@ std::function<void(const QString &)> TAppException::mostrarErro = [](const QStri
         std::fprintf(stderr, "%s\n", qPrintable(mensagem));
 };
 
-QString mensagemDaExcecao(const std::exception &e)
-{
-    if (const auto *erro = dynamic_cast<const fb::Erro *>(&e))
-        return erro->mensagem();
-    return QString::fromUtf8(e.what());
-}
-
 QString TAppException::registro(const QString &mensagem) const
 {
     const QString fimDeLinha = QStringLiteral("\r\n");
@@ -98,6 +91,17 @@ QString registrarNoLog(const std::exception &e)
     if (dynamic_cast<const fb::ErroConexaoPerdida *>(&e))
         MostrarMensagem(QStringLiteral("Atenção"), QString(), mensagem);
     return mensagem;
+}
+
+void registrarNoLog(const std::exception_ptr &erro)
+{
+    if (!erro)
+        return;
+    try {
+        std::rethrow_exception(erro);
+    } catch (const std::exception &e) {
+        registrarNoLog(e);
+    }
 }
 
 void avisarErro(const QString &titulo, const std::exception &e)

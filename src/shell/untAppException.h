@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/regras/MensagemExcecao.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -27,8 +29,6 @@ public:
     static std::function<void(const QString &)> mostrarErro;
 };
 
-// The message of any exception, in the program's own words when it is ours.
-QString mensagemDaExcecao(const std::exception &e);
 
 // The application: every exception that escapes an event handler goes to the installed handler
 // instead of ending the program.
@@ -50,3 +50,5 @@ void avisarErro(const QString &titulo, const std::exception &e);
 // A lost connection to the server is also shown, so the user knows it is being made again.
 QString registrarNoLog(const std::exception &e);
 void registrarNoLog(const QString &mensagem);
+// The same for an error a rule caught and handed back; none logs nothing.
+void registrarNoLog(const std::exception_ptr &erro);

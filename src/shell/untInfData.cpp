@@ -26,22 +26,6 @@ namespace {
 const QString MensagemDataInvalida = QStringLiteral("As datas digitadas não são datas válidas");
 } // namespace
 
-std::optional<QDate> converterData(const QString &texto)
-{
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
-std::optional<QTime> converterHora(const QString &texto)
-{
-    const QTime t = QTime::fromString(texto.trimmed(), QStringLiteral("hh:mm:ss"));
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
-}
-
 TJanelaPrompt::TJanelaPrompt(const QString &textoTitulo, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {

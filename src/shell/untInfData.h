@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/regras/DataDigitada.h"
 #include "shell/untSeams.h"
 
 #include <QDate>
@@ -12,12 +13,6 @@
 class QLineEdit;
 class QPushButton;
 class TGradientGauge;
-
-// Converts "dd/mm/yyyy" as typed in a date mask; no value for an impossible date (31/02/2024,
-// 99/99/9999) or an incomplete one.
-std::optional<QDate> converterData(const QString &texto);
-// Converts "hh:nn:ss"; no value for an impossible time.
-std::optional<QTime> converterHora(const QString &texto);
 
 // The date, period and time prompts: borderless, centred, a gauge title, masked edits, OK/Cancel.
 class TJanelaPrompt : public QDialog {

@@ -1,5 +1,6 @@
 #include "ApoioRecebimento.h"
-#include "credit/HistoricoCliente.h"
+#include "credit/regras/HistoricoCliente.h"
+#include "credit/DetalheVenda.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untRecebeCred.h"
 #include "masterdata/untCadClientes.h"

@@ -1,5 +1,5 @@
 #include "ApoioRecebimento.h"
-#include "credit/ContaCorrente.h"
+#include "credit/regras/ContaCorrente.h"
 #include "credit/untCadMovimentoCC.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untExtratoCC.h"

@@ -1,5 +1,7 @@
 #include "ApoioRecebimento.h"
-#include "credit/HistoricoCliente.h"
+#include "regras/HistoricoTeste.h"
+#include "credit/regras/HistoricoCliente.h"
+#include "credit/DetalheVenda.h"
 #include "credit/untConsultaHistorico.h"
 #include "credit/untRelContaCli.h"
 #include "credit/untRelDetVendasCred.h"
@@ -19,11 +21,6 @@
 #include <QTest>
 
 namespace {
-
-using apoio::Hoje;
-const QString Ana = QStringLiteral("00000001");
-const QString Bruno = QStringLiteral("00000002");
-const QString Carlos = QStringLiteral("00000474");
 
 QStringList textos(const rel::Documento &d)
 {
@@ -47,157 +44,6 @@ void capturar(QWidget &w, const QString &nome)
 }
 
 } // namespace
-
-// Ana's account: a sale before the 120 days (150.00), a sale of 300.00 in 3, an advance of 50.00,
-// a receipt of 100.00 + 2.50 - 0.50, a several-instalment receipt of 155.00 with 5.00 off, a
-// reversed receipt, a manual posting of 80.00 and a removed instalment. Carlos owes 300.00 from
-// long ago.
-class HistoricoCredito : public apoio::BaseRecebimento {
-protected:
-    void SetUp() override
-    {
-        apoio::BaseRecebimento::SetUp();
-        executar(QStringLiteral("UPDATE TBCLIENTES SET CEL = '11999990000', FONE = '1133330000', FONE2TIPO = 'RECADO', "
-                                "BAIRRO = 'CENTRO' WHERE COD = '00000001'"));
-        executar(QStringLiteral("INSERT INTO TBCLIENTES (COD, NOME, ENDERECO) VALUES ('00000474', 'CARLOS', 'RUA C, 3')"));
-        venda(QStringLiteral("00000090"), QDate(2023, 10, 1), "150.00");
-        parcela(QStringLiteral("00000901"), Ana, "150.00", QDate(2023, 10, 1), QDate(2023, 11, 1), QStringLiteral("00000090"));
-        venda(QStringLiteral("00000100"), QDate(2024, 1, 10), "300.00");
-        for (int i = 1; i <= 3; ++i)
-            parcela(QStringLiteral("0000010%1").arg(i), Ana, "100.00", QDate(2024, 1, 10), QDate(2024, 1, 10).addMonths(i),
-                    QStringLiteral("00000100"));
-        parcela(QStringLiteral("00000201"), Ana, "50.00", QDate(2024, 2, 1), QDate(2024, 3, 1), QString());
-        executar(QStringLiteral("INSERT INTO TBHISTCLIENTE (DESCRICAO, DATA, HORA, VALOR, CLIENTE, TIPO, SALDO) VALUES "
-                                "('ADIANTAMENTO EM DINHEIRO', '2024-02-01', '09:00', 50, '00000001', 'D', 550)"));
-        executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'S', VALORPAGO = 102, VALJUROS = 2.5, ATRAZO = 3, "
-                                "DATAPAGAMENTO = '2024-02-13' WHERE COD = '00000101'"));
-        recibo("00000301", "2024-02-13", "100.00", "2.50", "0.50", "102.50", "N");
-        recibo("00000302", "2024-03-01", "150.00", "5.00", "5.00", "155.00", "S");
-        recibo("00000303", "2024-03-05", "20.00", "0", "0", "20.00", "N");
-        executar(QStringLiteral("INSERT INTO TBCREDIARIO_EST (COD, RECIBO, CLIENTE, ESTORNADA) VALUES "
-                                "('00000102', '00000303', '00000001', 'S')"));
-        parcela(QStringLiteral("00000401"), Ana, "80.00", QDate(2024, 3, 10), QDate(2024, 4, 10), QStringLiteral("00000400"));
-        parcela(QStringLiteral("00000501"), Ana, "70.00", QDate(2024, 3, 11), QDate(2024, 4, 11), QStringLiteral("00000500"));
-        executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'E' WHERE COD = '00000501'"));
-        parcela(QStringLiteral("00000601"), Carlos, "300.00", QDate(2023, 6, 1), QDate(2023, 7, 1), QStringLiteral("00000600"));
-    }
-    void venda(const QString &cod, const QDate &data, const char *valor)
-    {
-        fb::Transacao t(*db);
-        fb::Comando c(t, QStringLiteral("INSERT INTO TBVENDAS (COD, DATA, HORA, CLIENTE, VALORBRUTO, DESCONTO) "
-                                        "VALUES (:COD, :DATA, '10:00', '00000001', :VALOR, 0)"));
-        c.definir(QStringLiteral("COD"), cod).definir(QStringLiteral("DATA"), data);
-        c.definir(QStringLiteral("VALOR"), *Decimal::deTexto(QString::fromLatin1(valor)));
-        c.executar();
-        t.commit();
-    }
-    void parcela(const QString &cod, const QString &cliente, const char *valor, const QDate &data, const QDate &vencimento,
-                 const QString &numerodoc)
-    {
-        fb::Transacao t(*db);
-        fb::Comando c(t, QStringLiteral("INSERT INTO TBCREDIARIO (COD, CLIENTE, DATA, HORA, VALOR, VENCIMENTO, DOCUMENTO, "
-                                        "NUMERODOC, PAGO) VALUES (:COD, :CLI, :DATA, '10:00', :VALOR, :VENC, 'CREDIARIO', :ND, 'N')"));
-        c.definir(QStringLiteral("COD"), cod).definir(QStringLiteral("CLI"), cliente).definir(QStringLiteral("DATA"), data);
-        c.definir(QStringLiteral("VALOR"), *Decimal::deTexto(QString::fromLatin1(valor)));
-        c.definir(QStringLiteral("VENC"), vencimento);
-        if (numerodoc.isEmpty())
-            c.definirNulo(QStringLiteral("ND"));
-        else
-            c.definir(QStringLiteral("ND"), numerodoc);
-        c.executar();
-        t.commit();
-    }
-    void recibo(const char *cod, const char *data, const char *valor, const char *juros, const char *desconto,
-                const char *total, const char *multiplo)
-    {
-        executar(QStringLiteral("INSERT INTO TBRECIBOS (COD, DATA, HORA, VALOR, JUROS, DESCONTO, TOTAL, CLIENTE, MULTIPLO) "
-                                "VALUES ('%1', '%2', '11:00', %3, %4, %5, %6, '00000001', '%7')")
-                     .arg(QLatin1String(cod), QLatin1String(data), QLatin1String(valor), QLatin1String(juros),
-                          QLatin1String(desconto), QLatin1String(total), QLatin1String(multiplo)));
-    }
-    void item(const char *valores)
-    {
-        executar(QStringLiteral("INSERT INTO TBVENDASDET (ID, VENDA, PRODUTO, QUANTIDADE, PRECO, TOTAL, CANCELADA) VALUES (%1)")
-                     .arg(QLatin1String(valores)));
-    }
-    // The rows of a statement, columns joined by "|", one row a line.
-    std::string linhas(const QString &sql)
-    {
-        QStringList r;
-        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, sql);
-        c.executar();
-        while (c.proximo()) {
-            QStringList campos;
-            for (int i = 0; i < c.colunas(); ++i)
-                campos << c.campo(i).texto();
-            r << campos.join(u'|');
-        }
-        return r.join(u'\n').toStdString();
-    }
-};
-
-TEST_F(HistoricoCredito, HistoricoComSaldosDesdeAntesDoPeriodo)
-{
-    EXPECT_EQ(linhas(QStringLiteral("select DATA, HISTORICO, SALDOANTES, TOTAL, SALDODEPOIS, DOC, VENDA, DOC_RECIBO, "
-                                    "PRINCIPAL, JUROS from pc_historico('00000001', '2023-11-16', '2024-03-15') "
-                                    "order by data, hora")),
-              "10/01/2024|COMPRA EM CREDIARIO|150.00|300.00|450.00|00000100|S|||\n"
-              "01/02/2024|ADIANTAMENTO EM DINHEIRO|450.00|50.00|500.00||N|||\n"
-              "13/02/2024|RECEBIMENTO 00000301|500.00|102.00|400.00||N|1|100.00|2.00\n"
-              "01/03/2024|RECEBIMENTO 00000302|400.00|155.00|250.00||N|2|150.00|5.00\n"
-              "10/03/2024|LANCAMENTO MANUAL|250.00|80.00|330.00||N|||");
-    // Nothing in the period: no line, whatever came before.
-    EXPECT_EQ(linhas(QStringLiteral("select * from pc_historico('00000474', '2023-11-16', '2024-03-15')")), "");
-}
-
-TEST_F(HistoricoCredito, ParcelasRecebidasContaDoClienteEItensDaVenda)
-{
-    executar(QStringLiteral("INSERT INTO TBPARCIALDETS (CONTA, DATA, VALOR) VALUES ('00000101', '2024-02-05', 10)"));
-    const QString sql = QStringLiteral("select CD, CLT, JUROS, VALOR, ATS, DB, VCJ, PGMT from PCHISTCRED('00000001', '%1')");
-    EXPECT_EQ(linhas(sql.arg(QStringLiteral("2024-03-15"))),
-              "00000101|00000001|2.50|100.00|3|05/02/2024|102.00|13/02/2024");
-    EXPECT_EQ(linhas(sql.arg(QStringLiteral("2024-02-12"))), "");
-
-    // Every customer keeps his row; N counts his open instalments.
-    EXPECT_EQ(linhas(QStringLiteral("select CLI, N from PCCONTADECLI where cli = '00000002'")), "00000002|0");
-    EXPECT_EQ(linhas(QStringLiteral("select CLI, N from PCCONTADECLI where cli = '00000001'")), "00000001|5");
-
-    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO) VALUES ('00000007', 'CAMISA POLO')"));
-    item("1, '00000100', '00000007', 2, 100, 200, 'N'");
-    item("2, '00000100', '00000008', 1, 50, 50, 'S'");
-    item("3, '00000100', '00000009', 1, 100, 100, NULL");
-    EXPECT_EQ(linhas(QStringLiteral("select ID, COD, DESCRICAO, QUANTIDADE, TOTAL from pc_produtos_venda('00000100') order by id")),
-              "1|00000007|CAMISA POLO|2.000|200.000\n3|00000009||1.000|100.000");
-}
-
-TEST(HistoricoClienteTextos, ComposicaoDoPagamentoECores)
-{
-    auto d = [](const char *t) { return Decimal::deTexto(QString::fromLatin1(t)); };
-    EXPECT_EQ(composicaoPagamento(d("100.00"), d("2.50")),
-              QStringLiteral("COMPOSIÇÃO DO PAGAMENTO: PRINCIPAL R$  100,00 + JUROS R$    2,50"));
-    EXPECT_EQ(composicaoPagamento(std::nullopt, std::nullopt), QString());
-    EXPECT_EQ(composicaoPagamento(d("100.00"), std::nullopt), QString());
-
-    struct Caso {
-        const char *historico;
-        bool destacada;
-        std::optional<QColor> cor;
-        bool negrito;
-    } casos[] = {
-        {"COMPRA EM CREDIARIO", false, QColor(Qt::red), false},
-        {" ADIANTAMENTO EM DINHEIRO ", false, QColor(Qt::red), false},
-        {"LANCAMENTO MANUAL", false, QColor(Qt::red), false},
-        {"LANCAMENTO MANUAL", true, QColor(Qt::yellow), true},
-        {"RECEBIMENTO 00000301", true, std::nullopt, true},
-        {"RECEBIMENTO 00000301", false, std::nullopt, false},
-    };
-    for (const Caso &c : casos) {
-        const EstiloHistorico e = estiloHistorico(QString::fromLatin1(c.historico), c.destacada);
-        EXPECT_EQ(e.cor, c.cor) << c.historico << c.destacada;
-        EXPECT_EQ(e.negrito, c.negrito) << c.historico << c.destacada;
-    }
-}
 
 TEST_F(HistoricoCredito, JanelaPesquisaTotaisStatusEDetalhes)
 {

@@ -1,5 +1,5 @@
 #include "ApoioRecebimento.h"
-#include "credit/RecebimentoMultiplo.h"
+#include "credit/regras/RecebimentoMultiplo.h"
 #include "credit/untConsultaCrediario.h"
 #include "credit/untPagParcial.h"
 #include "platform/Ambiente.h"

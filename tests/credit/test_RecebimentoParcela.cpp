@@ -1,5 +1,5 @@
 #include "ApoioRecebimento.h"
-#include "credit/RecebimentoParcela.h"
+#include "credit/regras/RecebimentoParcela.h"
 #include "platform/Ambiente.h"
 #include "shell/untAppException.h"
 #include "shell/untAutoriza.h"
@@ -15,9 +15,10 @@ const QString Ana = QStringLiteral("00000001");
 
 Decimal dec(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
 
-// The receipt's messages shown as the window shows them.
+// The receipt's error logged and its messages shown as the window does.
 ResultadoRecebimento mostrar(ResultadoRecebimento r)
 {
+    registrarNoLog(r.erro);
     for (const Aviso &a : r.avisos)
         MostrarAviso(a);
     return r;

@@ -1,6 +1,6 @@
 #include "ApoioRecebimento.h"
 #include "credit/ImprimirRecibo.h"
-#include "credit/Recibos.h"
+#include "credit/regras/Recibos.h"
 #include "credit/untRelRecibo.h"
 #include "credit/untRelReciboMatrix.h"
 #include "credit/untRelReciboParcial.h"

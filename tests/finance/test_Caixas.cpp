@@ -7,7 +7,7 @@
 #include "finance/untRelVendasCartao.h"
 #include "finance/untResumoDeCaixa.h"
 #include "credit/GradeCobranca.h"
-#include "credit/LancarNoCaixa.h"
+#include "credit/regras/LancarNoCaixa.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untPesSimples.h"
 #include "platform/Ambiente.h"

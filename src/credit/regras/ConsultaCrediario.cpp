@@ -1,7 +1,6 @@
-#include "credit/ConsultaCrediario.h"
+#include "credit/regras/ConsultaCrediario.h"
 
 #include "platform/ModeloConsulta.h"
-#include "shell/Controles.h"
 
 namespace {
 
@@ -131,13 +130,4 @@ int linhaDaParcela(const ModeloConsulta &lista, const QString &cd)
             return i;
     }
     return -1;
-}
-
-std::optional<QColor> corDaParcela(int ats, const QString &ntv, bool destacada)
-{
-    if (ntv.trimmed() == QLatin1String("S"))
-        return corDeWindows(destacada ? 0x00FFFF00 : 0x00FF00FF); // aqua / fuchsia
-    if (ats > 0)
-        return corDeWindows(destacada ? 0x0000FFFF : 0x000000FF); // yellow / red
-    return std::nullopt;
 }

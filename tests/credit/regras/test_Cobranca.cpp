@@ -1,6 +1,6 @@
-#include "ApoioRecebimento.h"
+#include "BaseRecebimento.h"
 #include "credit/regras/Cobranca.h"
-#include "credit/EstornoParcela.h"
+#include "credit/regras/EstornoParcela.h"
 #include "support/BancoTeste.h"
 
 namespace {

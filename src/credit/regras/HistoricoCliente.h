@@ -12,7 +12,6 @@
 #include <QString>
 #include <QVariantHash>
 
-#include <functional>
 #include <optional>
 
 struct HistoricoCliente {
@@ -45,7 +44,3 @@ struct EstiloHistorico {
     bool negrito = false;
 };
 EstiloHistorico estiloHistorico(const QString &historico, bool destacada);
-
-// The sale detail window (it lives above the credit subsystem; the program plugs in the one
-// opening function every caller uses). The statement, the history and the credit console call it.
-extern std::function<void(const QString &venda)> mostrarDetalheVenda;

@@ -1,11 +1,8 @@
-#include "credit/Recibos.h"
-
-#include "shell/untRelatorioBase.h"
+#include "credit/regras/Recibos.h"
 
 #include "platform/FormatoBR.h"
-#include "shell/untAguarde.h"
-#include "shell/untPrincipal.h"
-#include "shell/untRotinas.h"
+#include "platform/relatorio/Formato.h"
+#include "shell/regras/Rotinas.h"
 #include "shell/regras/untStringCollection.h"
 
 #include <QDir>
@@ -113,25 +110,22 @@ QString codigoParcelaMascarado(const QString &cod)
     return c.left(c.size() - 2) + u'-' + c.right(2);
 }
 
-QString pastaPadraoRecibosTexto()
+CaminhoPrt caminhoPrt(const QString &localCaracter, const QString &pastaPadrao, const QString &prefixo,
+                      const QDateTime &agora)
 {
-    // The product folder the fixed data folder lives in.
-    return QFileInfo(TfrmPrincipal::PastaDadosFixa).path();
-}
-
-QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora)
-{
+    CaminhoPrt r;
     QString pasta = localCaracter.trimmed();
     if (pasta.isEmpty()) {
-        pasta = pastaPadraoRecibosTexto();
-        MostrarMensagem(QStringLiteral("Salvo em ") + pasta, QStringLiteral("configure a pasta compartilhada"));
+        pasta = pastaPadrao;
+        r.aviso = Aviso(QStringLiteral("Salvo em ") + pasta, QStringLiteral("configure a pasta compartilhada"));
     }
     if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
         pasta += u'/';
     const ConjuntoCaracteres digitos = ConjuntoCaracteres::intervalo('0', '9');
     const QString marca = agora.time().toString(QStringLiteral("hh:mm:ss")) +
                           agora.date().toString(QStringLiteral("dd/MM/yyyy"));
-    return pasta + prefixo + StringCollection.FiltrarCaracteres(marca, digitos) + QStringLiteral(".prt");
+    r.caminho = pasta + prefixo + StringCollection.FiltrarCaracteres(marca, digitos) + QStringLiteral(".prt");
+    return r;
 }
 
 QStringList linhasReciboTexto(const OpcoesRecibo &o, const ClienteRecibo &cliente, const Tb010 &r,
@@ -209,47 +203,50 @@ QString gravarReciboTexto(const QString &caminho, const QStringList &linhas)
     throw rel::ErroRelatorio(QStringLiteral("Não foi possível gravar o recibo %1").arg(caminho));
 }
 
-QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
-                          const QDateTime &agora)
+QString atrasoEmDias(int dias)
 {
-    const QString caminho = MontarCaminhoPrt(opcoes.localCaracter, QStringLiteral("rec"), agora);
-    return gravarReciboTexto(caminho, linhasReciboTexto(opcoes, cliente, recibo, valorPorExtenso(recibo.VALORPAGO),
-                                                        agora.date()));
+    return (dias < 0 ? QStringLiteral("000") : QString::number(dias).rightJustified(3, u'0')) + QStringLiteral(" Dias");
 }
 
-QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
-                          const QDateTime &agora)
+std::vector<LinhaReciboParcial> linhasReciboParcial(fb::Conexao &conexao, const std::vector<Tb008> &tb008)
 {
-    const QString caminho = MontarCaminhoPrt(opcoes.localCaracter, QStringLiteral("rec"), agora);
-    return gravarReciboTexto(caminho, linhasReciboTextoMultiplo(opcoes, cliente, totais,
-                                                                valorPorExtenso(totais.VLPAGO), agora.date()));
+    std::vector<LinhaReciboParcial> r;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("select cod, vencimento, ATRAZO, VALJUROS from TBCREDIARIO\nwhere cod = :cod"));
+    for (const Tb008 &l : tb008) {
+        LinhaReciboParcial linha;
+        linha.doc = l.DOC;
+        linha.valorPago = formatarF(l.VALOR, 8);
+        linha.restante = formatarF(l.RESTANTE, 8);
+        c.definir(QStringLiteral("cod"), l.DOC);
+        if (c.executarUmaLinha()) {
+            if (const auto v = c[QStringLiteral("VENCIMENTO")].dataOpt())
+                linha.vencimento = rel::formatarData(*v);
+            linha.atraso = atrasoEmDias(int(c[QStringLiteral("ATRAZO")].inteiro()));
+            linha.juros = formatarF(c[QStringLiteral("VALJUROS")].decimal(), 8);
+        }
+        c.fecharCursor();
+        r.push_back(linha);
+    }
+    t.commit();
+    return r;
 }
 
-void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &o)
-{
-    ::aplicarRegraA(papel, o.opcoesLidas, o.folha, o.portaNaoFiscal);
-}
-
-void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &o) { ::aplicarRegraB(papel, o.opcoesLidas, o.folha); }
-
-bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &o, const QString &cliente,
-                          const QString &arquivoPdf)
+QString emailDoCliente(fb::Conexao &conexao, const QString &cliente)
 {
     QString destino;
-    {
-        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, SqlEmailCliente);
-        c.definir(QStringLiteral("COD"), cliente);
-        if (c.executarUmaLinha())
-            destino = c.campo(0).texto().trimmed();
-        c.fecharCursor();
-        t.commit();
-    }
-    if (destino.isEmpty())
-        return false;
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, SqlEmailCliente);
+    c.definir(QStringLiteral("COD"), cliente);
+    if (c.executarUmaLinha())
+        destino = c.campo(0).texto().trimmed();
+    c.fecharCursor();
+    t.commit();
+    return destino;
+}
 
-    AguardeAberto aguarde(QStringLiteral("Enviando e-mail, aguarde..."));
+void enviarRecibo(const OpcoesRecibo &o, const QString &destino, const QString &arquivoPdf)
+{
     EnviarEmail(o.smtp, o.porta, o.usuario, o.senha, o.remetente, destino, o.assunto, QStringList{o.mensagem}, true,
                 {}, {arquivoPdf});
-    return true;
 }

@@ -1,10 +1,9 @@
-#include "credit/RecebimentoMultiplo.h"
+#include "credit/regras/RecebimentoMultiplo.h"
 
 #include "credit/regras/ContextoRecibo.h"
-#include "credit/LancarNoCaixa.h"
-#include "credit/RecebimentoParcela.h"
+#include "credit/regras/LancarNoCaixa.h"
+#include "credit/regras/RecebimentoParcela.h"
 #include "platform/Ambiente.h"
-#include "shell/untAppException.h"
 #include "shell/regras/Codigos.h"
 #include "shell/regras/Rotinas.h"
 
@@ -397,8 +396,8 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
         }
         try {
             t.commit();
-        } catch (const fb::Erro &e) {
-            registrarNoLog(e);
+        } catch (const fb::Erro &) {
+            r.erro = std::current_exception();
             if (t.ativa())
                 t.rollback();
             return falhar(SituacaoConfirmacao::Falhou, avisoErro(QStringLiteral("Erro 714")));
@@ -411,11 +410,11 @@ ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParci
     } catch (const ContasAlteradas &) {
         // The transaction has rolled back as it ended.
         return falhar(SituacaoConfirmacao::ContasAlteradas, avisoContasAlteradas());
-    } catch (const fb::ErroBloqueio &e) {
-        registrarNoLog(e);
+    } catch (const fb::ErroBloqueio &) {
+        r.erro = std::current_exception();
         return falhar(SituacaoConfirmacao::ContasAlteradas, avisoContasAlteradas());
-    } catch (const fb::Erro &e) {
-        registrarNoLog(e);
+    } catch (const fb::Erro &) {
+        r.erro = std::current_exception();
         return falhar(SituacaoConfirmacao::Falhou, avisoErro(QStringLiteral("Erro 714")));
     }
     return r;

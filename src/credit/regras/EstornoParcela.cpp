@@ -1,7 +1,7 @@
-#include "credit/EstornoParcela.h"
+#include "credit/regras/EstornoParcela.h"
 
 #include "credit/regras/ContextoRecibo.h"
-#include "credit/LancarNoCaixa.h"
+#include "credit/regras/LancarNoCaixa.h"
 
 namespace {
 

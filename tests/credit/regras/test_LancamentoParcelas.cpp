@@ -1,6 +1,5 @@
-#include "credit/LancamentoParcelas.h"
+#include "credit/regras/LancamentoParcelas.h"
 #include "platform/Ambiente.h"
-#include "shell/untDados.h"
 #include "support/BancoTeste.h"
 
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "credit/RecibosExtrato.h"
+#include "credit/regras/RecibosExtrato.h"
 
 #include "credit/regras/ContextoRecibo.h"
 #include "platform/FormatoBR.h"

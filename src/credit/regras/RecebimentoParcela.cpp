@@ -1,10 +1,10 @@
-#include "credit/RecebimentoParcela.h"
+#include "credit/regras/RecebimentoParcela.h"
 
 #include "credit/regras/ContextoRecibo.h"
-#include "credit/LancarNoCaixa.h"
+#include "credit/regras/LancarNoCaixa.h"
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
-#include "shell/untAppException.h"
+#include "shell/regras/MensagemExcecao.h"
 #include "shell/regras/Codigos.h"
 #include "shell/regras/Rotinas.h"
 #include "shell/regras/ValorDigitado.h"
@@ -247,14 +247,45 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
         r.lancamentoCaixa = *caixa;
     } catch (const ParcelaFechada &) {
         r.avisos = {{QStringLiteral("Esta parcela não está mais em aberto"), QStringLiteral("O Recebimento foi cancelado")}};
-    } catch (const fb::ErroBloqueio &e) {
+    } catch (const fb::ErroBloqueio &) {
         // Another workstation is receiving or changing it right now.
-        registrarNoLog(e);
+        r.erro = std::current_exception();
         r.avisos = {{QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
                      QStringLiteral("Esta parcela não está mais em aberto")}};
     } catch (const fb::Erro &e) {
+        r.erro = std::current_exception();
         r.avisos = {{QStringLiteral("Erro ao receber a conta"), QStringLiteral("O Recebimento foi cancelado"),
-                     registrarNoLog(e)}};
+                     mensagemDaExcecao(e)}};
     }
+    return r;
+}
+
+Tb010 tb010DaParcela(const ParcelaAReceber &p, Decimal saldoAnterior)
+{
+    Tb010 r;
+    r.COD = p.COD;
+    r.CLIENTE = p.CLIENTE;
+    r.DATA = p.DATA;
+    r.VALOR = p.VALOR;
+    r.VENCIMENTO = p.VENCIMENTO;
+    r.VALORPAGO = p.VALORPAGO;
+    r.JUROS = p.JUROS;
+    r.DATAPAGAME = p.DATAPAGAMENTO;
+    r.DOCUMENTO = p.DOCUMENTO;
+    r.NUMERODOC = p.NUMERODOC;
+    r.CCUSTO = p.CCUSTO;
+    r.HISTORICO = p.HISTORICO;
+    r.VENDEDOR = p.VENDEDOR;
+    r.COMISSAO = p.COMISSAO.value_or(Decimal());
+    r.COMISSAOPA = p.COMISSAOPAGO;
+    r.PARCIAL = p.PARCIAL;
+    r.PAGO = p.PAGO;
+    r.VALJUROS = p.VALJUROS;
+    r.DESCONTO = p.DESCONTO;
+    r.NEGATIVADO = p.NEGATIVADO;
+    r.ATRAZO = p.ATRAZO;
+    r.VLANTES = saldoAnterior;
+    r.VLTT = saldoAnterior - p.valorLista;
+    r.VLCORRG = p.valorCorrigido;
     return r;
 }

@@ -1,7 +1,6 @@
-#include "credit/HistoricoCliente.h"
+#include "credit/regras/HistoricoCliente.h"
 
 #include "platform/FormatoBR.h"
-#include "shell/untRotinas.h"
 
 namespace {
 
@@ -68,7 +67,3 @@ EstiloHistorico estiloHistorico(const QString &historico, bool destacada)
         return {credito ? std::optional<QColor>(Qt::yellow) : std::nullopt, true};
     return {credito ? std::optional<QColor>(Qt::red) : std::nullopt, false};
 }
-
-std::function<void(const QString &)> mostrarDetalheVenda = [](const QString &) {
-    MostrarMensagem(QStringLiteral("Em construção"));
-};

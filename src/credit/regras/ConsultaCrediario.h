@@ -5,11 +5,10 @@
 // has received something meanwhile, and the colours of a listed row. Every read is a read-only
 // read_committed transaction of its own, ended as soon as its rows are read.
 
-#include "credit/RecebimentoParcela.h"
+#include "credit/regras/RecebimentoParcela.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QVariantHash>
@@ -67,7 +66,3 @@ private:
 LinhaCrediario linhaDoModelo(const ModeloConsulta &lista, int linha);
 // The row listing instalment `cd`; -1 when it is no longer listed.
 int linhaDaParcela(const ModeloConsulta &lista, const QString &cd);
-
-// The text colour of a listed row: red when late (ATS > 0), fuchsia when negative-listed
-// (NTV = "S", which wins); in the highlighted row yellow and aqua. None: the grid's own colour.
-std::optional<QColor> corDaParcela(int ats, const QString &ntv, bool destacada);

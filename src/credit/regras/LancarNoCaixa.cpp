@@ -1,8 +1,7 @@
-#include "credit/LancarNoCaixa.h"
+#include "credit/regras/LancarNoCaixa.h"
 
 #include "platform/Ambiente.h"
-#include "shell/regras/Usuarios.h"
-#include "shell/untDados.h"
+#include "shell/regras/Codigos.h"
 #include "shell/regras/Rotinas.h"
 
 namespace {
@@ -59,11 +58,4 @@ bool caixaDaEstacaoValido(fb::Conexao &conexao, const QString &caixaConfig)
 Aviso avisoCaixaInvalido()
 {
     return {QStringLiteral("Erro ao lancar no caixa"), QStringLiteral("o recebimento será cancelado")};
-}
-
-std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
-                                     ConferirCaixa conferir)
-{
-    const QString caixaConfig = dmDados ? dmDados->caixa() : QString();
-    return LancarNoCaixa(transacao, lancamento, conferir, caixaConfig, CodUsuario);
 }

@@ -3,6 +3,7 @@
 // Receiving one whole instalment: the values the console prepares, the discount rules and the
 // one transaction that marks the instalment paid, posts the cash entry and writes the receipt.
 
+#include "credit/regras/Recibos.h"
 #include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -96,6 +98,7 @@ struct ResultadoRecebimento {
     QString arquivoPdf;                 // TBRECIBOS.PDF: the file name, no folder
     QString lancamentoCaixa;            // TBCAIXA.COD
     std::vector<Aviso> avisos;          // why it was not received, for the window to show in order
+    std::exception_ptr erro;            // a database error, for the window to log before the avisos
 };
 
 // The PDF file name of a receipt of one instalment: yyyymmdd + hhnnss + "_" + code + ".pdf".
@@ -107,7 +110,11 @@ QString caminhoPdfRecibo(const QString &pastaRecibos, const QString &nomeArquivo
 // One transaction: draws the receipt number, names the receipt in the transaction (the database
 // keeps the instalment's copy), marks the instalment paid only while it is still open with the
 // value shown, posts the cash entry, inserts the receipt header and commits once. Any failure
-// shows "Erro ao receber a conta" / "O Recebimento foi cancelado" (an instalment no longer open:
-// "Esta parcela não está mais em aberto") and leaves nothing written.
+// returns "Erro ao receber a conta" / "O Recebimento foi cancelado" (an instalment no longer open:
+// "Esta parcela não está mais em aberto") with the database's error to log, and leaves nothing written.
 ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento &dados,
                                     const QString &caixaConfig, const QString &usuario);
+
+// The receipt row of one instalment: its columns after the payment and the balances (before, after
+// = before less the instalment's value, and the amount due with interest).
+Tb010 tb010DaParcela(const ParcelaAReceber &parcela, Decimal saldoAnterior);

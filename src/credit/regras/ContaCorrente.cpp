@@ -1,6 +1,6 @@
-#include "credit/ContaCorrente.h"
+#include "credit/regras/ContaCorrente.h"
 
-#include "credit/LancarNoCaixa.h"
+#include "credit/regras/LancarNoCaixa.h"
 #include "platform/FormatoBR.h"
 #include "shell/regras/Codigos.h"
 #include "shell/regras/untStringCollection.h"

@@ -1,6 +1,6 @@
-#include "credit/ManutencaoParcela.h"
+#include "credit/regras/ManutencaoParcela.h"
 
-#include "credit/Recibos.h"
+#include "credit/regras/Recibos.h"
 #include "platform/Ambiente.h"
 #include "shell/regras/Codigos.h"
 

@@ -8,7 +8,7 @@
 // instalment is cut to cents (ArredondarValor), the interest contained in a part payment is
 // rounded to cents with a half going to the even cent, the interest on top is not rounded.
 
-#include "credit/Recibos.h"
+#include "credit/regras/Recibos.h"
 #include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -127,6 +128,7 @@ struct ResultadoPagParcial {
     QString lancamentoCaixa;        // TBCAIXA.COD
     Tb009 totais;                   // the receipt's totals as its header keeps them
     std::optional<Aviso> aviso;     // why it was not confirmed, for the window to show
+    std::exception_ptr erro;        // a database error, for the window to log before the aviso
     bool confirmado() const { return situacao == SituacaoConfirmacao::Confirmado; }
 };
 
@@ -134,7 +136,7 @@ struct ResultadoPagParcial {
 // payments), each reached instalment updated once while it is still open as read, the receipt
 // lines, the cash entry, the receipt header and the check that the customer's debt went down;
 // committed once. Every failure rolls back and leaves nothing written; its message comes back in
-// `aviso` for the window to show.
+// `aviso` for the window to show, a database error in `erro` for it to log first.
 ResultadoPagParcial confirmarPagamento(fb::Conexao &conexao, const DadosPagParcial &dados, const QString &caixaConfig,
                                        const QString &usuario);
 

@@ -25,15 +25,11 @@ enum class ConferirCaixa { Sim, Nao };
 
 // Appends exactly one TBCAIXA row inside the caller's transaction (the caller commits or rolls
 // back): COD from the counter "CAIXA" at width 8 (or the one drawn beforehand), CAIXA of this workstation's option row
-// (TBOPCOES where CAIXA is the cash box of Config.dat), today, now and the logged-in user.
+// (TBOPCOES where CAIXA is `caixaConfig`, the cash box of Config.dat), today, now and `usuario`.
 // With ConferirCaixa::Sim a cash-box code under 3 characters writes nothing and returns no code;
 // the caller then rolls back and only then returns avisoCaixaInvalido for its window to show (no
 // message is ever shown while a write transaction holds rows). A failed insert raises the database's error. Returns the
 // entry's COD.
-std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
-                                     ConferirCaixa conferir);
-
-// The same with the workstation's cash box (Config.dat) and the user given.
 std::optional<QString> LancarNoCaixa(fb::Transacao &transacao, const LancamentoCaixa &lancamento,
                                      ConferirCaixa conferir, const QString &caixaConfig,
                                      const QString &usuario);

@@ -3,9 +3,8 @@
 // What the statement does with the receipt behind one of its lines: find it, find its archived
 // PDF, rebuild a second copy, and reverse the payment.
 
-#include "credit/LancarNoCaixa.h"
-#include "credit/Recibos.h"
-#include "credit/untRelReciboParcial.h"
+#include "credit/regras/LancarNoCaixa.h"
+#include "credit/regras/Recibos.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 

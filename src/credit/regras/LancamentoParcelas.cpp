@@ -1,8 +1,8 @@
-#include "credit/LancamentoParcelas.h"
+#include "credit/regras/LancamentoParcelas.h"
 
 #include "shell/regras/ValorDigitado.h"
 #include "shell/regras/Codigos.h"
-#include "shell/untInfData.h"
+#include "shell/regras/DataDigitada.h"
 #include "shell/regras/Rotinas.h"
 #include "shell/regras/untStringCollection.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The receipts of instalment payments: the options that choose the output, the buffer rows that
-// feed the layouts (in memory), the 48-column text receipts for receipt printers, the page rules
-// of the layouts and the e-mail of a saved PDF.
+// feed the layouts (in memory) and the 48-column text receipts for receipt printers.
 
+#include "platform/Aviso.h"
 #include "platform/Decimal.h"
 #include "platform/Firebird.h"
 #include "platform/relatorio/Relatorio.h"
@@ -71,6 +71,18 @@ struct Tb007 {
     QString COD, CLIENTE;
 };
 
+// One printed line of a receipt of several instalments: code, amount applied and remaining
+// ("%8.2f"), and on the graphic layout the due date, the days late ("007 Dias") and the interest.
+struct LinhaReciboParcial {
+    QString doc, valorPago, restante, vencimento, atraso, juros;
+};
+
+// The lines of Tb008 in their order, with the instalment's due date, days late and interest read
+// from TBCREDIARIO ("select cod, vencimento, ATRAZO, VALJUROS from TBCREDIARIO where cod = :cod").
+std::vector<LinhaReciboParcial> linhasReciboParcial(fb::Conexao &conexao, const std::vector<Tb008> &linhas);
+// Days late as the receipts print them: below zero "000 Dias", else three digits and " Dias".
+QString atrasoEmDias(int dias);
+
 // The customer named on a receipt.
 struct ClienteRecibo {
     QString codigo, nome;
@@ -79,12 +91,16 @@ struct ClienteRecibo {
 // The instalment code as shown: the mask "000000-00" ("00000123" is "000001-23").
 QString codigoParcelaMascarado(const QString &cod);
 
-// Where text receipts go when the cash box names no folder (the product folder).
-QString pastaPadraoRecibosTexto();
-// The text receipt's path: LOCAL_CARACTER (empty: "Salvo em <product folder>" /
-// "configure a pasta compartilhada"), a separator, the prefix, the digits of the time
-// (hh:mm:ss) and of the date (dd/mm/yyyy), ".prt".
-QString MontarCaminhoPrt(const QString &localCaracter, const QString &prefixo, const QDateTime &agora);
+
+// The text receipt's path: LOCAL_CARACTER, else `pastaPadrao` with "Salvo em <pastaPadrao>" /
+// "configure a pasta compartilhada" for the window to show before the file is written; then a
+// separator, the prefix, the digits of the time (hh:mm:ss) and of the date (dd/mm/yyyy), ".prt".
+struct CaminhoPrt {
+    QString caminho;
+    std::optional<Aviso> aviso;
+};
+CaminhoPrt caminhoPrt(const QString &localCaracter, const QString &pastaPadrao, const QString &prefixo,
+                      const QDateTime &agora);
 
 // The 48-column lines of the text receipts.
 QStringList linhasReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
@@ -97,18 +113,9 @@ QByteArray bytesReciboTexto(const QStringList &linhas);
 // with an exclusive create. Returns the path written; raises rel::ErroRelatorio when it cannot.
 QString gravarReciboTexto(const QString &caminho, const QStringList &linhas);
 
-// SalvarReciboTexto of one instalment and of several: path and lines together.
-QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb010 &recibo,
-                          const QDateTime &agora);
-QString SalvarReciboTexto(const OpcoesRecibo &opcoes, const ClienteRecibo &cliente, const Tb009 &totais,
-                          const QDateTime &agora);
-
-// The report frame's page rules A and B over the receipt options.
-void aplicarRegraA(rel::Papel &papel, const OpcoesRecibo &opcoes);
-void aplicarRegraB(rel::Papel &papel, const OpcoesRecibo &opcoes);
-
-// Mails the PDF to the customer (TBCLIENTES.EMAIL) with the receipt options, behind the wait
-// window "Enviando e-mail, aguarde...". A customer without an address gets nothing. Returns
-// whether a message went; a mail error goes up (email::ErroEmail).
-bool enviarReciboPorEmail(fb::Conexao &conexao, const OpcoesRecibo &opcoes, const QString &cliente,
-                          const QString &arquivoPdf);
+// The customer's e-mail address (TBCLIENTES.EMAIL, trimmed), read in a short read-only transaction;
+// empty when there is none.
+QString emailDoCliente(fb::Conexao &conexao, const QString &cliente);
+// Mails the PDF to `destino` with the receipt options' server, subject and message. A mail error
+// goes up (email::ErroEmail).
+void enviarRecibo(const OpcoesRecibo &opcoes, const QString &destino, const QString &arquivoPdf);

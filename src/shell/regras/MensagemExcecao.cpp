@@ -1,0 +1,10 @@
+#include "shell/regras/MensagemExcecao.h"
+
+#include "platform/Firebird.h"
+
+QString mensagemDaExcecao(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const fb::Erro *>(&e))
+        return erro->mensagem();
+    return QString::fromUtf8(e.what());
+}
