@@ -4,6 +4,7 @@
 
 #include "shell/regras/ValorDigitado.h"
 #include "shell/regras/Codigos.h"
+#include "shell/regras/DataDigitada.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ QVariant textoOuNulo(const QString &texto)
 {
     const QString t = texto.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-// "dd/mm/yyyy" as typed in a date mask; none for an impossible or incomplete date.
-std::optional<QDate> dataDigitada(const QString &texto)
-{
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
 std::optional<int> inteiroDigitado(const QString &texto)
@@ -98,7 +92,7 @@ std::optional<Decimal> valorDaConta(const QString &texto)
 
 std::variant<VencimentoValor, FalhaDespesa> conferirVencimentoValor(const QString &vencimento, const QString &valor)
 {
-    const auto data = dataDigitada(vencimento);
+    const auto data = converterData(vencimento);
     if (!data)
         return FalhaDespesa{CampoDespesa::Vencimento, MensagensDespesa::DataInvalida, {}, false};
     const auto v = valorDaConta(valor);
@@ -157,10 +151,10 @@ QString rotuloParcela(int k, int n)
 
 std::variant<std::vector<ContaPagar>, FalhaDespesa> gerarContasPagar(const DespesaDigitada &d)
 {
-    const auto emissao = dataDigitada(d.emissao);
+    const auto emissao = converterData(d.emissao);
     if (!emissao)
         return FalhaDespesa{CampoDespesa::Emissao, MensagensDespesa::InformeEmissao, {}, true};
-    const auto primeiro = dataDigitada(d.vencimento);
+    const auto primeiro = converterData(d.vencimento);
     if (!primeiro)
         return FalhaDespesa{CampoDespesa::Vencimento, MensagensDespesa::InformeVencimento, {}, true};
     const auto valor = valorDaConta(d.VALOR);
