@@ -147,15 +147,6 @@ QString RotuloPeriodo(FormaPeriodo forma, const QString &inicio, const QString &
     return {};
 }
 
-std::optional<QDate> ConverterDataRelatorio(const QString &texto)
-{
-    // The prompts' own conversion: one rule for every typed date of the program.
-    const std::optional<QDate> d = converterData(texto);
-    if (!d)
-        MostrarMensagem(QStringLiteral("A data digitada não é válida"), {}, {}, TipoMensagem::Informacao);
-    return d;
-}
-
 std::optional<std::pair<QDate, QDate>> ConverterPeriodoRelatorio(const QString &inicio, const QString &fim)
 {
     const std::optional<QDate> di = converterData(inicio);

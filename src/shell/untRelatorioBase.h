@@ -50,9 +50,7 @@ enum class FormaPeriodo {
 QString RotuloPeriodo(FormaPeriodo forma, const QString &inicio, const QString &fim);
 
 // Typed dates ("dd/mm/yyyy") of a report's prompt. A text that is not a date shows
-// "As datas digitadas não são datas válidas" (a single date: "A data digitada não é válida") and
-// gives nothing: the report does not open.
-std::optional<QDate> ConverterDataRelatorio(const QString &texto);
+// "As datas digitadas não são datas válidas" and gives nothing: the report does not open.
 std::optional<std::pair<QDate, QDate>> ConverterPeriodoRelatorio(const QString &inicio, const QString &fim);
 
 // Reports marked for access levels below 2: any other level sees "Acesso não permitido" /
