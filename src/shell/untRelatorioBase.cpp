@@ -3,7 +3,6 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Renderizador.h"
-#include "shell/Impressao.h"
 #include "shell/Visualizador.h"
 #include "shell/untDados.h"
 #include "shell/untInfData.h"
@@ -451,12 +450,4 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
 void TfrmRelatorioBase::visualizar()
 {
     pontoVisualizarRelatorio(documentoEmPartes());
-}
-
-void TfrmRelatorioBase::imprimirDireto(const QString &impressora, int copias)
-{
-    rel::OpcoesImpressao opcoes;
-    opcoes.impressora = impressora;
-    opcoes.copias = copias;
-    rel::imprimirDireto(*documento(), opcoes);
 }

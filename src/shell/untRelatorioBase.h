@@ -166,9 +166,6 @@ public:
     std::shared_ptr<const rel::Documento> documentoEmPartes();
     // Lays out and shows the preview, the first page as soon as its rows are in.
     void visualizar();
-    // Opens when needed, lays out and prints on the printer named (the default one when empty)
-    // without the print dialog. Throws rel::ErroRelatorio when the printer cannot be used.
-    void imprimirDireto(const QString &impressora = {}, int copias = 1);
 
 protected:
     // The statement run for the rows: qrPadrao, or the same rows in a form that streams them in order.

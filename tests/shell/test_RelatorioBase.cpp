@@ -1,7 +1,6 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
-#include "shell/Impressao.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
@@ -388,19 +387,6 @@ TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
             EXPECT_NEAR(rodape->caixa.top(), 297 - 10 - 5 + 1, 0.01);
             EXPECT_LT(rodape->caixa.top() - total->caixa.bottom(), 3.0);
         }
-    }
-}
-
-TEST_F(RelatorioBase, ImpressoraInexistenteAvisaSemImprimir)
-{
-    contadores();
-    TfrmRelatorioBase r(*db, QStringLiteral("001"));
-    prepararRelatorio(r);
-    try {
-        r.imprimirDireto(QStringLiteral("IMPRESSORA-QUE-NAO-EXISTE"));
-        FAIL() << "imprimiu numa impressora inexistente";
-    } catch (const rel::ErroRelatorio &e) {
-        EXPECT_EQ(e.mensagem(), QStringLiteral("A impressora IMPRESSORA-QUE-NAO-EXISTE não foi encontrada."));
     }
 }
 
