@@ -711,11 +711,3 @@ const std::vector<LinhaLancador> &linhasLancadores()
     static const std::vector<LinhaLancador> t = montarLinhas();
     return t;
 }
-
-const LinhaLancador *linhaLancador(const QString &entrada)
-{
-    for (const LinhaLancador &l : linhasLancadores())
-        if (QString::fromLatin1(l.entrada) == entrada)
-            return &l;
-    return nullptr;
-}

@@ -510,20 +510,6 @@ void Transacao::commit()
     m_handle = 0;
 }
 
-void Transacao::commitRetaining()
-{
-    if (largarSeAnexoPerdido())
-        throw ErroConexaoPerdida(textoConexaoPerdida());
-    if (!m_handle)
-        return;
-    Status st;
-    if (isc_commit_retaining(st, &m_handle)) {
-        if (conexaoPerdida(st))
-            m_handle = 0;
-        m_conexao.falhar(st);
-    }
-}
-
 void Transacao::rollback()
 {
     if (largarSeAnexoPerdido() || !m_handle)

@@ -160,7 +160,6 @@ public:
 
     void iniciar();
     void commit();
-    void commitRetaining();
     void rollback();
     bool ativa() const { return m_handle != 0; }
     Conexao &conexao() { return m_conexao; }

@@ -1,6 +1,5 @@
 #include "platform/ImpressoraTexto.h"
 
-#include "platform/Portas.h"
 #include "platform/SemAcentos.h"
 
 #include <QProcess>
@@ -85,12 +84,6 @@ QByteArray ImpressoraTexto::bytes() const
     }
     r += m_corpo;
     return r;
-}
-
-void ImpressoraTexto::enviarPara(const QString &portaOuArquivo) const
-{
-    if (const auto erro = Portas::enviar(portaOuArquivo, bytes()))
-        throw ErroImpressoraTexto(*erro);
 }
 
 void ImpressoraTexto::enviarParaFila(const QString &impressora) const

@@ -43,7 +43,6 @@ public:
     void escrever(const QString &linha, Tipo tipo, Estilo estilo);
     // Bare line feeds, to move the paper on.
     void avancar(int linhas);
-    void linhaEmBranco() { escrever(QString()); }
     // A rule across the columns.
     void regua(QChar caractere = u'-') { escrever(QString(m_colunas, caractere)); }
     void saltarPagina();
@@ -53,8 +52,6 @@ public:
     // The bytes of the job: printer set-up, lines with their type codes, form feeds.
     QByteArray bytes() const;
 
-    // Sends the job to a port of the options or a file path ("LPT1", "COM1", "/tmp/x.prt").
-    void enviarPara(const QString &portaOuArquivo) const;
     // Sends the job to a printer queue in raw mode (the default printer when empty).
     void enviarParaFila(const QString &impressora = {}) const;
 

@@ -42,7 +42,6 @@ public:
     OrdenacaoPorTitulo(QTableView *grade, ModeloConsulta *modelo);
     // The click on the title of `coluna` (what the header's click does).
     void clicar(int coluna);
-    int colunaAzul() const { return m_azul; }
 
 private:
     QTableView *m_grade;

@@ -208,11 +208,6 @@ fb::Conexao &TdmDados::servidor()
 
 QString TdmDados::GerarCodigo(const QString &tabela, int tamanho) { return gerarCodigo(BDCorvantel, tabela, tamanho); }
 
-QStringList TdmDados::GerarCodigos(const QString &tabela, int quantos, int tamanho)
-{
-    return gerarCodigos(BDCorvantel, tabela, quantos, tamanho);
-}
-
 bool TdmDados::GravarRecibo(const QString &recibo, const QString &arquivoPdf, const QString &cliente, Decimal valor)
 {
     try {

@@ -53,8 +53,6 @@ public:
     fb::Transacao tsImg{BDax, {}, false};
     fb::Transacao tsServidor{BDServidor, {}, false};
 
-    // tbCaminho: the settings as last read from Config.dat.
-    const RegistroConfig &tbCaminho() const { return m_config; }
     QString caixa() const { return m_config.CAIXA; }
     // Reads Config.dat again (the main window's show step and the settings window do).
     const RegistroConfig &abrirConfig();
@@ -71,8 +69,6 @@ public:
     // Next number of a counter of TBCODIGOS2, zero-filled on the left to `tamanho` (never cut),
     // already committed. Two workstations never receive the same number.
     QString GerarCodigo(const QString &tabela, int tamanho);
-    // `quantos` consecutive numbers of a counter drawn in one step (one commit), each filled as above.
-    QStringList GerarCodigos(const QString &tabela, int quantos, int tamanho);
 
     // Archives a receipt PDF in the auxiliary database. A failure is shown and the caller goes on;
     // the return says whether the receipt was archived.

@@ -43,8 +43,6 @@ public:
     QRadioButton *rbPesquisarFonetica;
     QRadioButton *rbFiltroFonetico;
 
-    // What the search remembers for F3 ("" when none).
-    const QString &textoBusca() const { return m_textoBusca; }
     FiltroClientes filtro() const { return m_filtro; }
 
     // The list as it is when the window opens: every customer, panel 4 "TODOS OS CLIENTES".
@@ -67,7 +65,7 @@ private:
 
     fb::Conexao &m_conexao;
     QString m_caixa;
-    QString m_textoBusca;
+    QString m_textoBusca; // what the search remembers for F3 ("" when none)
     FiltroClientes m_filtro = FiltroClientes::Todos;
     bool m_atacado = false; // the workstation's TBOPCOES.ATACADO is "S"
 };

@@ -3,7 +3,6 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Renderizador.h"
-#include "shell/Impressao.h"
 #include "shell/Visualizador.h"
 #include "shell/untDados.h"
 #include "shell/untInfData.h"
@@ -145,15 +144,6 @@ QString RotuloPeriodo(FormaPeriodo forma, const QString &inicio, const QString &
     case FormaPeriodo::PeriodoMinusculo: return QStringLiteral("Período: ") + inicio + QStringLiteral(" - ") + fim;
     }
     return {};
-}
-
-std::optional<QDate> ConverterDataRelatorio(const QString &texto)
-{
-    // The prompts' own conversion: one rule for every typed date of the program.
-    const std::optional<QDate> d = converterData(texto);
-    if (!d)
-        MostrarMensagem(QStringLiteral("A data digitada não é válida"), {}, {}, TipoMensagem::Informacao);
-    return d;
 }
 
 std::optional<std::pair<QDate, QDate>> ConverterPeriodoRelatorio(const QString &inicio, const QString &fim)
@@ -460,12 +450,4 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
 void TfrmRelatorioBase::visualizar()
 {
     pontoVisualizarRelatorio(documentoEmPartes());
-}
-
-void TfrmRelatorioBase::imprimirDireto(const QString &impressora, int copias)
-{
-    rel::OpcoesImpressao opcoes;
-    opcoes.impressora = impressora;
-    opcoes.copias = copias;
-    rel::imprimirDireto(*documento(), opcoes);
 }

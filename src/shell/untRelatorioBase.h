@@ -50,9 +50,7 @@ enum class FormaPeriodo {
 QString RotuloPeriodo(FormaPeriodo forma, const QString &inicio, const QString &fim);
 
 // Typed dates ("dd/mm/yyyy") of a report's prompt. A text that is not a date shows
-// "As datas digitadas não são datas válidas" (a single date: "A data digitada não é válida") and
-// gives nothing: the report does not open.
-std::optional<QDate> ConverterDataRelatorio(const QString &texto);
+// "As datas digitadas não são datas válidas" and gives nothing: the report does not open.
 std::optional<std::pair<QDate, QDate>> ConverterPeriodoRelatorio(const QString &inicio, const QString &fim);
 
 // Reports marked for access levels below 2: any other level sees "Acesso não permitido" /
@@ -168,9 +166,6 @@ public:
     std::shared_ptr<const rel::Documento> documentoEmPartes();
     // Lays out and shows the preview, the first page as soon as its rows are in.
     void visualizar();
-    // Opens when needed, lays out and prints on the printer named (the default one when empty)
-    // without the print dialog. Throws rel::ErroRelatorio when the printer cannot be used.
-    void imprimirDireto(const QString &impressora = {}, int copias = 1);
 
 protected:
     // The statement run for the rows: qrPadrao, or the same rows in a form that streams them in order.

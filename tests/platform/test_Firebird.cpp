@@ -274,18 +274,6 @@ TEST_F(Firebird, TransacaoNaoConfirmadaDesfazAoSair)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("0"));
 }
 
-TEST_F(Firebird, CommitRetainingMantemTransacao)
-{
-    fb::Transacao t(*db);
-    fb::Comando c(t, QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
-    c.definir(QStringLiteral("ID"), 1).executar();
-    t.commitRetaining();
-    EXPECT_TRUE(t.ativa());
-    c.definir(QStringLiteral("ID"), 2).executar();
-    t.rollback();
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("1"));
-}
-
 TEST_F(Firebird, ProcedimentoExecutavelESelecionavel)
 {
     executar(QStringLiteral("CREATE PROCEDURE P_DOBRO (X NUMERIC(18,2)) RETURNS (Y NUMERIC(18,2)) AS "

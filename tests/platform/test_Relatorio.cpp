@@ -835,24 +835,17 @@ TEST(PortasImpressora, TabelaDePortasEArquivos)
     EXPECT_EQ(Portas::dispositivo(QStringLiteral("LPT1")), QStringLiteral("/dev/lp0"));
 }
 
-TEST(ImpressoraTextoRecibo, GravaNoArquivoExatamenteOsBytes)
+TEST(ImpressoraTextoRecibo, MontaExatamenteOsBytes)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("cupom.prt"));
-    Portas::definir(QStringLiteral("LPT3"), arquivo);
     ImpressoraTexto imp(48);
     imp.escrever(QStringLiteral("LOJA"), ImpressoraTexto::Tipo::Grande);
     imp.regua();
     imp.escrever(QStringLiteral("Descrição"), ImpressoraTexto::Tipo::Condensado);
     imp.saltarPagina();
-    imp.enviarPara(QStringLiteral("LPT3"));
-    Portas::definir(QStringLiteral("LPT3"), {});
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray esperado = QByteArray("\x1b@", 2) + QByteArray("\x1b!\x30", 3) + "LOJA\r\n" +
                                 QByteArray("\x1b!\x00", 3) + QByteArray(48, '-') + "\r\n" +
                                 QByteArray("\x1b!\x01", 3) + "Descricao\r\n\x0c";
-    EXPECT_EQ(f.readAll(), esperado);
+    EXPECT_EQ(imp.bytes(), esperado);
     EXPECT_EQ(imp.linhas().size(), 3);
 }
 
@@ -889,5 +882,4 @@ TEST(ImpressoraTextoRecibo, MatricialComTamanhoDePaginaELinhaLongaInteira)
     const QByteArray b = imp.bytes();
     EXPECT_TRUE(b.startsWith(QByteArray("\x1b@\x1bx\x00\x1b" "2\x1b" "C\x2d", 9)));
     EXPECT_TRUE(b.contains(longa.toLatin1() + "\r\n"));
-    EXPECT_THROW(imp.enviarPara(QStringLiteral("/nao/existe/porta")), ErroImpressoraTexto);
 }

@@ -188,21 +188,6 @@ TEST(RegrasDoMenu, UnwiredEntrySaysEmConstrucaoAndOpensNothing)
     registrarAcao(QStringLiteral("TfrmPedidos"), anterior);
 }
 
-TEST(RegrasDoMenu, ProductRegisterChoice)
-{
-    struct Caso { bool paf, anterior; const char *janela; };
-    const Caso casos[] = {
-        {false, false, "TfrmCadProdutos"},
-        {false, true, "TfrmCadProds"},
-        {true, false, "TfrmCadProdutos"},
-        {true, true, "TfrmCadProdutos"}, // PAF never opens the older register
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(janelaCadProdutos(c.paf, c.anterior), QString::fromLatin1(c.janela)) << c.paf << c.anterior;
-    EXPECT_FALSE(ocultarCustosProduto(1));
-    EXPECT_TRUE(ocultarCustosProduto(2));
-}
-
 TEST(RegrasDoMenu, ProductEntryFollowsTheModes)
 {
     Sessao sessao(1);
@@ -240,19 +225,6 @@ TEST(RegrasDoMenu, PayablesHideTheBadgeAndCountAgainAfterTheWindow)
     EXPECT_EQ(aberturas.abertas.size(), 4);
     EXPECT_EQ(contagens, 4);
     aoFecharContasAPagar = contar;
-}
-
-TEST(RegrasDoMenu, ReceiveRoutingByCreditModel)
-{
-    struct Caso { const char *tipo; const char *janela; };
-    const Caso casos[] = {
-        {"CONTA CORRENTE", "TfrmExtratoCC"},
-        {"PARCELAS", "TfrmConsultaCrediario"},
-        {"", "TfrmConsultaCrediario"},
-        {"CONTA", "TfrmConsultaCrediario"},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(janelaReceber(QString::fromLatin1(c.tipo)), QString::fromLatin1(c.janela)) << c.tipo;
 }
 
 TEST(RegrasDoMenu, PvaStartsTheFiscalProgramAndSaysNothing)

@@ -1,7 +1,6 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
-#include "shell/Impressao.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untPrincipal.h"
 #include "shell/untRotinas.h"
@@ -391,19 +390,6 @@ TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
     }
 }
 
-TEST_F(RelatorioBase, ImpressoraInexistenteAvisaSemImprimir)
-{
-    contadores();
-    TfrmRelatorioBase r(*db, QStringLiteral("001"));
-    prepararRelatorio(r);
-    try {
-        r.imprimirDireto(QStringLiteral("IMPRESSORA-QUE-NAO-EXISTE"));
-        FAIL() << "imprimiu numa impressora inexistente";
-    } catch (const rel::ErroRelatorio &e) {
-        EXPECT_EQ(e.mensagem(), QStringLiteral("A impressora IMPRESSORA-QUE-NAO-EXISTE não foi encontrada."));
-    }
-}
-
 TEST(RelatorioBaseSemBanco, AcessoRestritoPedeSenhaAdm)
 {
     RoteiroModal roteiro(pontoMostrarMensagem);
@@ -440,9 +426,6 @@ TEST(RelatorioBaseSemBanco, DatasDigitadasEPeriodos)
     EXPECT_EQ(std::get<0>(roteiro.ultima()), QStringLiteral("As datas digitadas não são datas válidas"));
     EXPECT_FALSE(ConverterPeriodoRelatorio(QStringLiteral("  /  /    "), QStringLiteral("01/02/2026")));
     EXPECT_EQ(roteiro.chamadas().size(), 2u);
-    EXPECT_FALSE(ConverterDataRelatorio(QStringLiteral("31/02/2026")));
-    EXPECT_EQ(std::get<0>(roteiro.ultima()), QStringLiteral("A data digitada não é válida"));
-    EXPECT_EQ(ConverterDataRelatorio(QStringLiteral("29/02/2024")), QDate(2024, 2, 29));
 
     EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoA, "01/02/2026", "28/02/2026"), QStringLiteral("PERÍODO: 01/02/2026 A 28/02/2026"));
     EXPECT_EQ(RotuloPeriodo(FormaPeriodo::PeriodoTraco, "1/2/26", "2/2/26"), QStringLiteral("PERIODO: 1/2/26 - 2/2/26"));

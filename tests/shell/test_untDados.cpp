@@ -1,20 +1,15 @@
+#include "regras/ContadoresTeste.h"
+
 #include "platform/Ambiente.h"
 #include "shell/regras/CriarBanco.h"
 #include "shell/untConfig.h"
 #include "shell/untDados.h"
-#include "support/BancoTeste.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSet>
+#include <QTemporaryDir>
 
-#include <atomic>
-#include <functional>
 #include <future>
-#include <memory>
 #include <thread>
-#include <tuple>
 
 // ------------------------------------------------------------------ Config.dat
 
@@ -64,45 +59,18 @@ TEST(ConfigDat, SoAPrimeiraLinhaEArquivoAusenteCriadoVazio)
 
 // ------------------------------------------------------------------ data module
 
-class DadosTeste : public BancoTeste {
+class DadosTeste : public Contadores {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
+        Contadores::SetUp();
         escreverConfig();
     }
     void TearDown() override
     {
         delete dmDados;
         dmDados = nullptr;
-        BancoTeste::TearDown();
-    }
-    void definirCodigo(const QString &chave, const QString &cod)
-    {
-        executar(QStringLiteral("UPDATE TBCODIGOS2 SET COD = %1 WHERE TABELA = '%2'").arg(cod, chave));
-    }
-    QString codigoGuardado(const QString &chave)
-    {
-        return valor(QStringLiteral("SELECT COALESCE(COD, -1) FROM TBCODIGOS2 WHERE TABELA = '%1'").arg(chave));
-    }
-    // `estacoes` workstations at once, each a thread with its own attachment running `vez(e, c)`;
-    // how many of them stopped on a database error.
-    int emEstacoes(int estacoes, const std::function<void(int, fb::Conexao &)> &vez)
-    {
-        std::vector<std::thread> threads;
-        std::atomic<int> falhas{0};
-        for (int e = 0; e < estacoes; ++e)
-            threads.emplace_back([&, e] {
-                try {
-                    fb::Conexao c(caminhoPrincipal);
-                    vez(e, c);
-                } catch (const fb::Erro &) {
-                    ++falhas;
-                }
-            });
-        for (auto &t : threads)
-            t.join();
-        return falhas;
+        Contadores::TearDown();
     }
 };
 
@@ -148,12 +116,12 @@ TEST_F(DadosTeste, GerarCodigosDrawsConsecutiveNumbersAtOnce)
 {
     dmDados = new TdmDados;
     definirCodigo(QStringLiteral("IMPORTARXML"), QStringLiteral("98"));
-    EXPECT_EQ(dmDados->GerarCodigos(QStringLiteral("importarxml"), 3, 8),
+    EXPECT_EQ(gerarCodigos(dmDados->BDCorvantel, QStringLiteral("importarxml"), 3, 8),
               (QStringList{"00000099", "00000100", "00000101"}));
     EXPECT_EQ(codigoGuardado(QStringLiteral("IMPORTARXML")), QStringLiteral("101"));
     EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("IMPORTARXML"), 8), QStringLiteral("00000102"));
     // A counter without a row, and the old "001" of a counter's first number.
-    EXPECT_EQ(dmDados->GerarCodigos(QStringLiteral("NOVACHAVE"), 2, 2), (QStringList{"001", "02"}));
+    EXPECT_EQ(gerarCodigos(dmDados->BDCorvantel, QStringLiteral("NOVACHAVE"), 2, 2), (QStringList{"001", "02"}));
     EXPECT_EQ(codigoGuardado(QStringLiteral("NOVACHAVE")), QStringLiteral("2"));
 }
 
@@ -171,108 +139,6 @@ TEST_F(DadosTeste, ElevarContadorSobeNuncaDesce)
     EXPECT_EQ(elevarContador(dmDados->BDCorvantel, QStringLiteral("semlinha"), 17), 17);
     EXPECT_EQ(codigoGuardado(QStringLiteral("SEMLINHA")), QStringLiteral("17"));
     EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("SEMLINHA"), 8), QStringLiteral("00000018"));
-}
-
-TEST_F(DadosTeste, CounterNeverRepeatsAcrossWorkstations)
-{
-    constexpr int Estacoes = 8;
-    constexpr int Numeros = 200;
-    std::vector<std::vector<QString>> sorteados(Estacoes);
-    ASSERT_EQ(emEstacoes(Estacoes, [&](int e, fb::Conexao &c) {
-                  for (int i = 0; i < Numeros; ++i)
-                      sorteados[e].push_back(gerarCodigo(c, QStringLiteral("VENDEDOR"), 8));
-              }),
-              0);
-    QSet<int> todos;
-    for (const auto &lista : sorteados)
-        for (const QString &n : lista)
-            todos.insert(n.toInt());
-    EXPECT_EQ(todos.size(), Estacoes * Numeros); // all distinct
-    for (int n = 1; n <= Estacoes * Numeros; ++n)
-        EXPECT_TRUE(todos.contains(n)) << n; // and consecutive
-    EXPECT_EQ(codigoGuardado(QStringLiteral("VENDEDOR")), QString::number(Estacoes * Numeros));
-}
-
-// A receipt draws its number and its cash entry's together while other workstations draw the
-// same counters in the other order, or one alone: no number twice, none skipped, nobody stuck.
-TEST_F(DadosTeste, JointDrawsNeverRepeatAcrossWorkstations)
-{
-    constexpr int Estacoes = 6;
-    constexpr int Rodadas = 100;
-    std::vector<QStringList> recibos(Estacoes), caixas(Estacoes);
-    ASSERT_EQ(emEstacoes(Estacoes, [&](int e, fb::Conexao &c) {
-                  for (int i = 0; i < Rodadas; ++i) {
-                      if (e % 3 == 2) {
-                          caixas[e] << gerarCodigo(c, QStringLiteral("CAIXA"), 6);
-                          continue;
-                      }
-                      const bool invertido = e % 3 == 1;
-                      QList<QPair<QString, int>> pedido{{QStringLiteral("recibos"), 8}, {QStringLiteral("CAIXA"), 6}};
-                      if (invertido)
-                          std::swap(pedido[0], pedido[1]);
-                      const QStringList n = gerarCodigosJuntos(c, pedido);
-                      recibos[e] << n[invertido ? 1 : 0];
-                      caixas[e] << n[invertido ? 0 : 1];
-                  }
-              }),
-              0);
-    for (const auto &[chave, listas, largura, total] :
-         {std::tuple{"RECIBOS", &recibos, 8, Estacoes * Rodadas * 2 / 3}, std::tuple{"CAIXA", &caixas, 6, Estacoes * Rodadas}}) {
-        QSet<int> todos;
-        for (const QStringList &lista : *listas)
-            for (const QString &n : lista) {
-                EXPECT_EQ(n.size(), largura) << chave << " " << qPrintable(n);
-                todos.insert(n.toInt());
-            }
-        EXPECT_EQ(todos.size(), total) << chave;
-        EXPECT_EQ(todos.isEmpty() ? 0 : *std::max_element(todos.begin(), todos.end()), total) << chave;
-        EXPECT_EQ(codigoGuardado(QString::fromLatin1(chave)), QString::number(total)) << chave;
-    }
-}
-
-// Folder runs draw entry codes and staged rows' IDs from blocks drawn ahead while other
-// workstations draw the same counters one note at a time: no number is handed out twice, each
-// keeps its width, and none is above what the counter keeps.
-TEST_F(DadosTeste, ReservedBlocksNeverRepeatAcrossWorkstations)
-{
-    constexpr int Estacoes = 6;
-    constexpr int Notas = 60;
-    std::vector<QStringList> entradas(Estacoes), ids(Estacoes);
-    ASSERT_EQ(emEstacoes(Estacoes, [&](int e, fb::Conexao &c) {
-                  // Blocks of 7 and 20: an odd block, and notes of 1 to 5 items that run past it.
-                  std::unique_ptr<ReservaCodigos> reserva;
-                  if (e % 2 == 0)
-                      reserva = std::make_unique<ReservaCodigos>(
-                          c, QList<QPair<QString, int>>{{QStringLiteral("entrada"), 7}, {QStringLiteral("IMPORTARXML"), 20}});
-                  for (int i = 0; i < Notas; ++i) {
-                      const int itens = 1 + (i + e) % 5;
-                      const QList<QStringList> n = gerarBlocosJuntos(
-                          c, {{QStringLiteral("ENTRADA"), 1, 6}, {QStringLiteral("IMPORTARXML"), itens, 8}});
-                      entradas[e] << n[0];
-                      ids[e] << n[1];
-                      // A note's rows get consecutive IDs, from a block or not.
-                      EXPECT_EQ(n[1].size(), itens);
-                      EXPECT_EQ(n[1].back().toLongLong() - n[1].front().toLongLong(), itens - 1) << n[1].join(u',').toStdString();
-                  }
-              }),
-              0);
-    for (const auto &[chave, listas, largura] : {std::tuple{"ENTRADA", &entradas, 6}, std::tuple{"IMPORTARXML", &ids, 8}}) {
-        QSet<qint64> todos;
-        qsizetype dados = 0;
-        for (const QStringList &lista : *listas)
-            for (const QString &n : lista) {
-                EXPECT_EQ(n.size(), largura) << chave << " " << qPrintable(n);
-                todos.insert(n.toLongLong());
-                ++dados;
-            }
-        EXPECT_EQ(todos.size(), dados) << chave; // never twice
-        EXPECT_LE(*std::max_element(todos.begin(), todos.end()), codigoGuardado(QString::fromLatin1(chave)).toLongLong()) << chave;
-    }
-    // Without a reservation the counter moves one number at a time again.
-    fb::Conexao c(caminhoPrincipal);
-    const qint64 antes = codigoGuardado(QStringLiteral("ENTRADA")).toLongLong();
-    EXPECT_EQ(gerarCodigo(c, QStringLiteral("ENTRADA"), 6).toLongLong(), antes + 1);
-    EXPECT_EQ(codigoGuardado(QStringLiteral("ENTRADA")).toLongLong(), antes + 1);
 }
 
 TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
@@ -294,23 +160,6 @@ TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
     const QString n = dmDados->GerarCodigo(QStringLiteral("CAIXA"), 8);
     segura.join();
     EXPECT_EQ(n, QStringLiteral("00000002"));
-}
-
-TEST_F(DadosTeste, CounterHeldByAnotherWorkstationIsReportedNotSwallowed)
-{
-    auto outra = novaConexao();
-    fb::Transacao segura(*outra);
-    fb::Comando c(segura, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = 'TROCAS'"));
-    c.executar();
-    fb::Conexao estacao(caminhoPrincipal);
-    try {
-        gerarCodigo(estacao, QStringLiteral("trocas"), 8, 1);
-        ADD_FAILURE() << "o contador bloqueado devolveu um número";
-    } catch (const fb::ErroBloqueio &e) {
-        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("TROCAS"))) << qPrintable(e.mensagem());
-    }
-    segura.rollback();
-    EXPECT_EQ(gerarCodigo(estacao, QStringLiteral("TROCAS"), 8), QStringLiteral("00000001"));
 }
 
 TEST_F(DadosTeste, GravarReciboArquivaOPdf)
@@ -425,74 +274,3 @@ TEST_F(DadosTeste, NewCashBoxGetsItsOptionRowAtStart)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBOPCOES WHERE CAIXA = 'CAIXA003'")), QStringLiteral("1"));
 }
 
-TEST(CriarBanco, CaixaEAdministrador)
-{
-    QTemporaryDir dir;
-    OpcoesCriacao o;
-    o.principal = dir.filePath(QStringLiteral("m.fdb"));
-    o.auxiliar = dir.filePath(QStringLiteral("a.fdb"));
-    o.caixa = QStringLiteral("002");
-    criarBancos(o);
-    {
-        fb::Conexao c(o.principal);
-        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
-        fb::Comando q(t, QStringLiteral("SELECT CAIXA FROM TBOPCOES"));
-        ASSERT_TRUE(q.executarUmaLinha());
-        EXPECT_EQ(q.campo(0).texto(), QStringLiteral("002"));
-        fb::Comando u(t, QStringLiteral("SELECT NOME, SENHA, ACESSO FROM TBUSER"));
-        ASSERT_TRUE(u.executarUmaLinha());
-        EXPECT_EQ(u.campo(0).texto(), QStringLiteral("ADMIN"));
-        // The main database keeps a larger page cache in its header.
-        fb::Comando m(t, QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"));
-        ASSERT_TRUE(m.executarUmaLinha());
-        EXPECT_EQ(m.campo(0).texto(), QStringLiteral("8192"));
-    }
-    // A second creation over existing files changes nothing.
-    EXPECT_THROW(criarBancos(o), fb::Erro);
-}
-
-TEST(CriarBanco, CsvRfc4180)
-{
-    const auto linhas = lerCsv(QStringLiteral("A,B\r\n\"x, \"\"y\"\"\",01\n\"multi\nlinha\",2\n"));
-    ASSERT_EQ(linhas.size(), 3);
-    EXPECT_EQ(linhas[1], (QStringList{QStringLiteral("x, \"y\""), QStringLiteral("01")}));
-    EXPECT_EQ(linhas[2][0], QStringLiteral("multi\nlinha"));
-}
-
-// ------------------------------------------------------------------ through a Firebird server
-
-TEST(ServidorFirebird, DuasEstacoesEmProcessosNuncaRepetemNumero)
-{
-    const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
-    if (host.isEmpty()) {
-        if (qgetenv("CI") == "true")
-            FAIL() << "CI precisa de um servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-        GTEST_SKIP() << "sem servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-    }
-    // The server runs as its own user: the file lives where it can reach it.
-    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("corvantel-srv-XXXXXX")));
-    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                       | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    QFile::setPermissions(dir.path(), todos | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-    const QString arquivo = dir.filePath(QStringLiteral("BDCORVANTEL.FDB"));
-    ASSERT_TRUE(QFile::copy(BancoTeste::modeloPrincipal(), arquivo));
-    QFile::setPermissions(arquivo, todos);
-    const QString remoto = QString::fromLocal8Bit(host) + u':' + arquivo;
-
-    constexpr int Numeros = 200;
-    QProcess a, b;
-    for (QProcess *p : {&a, &b})
-        p->start(QStringLiteral(CORVANTEL_SORTEAR), {remoto, QStringLiteral("cadcheques"), QString::number(Numeros)});
-    QSet<int> sorteados;
-    for (QProcess *p : {&a, &b}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
-        for (const QByteArray &linha : p->readAllStandardOutput().split('\n'))
-            if (!linha.isEmpty())
-                sorteados.insert(linha.toInt());
-    }
-    EXPECT_EQ(sorteados.size(), 2 * Numeros);
-    EXPECT_EQ(*std::max_element(sorteados.begin(), sorteados.end()), 2 * Numeros);
-    fb::Conexao c(remoto);
-    c.apagarBanco();
-}

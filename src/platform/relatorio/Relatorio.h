@@ -60,7 +60,6 @@ public:
     qint64 gravar(const QByteArray &bytes);
     // Throws ErroRelatorio when the file cannot be read back.
     QByteArray ler(qint64 posicao, qint64 tamanho) const;
-    bool emArquivo() const { return m_arquivo != nullptr; }
 
     // How much a store keeps in memory before it moves to a file (tests set it to 0).
     static void definirLimiteMemoria(qint64 bytes);

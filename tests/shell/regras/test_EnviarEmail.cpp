@@ -1,7 +1,7 @@
 #include "support/ServidorSmtp.h"
 
 #include "platform/Email.h"
-#include "shell/untRotinas.h"
+#include "shell/regras/Rotinas.h"
 
 #include <QFile>
 #include <QTemporaryDir>
