@@ -356,7 +356,6 @@ void TfrmCadMovimentoCC::btGravarClick()
     m_cod.clear();
     if (!gravado)
         return;
-    m_gravado = gravado;
     avisarNaBarra(lbStatus, QStringLiteral("Movimento gravado"));
     if (!operacao->debito() && perguntaRecibo &&
         MostrarMensagem(QStringLiteral("Imprimir Recibo?"), {}, {}, TipoMensagem::Pergunta) == mrSim) {

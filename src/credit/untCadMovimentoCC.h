@@ -38,7 +38,6 @@ public:
     const QString &codigoMovimento() const { return m_cod; }
     bool entrando() const;
     // The last movement saved by this window.
-    const std::optional<MovimentoGravado> &ultimoGravado() const { return m_gravado; }
 
     void btNovoClick();
     void btGravarClick();
@@ -72,7 +71,6 @@ private:
     QString m_caixa;
     QString m_cod;
     std::optional<OperacaoCC> m_operacao;
-    std::optional<MovimentoGravado> m_gravado;
     bool m_mostrada = false;
     bool m_conferindo = false;
 };

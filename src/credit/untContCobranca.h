@@ -29,7 +29,6 @@ public:
     OrdenacaoPorTitulo *ordenacao;
     QPushButton *btFechar, *SpeedButton2, *SpeedButton3, *btParcial, *btImprimirCobrancas, *btNegativarTodos;
 
-    QString clienteEscolhido() const { return m_cliente; }
 
     void FormShow();
     void btAplicarClick();

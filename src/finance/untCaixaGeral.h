@@ -38,8 +38,6 @@ public:
     ModeloColunas *qrTipos() const { return m_tipos; }
     const SaldoDoDia &saldo() const { return m_saldo; }
     // The cash box and day the three queries last ran with.
-    const QString &caixaAplicada() const { return m_caixa; }
-    const QDate &diaAplicado() const { return m_dia; }
 
     void FormShow();
     void btAplicarClick();

@@ -74,7 +74,6 @@ public:
     void DBEdit21Exit();
 
     // Income, limit, largest instalment and VIP are locked for this edit.
-    bool rendaBloqueada() const { return m_rendaBloqueada; }
 
 protected:
     std::optional<FalhaCadastro> validar(const QVariantHash &linha) const override;

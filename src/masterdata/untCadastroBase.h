@@ -138,7 +138,6 @@ protected:
     virtual void falhaAoGravar(const std::exception &e);
 
     void definirPrimeiroCampo(QWidget *campo) { m_primeiro = campo; }
-    QWidget *primeiroCampo() const { return m_primeiro; }
     void definirAposGravar(AposGravar a) { m_aposGravar = a; }
     // An extra button of the register that is enabled while browsing only.
     void participarDoToggle(QAbstractButton *botao) { m_extras.push_back(botao); }

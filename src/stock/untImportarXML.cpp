@@ -221,10 +221,8 @@ void TfrmImportarXML::montarJanela()
     auto *al = new QHBoxLayout;
     av->addLayout(al);
     av->addStretch(1);
-    const char *const escolhas[] = {"Não Arredondar", "Interiro regra ABNT", "Inteiro superior", "Inteiro Inferior",
-                                    "x.99", "Decimal ABNT", "x.x9"};
     for (int i = 0; i < 7; ++i) {
-        rgArredondar[i] = new QRadioButton(QString::fromUtf8(escolhas[i]), arredondar);
+        rgArredondar[i] = new QRadioButton(estoque::textosArredondamento().value(i), arredondar);
         al->addWidget(rgArredondar[i]);
     }
     rgArredondar[0]->setChecked(true);

@@ -160,7 +160,6 @@ public:
     // says how far it went, and the log has the reason.
     ResultadoImportacao executar(TabelaDesktop &origem, const Montar &montar);
 
-    const QHash<QString, ColunaDestino> &colunasDestino() const { return m_colunas; }
 
     // Products through the product register's insert, prepared once for the run: a product with
     // an opening stock (ESTUSO) gets its first movement with the row.

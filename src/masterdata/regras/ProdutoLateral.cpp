@@ -111,17 +111,6 @@ std::vector<ItemCusto> listarCustos(fb::Conexao &conexao, const QString &produto
     return itens;
 }
 
-bool produtoTemCustos(fb::Conexao &conexao, const QString &produto)
-{
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, SqlTemCustos);
-    c.definir(QStringLiteral("COD"), produto);
-    const bool tem = c.executarUmaLinha();
-    c.fecharCursor();
-    t.commit();
-    return tem;
-}
-
 std::int64_t incluirCusto(fb::Conexao &conexao, const QString &produto, const QString &descricao,
                           const std::optional<Decimal> &valor)
 {

@@ -63,7 +63,6 @@ struct ItemCusto {
 };
 
 std::vector<ItemCusto> listarCustos(fb::Conexao &conexao, const QString &produto);
-bool produtoTemCustos(fb::Conexao &conexao, const QString &produto);
 
 // Each change is its own short transaction (tsCusto), committed at once; changing an item that
 // another workstation deleted meanwhile throws ErroRegistroAlterado. Values are cut to the

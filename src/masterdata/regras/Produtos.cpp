@@ -521,13 +521,4 @@ QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod)
     return r;
 }
 
-void excluir(fb::Conexao &conexao, const QString &cod)
-{
-    fb::Transacao t(conexao);
-    fb::Comando c(t, QStringLiteral("DELETE FROM TBPRODUTOS WHERE COD = :COD"));
-    c.definir(QStringLiteral("COD"), cod);
-    c.executar();
-    t.commit();
-}
-
 } // namespace Produtos

@@ -178,7 +178,6 @@ QStringList alterar(fb::Transacao &t, const QVariantHash &antiga, const QVariant
                     const QStringList &colunas = colunasProduto());
 // The price changes of a product (TBHISTPRECO rows whose price changed), newest first.
 QList<HistoricoPreco> historicoPrecos(fb::Conexao &conexao, const QString &cod);
-void excluir(fb::Conexao &conexao, const QString &cod);
 
 } // namespace Produtos
 

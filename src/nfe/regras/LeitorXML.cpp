@@ -259,12 +259,6 @@ void TLeitor::setArquivo(QString texto)
     m_niveis[0] = m_base;
 }
 
-void TLeitor::setGrupoTexto(QString grupo)
-{
-    m_grupoProprio = std::move(grupo);
-    m_grupo = m_grupoProprio;
-}
-
 QStringView TLeitor::TextoDoNivel(int nivel) const
 {
     if (nivel < 0 || nivel >= Niveis)

@@ -51,7 +51,6 @@ public:
     // The current group: what the field and attribute readers search.
     QStringView Grupo() const { return m_grupo; }
     void setGrupo(QStringView grupo) { m_grupo = grupo; } // a view into Arquivo
-    void setGrupoTexto(QString grupo);                      // any text, kept by the reader
     void setGrupoDocumento() { m_grupo = m_arquivo; }
     QStringView TextoDoNivel(int nivel) const;
 

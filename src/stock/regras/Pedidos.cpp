@@ -126,12 +126,6 @@ ConsultaChaveada consultaProdutosPedido()
     return c;
 }
 
-Decimal sugestaoCompra(const std::optional<Decimal> &ideal, const std::optional<Decimal> &estoque)
-{
-    const Decimal s = ideal.value_or(Decimal()) - estoque.value_or(Decimal());
-    return s < Decimal() ? Decimal() : s;
-}
-
 std::optional<QString> localizarNaListaPedido(const ModeloChaveado &lista, const QString &resposta)
 {
     const QString t = resposta.trimmed();

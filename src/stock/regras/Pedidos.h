@@ -67,8 +67,6 @@ public:
 
 // The order pick list: every product by description (unique key description + code).
 ConsultaChaveada consultaProdutosPedido();
-// SUGESTAO: ESTOQUEIDEAL_C - ESTOQUE (a null as 0), 0 when negative.
-Decimal sugestaoCompra(const std::optional<Decimal> &ideal, const std::optional<Decimal> &estoque);
 // Where a typed answer stands in the pick list: the start of the description (any case), of the
 // barcode, of the reference, then the code zero-filled to 8.
 std::optional<QString> localizarNaListaPedido(const ModeloChaveado &lista, const QString &resposta);

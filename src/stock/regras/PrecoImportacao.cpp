@@ -121,12 +121,6 @@ Razao Razao::operator/(const Razao &o) const
     return *this * Razao(o.m_d, o.m_n);
 }
 
-int Razao::comparar(const Razao &o) const
-{
-    const Razao dif = *this - o;
-    return dif.m_n < 0 ? -1 : (dif.m_n > 0 ? 1 : 0);
-}
-
 Decimal Razao::arredondado(int casas, Arredondamento modo) const
 {
     const __int128 n = vezes(m_n, potencia10(casas));

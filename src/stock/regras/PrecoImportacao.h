@@ -28,7 +28,6 @@ public:
     Razao operator/(const Razao &o) const;
     bool zero() const { return m_n == 0; }
     bool negativo() const { return m_n < 0; }
-    int comparar(const Razao &o) const; // -1, 0, 1
 
     // Rounded to `casas` places (at most 4).
     Decimal arredondado(int casas, Arredondamento modo = Arredondamento::MeioParaCima) const;

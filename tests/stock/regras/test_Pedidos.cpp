@@ -32,9 +32,6 @@ TEST_F(PedidosTeste, PickListSuggestionAndSearch)
     EXPECT_EQ(lista.valor(0, "SUGESTAO").value<Decimal>(), d("10"));
     EXPECT_EQ(lista.valor(1, "SUGESTAO").value<Decimal>(), d("6"));
     EXPECT_EQ(lista.valor(2, "SUGESTAO").value<Decimal>(), d("0"));
-    EXPECT_EQ(sugestaoCompra(d("10"), d("4")), d("6"));
-    EXPECT_EQ(sugestaoCompra(d("10"), std::nullopt), d("10"));
-    EXPECT_EQ(sugestaoCompra(d("10"), d("12")), d("0"));
 
     const auto cod = [&](const std::optional<QString> &k) { return k ? k->right(8) : QString(); };
     EXPECT_EQ(cod(localizarNaListaPedido(lista, "fei")), "00000002");
