@@ -446,6 +446,26 @@ QString sqlInsercao(const QStringList &colunas)
         .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
 }
 
+const QString &sqlMovimento()
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, SAIDA, HISTORICO, MD5) "
+        "VALUES ('00000000', :PRODUTO, '00000000', :DATA, :HORA, :ENTRADA, :SAIDA, :HISTORICO, 0)");
+    return sql;
+}
+
+void lancarMovimento(fb::Comando &mov, const QString &produto, Decimal quantidade, const QString &historico)
+{
+    const QDateTime agora = Ambiente::agora();
+    mov.definir(QStringLiteral("PRODUTO"), produto)
+        .definir(QStringLiteral("DATA"), agora.date())
+        .definir(QStringLiteral("HORA"), agora.time())
+        .definir(QStringLiteral("ENTRADA"), quantidade.negativo() ? Decimal() : quantidade)
+        .definir(QStringLiteral("SAIDA"), quantidade.negativo() ? -quantidade : Decimal())
+        .definir(QStringLiteral("HISTORICO"), historico);
+    mov.executar();
+}
+
 } // namespace
 
 Insercao::Insercao(fb::Transacao &t, const QStringList &colunas) : m_t(t), m_colunas(colunas), m_cmd(t, sqlInsercao(colunas)) {}
@@ -464,8 +484,11 @@ void Insercao::inserir(const QVariantHash &linha)
     // The opening stock is the product's first movement; the movement trigger balances it and
     // keeps ESTUSO and ESTOQUE of the product.
     const Decimal inicial = decimal(linha.value(QStringLiteral("ESTUSO")));
-    if (!inicial.zero())
-        lancarMovimento(m_t, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
+    if (!inicial.zero()) {
+        if (!m_movimento)
+            m_movimento.emplace(m_t, sqlMovimento());
+        lancarMovimento(*m_movimento, linha.value(QStringLiteral("COD")).toString(), inicial, HistoricoEstoqueInicial);
+    }
 }
 
 void inserir(fb::Transacao &t, const QVariantHash &linha, const QStringList &colunas) { Insercao(t, colunas).inserir(linha); }
@@ -481,17 +504,8 @@ void inserir(fb::Conexao &conexao, const QVariantHash &linha)
 
 void lancarMovimento(fb::Transacao &t, const QString &produto, Decimal quantidade, const QString &historico)
 {
-    fb::Comando mov(t, QStringLiteral("INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, DATA, HORA, ENTRADA, "
-                                      "SAIDA, HISTORICO, MD5) VALUES ('00000000', :PRODUTO, '00000000', :DATA, "
-                                      ":HORA, :ENTRADA, :SAIDA, :HISTORICO, 0)"));
-    const QDateTime agora = Ambiente::agora();
-    mov.definir(QStringLiteral("PRODUTO"), produto)
-        .definir(QStringLiteral("DATA"), agora.date())
-        .definir(QStringLiteral("HORA"), agora.time())
-        .definir(QStringLiteral("ENTRADA"), quantidade.negativo() ? Decimal() : quantidade)
-        .definir(QStringLiteral("SAIDA"), quantidade.negativo() ? -quantidade : Decimal())
-        .definir(QStringLiteral("HISTORICO"), historico);
-    mov.executar();
+    fb::Comando mov(t, sqlMovimento());
+    lancarMovimento(mov, produto, quantidade, historico);
 }
 
 QStringList alterar(fb::Transacao &t, const QVariantHash &antiga, const QVariantHash &nova, const QStringList &colunas)

@@ -162,6 +162,7 @@ private:
     fb::Transacao &m_t;
     QStringList m_colunas;
     fb::Comando m_cmd;
+    std::optional<fb::Comando> m_movimento; // prepared at the first opening stock
 };
 // The same in a transaction of its own, committed at once.
 void inserir(fb::Conexao &conexao, const QVariantHash &linha);
