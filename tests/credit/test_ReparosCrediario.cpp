@@ -95,8 +95,9 @@ TEST_F(ReparosCrediario, CorteEmCentavosIgualAoArredondarValor)
                                                                                       : QString::fromLatin1(c.esperado);
         EXPECT_EQ(valores(QString::fromLatin1(c.cod)), esperado) << c.cod;
         const double antes = Decimal::deTexto(QString::fromLatin1(c.valor))->paraDouble();
-        if (QLatin1String(c.pago) == QLatin1String("N"))
+        if (QLatin1String(c.pago) == QLatin1String("N")) {
             EXPECT_EQ(Decimal::deTexto(esperado.section(u' ', 0, 0))->paraDouble(), ArredondarValor(antes)) << c.cod;
+        }
     }
     EXPECT_TRUE(triggersInativos().isEmpty());
 }
