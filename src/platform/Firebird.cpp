@@ -789,7 +789,9 @@ bool Comando::temParametro(const QString &nome) const
 void Comando::ligarParametros()
 {
     XSQLDA *d = m_entrada.get();
-    m_bufferEntrada.assign(d->sqld, {});
+    // Every buffer is sized and written whole below: kept from one execution to the next, a statement
+    // run for many rows does not allocate them again.
+    m_bufferEntrada.resize(static_cast<std::size_t>(d->sqld));
     m_indEntrada.assign(d->sqld, 0);
     for (int i = 0; i < d->sqld; ++i) {
         XSQLVAR &v = d->sqlvar[i];
