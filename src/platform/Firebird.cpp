@@ -617,6 +617,7 @@ Comando::Comando(Transacao &transacao, const QString &sql)
             m_geracao = reuso->geracao;
             reuso->porSql.erase(it);
             lerLimitesCaracteres(m_entradaDescrita.get());
+            indexarParametros();
             prepararSaida();
             return;
         }
@@ -679,6 +680,7 @@ void Comando::preparar(const QString &sql)
     if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
         throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
     lerLimitesCaracteres(m_entrada.get());
+    indexarParametros();
     prepararSaida();
     liberar.pronto = true;
 }
@@ -743,41 +745,77 @@ void Comando::prepararSaida()
     }
 }
 
-Comando &Comando::definirValor(const QString &nome, Valor valor)
+void Comando::indexarParametros()
+{
+    m_indicePorNome.clear();
+    m_valorDoParametro.resize(m_nomesParametros.size());
+    for (std::size_t i = 0; i < m_nomesParametros.size(); ++i) {
+        const auto it = m_indicePorNome.constFind(m_nomesParametros[i]);
+        m_valorDoParametro[i] = it != m_indicePorNome.cend()
+                                    ? *it
+                                    : *m_indicePorNome.insert(m_nomesParametros[i], int(m_indicePorNome.size()));
+    }
+    m_valores.assign(std::size_t(m_indicePorNome.size()), std::nullopt);
+}
+
+Comando::Parametro Comando::parametro(const QString &nome) const
 {
     QString chave = nome.toUpper();
     if (chave.startsWith(u':'))
         chave.remove(0, 1);
-    m_valores.insert(chave, std::move(valor));
+    return {m_indicePorNome.value(chave, -1)};
+}
+
+Comando &Comando::definirValor(const QString &nome, Valor valor)
+{
+    // A name the statement does not have is ignored, as the server would never ask for it.
+    if (const Parametro p = parametro(nome); p.valido())
+        m_valores[std::size_t(p.indice)] = std::move(valor);
     return *this;
 }
 
-Comando &Comando::definir(const QString &nome, const QVariant &valor)
+Comando::Valor Comando::valorDe(const QVariant &valor)
 {
     if (!valor.isValid() || valor.isNull())
-        return definirNulo(nome);
-    if (valor.canConvert<Decimal>() && valor.metaType() == QMetaType::fromType<Decimal>())
-        return definirValor(nome, Valor(valor.value<Decimal>()));
+        return {};
+    if (valor.metaType() == QMetaType::fromType<Decimal>())
+        return valor.value<Decimal>();
     switch (valor.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::Short:
-        return definirValor(nome, Valor(valor.toLongLong()));
+        return static_cast<std::int64_t>(valor.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return definirValor(nome, Valor(valor.toDouble()));
+        return valor.toDouble();
     case QMetaType::QDate:
-        return definirValor(nome, Valor(valor.toDate()));
+        return valor.toDate();
     case QMetaType::QTime:
-        return definirValor(nome, Valor(valor.toTime()));
+        return valor.toTime();
     case QMetaType::QDateTime:
-        return definirValor(nome, Valor(valor.toDateTime()));
+        return valor.toDateTime();
     case QMetaType::QByteArray:
-        return definirValor(nome, Valor(valor.toByteArray()));
+        return valor.toByteArray();
     default:
-        return definirValor(nome, Valor(valor.toString()));
+        return valor.toString();
     }
+}
+
+Comando &Comando::definir(const QString &nome, const QVariant &valor) { return definirValor(nome, valorDe(valor)); }
+
+Comando &Comando::definir(Parametro p, const QVariant &valor)
+{
+    if (p.valido())
+        m_valores[std::size_t(p.indice)] = valorDe(valor);
+    return *this;
+}
+
+Comando &Comando::definirNulo(Parametro p)
+{
+    if (p.valido())
+        m_valores[std::size_t(p.indice)].emplace();
+    return *this;
 }
 
 bool Comando::temParametro(const QString &nome) const
@@ -796,14 +834,14 @@ void Comando::ligarParametros()
     for (int i = 0; i < d->sqld; ++i) {
         XSQLVAR &v = d->sqlvar[i];
         const QString &nome = m_nomesParametros[i];
-        const auto it = m_valores.constFind(nome);
-        if (it == m_valores.constEnd())
+        const std::optional<Valor> &definido = m_valores[std::size_t(m_valorDoParametro[i])];
+        if (!definido)
             throw Erro(QStringLiteral("Parâmetro sem valor: %1").arg(nome));
         std::vector<char> &buf = m_bufferEntrada[i];
         short &ind = m_indEntrada[i];
         v.sqlind = &ind;
         const int declarado = tipoBase(v);
-        const Valor &valor = *it;
+        const Valor &valor = *definido;
 
         auto comoBytes = [&](const QByteArray &bytes, short charset) {
             if (declarado == SQL_BLOB) {

@@ -252,6 +252,16 @@ public:
     Comando &definirNulo(const QString &nome) { return definirValor(nome, Valor{}); }
     bool temParametro(const QString &nome) const;
 
+    // A parameter looked up once, for a statement run for many rows: binding it by its handle
+    // skips the name. Invalid when the statement has no such parameter (binding it does nothing).
+    struct Parametro {
+        int indice = -1;
+        bool valido() const { return indice >= 0; }
+    };
+    Parametro parametro(const QString &nome) const;
+    Comando &definir(Parametro p, const QVariant &valor);
+    Comando &definirNulo(Parametro p);
+
     // Runs the statement. A SELECT opens its cursor; EXECUTE PROCEDURE and RETURNING give one row.
     void executar();
     // Moves to the next row; false at the end.
@@ -286,6 +296,8 @@ private:
     ISC_QUAD gravarBlob(const QByteArray &dados);
 
     void preparar(const QString &sql);
+    void indexarParametros();
+    static Valor valorDe(const QVariant &valor);
     void lerLimitesCaracteres(const XSQLDA *entrada);
 
     Transacao &m_transacao;
@@ -304,7 +316,9 @@ private:
     std::vector<short> m_indSaida;
     std::vector<QString> m_nomesParametros;            // one per '?' in order
     std::vector<int> m_limiteCaracteres;               // per '?': a UTF8 text's width in characters, or -1
-    QHash<QString, Valor> m_valores;                   // by upper-case name
+    QHash<QString, int> m_indicePorNome;               // upper-case name: its place in m_valores
+    std::vector<int> m_valorDoParametro;               // per '?': its place in m_valores
+    std::vector<std::optional<Valor>> m_valores;       // one per distinct name; none until bound
     std::vector<std::vector<char>> m_bufferEntrada;    // storage of bound values
     std::vector<short> m_indEntrada;
     QHash<QString, int> m_indiceColunas;

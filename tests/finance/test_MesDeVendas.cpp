@@ -269,8 +269,9 @@ protected:
             for (const auto &[cod, id] : trocar) {
                 Troca troca(cod, "00000001", "000000", "000000", dia);
                 for (const ItemVendaTroca &i : lerItensVendaTroca(*db, cod)) {
-                    if (i.id == id)
+                    if (i.id == id) {
                         EXPECT_TRUE(troca.incluir(i));
+                    }
                 }
                 gravarTroca(*db, troca);
                 vale += troca.total();

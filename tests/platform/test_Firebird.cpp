@@ -1,6 +1,7 @@
 #include "platform/Firebird.h"
 #include "platform/ModeloConsulta.h"
 #include "support/BancoTeste.h"
+#include "support/Consultas.h"
 
 namespace {
 
@@ -121,6 +122,37 @@ TEST_F(Firebird, ParametroSemValorEhErro)
     fb::Transacao t(*db);
     fb::Comando c(t, QStringLiteral("SELECT * FROM T WHERE ID = :ID"));
     EXPECT_THROW(c.executar(), fb::Erro);
+}
+
+// A statement run for many rows binds by handles looked up once: a name used twice is one
+// handle, a value stays bound for the next execution, a name the statement lacks gives a handle
+// that binds nothing; a statement taken again from the kept ones has its handles too.
+TEST_F(Firebird, ParametrosPorHandleEntreExecucoes)
+{
+    const fb::ReusoComandos reuso(*db);
+    const QString sql = QStringLiteral("INSERT INTO T (ID, NOME, V2, V3) VALUES (:ID, :NOME, :V, :V * 2)");
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        fb::Transacao t(*db);
+        fb::Comando c(t, sql);
+        const fb::Comando::Parametro id = c.parametro(QStringLiteral("id")), nome = c.parametro(QStringLiteral(":NOME")),
+                                     v = c.parametro(QStringLiteral("V")), nenhum = c.parametro(QStringLiteral("OUTRO"));
+        EXPECT_TRUE(id.valido() && nome.valido() && v.valido());
+        EXPECT_FALSE(nenhum.valido());
+        EXPECT_THROW(c.executar(), fb::Erro); // nothing bound yet
+        c.definir(v, QVariant::fromValue(*Decimal::deTexto(QStringLiteral("1.25")))).definir(nenhum, 99);
+        for (int i = 1; i <= 3; ++i) {
+            c.definir(id, rodada * 10 + i);
+            if (i == 2)
+                c.definirNulo(nome);
+            else
+                c.definir(nome, QStringLiteral("ITEM %1").arg(i));
+            c.executar();
+        }
+        t.commit();
+    }
+    EXPECT_EQ(linhasDaConsulta(*db, QStringLiteral("SELECT ID, COALESCE(NOME, '-'), V2, V3 FROM T ORDER BY ID")),
+              (QStringList{"1|ITEM 1|1.25|2.500", "2|-|1.25|2.500", "3|ITEM 3|1.25|2.500",
+                           "11|ITEM 1|1.25|2.500", "12|-|1.25|2.500", "13|ITEM 3|1.25|2.500"}));
 }
 
 TEST_F(Firebird, ErroDePreparoGuardaAMotivoDoServidor)

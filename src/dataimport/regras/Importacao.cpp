@@ -310,9 +310,12 @@ void ExecucaoImportacao::gravarPadrao(std::unique_ptr<fb::Comando> &insert, fb::
         insert = std::make_unique<fb::Comando>(
             t, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(m_cfg.tabela, nomes.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+        m_parametrosPadrao.clear();
+        for (int i = 0; i < m_cfg.colunas.size(); ++i)
+            m_parametrosPadrao.push_back(insert->parametro(QStringLiteral("P%1").arg(i)));
     }
     for (int i = 0; i < m_cfg.colunas.size(); ++i)
-        insert->definir(QStringLiteral("P%1").arg(i), valores.value(m_cfg.colunas[i]));
+        insert->definir(m_parametrosPadrao[std::size_t(i)], valores.value(m_cfg.colunas[i]));
     insert->executar();
 }
 

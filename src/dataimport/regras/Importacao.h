@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 // ------------------------------------------------------------------ text helpers
 
@@ -180,6 +181,7 @@ private:
     QHash<QString, ColunaDestino> m_colunas;
     QSet<QString> m_camposAusentes;
     QHash<QString, int> m_indicesOrigem; // source field positions by the names the rows use
+    std::vector<fb::Comando::Parametro> m_parametrosPadrao; // of the INSERT's columns, in order
     std::int64_t m_maiorChave = 0;
     QStringList m_codigos;
     int m_restantes = 0;

@@ -468,16 +468,22 @@ void lancarMovimento(fb::Comando &mov, const QString &produto, Decimal quantidad
 
 } // namespace
 
-Insercao::Insercao(fb::Transacao &t, const QStringList &colunas) : m_t(t), m_colunas(colunas), m_cmd(t, sqlInsercao(colunas)) {}
+Insercao::Insercao(fb::Transacao &t, const QStringList &colunas) : m_t(t), m_colunas(colunas), m_cmd(t, sqlInsercao(colunas))
+{
+    m_parametros.reserve(std::size_t(colunas.size()));
+    for (const QString &c : colunas)
+        m_parametros.push_back(m_cmd.parametro(c));
+}
 
 void Insercao::inserir(const QVariantHash &linha)
 {
-    for (const QString &c : m_colunas) {
-        const QVariant v = linha.value(c);
+    for (qsizetype i = 0; i < m_colunas.size(); ++i) {
+        const QVariant v = linha.value(m_colunas[i]);
+        const fb::Comando::Parametro p = m_parametros[std::size_t(i)];
         if (!v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-            m_cmd.definirNulo(c);
+            m_cmd.definirNulo(p);
         else
-            m_cmd.definir(c, v);
+            m_cmd.definir(p, v);
     }
     m_cmd.executar();
 

@@ -14,6 +14,7 @@
 #include <QVariantHash>
 
 #include <optional>
+#include <vector>
 
 // The 27 unit names of the three unit boxes, in their order.
 const QStringList &nomesUnidades();
@@ -162,6 +163,7 @@ private:
     fb::Transacao &m_t;
     QStringList m_colunas;
     fb::Comando m_cmd;
+    std::vector<fb::Comando::Parametro> m_parametros; // one per column
     std::optional<fb::Comando> m_movimento; // prepared at the first opening stock
 };
 // The same in a transaction of its own, committed at once.
