@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -362,6 +363,13 @@ public:
     void publicar(benchmark::State &state) const
     {
         const std::vector<double> &base = m_tempos.at(m_base);
+        // Every round on stderr: a median of a noisy run shows in its rounds.
+        for (const auto &[nome, tempos] : m_tempos) {
+            std::fprintf(stderr, "%s:", nome.c_str());
+            for (double t : tempos)
+                std::fprintf(stderr, " %.0f", t);
+            std::fprintf(stderr, " ms\n");
+        }
         for (const auto &[nome, tempos] : m_tempos) {
             state.counters[nome + "_ms"] = mediana(tempos);
             if (nome == m_base)

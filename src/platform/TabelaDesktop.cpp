@@ -34,15 +34,51 @@ QDate dataDoDia(long diasDesdeAno1)
 
 // ------------------------------------------------------------------ Paradox
 
-struct ErrosParadox {
+// What pxlib's handlers of one table share: its last error, and the table's bytes read ahead.
+// pxlib seeks and reads the file anew for every record (its stream buffer is dropped by the seek);
+// here the records come out of a window of the file read a good stretch at a time.
+struct EstadoParadox {
+    static constexpr qint64 Janela = 256 * 1024;
+
     QString ultimo;
+    QFile arquivo;
+    QByteArray janela;
+    qint64 inicioJanela = 0;
+    qint64 posicao = 0;
+
+    // pxlib's read: 1 when all `n` bytes at the position were read, 0 otherwise (fread's count).
+    int ler(std::size_t n, void *destino)
+    {
+        const qint64 fim = posicao + qint64(n);
+        if (posicao < inicioJanela || fim > inicioJanela + janela.size()) {
+            if (!arquivo.seek(posicao))
+                return 0;
+            janela = arquivo.read(std::max(Janela, qint64(n)));
+            inicioJanela = posicao;
+            if (janela.size() < qint64(n))
+                return 0;
+        }
+        std::memcpy(destino, janela.constData() + (posicao - inicioJanela), n);
+        posicao = fim;
+        return 1;
+    }
+    int buscar(long deslocamento, int deOnde)
+    {
+        const qint64 base = deOnde == SEEK_CUR ? posicao : deOnde == SEEK_END ? arquivo.size() : 0;
+        if (base + deslocamento < 0)
+            return -1;
+        posicao = base + deslocamento;
+        return 0;
+    }
 };
+
+EstadoParadox &estado(pxdoc_t *p) { return *static_cast<EstadoParadox *>(p->errorhandler_user_data); }
 
 void tratarErroParadox(pxdoc_t *, int tipo, const char *mensagem, void *dados)
 {
     if (tipo == PX_Warning || !dados)
         return;
-    static_cast<ErrosParadox *>(dados)->ultimo = QString::fromLocal8Bit(mensagem);
+    static_cast<EstadoParadox *>(dados)->ultimo = QString::fromLocal8Bit(mensagem);
 }
 
 std::uint32_t le32(const unsigned char *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
@@ -190,7 +226,7 @@ public:
         m_arquivo = caminho;
         if (const QString motivo = conferirBlocosParadox(caminho); !motivo.isEmpty())
             falhar(motivo);
-        m_px.doc = PX_new3(tratarErroParadox, nullptr, nullptr, nullptr, &m_erros);
+        m_px.doc = PX_new3(tratarErroParadox, nullptr, nullptr, nullptr, &m_estado);
         m_doc = m_px.doc;
         if (!m_doc)
             throw ErroTabelaDesktop(QStringLiteral("Não foi possível ler o arquivo %1: memória insuficiente").arg(caminho));
@@ -198,6 +234,17 @@ public:
             falhar(QStringLiteral("não é uma tabela Paradox"));
         m_px.aberto = true;
         conferirCabecalho();
+        // The records through the read-ahead window; the library's own reads when it cannot open.
+        m_estado.arquivo.setFileName(caminho);
+        if (m_estado.arquivo.open(QIODevice::ReadOnly)) {
+            m_doc->read = m_doc->px_stream->read = [](pxdoc_t *p, pxstream_t *, std::size_t n, void *destino) -> std::size_t {
+                return std::size_t(estado(p).ler(n, destino));
+            };
+            m_doc->seek = m_doc->px_stream->seek = [](pxdoc_t *p, pxstream_t *, long deslocamento, int deOnde) {
+                return estado(p).buscar(deslocamento, deOnde);
+            };
+            m_doc->tell = m_doc->px_stream->tell = [](pxdoc_t *p, pxstream_t *) { return long(estado(p).posicao); };
+        }
         if (!mb.isEmpty() && !m_memo.abrir())
             falhar(QStringLiteral("o arquivo de memorandos %1 não pôde ser aberto").arg(QFileInfo(mb).fileName()));
         const int pagina = m_doc->px_head->px_doscodepage;
@@ -240,7 +287,7 @@ public:
     {
         if (m_linhaAtual >= m_total)
             return false;
-        m_erros.ultimo.clear();
+        m_estado.ultimo.clear();
         if (!PX_get_record(m_doc, m_linhaAtual, m_registro.data()))
             falhar(QStringLiteral("a linha %1 não pôde ser lida").arg(m_linhaAtual + 1));
         ++m_linhaAtual;
@@ -338,8 +385,8 @@ private:
     [[noreturn]] void falhar(const QString &motivo)
     {
         QString m = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(QDir::toNativeSeparators(m_arquivo), motivo);
-        if (!m_erros.ultimo.isEmpty())
-            m += QStringLiteral(" (%1)").arg(m_erros.ultimo);
+        if (!m_estado.ultimo.isEmpty())
+            m += QStringLiteral(" (%1)").arg(m_estado.ultimo);
         throw ErroTabelaDesktop(m);
     }
 
@@ -367,7 +414,7 @@ private:
             falhar(QStringLiteral("o registro declara %1 bytes, mas os campos somam %2").arg(h->px_recordsize).arg(soma));
     }
 
-    ErrosParadox m_erros;
+    EstadoParadox m_estado;
     DocParadox m_px;
     pxdoc_t *m_doc = nullptr;
     ArquivoMemo m_memo;

@@ -332,9 +332,10 @@ QString ExecucaoImportacao::proximoCodigo(int restantes)
 
 void ExecucaoImportacao::fecharLote(fb::Transacao &t, int)
 {
-    // The counter first: a key typed after the import must never be one already written.
+    // The counter with the batch, in one commit: a key typed after the import is never one
+    // already written.
     if (!m_cfg.contadorChave.isEmpty() && m_maiorChave > 0)
-        elevarContador(m_conexao, m_cfg.contadorChave, m_maiorChave);
+        elevarContador(t, m_cfg.contadorChave, m_maiorChave);
     t.commit();
 }
 

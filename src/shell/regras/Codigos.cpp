@@ -35,11 +35,10 @@ void verificarTabelas(fb::Conexao &conexao, const QStringList &tabelas)
 
 namespace {
 
-// Runs `passo` in a short transaction of its own that waits for the counter's row lock. A counter
-// held by another workstation's unfinished draw is waited for and tried again, but only for a few
-// seconds in all: then the caller hears of it.
-template<typename Passo>
-auto comContador(fb::Conexao &conexao, const QString &chave, int prazoSegundos, Passo passo)
+// Runs `tentativa` (given the milliseconds left) until it gets past a counter row that another
+// workstation's unfinished draw holds, but only for a few seconds in all: then the caller hears of it.
+template<typename Tentativa>
+auto noPrazo(const QString &chave, int prazoSegundos, Tentativa tentativa)
 {
     static thread_local std::minstd_rand aleatorio(std::random_device{}());
     const qint64 prazo = qint64(std::max(prazoSegundos, 1)) * 1000;
@@ -47,13 +46,7 @@ auto comContador(fb::Conexao &conexao, const QString &chave, int prazoSegundos, 
     relogio.start();
     for (;;) {
         try {
-            fb::OpcoesTransacao opcoes;
-            opcoes.espera = true;
-            opcoes.tempoEspera = int(std::max<qint64>(1, (prazo - relogio.elapsed() + 999) / 1000));
-            fb::Transacao t(conexao, opcoes);
-            auto resultado = passo(t);
-            t.commit();
-            return resultado;
+            return tentativa(prazo - relogio.elapsed());
         } catch (const fb::ErroChaveDuplicada &) {
             if (relogio.elapsed() >= prazo)
                 throw;
@@ -65,6 +58,21 @@ auto comContador(fb::Conexao &conexao, const QString &chave, int prazoSegundos, 
             QThread::usleep(200 + aleatorio() % 2000);
         }
     }
+}
+
+// Runs `passo` in a short transaction of its own that waits for the counter's row lock.
+template<typename Passo>
+auto comContador(fb::Conexao &conexao, const QString &chave, int prazoSegundos, Passo passo)
+{
+    return noPrazo(chave, prazoSegundos, [&](qint64 restante) {
+        fb::OpcoesTransacao opcoes;
+        opcoes.espera = true;
+        opcoes.tempoEspera = int(std::max<qint64>(1, (restante + 999) / 1000));
+        fb::Transacao t(conexao, opcoes);
+        auto resultado = passo(t);
+        t.commit();
+        return resultado;
+    });
 }
 
 } // namespace
@@ -217,20 +225,34 @@ QStringList gerarCodigosJuntos(fb::Conexao &conexao, const QList<QPair<QString, 
     return numeros;
 }
 
+namespace {
+
+std::int64_t elevar(fb::Transacao &t, const QString &chave, std::int64_t minimo)
+{
+    fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = MAXVALUE(COALESCE(COD, 0), :N) "
+                                     "WHERE TABELA = :TABELA RETURNING NEW.COD"));
+    up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), qint64(minimo));
+    if (up.executarUmaLinha() && !up.campo(0).nulo())
+        return up.campo(0).inteiro();
+    fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
+    ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), qint64(std::max<std::int64_t>(minimo, 0)));
+    ins.executar();
+    return std::max<std::int64_t>(minimo, 0);
+}
+
+} // namespace
+
 std::int64_t elevarContador(fb::Conexao &conexao, const QString &tabela, std::int64_t minimo, int prazoSegundos)
 {
     const QString chave = StringCollection.ConverterMaiusculas(tabela);
-    return comContador(conexao, chave, prazoSegundos, [&](fb::Transacao &t) -> std::int64_t {
-        fb::Comando up(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = MAXVALUE(COALESCE(COD, 0), :N) "
-                                         "WHERE TABELA = :TABELA RETURNING NEW.COD"));
-        up.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), qint64(minimo));
-        if (up.executarUmaLinha() && !up.campo(0).nulo())
-            return up.campo(0).inteiro();
-        fb::Comando ins(t, QStringLiteral("INSERT INTO TBCODIGOS2 (TABELA, COD) VALUES (:TABELA, :N)"));
-        ins.definir(QStringLiteral("TABELA"), chave).definir(QStringLiteral("N"), qint64(std::max<std::int64_t>(minimo, 0)));
-        ins.executar();
-        return std::max<std::int64_t>(minimo, 0);
-    });
+    return comContador(conexao, chave, prazoSegundos, [&](fb::Transacao &t) { return elevar(t, chave, minimo); });
+}
+
+std::int64_t elevarContador(fb::Transacao &t, const QString &tabela, std::int64_t minimo, int prazoSegundos)
+{
+    const QString chave = StringCollection.ConverterMaiusculas(tabela);
+    // A statement that fails leaves the transaction as it was: the next try starts clean.
+    return noPrazo(chave, prazoSegundos, [&](qint64) { return elevar(t, chave, minimo); });
 }
 
 QString gerarCodigo(fb::Conexao &conexao, const QString &tabela, int tamanho, int prazoSegundos)

@@ -70,3 +70,7 @@ private:
 // at once with the same lock wait; returns the counter's value afterwards. After codes were written
 // by hand or imported, the next GerarCodigo gives a number above them.
 std::int64_t elevarContador(fb::Conexao &conexao, const QString &tabela, std::int64_t minimo, int prazoSegundos = 5);
+// The same on the caller's transaction, committed with it (a batch of imported rows and the
+// counter over their keys go in together); a row another workstation holds is tried again for
+// `prazoSegundos`.
+std::int64_t elevarContador(fb::Transacao &t, const QString &tabela, std::int64_t minimo, int prazoSegundos = 5);

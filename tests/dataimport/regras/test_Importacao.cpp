@@ -58,6 +58,30 @@ TEST(TabelaDesktop, ParadoxTodosOsTiposMemoENulos)
     }
 }
 
+// A table several times the size the reader takes from the file at once: every row comes back
+// whole, the ones that straddle two reads too.
+TEST(TabelaDesktop, ParadoxMaiorQueUmaLeituraDoArquivo)
+{
+    QTemporaryDir dir;
+    constexpr int Linhas = 6000;
+    std::vector<LinhaFonte> linhas;
+    for (int i = 1; i <= Linhas; ++i)
+        linhas.push_back({i, QStringLiteral("LINHA %1 ").arg(i) + QString(1 + i % 90, u'x'), i / 4.0});
+    escreverParadox(dir.path(), QStringLiteral("Grande.DB"), {{"NUM", 'I'}, {"TEXTO", 'A', 120}, {"VALOR", '$'}}, linhas);
+    ASSERT_GT(QFileInfo(dir.filePath(QStringLiteral("Grande.DB"))).size(), 3 * 256 * 1024);
+    auto t = abrirTabelaDesktop(dir.path(), QStringLiteral("Grande.DB"));
+    int lidas = 0, erradas = 0;
+    while (t->proxima()) {
+        ++lidas;
+        if (t->valor(0).numero() != Decimal::deInteiro(lidas)
+            || t->valor(1).texto() != QStringLiteral("LINHA %1 ").arg(lidas) + QString(1 + lidas % 90, u'x')
+            || t->valor(2).numero() != Decimal::deDouble(lidas / 4.0, 2))
+            ++erradas;
+    }
+    EXPECT_EQ(lidas, Linhas);
+    EXPECT_EQ(erradas, 0);
+}
+
 TEST(TabelaDesktop, DbaseApagadosNumerosExatosECodePage)
 {
     struct Caso {

@@ -132,6 +132,39 @@ TEST_F(Contadores, CounterHeldByAnotherWorkstationIsReportedNotSwallowed)
     EXPECT_EQ(gerarCodigo(estacao, QStringLiteral("TROCAS"), 8), QStringLiteral("00000001"));
 }
 
+// Raised on the caller's transaction, the counter commits or rolls back with the caller's rows; a
+// row another workstation holds is waited for, and the raise never lowers what that one wrote.
+TEST_F(Contadores, CounterRaisedWithTheCallersTransaction)
+{
+    definirCodigo(QStringLiteral("CLIENTES"), QStringLiteral("41"));
+    fb::Conexao estacao(caminhoPrincipal);
+    {
+        fb::Transacao t(estacao);
+        EXPECT_EQ(elevarContador(t, QStringLiteral("clientes"), 5000), 5000);
+        EXPECT_EQ(codigoGuardado(QStringLiteral("CLIENTES")), QStringLiteral("41")); // not before the commit
+        t.rollback();
+    }
+    EXPECT_EQ(codigoGuardado(QStringLiteral("CLIENTES")), QStringLiteral("41"));
+
+    auto outra = novaConexao();
+    std::promise<void> segurando;
+    std::thread segura([&] {
+        fb::Transacao t(*outra);
+        fb::Comando c(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = 6000 WHERE TABELA = 'CLIENTES'"));
+        c.executar();
+        segurando.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.commit();
+    });
+    segurando.get_future().wait();
+    fb::Transacao t(estacao);
+    const std::int64_t elevado = elevarContador(t, QStringLiteral("CLIENTES"), 5000);
+    t.commit();
+    segura.join();
+    EXPECT_EQ(elevado, 6000);
+    EXPECT_EQ(codigoGuardado(QStringLiteral("CLIENTES")), QStringLiteral("6000"));
+}
+
 TEST(ServidorFirebird, DuasEstacoesEmProcessosNuncaRepetemNumero)
 {
     const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
