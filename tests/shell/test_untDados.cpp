@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <future>
 #include <thread>
 
 // ------------------------------------------------------------------ Config.dat
@@ -145,18 +144,8 @@ TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
 {
     dmDados = new TdmDados;
     auto outra = novaConexao();
-    // The counter is asked for only once the other workstation holds its row: on a loaded machine
-    // the thread may start late, and its update would then meet ours instead.
-    std::promise<void> segurando;
-    std::thread segura([&] {
-        fb::Transacao t(*outra);
-        fb::Comando c(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = 'CAIXA'"));
-        c.executar();
-        segurando.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        t.commit();
-    });
-    segurando.get_future().wait();
+    std::thread segura = segurarLinhas(*outra, QStringLiteral("UPDATE TBCODIGOS2 SET COD = COD + 1 WHERE TABELA = 'CAIXA'"),
+                                       std::chrono::milliseconds(300));
     const QString n = dmDados->GerarCodigo(QStringLiteral("CAIXA"), 8);
     segura.join();
     EXPECT_EQ(n, QStringLiteral("00000002"));

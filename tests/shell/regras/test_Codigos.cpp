@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QSet>
 
-#include <future>
 #include <memory>
 #include <tuple>
 
@@ -147,16 +146,8 @@ TEST_F(Contadores, CounterRaisedWithTheCallersTransaction)
     EXPECT_EQ(codigoGuardado(QStringLiteral("CLIENTES")), QStringLiteral("41"));
 
     auto outra = novaConexao();
-    std::promise<void> segurando;
-    std::thread segura([&] {
-        fb::Transacao t(*outra);
-        fb::Comando c(t, QStringLiteral("UPDATE TBCODIGOS2 SET COD = 6000 WHERE TABELA = 'CLIENTES'"));
-        c.executar();
-        segurando.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        t.commit();
-    });
-    segurando.get_future().wait();
+    std::thread segura = segurarLinhas(*outra, QStringLiteral("UPDATE TBCODIGOS2 SET COD = 6000 WHERE TABELA = 'CLIENTES'"),
+                                       std::chrono::milliseconds(300));
     fb::Transacao t(estacao);
     const std::int64_t elevado = elevarContador(t, QStringLiteral("CLIENTES"), 5000);
     t.commit();
