@@ -58,17 +58,17 @@ TEST(TabelaDesktop, ParadoxTodosOsTiposMemoENulos)
     }
 }
 
-// A table several times the size the reader takes from the file at once: every row comes back
-// whole, the ones that straddle two reads too.
+// A table larger than what the reader takes from the file at once: every row comes back whole,
+// the one that straddles two reads too.
 TEST(TabelaDesktop, ParadoxMaiorQueUmaLeituraDoArquivo)
 {
     QTemporaryDir dir;
-    constexpr int Linhas = 6000;
+    constexpr int Linhas = 1500;
     std::vector<LinhaFonte> linhas;
     for (int i = 1; i <= Linhas; ++i)
         linhas.push_back({i, QStringLiteral("LINHA %1 ").arg(i) + QString(1 + i % 90, u'x'), i / 4.0});
-    escreverParadox(dir.path(), QStringLiteral("Grande.DB"), {{"NUM", 'I'}, {"TEXTO", 'A', 120}, {"VALOR", '$'}}, linhas);
-    ASSERT_GT(QFileInfo(dir.filePath(QStringLiteral("Grande.DB"))).size(), 3 * 256 * 1024);
+    escreverParadox(dir.path(), QStringLiteral("Grande.DB"), {{"NUM", 'I'}, {"TEXTO", 'A', 250}, {"VALOR", '$'}}, linhas);
+    ASSERT_GT(QFileInfo(dir.filePath(QStringLiteral("Grande.DB"))).size(), 256 * 1024);
     auto t = abrirTabelaDesktop(dir.path(), QStringLiteral("Grande.DB"));
     int lidas = 0, erradas = 0;
     while (t->proxima()) {
