@@ -16,6 +16,7 @@
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "CaminhosTeste.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -12,6 +12,7 @@
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "CaminhosTeste.h"
 
 #include <QFile>
 #include <QLabel>

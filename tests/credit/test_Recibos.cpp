@@ -16,6 +16,7 @@
 #include "support/BancoTeste.h"
 #include "support/DiscoCheio.h"
 #include "support/ServidorSmtp.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 

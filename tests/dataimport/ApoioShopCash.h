@@ -6,6 +6,7 @@
 #include "dataimport/regras/FonteShopCash.h"
 #include "platform/Firebird.h"
 #include "platform/ScriptSql.h"
+#include "CaminhosTeste.h"
 
 #include <QFile>
 #include <QString>

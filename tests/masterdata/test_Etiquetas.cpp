@@ -1,5 +1,6 @@
 #include "masterdata/untEtiquetas.h"
 #include "shell/untRotinas.h"
+#include "CaminhosTeste.h"
 
 #include <QFile>
 #include <QTemporaryDir>

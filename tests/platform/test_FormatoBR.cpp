@@ -75,9 +75,10 @@ TEST(FormatoBR, QuantidadesSemZerosAlemDeDuasCasas)
     };
     for (const Caso &c : casos) {
         EXPECT_EQ(numeroBRAte(dec(c.valor), c.casas), QString::fromLatin1(c.esperado)) << c.valor;
-        if (c.casas == 3)
+        if (c.casas == 3) {
             EXPECT_EQ(rel::formatarNumero(dec(c.valor), QStringLiteral("#,##0.00#")), QString::fromLatin1(c.esperado))
                 << c.valor;
+        }
     }
 }
 

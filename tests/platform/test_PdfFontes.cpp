@@ -204,8 +204,9 @@ TEST(PdfFontes, TabelasQueNaoBatemComOCabecalho)
         const QByteArray m = marca();
         const bool usada = exportarCom(renomear(f, m), m, dir.path(), c.nome);
         // The case that wrote past the subset's widths: Qt takes the face, so the writer meets it.
-        if (&c == &casos[0])
+        if (&c == &casos[0]) {
             EXPECT_TRUE(usada) << c.nome;
+        }
     }
     // Random changes to the lengths and first bytes of the tables the writer reads.
     QRandomGenerator sorteio(20261213);

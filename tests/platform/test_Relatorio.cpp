@@ -7,6 +7,7 @@
 #include "platform/relatorio/Renderizador.h"
 #include "support/DiscoCheio.h"
 #include "support/RelatorioTeste.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QFile>

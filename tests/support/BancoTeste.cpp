@@ -2,6 +2,7 @@
 
 #include "platform/Ambiente.h"
 #include "shell/regras/CriarBanco.h"
+#include "CaminhosTeste.h"
 
 #include <QCryptographicHash>
 #include <QDir>

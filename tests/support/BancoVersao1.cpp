@@ -1,4 +1,5 @@
 #include "support/BancoVersao1.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "nfe/regras/LeitorXML.h"
 #include "nfe/regras/TextoNFe.h"
 #include "support/BancoTeste.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QFile>

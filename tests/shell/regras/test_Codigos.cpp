@@ -3,6 +3,7 @@
 #include "ContadoresTeste.h"
 
 #include "shell/regras/Codigos.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QFile>
