@@ -149,8 +149,8 @@ const ColunaListagem ColunasValor[] = {
     {"PRECO", "P.PRECO AS NUMERIC(18,3)"},
     {"ESTOQUE", "%E AS NUMERIC(18,3)"},
     {"UND", "P.UND AS VARCHAR(2)"},
-    {"TOTAL", "X.ESTOQUE * COALESCE(X.CUSTO_C, 0) AS NUMERIC(18,3)"},
-    {"C_TOTAL", "X.ESTOQUE * COALESCE(X.PRECO, 0) AS NUMERIC(18,3)"},
+    {"TOTAL", "X.ESTOQUE * COALESCE(X.CUSTO_C, 0) AS NUMERIC(18,4)"},
+    {"C_TOTAL", "X.ESTOQUE * COALESCE(X.PRECO, 0) AS NUMERIC(18,4)"},
 };
 
 const ListagemEstoque Listagens[] = {

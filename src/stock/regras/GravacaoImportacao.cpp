@@ -305,6 +305,10 @@ private:
 
 std::optional<Decimal> relacaoDoProduto(const ItemImportado &item)
 {
+    // "1 PARA 1" with no package of its own: the units are the same, whatever was counted into
+    // the sale quantity, so the purchase-unit stock is the sale-unit stock.
+    if (item.TR == 1 && item.RELACAO_UNDT_UNDV.value_or(Decimal()) == Decimal::deInteiro(1))
+        return Decimal::deInteiro(1);
     if (!item.QNT_EST_VENDA || *item.QNT_EST_VENDA <= Decimal() || item.QNT_UND_G <= Decimal())
         return std::nullopt;
     return (Razao(*item.QNT_EST_VENDA) / Razao(item.QNT_UND_G)).arredondado(3);

@@ -183,11 +183,11 @@ TEST_F(GravacaoImportacao, NewItemsBecomeProductsItemsAndStock)
                                    "QEMBALAGEM, QNT_UND_VENDA, CUSTO_UND_VENDA, QNT_UND_TRIBUTACAO, TIPO, LANCADO "
                                    "FROM TBENTRADASDET WHERE PRODUTO = '%1'")
                        .arg(r.CODPRODUTO)),
-              QStringList({"000000", "12/12/2026", r.CODPRODUTO, r.QNT_UND_G.texto(3),
+              QStringList({"000000", "12/12/2026", r.CODPRODUTO, r.QNT_UND_G.texto(4),
                            QString::number(r.VALOR_UND_G.paraDouble()),
                            QString::number((r.QNT_UND_G * r.VALOR_UND_G).paraDouble()), r.PRECO_DE_VENDA.texto(3), r.CFOP,
-                           "FARDO", r.RELACAO.texto(2), "12.0000", r.QNT_EST_VENDA->texto(2), r.VALORUND.texto(2),
-                           r.QXML.texto(2), "X", "S"})
+                           "FARDO", r.RELACAO.texto(2), "12.0000", r.QNT_EST_VENDA->texto(3), r.VALORUND.texto(2),
+                           r.QXML.texto(4), "X", "S"})
                   .join(u'|').toStdString());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADASDET WHERE ENTRADA = '%1'").arg(entrada)), QString::number(n));
     // Stock in sale units, one movement per item.
