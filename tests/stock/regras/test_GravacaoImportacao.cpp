@@ -241,6 +241,112 @@ TEST_F(GravacaoImportacao, ABoxAddsTheSameUnitsWhicheverWindowEntersIt)
     EXPECT_EQ(linha(QStringLiteral("SELECT VAREJO, ATACADO FROM PC_PEGA_ESTOQUE('00000500')")), "8424.000|702.000");
 }
 
+// A fresh shop's note of three items, each given its units by the units dialog, the first 1 UN of
+// 2.490,00 made into 5 units ("1 PARA 1", quantity 5) with the margin option at 40 %: the stock
+// holds 5 units at 498,00 each, the product's own stock columns say the same, and every stock
+// report values them at 2.490,00. The price the user typed (400) stays through the dialog, opened
+// again on the item.
+TEST_F(GravacaoImportacao, UnitsDialogKeepsStockCostAndTypedPriceTogether)
+{
+    OpcoesPreco margem;
+    margem.margem = true;
+    margem.valorMargem = Decimal::deInteiro(40);
+    auto imp = abrir(pastaShared() + QStringLiteral("/testdata/nfe/xml/26180875335849000115550010000016871192213331-nfe.xml"));
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_EQ(itens.size(), 3u);
+    const auto f9 = [&](ItemImportado &r, const char *quantidade) {
+        ImportacaoNFe::aplicarUnidades(r, {1, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"),
+                                           *Decimal::deTexto(QString::fromLatin1(quantidade))},
+                                       margem);
+    };
+    f9(itens[0], "5");
+    EXPECT_EQ(itens[0].VALORUND.texto(2), QStringLiteral("498.00"));
+    EXPECT_EQ(itens[0].PRECO_DE_VENDA.texto(2), QStringLiteral("697.20"));
+    itens[0].PRECO_DE_VENDA = Decimal::deInteiro(400); // typed in the price box
+    itens[0].precoDigitado = true;
+    f9(itens[1], "1");
+    f9(itens[2], "4");
+    f9(itens[0], "5");
+    EXPECT_EQ(itens[0].PRECO_DE_VENDA.texto(2), QStringLiteral("400.00"));
+    EXPECT_EQ(itens[0].MARGEM.texto(2), QStringLiteral("-19.68")); // the margin follows the typed price
+
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    const QString cod = itens[0].CODPRODUTO;
+    ASSERT_FALSE(cod.isEmpty());
+    EXPECT_EQ(linha(QStringLiteral("SELECT ENTRADA, SALDO FROM TBESTOQUESDET WHERE PRODUTO = '%1'").arg(cod)), "5.000|5.000");
+    EXPECT_EQ(linha(QStringLiteral("SELECT RELACAO, ESTUSO, ESTOQUE, CUSTO, PRECO FROM TBPRODUTOS WHERE COD = '%1'").arg(cod)),
+              "1.000|5.000|5.000|498.000|400.000");
+    EXPECT_EQ(linha(QStringLiteral("SELECT VAREJO, ATACADO FROM PC_PEGA_ESTOQUE('%1')").arg(cod)), "5.000|5.000");
+    EXPECT_EQ(linha(QStringLiteral("SELECT ESTOQUE, CUSTO_C FROM PC_ESTOQUES_GERAL WHERE COD = '%1'").arg(cod)),
+              "5.000|498.000");
+    for (const char *relatorio : {"PC_EST_GERAL_INVENT", "PC_ESTOQUES_DATA('2026-12-31')"})
+        EXPECT_EQ(linha(QStringLiteral("SELECT ESTOQUE, TOTAL, C_TOTAL FROM %1 WHERE COD = '%2'")
+                            .arg(QLatin1String(relatorio), cod)),
+                  "5.000|2490.0000|2000.0000")
+            << relatorio;
+    // The stock value window: the three items' stock at cost is the note's 5.780,00.
+    EXPECT_EQ(linha(QStringLiteral("SELECT TOTALC, PRODS FROM PC_INVENTARIO")), "5780.00|3");
+}
+
+// Weighed and fractional quantities of a note reach the entry and the stock as the note has
+// them: 1,244 kg of chicken, 9,192 kg of rope and 0,3333 of a box of 12.
+TEST_F(GravacaoImportacao, WeighedAndFractionalQuantitiesReachTheStock)
+{
+    auto imp = abrir(arquivoXml(ProcSC));
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_GE(itens.size(), 3u);
+    struct Caso {
+        const char *quantidade, *embalagem, *entrada, *estoque, *custo;
+    } casos[] = {
+        {"1.244", "0", "1.2440", "1.244", "13.9000"},
+        {"9.192", "0", "9.1920", "9.192", "2.5000"},
+        {"0.3333", "12", "0.3333", "4.000", "2.0000"},
+    };
+    auto &nfe = imp->NFe.NotasFiscais[0].NFe;
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso &c = casos[i];
+        nfe::TProd &p = nfe.Det[int(i)].Prod;
+        p.qCom = p.qTrib = *Decimal::deTexto(QString::fromLatin1(c.quantidade));
+        const Decimal custo = *Decimal::deTexto(QString::fromLatin1(c.custo));
+        const Decimal embalagem = *Decimal::deTexto(QString::fromLatin1(c.embalagem));
+        p.vUnCom = p.vUnTrib = (embalagem.zero() ? custo : custo * embalagem).paraDouble();
+        p.vProd = (Razao(p.qCom) * Razao::deDouble(p.vUnCom)).arredondado(2);
+        p.vDesc = Decimal();
+        if (!embalagem.zero()) {
+            executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, BARRAS, DESCRICAO, TR, QEMBALAGEM, UNIDADE, UNIDADE_C, "
+                                    "UNCOMPRA, PRECO) VALUES ('00000700', '7890000007009', 'CAIXA DE 12', 2, 12, "
+                                    "'UNIDADE', 'CAIXA', 'CAIXA', 3)"));
+            p.cEAN = QStringLiteral("7890000007009");
+        }
+    }
+    NotaEmImportacao &nota = imp->notas().at(0);
+    {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        imp->prepararItens(t, nota, 1, {});
+        t.commit();
+    }
+    for (auto &r : nota.itens) {
+        if (r.UND_EST_VENDA.isEmpty())
+            r.UND_EST_VENDA = QStringLiteral("QUILOGRAMA");
+        if (r.UND_G.isEmpty())
+            r.UND_G = QStringLiteral("QUILOGRAMA");
+        r.PRECO_DE_VENDA = Decimal::deInteiro(30);
+    }
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso &c = casos[i];
+        const ItemImportado &r = nota.itens[i];
+        SCOPED_TRACE(c.quantidade);
+        EXPECT_EQ(linha(QStringLiteral("SELECT QUANT, QNT_UND_TRIBUTACAO, QNT_UND_VENDA FROM TBENTRADASDET WHERE PRODUTO = '%1'")
+                            .arg(r.CODPRODUTO)),
+                  QStringLiteral("%1|%1|%2").arg(QLatin1String(c.entrada), QLatin1String(c.estoque)).toStdString());
+        EXPECT_EQ(linha(QStringLiteral("SELECT ENTRADA, SALDO FROM TBESTOQUESDET WHERE PRODUTO = '%1'").arg(r.CODPRODUTO)),
+                  QStringLiteral("%1|%1").arg(QLatin1String(c.estoque)).toStdString());
+        EXPECT_EQ(valor(QStringLiteral("SELECT CUSTO FROM TBPRODUTOS WHERE COD = '%1'").arg(r.CODPRODUTO)),
+                  Decimal(*Decimal::deTexto(QString::fromLatin1(c.custo))).texto(3));
+    }
+}
+
 // Linked products take the listed columns; what another workstation wrote meanwhile into the
 // others stays. A map row for the product under another supplier code means none is added.
 TEST_F(GravacaoImportacao, LinkedProductsTakeTheListedColumnsOnly)
