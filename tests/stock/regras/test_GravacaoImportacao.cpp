@@ -5,6 +5,7 @@
 #include "stock/NotasDeTeste.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace estoque;
 
@@ -345,6 +346,61 @@ TEST_F(GravacaoImportacao, WeighedAndFractionalQuantitiesReachTheStock)
         EXPECT_EQ(valor(QStringLiteral("SELECT CUSTO FROM TBPRODUTOS WHERE COD = '%1'").arg(r.CODPRODUTO)),
                   Decimal(*Decimal::deTexto(QString::fromLatin1(c.custo))).texto(3));
     }
+}
+
+// Small TXT notes of the shapes real emitters write: a 4.00 note of 9,192 kg of rope and 11,002
+// units reaches the stock with its places and its cost; a 3.10 note of a goods item and a service
+// item, whose W02 vProd is the goods alone, opens; the same 4.00 note without W02 has no totals
+// and is refused, nothing staged.
+TEST_F(GravacaoImportacao, TxtNotesOfRealShapesReachTheStock)
+{
+    QTemporaryDir pasta;
+    const auto escrever = [&](const char *nome, const QByteArray &bytes) {
+        QFile f(QDir(pasta.path()).filePath(QString::fromLatin1(nome)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QByteArray itens400 =
+        "NOTAFISCAL|1\nA|4.00|NFe35260811222333000181550010000000091000000095|\n"
+        "B|35|1|Venda|55|1|9|2026-08-01T10:00:00-03:00||1|1|3550308|1|1|5|2|1|0|1|0|1.0|||\n"
+        "C|Cordoaria||ISENTO||||3|\nC02|11222333000181|\nC05|Rua|1||Centro|3550308|Sao Paulo|SP|01001000|1058|BRASIL||\n"
+        "H|1||\nI|C1||Corda de sisal|56072100||5102|KG|9.192|10.50|96.52||KG|9.192|10.50|||||1||||||\nN|\n"
+        "H|2||\nI|P2||Presilha|39269090||5102|UN|11.002|2.00|22.00||UN|11.002|2.00|||||1||||||\nN|\n";
+    const QString nota400 = escrever("corda.txt", itens400 + "W02|0|0|0|0|0|0|0|0|118.52|0|0|0|0|0|0|0|0|0|118.52|\n");
+    const QString semTotais = escrever("sem-w02.txt", itens400);
+    const QString servico310 = escrever(
+        "servico-310.txt",
+        "NOTAFISCAL|1\nA|3.10|NFe35160811222333000181550010000000121000000124|\n"
+        "B|35|1|Venda|0|55|1|12|2016-08-01T10:00:00-03:00||1|1|3550308|1|1|4|2|1|0|1|0|1.0|||\n"
+        "C|Cordoaria||ISENTO||||3|\nC02|11222333000181|\nC05|Rua|1||Centro|3550308|Sao Paulo|SP|01001000|1058|BRASIL||\n"
+        "H|1||\nI|P1||Bomba|84137080||5102|UN|1|489.90|489.90||UN|1|489.90|||||1|\nN|\nN02|0|00|3|489.90|18.00|88.18|\n"
+        "H|2||\nI|S1||Instalacao|00||5933|UN|1|60.10|60.10||UN|1|60.10|||||1|\n"
+        "U|60.10|5.00|3.01|3550308|14.01||||||1|||||2|\n"
+        "W02|489.90|88.18|0.00|0.00|0.00|489.90|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|550.00|0.00|\n"
+        "W17|60.10|60.10|3.01|0.00|0.00|\n");
+
+    auto imp = abrir(nota400);
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_EQ(itens[0].QNT_UND_G.texto(4), QStringLiteral("9.1920"));
+    EXPECT_EQ(itens[1].QNT_EST_VENDA->texto(3), QStringLiteral("11.002"));
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT E.ENTRADA || '|' || P.CUSTO FROM TBESTOQUESDET E JOIN TBPRODUTOS P "
+                                    "ON P.COD = E.PRODUTO ORDER BY E.ID")),
+              (QStringList{"9.192|10.500", "11.002|2.000"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TBENTRADAS")), QStringLiteral("118.520"));
+
+    EXPECT_EQ(abrir(servico310)->notas().at(0).itens.size(), 2u);
+
+    ImportacaoNFe recusada(*db);
+    try {
+        recusada.abrir(semTotais, 1, QDate(2026, 12, 12));
+        ADD_FAILURE() << "a note without totals was opened";
+    } catch (const ErroImportacao &e) {
+        EXPECT_EQ(e.mensagem(), MsgNotaSemTotais.arg(9));
+    }
+    EXPECT_FALSE(recusada.pendente());
 }
 
 // Linked products take the listed columns; what another workstation wrote meanwhile into the
