@@ -622,6 +622,13 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
         NFe.NotasFiscais.Clear();
         try {
             lida = NFe.NotasFiscais.CarregarDeArquivo(arquivo, false) && NFe.NotasFiscais.Count() > 0;
+        } catch (const nfe::ENFeException &) {
+            lida = false; // the component's own: a file it could not open or read
+        } catch (const nfe::ErroNFe &e) {
+            // The XML reader's reason (an Id that is no access key, a date that is none) is the
+            // message, as a TXT reader's is.
+            NFe.NotasFiscais.Clear();
+            throw ErroImportacao(e.mensagem());
         } catch (const std::exception &) {
             lida = false;
         }
