@@ -290,8 +290,10 @@ void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &
         item.RELACAO_UNDT_UNDV = quatro(Razao(item.QUANTIDADE) / q);
     item.QNT_EST_VENDA = e.quantidade.arredondado(CasasEstoque);
     // Full precision up to the cost's own four places: a cost below a cent is not lost.
-    if (!q.zero())
-        item.VALORUND = (total / q).arredondado(4, Arredondamento::MeioParaPar);
+    if (!q.zero()) {
+        item.custoExato = total / q;
+        item.VALORUND = item.custoExato->arredondado(4, Arredondamento::MeioParaPar);
+    }
     aplicarMargem(item, opcoes);
 }
 
@@ -438,6 +440,7 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         const Decimal rel = r.RELACAO_UNDT_UNDV.value_or(Decimal());
         if (!rel.zero() && rel != Decimal::deInteiro(1) && emVenda && !emVenda->zero())
             custoVenda = custo * quantidade / *emVenda;
+        r.custoExato = custoVenda;
         r.VALORUND = custoVenda.arredondado(4);
 
         // 16–18: margin over the cost, the price by the options, then the rounding.

@@ -106,6 +106,14 @@ struct ItemImportado {
     QString ALTUALIZAR_DESCRICAO;
     // The sale price was typed by the user: it stays until the user changes it (no column).
     bool precoDigitado = false;
+    // The cost per sale unit before any rounding (no column): each cost column is rounded from it
+    // once. Empty: VALORUND is all there is.
+    std::optional<Razao> custoExato;
+    // The cost per sale unit rounded once to a column's places.
+    Decimal custoNaColuna(int casas) const
+    {
+        return custoExato ? custoExato->arredondado(casas) : VALORUND.arredondado(casas);
+    }
 
     // Every column but DATAHORA, name → value (an invalid QVariant for NULL; amounts as Decimal),
     // ready to be bound to an INSERT of the row.

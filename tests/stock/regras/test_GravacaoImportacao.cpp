@@ -289,6 +289,32 @@ TEST_F(GravacaoImportacao, UnitsDialogKeepsStockCostAndTypedPriceTogether)
     EXPECT_EQ(linha(QStringLiteral("SELECT TOTALC, PRODS FROM PC_INVENTARIO")), "5780.00|3");
 }
 
+// Each cost column is rounded once from the exact cost per sale unit: 1,00 over 22 units is
+// 0,04545..., a cost of 0,045 (not 0,046 through its four places 0,0455); 1,00 over 202 units is
+// 0,00495..., a cost per sale unit of 0,00 on the entry item (not 0,01 through 0,0050).
+TEST_F(GravacaoImportacao, CostColumnsAreRoundedOnceFromTheExactCost)
+{
+    auto imp = abrir(arquivoXml(ProcSC));
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_GE(itens.size(), 2u);
+    const char *const quantidades[] = {"22", "202"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        itens[i].XML_ITEM_VPROD = Decimal::deInteiro(1);
+        itens[i].XML_DESCONTO_ITEM = Decimal();
+        ImportacaoNFe::aplicarUnidades(itens[i], {1, QStringLiteral("CAIXA"), QStringLiteral("CAIXA"), QStringLiteral("UNIDADE"),
+                                                  *Decimal::deTexto(QString::fromLatin1(quantidades[i]))},
+                                       {});
+    }
+    EXPECT_EQ(itens[0].VALORUND.texto(4), QStringLiteral("0.0455"));
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(linha(QStringLiteral("SELECT P.CUSTO, P.CUSTO_C, D.CUSTO_UND_VENDA FROM TBPRODUTOS P JOIN TBENTRADASDET D "
+                                   "ON D.PRODUTO = P.COD WHERE P.COD = '%1'")
+                        .arg(itens[0].CODPRODUTO)),
+              "0.045|0.045|0.05");
+    EXPECT_EQ(valor(QStringLiteral("SELECT CUSTO_UND_VENDA FROM TBENTRADASDET WHERE PRODUTO = '%1'").arg(itens[1].CODPRODUTO)),
+              QStringLiteral("0.00"));
+}
+
 // Weighed and fractional quantities of a note reach the entry and the stock as the note has
 // them: 1,244 kg of chicken, 9,192 kg of rope and 0,3333 of a box of 12.
 TEST_F(GravacaoImportacao, WeighedAndFractionalQuantitiesReachTheStock)
