@@ -72,14 +72,7 @@ QString texto(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("
 QString texto(const std::optional<Decimal> &d) { return d ? texto(*d) : QString(); }
 
 // A quantity with two places, or with the ones it has up to `casas` (1,244 kg; 0,3333 of a box).
-QString quantidade(const Decimal &v, int casas)
-{
-    int c = 2;
-    while (c < casas && v.arredondado(c) != v)
-        ++c;
-    return formatarN(v, 0, c).trimmed();
-}
-QString quantidade(const std::optional<Decimal> &v, int casas) { return v ? quantidade(*v, casas) : QString(); }
+QString quantidade(const std::optional<Decimal> &v, int casas) { return v ? numeroBRAte(*v, casas) : QString(); }
 
 const QString DicaMargem = QStringLiteral("Digite a margem desejada e pressione <Enter> para calcular o preço de venda");
 const QString DicaPreco = QStringLiteral("Digite o preço desejado e pressione <Enter> para calcular a margem de lucro");
