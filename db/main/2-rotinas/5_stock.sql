@@ -318,7 +318,7 @@ SET TERM ; ^
 
 -- The estimated value of the stock: over the products whose current stock (the balance of the
 -- newest movement, three places; none counts as 0) is above 0, the stock at sale price, at cost,
--- how many and how much.
+-- how many and how much; each sum exact (three places by three), rounded once to cents.
 SET TERM ^ ;
 
 CREATE OR ALTER PROCEDURE PC_INVENTARIO
@@ -328,8 +328,8 @@ DECLARE VARIABLE COD VARCHAR(8);
 DECLARE VARIABLE PRECO NUMERIC(18,3);
 DECLARE VARIABLE CUSTO NUMERIC(18,3);
 DECLARE VARIABLE ATUAL NUMERIC(18,3);
-DECLARE VARIABLE SOMA NUMERIC(18,5);
-DECLARE VARIABLE SOMAC NUMERIC(18,5);
+DECLARE VARIABLE SOMA NUMERIC(18,6);
+DECLARE VARIABLE SOMAC NUMERIC(18,6);
 BEGIN
     SOMA = 0;
     SOMAC = 0;
