@@ -55,8 +55,11 @@ const QStringList &colunasNovoProduto()
     return c;
 }
 
+// A new relation carries the purchase-unit stock with it (ESTOQUE = ESTUSO / RELACAO), also when
+// "Desativar estoque" leaves the entry without a movement to do it.
 const QString SqlAlterarCompleto = QStringLiteral(
     "UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, RELACAO = COALESCE(:RELACAO, RELACAO), "
+    "ESTOQUE = IIF(ESTUSO IS NULL, ESTOQUE, ESTUSO / IIF(COALESCE(:RELACAO, RELACAO, 0) = 0, 1, COALESCE(:RELACAO, RELACAO))), "
     "QEMBALAGEM = :QEMBALAGEM, NCM = :NCM, TR = :TR, CEST = :CEST, CFOP = :CFOP, CSON = :CSON, "
     "UNCOMPRA = :UNCOMPRA, UNIDADE = :UNIDADE, UNIDADE_C = :UNIDADE_C, UND = :UND, UNDC = :UNDC, "
     "DESCRICAO = IIF(:NOVADESC = 'S', :DESCRICAO, DESCRICAO), "

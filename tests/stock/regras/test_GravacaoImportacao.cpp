@@ -429,6 +429,31 @@ TEST_F(GravacaoImportacao, TxtNotesOfRealShapesReachTheStock)
     EXPECT_FALSE(recusada.pendente());
 }
 
+// A product bought until now in boxes of 12 (24 units: 2 boxes) takes "1 PARA 1" from the units
+// dialog: its purchase-unit stock is its sale-unit stock at once, also with "Desativar estoque"
+// on, when the entry writes no movement that would carry it.
+TEST_F(GravacaoImportacao, ANewRelationCarriesThePurchaseUnitStock)
+{
+    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, RELACAO, TR, QEMBALAGEM, UNIDADE, UNIDADE_C, UNCOMPRA, "
+                            "PRECO, CUSTO) VALUES ('00000500', 'PARAFUSO', 12, 2, 12, 'UNIDADE', 'CAIXA', 'CAIXA', 4, 2.5)"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000500', '2026-12-01', 24, 0)"));
+    executar(QStringLiteral("INSERT INTO TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN, CODPRODUTO, RELACAO) VALUES "
+                            "('75277525000178', '0141400002', '00000500', 1)"));
+    const QString produto = QStringLiteral("SELECT RELACAO, ESTUSO, ESTOQUE FROM TBPRODUTOS WHERE COD = '00000500'");
+    ASSERT_EQ(linha(produto), "12.000|24.000|2.000");
+    executar(QStringLiteral("ALTER TRIGGER TG_ESTOQUE_ENTRADA INACTIVE"));
+    auto imp = abrir(arquivoXml(ProcSC));
+    ItemImportado &r = imp->notas().at(0).itens.at(0);
+    ASSERT_EQ(r.CODPRODUTO, QStringLiteral("00000500"));
+    ImportacaoNFe::aplicarUnidades(r, {1, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"),
+                                       r.QUANTIDADE},
+                                   {});
+    r.USARBARRAS = QStringLiteral("S");
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(linha(produto), "1.000|24.000|24.000");
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBESTOQUESDET WHERE PRODUTO = '00000500'")), QStringLiteral("1"));
+}
+
 // Linked products take the listed columns; what another workstation wrote meanwhile into the
 // others stays. A map row for the product under another supplier code means none is added.
 TEST_F(GravacaoImportacao, LinkedProductsTakeTheListedColumnsOnly)
