@@ -363,6 +363,8 @@ TEST_F(EntradaJanela, WeighedQuantityIsStagedWithItsPlaces)
     item("1,235");
     janela->confirmaSaiu();
     EXPECT_EQ(consulta(QStringLiteral("SELECT QUANT FROM TBENTRADAS_TEMP")), QStringList{QStringLiteral("1.2350")});
+    ASSERT_EQ(janela->grdItens->rowCount(), 1);
+    EXPECT_EQ(janela->grdItens->item(0, 2)->text(), QStringLiteral("1,235"));
 }
 
 TEST_F(EntradaJanela, ItemRefusalsAndUnknownProduct)
