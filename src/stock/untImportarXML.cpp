@@ -12,6 +12,7 @@
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
 #include "stock/ConfiguracaoGravacao.h"
+#include "stock/regras/Estoque.h"
 #include "stock/regras/GravacaoImportacao.h"
 #include "stock/untSelecionarUnidades.h"
 
@@ -113,7 +114,7 @@ public:
         case 4: return r.CFOP_ENTRADA;
         case 5: return quantidade(r.QNT_UND_G, 4);
         case 6: return r.UND_G;
-        case 7: return quantidade(r.QNT_EST_VENDA, estoque::CasasEstoque);
+        case 7: return quantidade(r.QNT_EST_VENDA, Estoque::CasasQuantidade);
         case 8: return r.UND_EST_VENDA;
         default: return {};
         }
@@ -689,7 +690,7 @@ void TfrmImportarXML::mostrarItem()
     edValorXml->setText(texto(r->VALORXML));
     edDesconto->setText(texto(r->XML_DESCONTO_ITEM));
     edTotalItem->setText(texto(r->XML_ITEM_VPROD));
-    lbEntrada->setText(QStringLiteral("Entrada: ") + quantidade(r->QNT_EST_VENDA, estoque::CasasEstoque) + u' ' + r->UND_EST_VENDA);
+    lbEntrada->setText(QStringLiteral("Entrada: ") + quantidade(r->QNT_EST_VENDA, Estoque::CasasQuantidade) + u' ' + r->UND_EST_VENDA);
     edCusto->setText(formatarN(r->VALORUND, 0, 4).trimmed());
     edMargem->setText(texto(r->MARGEM));
     edPreco->setText(texto(r->PRECO_DE_VENDA));

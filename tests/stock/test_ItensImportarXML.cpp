@@ -241,7 +241,7 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         dialogo.edQnt->setValue(120);
         EXPECT_EQ(dialogo.edTotal->text(), QStringLiteral("239,90")); // the note's vProd less vDesc
         EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 1,9992")); // as written: 239.90 / 120
-        EXPECT_EQ(dialogo.edQnt->text(), QStringLiteral("120,00 UNIDADE"));
+        EXPECT_EQ(dialogo.edQnt->text(), QStringLiteral("120,000 UNIDADE"));
         capturar(&dialogo, "selecionarunidades.png");
         // Finished by keys: Enter on the focused "Ok".
         dialogo.btOk->setFocus();
@@ -323,7 +323,7 @@ TEST_F(ItensImportarXML, UnidadesSoPeloTecladoEReabertasComoFicaram)
         return dialogo.result();
     });
     QTest::keyClick(janela.get(), Qt::Key_F9);
-    EXPECT_EQ(vistos, (QStringList{"CAIXA", "2 - 1 PARA N", "UNIDADE", "120,00 UNIDADE", "Custo unitário: 2,00"}));
+    EXPECT_EQ(vistos, (QStringList{"CAIXA", "2 - 1 PARA N", "UNIDADE", "120,000 UNIDADE", "Custo unitário: 2,00"}));
     EXPECT_EQ(*item().TR, 2);
     EXPECT_EQ(item().QNT_EST_VENDA->texto(2), QStringLiteral("120.00"));
     EXPECT_TRUE(mensagens.chamadas().empty());

@@ -1,5 +1,6 @@
 #include "stock/regras/ImportacaoNFe.h"
 
+#include "stock/regras/Estoque.h"
 #include "stock/regras/GravacaoImportacao.h"
 
 #include "nfe/regras/ConversaoNFe.h"
@@ -288,7 +289,7 @@ void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &
         item.RELACAO_UNDT_UNDV = quatro(q / Razao(item.QUANTIDADE));
     else
         item.RELACAO_UNDT_UNDV = quatro(Razao(item.QUANTIDADE) / q);
-    item.QNT_EST_VENDA = e.quantidade.arredondado(CasasEstoque);
+    item.QNT_EST_VENDA = e.quantidade.arredondado(Estoque::CasasQuantidade);
     // Full precision up to the cost's own four places: a cost below a cent is not lost.
     if (!q.zero()) {
         item.custoExato = total / q;
@@ -418,7 +419,7 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         // out through the package (0,3333 of a box of 12) is rounded once, half up. One that
         // rounds to nothing would enter no stock at all.
         if (emVenda) {
-            r.QNT_EST_VENDA = emVenda->arredondado(CasasEstoque);
+            r.QNT_EST_VENDA = emVenda->arredondado(Estoque::CasasQuantidade);
             if (r.QNT_EST_VENDA->zero())
                 throw ErroImportacao(MsgQuantidadeSemEstoque.arg(r.ITEM).arg(p.xProd.trimmed().left(50),
                                                                            rel::formatarNumero(p.qCom, {})));

@@ -46,8 +46,6 @@ inline const QString MsgNotaSemTotais =
 inline const QString MsgQuantidadeNaoPositiva = QStringLiteral("Item %1 (%2): a quantidade %3 não é maior que zero");
 inline const QString MsgQuantidadeSemEstoque =
     QStringLiteral("Item %1 (%2): a quantidade %3 não chega a 0,001 na unidade de venda, a menor que o estoque guarda");
-// The places of the stock an item adds, in sale units (a movement's: grams of a weighed product).
-constexpr int CasasEstoque = 3;
 
 // The TBFORN row of a note's issuer: new, or known with what the note changes in it.
 struct FornecedorNFe {
