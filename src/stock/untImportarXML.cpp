@@ -12,6 +12,7 @@
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
 #include "stock/ConfiguracaoGravacao.h"
+#include "stock/regras/Estoque.h"
 #include "stock/regras/GravacaoImportacao.h"
 #include "stock/untSelecionarUnidades.h"
 
@@ -71,6 +72,9 @@ QString texto(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("
 
 QString texto(const std::optional<Decimal> &d) { return d ? texto(*d) : QString(); }
 
+// A quantity with two places, or with the ones it has up to `casas` (1,244 kg; 0,3333 of a box).
+QString quantidade(const std::optional<Decimal> &v, int casas) { return v ? numeroBRAte(*v, casas) : QString(); }
+
 const QString DicaMargem = QStringLiteral("Digite a margem desejada e pressione <Enter> para calcular o preço de venda");
 const QString DicaPreco = QStringLiteral("Digite o preço desejado e pressione <Enter> para calcular a margem de lucro");
 
@@ -108,9 +112,9 @@ public:
         case 2: return r.REFERENCIA;
         case 3: return r.DESCRICAO;
         case 4: return r.CFOP_ENTRADA;
-        case 5: return texto(r.QNT_UND_G);
+        case 5: return quantidade(r.QNT_UND_G, 4);
         case 6: return r.UND_G;
-        case 7: return texto(r.QNT_EST_VENDA);
+        case 7: return quantidade(r.QNT_EST_VENDA, Estoque::CasasQuantidade);
         case 8: return r.UND_EST_VENDA;
         default: return {};
         }
@@ -682,11 +686,11 @@ void TfrmImportarXML::mostrarItem()
         return;
     }
     edUndTributada->setText(r->UND_XML_TRIBUTADA);
-    edQXml->setText(texto(r->QXML));
+    edQXml->setText(quantidade(r->QXML, 4));
     edValorXml->setText(texto(r->VALORXML));
     edDesconto->setText(texto(r->XML_DESCONTO_ITEM));
     edTotalItem->setText(texto(r->XML_ITEM_VPROD));
-    lbEntrada->setText(QStringLiteral("Entrada: ") + texto(r->QNT_EST_VENDA) + u' ' + r->UND_EST_VENDA);
+    lbEntrada->setText(QStringLiteral("Entrada: ") + quantidade(r->QNT_EST_VENDA, Estoque::CasasQuantidade) + u' ' + r->UND_EST_VENDA);
     edCusto->setText(formatarN(r->VALORUND, 0, 4).trimmed());
     edMargem->setText(texto(r->MARGEM));
     edPreco->setText(texto(r->PRECO_DE_VENDA));
@@ -742,6 +746,7 @@ void TfrmImportarXML::confirmarValor(QLineEdit *campo, QLineEdit *outro)
         r->PRECO_DE_VENDA = preco;
         r->MARGEM = margem;
         r->USARBARRAS = QStringLiteral("S");
+        r->precoDigitado = campo == edPreco;
     } catch (const std::exception &) {
         mostrarItem();
         MostrarMensagem(QStringLiteral("Erro ao calcular o preço!"),
@@ -779,6 +784,7 @@ void TfrmImportarXML::vincular(estoque::ItemImportado &r, const QString &cod, co
     if (!barras.isEmpty())
         r.BARRAS = barras.left(14);
     r.PRECO_DE_VENDA = preco.arredondado(2);
+    r.precoDigitado = false;
     r.CADASTAR = QStringLiteral("N");
     linhaEditada();
 }
