@@ -1,5 +1,27 @@
 -- Sales: the payment totals of a sale and the stock exit of every item sold.
 
+-- The payment lines that count, as money: not cancelled at the till ("S") nor of a sale that
+-- counts nowhere ("V"). A till may write on the cash line the amount the customer handed over:
+-- what the sale's lines hold above its net value is change given back ("TROCO -" on the receipt,
+-- "TROCO DO CLIENTE" out of the drawer), and it comes out of the sale's first cash line, below
+-- zero when the change is larger than that line, as it left the drawer; a sale without a cash
+-- line gives it out of its first line. A sale whose net value the till left empty or 0 keeps its
+-- lines as written. VALORPAGO is the line as the till wrote it. Every reader
+-- of payment lines for money reads them here; a voucher line (FORMA "TROCA") pays, but is no
+-- money.
+CREATE OR ALTER VIEW VW_VENDASPAG (ID, COD, VENDA, DATA, HORA, FORMA, VALOR, VALORPAGO, VENDEDOR, COMISSAO,
+                                   CANCELADA, CX) AS
+    SELECT P.ID, P.COD, P.VENDA, P.DATA, P.HORA, P.FORMA,
+           P.VALOR - IIF(P.ID IS DISTINCT FROM (SELECT FIRST 1 Q.ID FROM TBVENDASPAG Q
+                                                 WHERE Q.VENDA = P.VENDA AND COALESCE(Q.CANCELADA, 'N') = 'N'
+                                                 ORDER BY IIF(Q.FORMA = 'DINHEIRO', 0, 1), Q.ID), 0,
+                         COALESCE((SELECT CAST(MAXVALUE(0, SUM(Q.VALOR) - MAX(V.VALORLIQUIDO)) AS NUMERIC(18,2))
+                                     FROM TBVENDASPAG Q JOIN TBVENDAS V ON V.COD = Q.VENDA AND V.VALORLIQUIDO > 0
+                                    WHERE Q.VENDA = P.VENDA AND COALESCE(Q.CANCELADA, 'N') = 'N'), 0)),
+           P.VALOR, P.VENDEDOR, P.COMISSAO, P.CANCELADA, P.CX
+      FROM TBVENDASPAG P
+     WHERE COALESCE(P.CANCELADA, 'N') = 'N';
+
 SET TERM ^ ;
 
 -- The payment totals of sale VENDA: one row per FORMA of its lines not cancelled.

@@ -1,0 +1,2 @@
+-- Routines only: the payment lines read as money (change given back out of the cash line, the
+-- voucher no form of payment) and the gross profit's returns counted on the day a voucher pays.
