@@ -14,6 +14,7 @@
 #include "platform/relatorio/Relatorio.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -307,6 +308,28 @@ TEST_F(TrocoEVales, EveryReaderCountsTheSameMoney)
                 lidoPorVendedor[t.valor(i, t.coluna("VCOD")).toString()] += *v;
         }
         EXPECT_EQ(lidoPorVendedor, m.porVendedor);
+        if (m.di == Marco) {
+            // Printed: the seller out of the register under his code, each total the seller's money.
+            const auto doc = apoio::documentoImpresso([&] { porVendedor.visualizar(); }, "RelVendasVendedor");
+            ASSERT_TRUE(doc);
+            QStringList impresso;
+            for (int i = 0; i < doc->paginas(); ++i)
+                impresso << doc->pagina(i).textos();
+            for (const char *texto : {"VENDEDOR 009", "NOME (VENDEDOR NÃO CADASTRADO)", "TOTAL:  R$ 25,90",
+                                      "TOTAL:  R$ 1.300,00", "TOTAL:  R$ 139,72"})
+                EXPECT_TRUE(impresso.contains(QString::fromUtf8(texto))) << texto << "\n"
+                                                                         << impresso.join(u'|').toStdString();
+            EXPECT_FALSE(impresso.join(u'|').contains("TROCA"));
+            // One money format in the summary window and its report.
+            EXPECT_EQ(resumo.edValorVendas->text(), "R$ 1.465,62");
+            apoio::capturar(resumo, "frmRelVendasMarco");
+            const auto diario = apoio::documentoImpresso([&] { resumo.imprimir(); }, "RelVendaDiarioMarco");
+            ASSERT_TRUE(diario);
+            const QStringList t = diario->pagina(0).textos();
+            EXPECT_TRUE(t.contains("R$ 1.465,62")) << t.join(u'|').toStdString();
+            for (const QString &x : t)
+                EXPECT_FALSE(x.contains(QRegularExpression("R\\$ \\d{4}"))) << x.toStdString();
+        }
 
         // The commission window's "Total das Vendas:", seller by seller (no credit sales here).
         for (const auto &[s, v] : m.porVendedor) {
