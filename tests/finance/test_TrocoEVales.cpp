@@ -12,9 +12,12 @@
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Relatorio.h"
+#include "shell/regras/AtualizarBanco.h"
+#include "support/BancoVersao1.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,74 @@ TEST_F(TrocoEVales, ChangeComesOutOfTheCashLine)
     pagamento(++id, "00000098", d, "DINHEIRO", "12.5");
     EXPECT_EQ(linhasDe(QStringLiteral("SELECT VALOR FROM ") + PagamentosContados + " WHERE VENDA = '00000098'"),
               QStringList{"12.50"});
+}
+
+// The change follows the lines and the sale whoever writes them and in whatever order: lines before
+// their sale, a net value corrected later, a line cancelled or taken away by the till.
+TEST_F(TrocoEVales, ChangeFollowsTheTillsWrites)
+{
+    const QDate d(2026, 3, 4);
+    const auto contadas = [&] {
+        return linhasDe(QStringLiteral("SELECT TRIM(FORMA), VALOR FROM ") + PagamentosContados +
+                        " WHERE VENDA = '00000001' ORDER BY ID")
+            .join(u';');
+    };
+    pagamento(1, "00000001", d, "PIX", "60");
+    pagamento(2, "00000001", d, "DINHEIRO", "50");
+    EXPECT_EQ(contadas(), "PIX|60.00;DINHEIRO|50.00"); // no sale yet: as written
+    venda({"00000001", d, "00000001", "001", "DINHEIRO", "100", "0", "100"});
+    EXPECT_EQ(contadas(), "PIX|60.00;DINHEIRO|40.00");
+    executar("UPDATE TBVENDAS SET VALORLIQUIDO = 105 WHERE COD = '00000001'");
+    EXPECT_EQ(contadas(), "PIX|60.00;DINHEIRO|45.00");
+    executar("UPDATE TBVENDASPAG SET CANCELADA = 'S' WHERE ID = 1");
+    EXPECT_EQ(contadas(), "DINHEIRO|50.00");
+    executar("UPDATE TBVENDASPAG SET CANCELADA = 'N', VALOR = 70 WHERE ID = 1");
+    EXPECT_EQ(contadas(), "PIX|70.00;DINHEIRO|35.00");
+    executar("DELETE FROM TBVENDASPAG WHERE ID = 2");
+    EXPECT_EQ(contadas(), "PIX|70.00");
+    pagamento(3, "00000001", d, "DINHEIRO", "100");
+    EXPECT_EQ(contadas(), "PIX|70.00;DINHEIRO|35.00");
+    ASSERT_EQ(cancelarVenda(*db, "00000001", d), ResultadoCancelamento::Cancelada);
+    EXPECT_EQ(contadas(), "");
+}
+
+// A shop's database of the first version, with a sale whose cash line holds the amount handed
+// over, comes up to date with the change taken out.
+TEST_F(TrocoEVales, UpgradeTakesOutTheChangeOfSalesAlreadyRecorded)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString caminho = pasta.filePath("BDANTIGO.FDB");
+    ASSERT_TRUE(QFile::copy(modeloVersao1(false), caminho));
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    fb::Conexao velho(caminho);
+    {
+        fb::Transacao t(velho);
+        t.executar("INSERT INTO TBVENDAS (COD, DATA, VALORLIQUIDO, CANCELADA) VALUES ('00000001', '2026-03-03', 100, 'N')");
+        t.executar("INSERT INTO TBVENDAS (COD, DATA, VALORLIQUIDO, CANCELADA) VALUES ('00000002', '2026-03-03', 30, 'N')");
+        t.executar("INSERT INTO TBVENDASPAG (ID, VENDA, DATA, FORMA, VALOR, CANCELADA) VALUES "
+                   "(1, '00000001', '2026-03-03', 'MASTER', 30, 'N')");
+        t.executar("INSERT INTO TBVENDASPAG (ID, VENDA, DATA, FORMA, VALOR, CANCELADA) VALUES "
+                   "(2, '00000001', '2026-03-03', 'DINHEIRO', 50, 'N')");
+        t.executar("INSERT INTO TBVENDASPAG (ID, VENDA, DATA, FORMA, VALOR, CANCELADA) VALUES "
+                   "(3, '00000001', '2026-03-03', 'PIX', 30, 'N')");
+        t.executar("INSERT INTO TBVENDASPAG (ID, VENDA, DATA, FORMA, VALOR, CANCELADA) VALUES "
+                   "(4, '00000002', '2026-03-03', 'DINHEIRO', 30, NULL)");
+        t.commit();
+    }
+    ConversaAtualizacao conversa;
+    conversa.avisar = [](const QString &, const QString &) {};
+    conversa.aguardarEstacoes = [](const QStringList &) { return false; };
+    conversa.progresso = [](const QString &) {};
+    atualizarBanco(velho, planoDoBanco("main"), conversa);
+    fb::Transacao t(velho, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT ID, VALOR FROM ") + PagamentosContados + " ORDER BY ID");
+    c.executar();
+    QStringList lidas;
+    while (c.proximo())
+        lidas << c.campo(0).texto() + "|" + c.campo(1).texto();
+    t.commit();
+    EXPECT_EQ(lidas, (QStringList{"1|30.00", "2|40.00", "3|30.00", "4|30.00"}));
 }
 
 // An exchange on a DAV: the DAV is not offered, and recording one is refused with nothing written.

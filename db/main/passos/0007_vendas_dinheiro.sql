@@ -1,2 +1,4 @@
--- Routines only: the payment lines read as money (change given back out of the cash line, the
--- voucher no form of payment) and the gross profit's returns counted on the day a voucher pays.
+-- The change handed back that a payment line gives out of the money it holds, kept by the database
+-- for every reader (filled in the next step).
+
+ALTER TABLE TBVENDASPAG ADD TROCO NUMERIC(18,2);
