@@ -53,7 +53,7 @@ QStandardItem *celula(const QString &texto, bool direita = false)
 
 const QString TfrmVendasNaData::Sql = QStringLiteral(
     "select V.*, C.NOME AS NOMECLIENTE from TBVENDAS V left join TBCLIENTES C on C.COD = V.CLIENTE\n"
-    "where (V.data = :DI) and V.cancelada = 'N' order by V.data desc, V.hora desc");
+    "where (V.data = :DI) and V.cancelada = 'N' and V.DOC_TIPO is distinct from 'D' order by V.data desc, V.hora desc");
 
 TfrmVendasNaData::TfrmVendasNaData(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
 {
@@ -365,6 +365,8 @@ bool TfrmTroca::gravar()
         return true;
     } catch (const ErroItemJaTrocado &) {
         MostrarMensagem(MensagemItemJaTrocado);
+    } catch (const ErroTrocaDeDAV &) {
+        MostrarMensagem(MensagemTrocaDeDAV);
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Erro ao gravar a troca"), e);
     }
