@@ -1,0 +1,132 @@
+#include "support/janelas/DadosTeste.h"
+
+#include "credit/untCadCCOperacoes.h"
+#include "credit/untCadCartas.h"
+#include "finance/untCadChequesR.h"
+#include "masterdata/untCadClientes.h"
+#include "masterdata/untCadContador.h"
+#include "masterdata/untCadEmpresa.h"
+#include "masterdata/untCadFornecedores.h"
+#include "masterdata/untCadGrupos.h"
+#include "masterdata/untCadProds.h"
+#include "masterdata/untCadProdutos.h"
+#include "masterdata/untCadSimples.h"
+#include "masterdata/untCadSubGrupos.h"
+#include "shell/regras/LargurasColunas.h"
+#include "shell/untCadUsuarios.h"
+#include "shell/untConfig.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class LargurasDosCampos : public DadosTeste {};
+
+// One window, the tables its fields write and where the field of a column is.
+struct Janela {
+    const char *nome;
+    std::function<std::unique_ptr<QWidget>(fb::Conexao &)> abrir;
+    QStringList tabelas;
+    std::function<QWidget *(QWidget *, const QString &tabela, const QString &coluna)> campo;
+};
+
+template <typename T>
+Janela cadastro(const char *nome)
+{
+    return {nome,
+            [](fb::Conexao &db) -> std::unique_ptr<QWidget> {
+                auto j = std::make_unique<T>(db);
+                j->abrir();
+                return j;
+            },
+            {},
+            [](QWidget *w, const QString &, const QString &coluna) { return static_cast<TfrmCadastroBase *>(w)->campo(coluna); }};
+}
+
+} // namespace
+
+// Every edit field of a register takes at most what its column holds, so nothing typed is cut or
+// refused afterwards: typing one character past the column's width into the field leaves the
+// field at the width (a field narrower than its column, a code or a phone, is fine).
+TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
+{
+    std::vector<Janela> janelas = {
+        cadastro<TfrmCadFornecedores>("fornecedores"),
+        cadastro<TfrmCadGrupos>("grupos"),
+        cadastro<TfrmCadSubGrupos>("subgrupos"),
+        cadastro<TfrmCadVendedores>("vendedores"),
+        cadastro<TfrmCadCartoes>("cartões"),
+        cadastro<TfrmCadCentroCustos>("centros de custo"),
+        cadastro<TfrmCadCentroSaldos>("centros de saldo"),
+        cadastro<TfrmCadTipoDespesa>("tipos de despesa"),
+        cadastro<TfrmCadPrdTipos>("tipos de produto"),
+        cadastro<TfrmCadCaixas>("caixas"),
+        cadastro<TfrmCadProdutos>("produtos"),
+        cadastro<TfrmCadProds>("produtos (antigo)"),
+        cadastro<TfrmCadEmpresa>("empresa"),
+        cadastro<TfrmCadContador>("contador"),
+        cadastro<TfrmCadCCOperacoes>("operações de conta corrente"),
+        cadastro<TfrmCadCartas>("cartas de cobrança"),
+        cadastro<TfrmCadChequesR>("cheques recebidos"),
+        {"clientes",
+         [](fb::Conexao &db) -> std::unique_ptr<QWidget> {
+             auto j = std::make_unique<TfrmCadClientes>(db, QStringLiteral("001"));
+             j->abrir();
+             return j;
+         },
+         {},
+         [](QWidget *w, const QString &, const QString &coluna) { return static_cast<TfrmCadastroBase *>(w)->campo(coluna); }},
+        {"configurações",
+         [](fb::Conexao &db) -> std::unique_ptr<QWidget> { return std::make_unique<TfrmConfig>(db, QStringLiteral("001")); },
+         {QStringLiteral("TBOPCOES"), QStringLiteral("TBOPCOESGERAIS")},
+         [](QWidget *w, const QString &tabela, const QString &coluna) {
+             const QString prefixo = tabela == QLatin1String("TBOPCOES") ? QStringLiteral("CAIXA.") : QStringLiteral("GERAIS.");
+             return static_cast<TfrmConfig *>(w)->controle(prefixo + coluna);
+         }},
+        {"usuários",
+         [](fb::Conexao &) -> std::unique_ptr<QWidget> {
+             auto j = std::make_unique<TfrmCadUsuarios>();
+             j->abrir();
+             return j;
+         },
+         {QStringLiteral("TBUSER")},
+         [](QWidget *w, const QString &, const QString &coluna) -> QWidget * {
+             auto *j = static_cast<TfrmCadUsuarios *>(w);
+             if (coluna == QLatin1String("NOME"))
+                 return j->edNome;
+             if (coluna == QLatin1String("SENHA"))
+                 return j->edSenha;
+             return nullptr;
+         }},
+    };
+    for (const Janela &janela : janelas) {
+        SCOPED_TRACE(janela.nome);
+        const std::unique_ptr<QWidget> w = janela.abrir(*db);
+        QStringList tabelas = janela.tabelas;
+        if (tabelas.isEmpty())
+            tabelas << static_cast<TfrmCadastroBase *>(w.get())->tabela().tabela;
+        int conferidos = 0;
+        for (const QString &tabela : tabelas) {
+            const QHash<QString, int> larguras = largurasDeTexto(*db, tabela);
+            ASSERT_FALSE(larguras.isEmpty()) << tabela.toStdString();
+            for (auto it = larguras.cbegin(); it != larguras.cend(); ++it) {
+                auto *e = qobject_cast<QLineEdit *>(janela.campo(w.get(), tabela, it.key()));
+                if (!e || !e->inputMask().isEmpty())
+                    continue;
+                // Typed as a person would, one character past the column.
+                const bool somenteLeitura = e->isReadOnly();
+                e->setReadOnly(false);
+                e->clear();
+                QTest::keyClicks(e, QString(it.value() + 1, u'7'));
+                EXPECT_LE(e->text().size(), it.value()) << tabela.toStdString() << "." << it.key().toStdString();
+                e->setReadOnly(somenteLeitura);
+                ++conferidos;
+            }
+        }
+        EXPECT_GT(conferidos, 0) << "no field of the window was found by its column";
+    }
+}
