@@ -91,8 +91,8 @@ TFrmInfPeriodo::TFrmInfPeriodo(QWidget *parent) : TJanelaPrompt(QStringLiteral("
 void TFrmInfPeriodo::showEvent(QShowEvent *e)
 {
     MaskEdit2->setText(Ambiente::hoje().toString(QStringLiteral("dd/MM/yyyy")));
-    // The dates shown are selected: what is typed replaces them.
-    MaskEdit2->selectAll();
+    // The start date is selected: what is typed replaces it (the end date is when it takes the focus).
+    MaskEdit2->deselect();
     MaskEdit1->selectAll();
     MaskEdit1->setFocus();
     m_digitados = 0;

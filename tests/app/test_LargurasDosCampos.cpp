@@ -15,6 +15,7 @@
 #include "shell/regras/LargurasColunas.h"
 #include "shell/untCadUsuarios.h"
 #include "shell/untConfig.h"
+#include "shell/untRotinas.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -24,7 +25,16 @@
 
 namespace {
 
-class LargurasDosCampos : public DadosTeste {};
+class LargurasDosCampos : public DadosTeste {
+protected:
+    void SetUp() override
+    {
+        DadosTeste::SetUp();
+        // A new customer needs the shop's city.
+        executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET PADRAO_CIDADE = 'FORTALEZA', PADRAO_UF = 'CE', "
+                                "PADRAO_CEP = '60000000', IBGEUF = '23', IBGECIDADE = '2304400'"));
+    }
+};
 
 // One window, the tables its fields write and where the field of a column is.
 struct Janela {
@@ -40,7 +50,8 @@ Janela cadastro(const char *nome)
     return {nome,
             [](fb::Conexao &db) -> std::unique_ptr<QWidget> {
                 auto j = std::make_unique<T>(db);
-                j->abrir();
+                j->show(); // reads its rows and settings
+                j->btNovoClick(); // a new row: its fields are the ones typed in
                 return j;
             },
             {},
@@ -75,7 +86,8 @@ TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
         {"clientes",
          [](fb::Conexao &db) -> std::unique_ptr<QWidget> {
              auto j = std::make_unique<TfrmCadClientes>(db, QStringLiteral("001"));
-             j->abrir();
+             j->show();
+             j->btNovoClick();
              return j;
          },
          {},
@@ -91,6 +103,7 @@ TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
          [](fb::Conexao &) -> std::unique_ptr<QWidget> {
              auto j = std::make_unique<TfrmCadUsuarios>();
              j->abrir();
+             j->Novo();
              return j;
          },
          {QStringLiteral("TBUSER")},
@@ -103,6 +116,8 @@ TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
              return nullptr;
          }},
     };
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrNao);
     for (const Janela &janela : janelas) {
         SCOPED_TRACE(janela.nome);
         const std::unique_ptr<QWidget> w = janela.abrir(*db);
@@ -115,15 +130,13 @@ TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
             ASSERT_FALSE(larguras.isEmpty()) << tabela.toStdString();
             for (auto it = larguras.cbegin(); it != larguras.cend(); ++it) {
                 auto *e = qobject_cast<QLineEdit *>(janela.campo(w.get(), tabela, it.key()));
-                if (!e || !e->inputMask().isEmpty())
+                // Fields set by a search or by the program (read-only while editing) are not typed in.
+                if (!e || !e->inputMask().isEmpty() || e->isReadOnly() || !e->isEnabled())
                     continue;
                 // Typed as a person would, one character past the column.
-                const bool somenteLeitura = e->isReadOnly();
-                e->setReadOnly(false);
                 e->clear();
                 QTest::keyClicks(e, QString(it.value() + 1, u'7'));
                 EXPECT_LE(e->text().size(), it.value()) << tabela.toStdString() << "." << it.key().toStdString();
-                e->setReadOnly(somenteLeitura);
                 ++conferidos;
             }
         }

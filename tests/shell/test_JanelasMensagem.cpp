@@ -117,6 +117,8 @@ TEST(JanelasMensagem, LongTextIsShownWhole)
                 EXPECT_LE(l->geometry().bottom(), janela->height()) << c.nome << " " << pergunta;
                 EXPECT_LE(l->geometry().right(), janela->width()) << c.nome << " " << pergunta;
             }
+            if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+                janela->grab().save(QStringLiteral("%1/mensagem_%2_%3.png").arg(pasta, QString::fromLatin1(c.nome)).arg(pergunta));
             janela->hide();
         }
     }

@@ -96,6 +96,8 @@ std::optional<TextosPeriodo> periodoDigitado(const QString &teclas)
             FrmInfPeriodo->reject();
             return;
         }
+        if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+            FrmInfPeriodo->grab().save(pasta + QStringLiteral("/periodo_%1.png").arg(teclas.size()));
         digitarNoFoco(teclas);
         if (FrmInfPeriodo->isVisible()) // the keys left it open: the test fails on what it returns
             FrmInfPeriodo->reject();
