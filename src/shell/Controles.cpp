@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -266,6 +268,35 @@ public:
     }
 };
 
+// A text field full to its column's width says so where the eye is, at the field, when a key
+// or a paste would go past it: nothing is cut or dropped without a word.
+class LimiteDosCampos : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(alvo);
+        if (!edit || edit->isReadOnly() || !edit->inputMask().isEmpty() || edit->maxLength() >= 32767)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const qsizetype livre = edit->maxLength() - (edit->text().size() - edit->selectedText().size());
+        qsizetype chegando = 0;
+        if (k->matches(QKeySequence::Paste)) {
+            chegando = QGuiApplication::clipboard()->text().section(u'\n', 0, 0).size();
+        } else if (!k->text().isEmpty() && k->text().at(0).isPrint()
+                   && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            chegando = k->text().size();
+        }
+        if (chegando == 0 || chegando <= livre)
+            return false;
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                           textoLimiteDoCampo(edit->maxLength(), k->matches(QKeySequence::Paste)), edit);
+        return false;
+    }
+};
+
 // One filter of each kind for the whole program, however often it is asked for.
 template<typename Filtro>
 void instalarNoPrograma()
@@ -283,6 +314,13 @@ void instalarTecladoDasJanelas()
 {
     instalarNoPrograma<TecladoDasJanelas>();
     instalarNoPrograma<DatasSelecionadas>();
+    instalarNoPrograma<LimiteDosCampos>();
+}
+
+QString textoLimiteDoCampo(int caracteres, bool colado)
+{
+    return colado ? QStringLiteral("O texto colado foi cortado: este campo aceita no máximo %1 caracteres.").arg(caracteres)
+                  : QStringLiteral("Este campo aceita no máximo %1 caracteres.").arg(caracteres);
 }
 
 bool campoDeData(const QLineEdit *edit)

@@ -68,10 +68,14 @@ void enterAvanca(QWidget *janela);
 // that button too, as the first mark already does, and a point typed into a number box that
 // writes decimals with a comma is that comma.
 // A date field (a line edit with the mask 99/99/9999) that takes the focus from the keyboard or
-// the program has its text selected, so typing replaces the date it holds.
+// the program has its text selected, so typing replaces the date it holds. A text field full to its
+// width says so at the field when a key or a paste would go past it.
 void instalarTecladoDasJanelas();
 // Whether `edit` is a date field: a line edit with the date mask.
 bool campoDeData(const QLineEdit *edit);
+// A text field full to its width says so at the field (a tip) when a key or a paste would go past
+// it; this is what it says.
+QString textoLimiteDoCampo(int caracteres, bool colado);
 // For every window of the program: one opening larger than the screen's free area (a small screen,
 // a task bar) is shrunk and moved to fit whole, title bar included. Maximised windows stay as they are.
 void instalarJanelasNaTela();

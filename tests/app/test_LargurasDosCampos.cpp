@@ -12,12 +12,16 @@
 #include "masterdata/untCadProdutos.h"
 #include "masterdata/untCadSimples.h"
 #include "masterdata/untCadSubGrupos.h"
+#include "shell/Controles.h"
 #include "shell/regras/LargurasColunas.h"
 #include "shell/untCadUsuarios.h"
 #include "shell/untConfig.h"
 #include "shell/untRotinas.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QTest>
 
 #include <functional>
@@ -62,7 +66,8 @@ Janela cadastro(const char *nome)
 
 // Every edit field of a register takes at most what its column holds, so nothing typed is cut or
 // refused afterwards: typing one character past the column's width into the field leaves the
-// field at the width (a field narrower than its column, a code or a phone, is fine).
+// field at the width (a field narrower than its column, a code or a phone, is fine), and the key
+// or paste that does not fit is told at the field.
 TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
 {
     std::vector<Janela> janelas = {
@@ -133,10 +138,21 @@ TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
                 // Fields set by a search or by the program (read-only while editing) are not typed in.
                 if (!e || !e->inputMask().isEmpty() || e->isReadOnly() || !e->isEnabled())
                     continue;
-                // Typed as a person would, one character past the column.
+                const std::string nome = tabela.toStdString() + "." + it.key().toStdString();
+                // Typed as a person would, one character past the column: the field stops and says why.
                 e->clear();
+                QToolTip::hideText();
                 QTest::keyClicks(e, QString(it.value() + 1, u'7'));
-                EXPECT_LE(e->text().size(), it.value()) << tabela.toStdString() << "." << it.key().toStdString();
+                EXPECT_LE(e->text().size(), it.value()) << nome;
+                if (e->maxLength() == it.value())
+                    EXPECT_EQ(QToolTip::text(), textoLimiteDoCampo(it.value(), false)) << nome;
+                // A paste longer than the column: cut, and said.
+                e->clear();
+                QToolTip::hideText();
+                QGuiApplication::clipboard()->setText(QString(it.value() + 5, u'8'));
+                QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+                EXPECT_LE(e->text().size(), it.value()) << nome;
+                EXPECT_EQ(QToolTip::text(), textoLimiteDoCampo(e->maxLength(), true)) << nome;
                 ++conferidos;
             }
         }
