@@ -135,12 +135,12 @@ void TfrmEstornaCred::SpeedButton1Click()
         return;
     }
     mostrar();
-    if (m_parcela)
-        m_estornou = false;
-    if (m_parcela)
+    if (m_parcela) {
+        m_estornou = false; // an instalment on the screen again: giving up asks first
         btRecebe->setFocus();
-    else
+    } else {
         MostrarMensagem(mensagemEstorno(ResultadoEstornoParcela::NaoEncontrada), {}, {}, TipoMensagem::Informacao);
+    }
 }
 
 void TfrmEstornaCred::btRecebeClick()

@@ -602,7 +602,7 @@ void avisarNaBarra(QStatusBar *barra, const QString &texto)
     if (!barra->property(AvisoMostrado).isValid() || barra->currentMessage() != barra->property(AvisoMostrado).toString())
         barra->setProperty(AvisoAnterior, barra->currentMessage());
     barra->setProperty(AvisoMostrado, texto);
-    // Said in the window's own type, in bold, where the bar's hints are smaller and plain.
+    // Said in the window's own type, in bold, so it is seen.
     if (!barra->property(FonteAnterior).isValid())
         barra->setProperty(FonteAnterior, barra->font());
     QFont fonte = barra->window()->font();
