@@ -401,8 +401,16 @@ void TfrmTroca::btGravarClick()
     if (MostrarMensagem(QStringLiteral("Confirmar a troca de produtos?"), {}, {}, TipoMensagem::Pergunta,
                         BotaoPadrao::Sim) != mrSim)
         return;
-    if (gravar())
-        descartar();
+    const size_t itens = m_troca->itens().size();
+    const QString texto = QStringLiteral("Troca gravada: %1 %2 da venda %3, total de %4")
+                              .arg(itens)
+                              .arg(itens == 1 ? QStringLiteral("item") : QStringLiteral("itens"))
+                              .arg(m_troca->venda().trimmed())
+                              .arg(rel::formatarNumero(m_troca->total(), QStringLiteral("R$ #,##0.00")));
+    if (!gravar())
+        return;
+    descartar();
+    avisarNaBarra(lbStatus, texto);
 }
 
 void TfrmTroca::btCancelarClick()

@@ -496,14 +496,15 @@ void TfrmImportarXML::btGravarClick()
 {
     if (!btGravar->isEnabled() || m_importacao.notas().empty())
         return;
-    if (MostrarMensagem(QStringLiteral("Confirma o lançamento desta nota?"), {}, {}, TipoMensagem::Pergunta,
-                        BotaoPadrao::Sim) != mrSim)
-        return;
+    // What would refuse the note is said before the user is asked to confirm it.
     if (const auto falha = estoque::criticarImportacao(m_importacao.notas(), estoque::ModoGravacao::Janela)) {
         irParaLinha(falha->linha);
         MostrarMensagem(falha->mensagem, {}, falha->linha3);
         return;
     }
+    if (MostrarMensagem(QStringLiteral("Confirma o lançamento desta nota?"), {}, {}, TipoMensagem::Pergunta,
+                        BotaoPadrao::Sim) != mrSim)
+        return;
     if (!aceitarPrecosAbaixoDoCusto())
         return;
     btCancelar->setText(TextoFechar);

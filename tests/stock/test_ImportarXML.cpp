@@ -247,7 +247,7 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("0"));
 }
 
-// F10: asked, checked, saved whole. A failed check or posting writes nothing and leaves the
+// F10: checked, asked, saved whole. A failed check or posting writes nothing and leaves the
 // rows staged with the user's edits; the next save goes through and F2 opens the next file.
 TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
 {
@@ -259,21 +259,12 @@ TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
                                     "(SELECT COUNT(*) FROM TBPRODUTO_IMPXML) FROM RDB$DATABASE"));
     };
     {
-        // "No": nothing happens.
+        // New items have no units yet: the note is refused before anything is asked.
         Mensagens mensagens(pontoMostrarMensagem);
-        mensagens.responder(mrNao);
+        mensagens.semprePadrao(mrSim);
         QTest::keyClick(janela.get(), Qt::Key_F10);
-        EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Confirma o lançamento desta nota?||")});
-        EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Pergunta);
-        EXPECT_TRUE(janela->btGravar->isEnabled());
-    }
-    {
-        // New items have no units yet.
-        Mensagens mensagens(pontoMostrarMensagem);
-        mensagens.responder(mrSim).semprePadrao(mrOk);
-        QTest::keyClick(janela.get(), Qt::Key_F10);
-        EXPECT_EQ(linhas(mensagens).value(1),
-                  QStringLiteral("Alguns pordutos estão sem A UNIDADE DE ENTRADA||Use o atalho F9 para alterar as unidade"));
+        EXPECT_EQ(linhas(mensagens),
+                  QStringList{QStringLiteral("Alguns pordutos estão sem A UNIDADE DE ENTRADA||Use o atalho F9 para alterar as unidade")});
         EXPECT_TRUE(janela->pendente());
         EXPECT_EQ(contar(), QStringLiteral("0"));
     }
@@ -281,6 +272,16 @@ TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
         r->PRECO_DE_VENDA = r->VALORUND + Decimal::deInteiro(20); // above the cost: nothing to ask
         r->UND_EST_VENDA = QStringLiteral("UNIDADE");
         r->UND_G = QStringLiteral("CAIXA");
+    }
+    {
+        // "No": nothing happens.
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrNao);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Confirma o lançamento desta nota?||")});
+        EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Pergunta);
+        EXPECT_TRUE(janela->btGravar->isEnabled());
+        EXPECT_EQ(contar(), QStringLiteral("0"));
     }
     janela->linhas()[1]->DESCRICAO = QStringLiteral("DESCRICAO EDITADA");
     executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'Estoque fechado pelo teste'"));
