@@ -60,6 +60,11 @@ void TLayoutRecibo::montarBandas(rel::Relatorio &r)
     auto linha = std::make_shared<rel::Tabela>(QStringList{QStringLiteral("RECIBO")});
     linha->adicionar({QVariant(1)});
     r.dados = linha;
+    // The preview's caption and the PDF's name: "Recibo - 2ª via Nº 00000012".
+    if (r.titulo.trimmed().isEmpty()) {
+        const QString n = numeroRecibo().trimmed();
+        r.titulo = n.isEmpty() ? tituloRecibo : QStringLiteral("%1 Nº %2").arg(tituloRecibo, n);
+    }
 
     const double w = largura();
     const bool matriz = matricial();

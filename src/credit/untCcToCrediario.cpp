@@ -27,7 +27,7 @@ TfrmCcToCrediario::TfrmCcToCrediario(fb::Conexao &principal, std::function<fb::C
       m_principal(principal), m_servidor(std::move(servidor))
 {
     setObjectName(QStringLiteral("frmCcToCrediario"));
-    setWindowTitle(QStringLiteral("Contas dos Clientes - Crediário"));
+    setWindowTitle(QStringLiteral("Corvantel - Contas dos Clientes - Crediário"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(criarTitulo(this, QStringLiteral("Contas dos Clientes - Crediário"), QColor(0, 0, 128),

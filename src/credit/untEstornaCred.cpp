@@ -84,10 +84,10 @@ TfrmEstornaCred::TfrmEstornaCred(fb::Conexao &conexao, QString caixa, QString us
     botoes->addWidget(btRecebe);
     botoes->addWidget(btCancela);
     v->addLayout(botoes);
-    auto *barra = new QStatusBar(this);
-    barra->setSizeGripEnabled(false);
-    barra->showMessage(QStringLiteral("Digite o numero do documento, e TECLE ENTER para estornar "));
-    v->addWidget(barra);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->showMessage(QStringLiteral("Digite o numero do documento, e TECLE ENTER para estornar "));
+    v->addWidget(StatusBar1);
 
     connect(btRecebe, &QPushButton::clicked, this, &TfrmEstornaCred::btRecebeClick);
     connect(btCancela, &QPushButton::clicked, this, &TfrmEstornaCred::btCancelaClick);
@@ -135,10 +135,12 @@ void TfrmEstornaCred::SpeedButton1Click()
         return;
     }
     mostrar();
-    if (m_parcela)
+    if (m_parcela) {
+        m_estornou = false; // an instalment on the screen again: giving up asks first
         btRecebe->setFocus();
-    else
+    } else {
         MostrarMensagem(mensagemEstorno(ResultadoEstornoParcela::NaoEncontrada), {}, {}, TipoMensagem::Informacao);
+    }
 }
 
 void TfrmEstornaCred::btRecebeClick()
@@ -162,12 +164,25 @@ void TfrmEstornaCred::btRecebeClick()
         MostrarMensagem(mensagemEstorno(r), {}, {}, TipoMensagem::Informacao);
         return;
     }
-    m_podeFechar = true;
-    accept();
+    // Said where the eye is, until the next key: the window stays for the next code.
+    const QString texto = QStringLiteral("Conta %1 estornada: %2 saíram do caixa em dinheiro")
+                              .arg(m_parcela->cod, dinheiro(m_parcela->valorPago.value_or(Decimal())));
+    m_parcela.reset();
+    mostrar();
+    Edit4->clear();
+    Edit4->setFocus();
+    m_estornou = true;
+    avisarNaBarra(StatusBar1, texto);
 }
 
 void TfrmEstornaCred::btCancelaClick()
 {
+    // After a reversal with nothing found since there is nothing to give up.
+    if (m_estornou && !m_parcela) {
+        m_podeFechar = true;
+        QDialog::reject();
+        return;
+    }
     if (MostrarMensagem(QStringLiteral("Desistiu do recebimento?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim)
         != mrSim)
         return;
@@ -182,7 +197,7 @@ void TfrmEstornaCred::reject()
 
 void TfrmEstornaCred::closeEvent(QCloseEvent *e)
 {
-    if (m_podeFechar || result() == QDialog::Accepted) {
+    if (m_podeFechar || result() == QDialog::Accepted || (m_estornou && !m_parcela)) {
         e->accept();
         return;
     }

@@ -391,7 +391,9 @@ void TfrmExtratoCC::reciboSimples(const ReciboExtrato &r, const QDate &data)
     {
         fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
         relatorio.opcoes = lerOpcoesRecibo(t, m_caixa);
-        const Decimal jurosDiario = lerOpcoesRecebimento(t).jurosDiario;
+        // The rate the instalment was paid with, not today's.
+        const std::optional<Decimal> doPagamento = jurosDoPagamento(t, r);
+        const Decimal jurosDiario = doPagamento ? *doPagamento : lerOpcoesRecebimento(t).jurosDiario;
         t.commit();
         relatorio.tb010 = tb010SegundaVia(r, data, jurosDiario);
     }

@@ -164,7 +164,7 @@ TfrmLancaConta::TfrmLancaConta(fb::Conexao &conexao, const QString &caixa, QWidg
     : QDialog(parent), m_conexao(conexao), m_caixa(caixa), m_lancamento(conexao)
 {
     setObjectName(QStringLiteral("frmLancaConta"));
-    setWindowTitle(QStringLiteral("Contas dos Clientes - Crediário"));
+    setWindowTitle(QStringLiteral("Corvantel - Contas dos Clientes - Crediário"));
     montarJanela();
     alternarBotoes(false);
     btImprimir->setEnabled(false);

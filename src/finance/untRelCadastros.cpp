@@ -55,6 +55,56 @@ std::vector<ColunaRelatorio> colunasContagem()
             colunaNumero("TOTAL", "TOTAL", 22, "#,##0.00")};
 }
 
+// The stock's value over the rows a total covers: ESTOQUE x `preco` of each row exact (three
+// places by three), the sum rounded once to cents, half away from zero, as the stock value window
+// sums it; never the lines' values cut to their places and added.
+Decimal valorExatoDoEstoque(const rel::Contexto &c, const QString &preco)
+{
+    if (!c.tabela)
+        return {};
+    const int estoque = c.tabela->coluna(QStringLiteral("ESTOQUE")), valor = c.tabela->coluna(preco);
+    __int128 soma = 0; // in 10^-8
+    for (int l = c.inicio; l < c.fim; ++l) {
+        const std::optional<Decimal> q = rel::valorDecimal(c.tabela->valor(l, estoque));
+        const std::optional<Decimal> v = rel::valorDecimal(c.tabela->valor(l, valor));
+        if (q && v)
+            soma += __int128(q->bruto()) * v->bruto();
+    }
+    constexpr __int128 porCentavo = 1000000;
+    __int128 centavos = soma / porCentavo;
+    const __int128 resto = soma % porCentavo;
+    if (resto * 2 >= porCentavo)
+        ++centavos;
+    else if (resto * 2 <= -porCentavo)
+        --centavos;
+    return Decimal::deEscalado(static_cast<std::int64_t>(centavos), 2);
+}
+
+// The summary's totals of TOTAL (stock x cost) and C_TOTAL (stock x price) from the exact values.
+void somarEstoqueExato(rel::Relatorio &r)
+{
+    for (rel::Banda &b : r.bandas) {
+        if (b.tipo != rel::TipoBanda::Sumario)
+            continue;
+        for (rel::Item &i : b.itens) {
+            if (i.tipo != rel::Item::Tipo::Soma)
+                continue;
+            QString preco;
+            if (i.coluna.compare(QLatin1String("TOTAL"), Qt::CaseInsensitive) == 0)
+                preco = QStringLiteral("CUSTO_C");
+            else if (i.coluna.compare(QLatin1String("C_TOTAL"), Qt::CaseInsensitive) == 0)
+                preco = QStringLiteral("PRECO");
+            else
+                continue;
+            i.tipo = rel::Item::Tipo::Calculado;
+            i.calculo = [prefixo = i.texto, formato = i.formato, preco](const rel::Contexto &c) {
+                return prefixo + rel::formatarNumero(valorExatoDoEstoque(c, preco), formato);
+            };
+            i.valorCalculado = [preco](const rel::Contexto &c) { return std::optional(valorExatoDoEstoque(c, preco)); };
+        }
+    }
+}
+
 } // namespace
 
 QString mascararCpf(const QString &cpf) { return comMascara(cpf, TipoDocumento::Cpf); }
@@ -148,8 +198,8 @@ const ColunaListagem ColunasValor[] = {
     {"PRECO", "P.PRECO AS NUMERIC(18,3)"},
     {"ESTOQUE", "%E AS NUMERIC(18,3)"},
     {"UND", "P.UND AS VARCHAR(2)"},
-    {"TOTAL", "X.ESTOQUE * COALESCE(X.CUSTO_C, 0) AS NUMERIC(18,3)"},
-    {"C_TOTAL", "X.ESTOQUE * COALESCE(X.PRECO, 0) AS NUMERIC(18,3)"},
+    {"TOTAL", "X.ESTOQUE * COALESCE(X.CUSTO_C, 0) AS NUMERIC(18,4)"},
+    {"C_TOTAL", "X.ESTOQUE * COALESCE(X.PRECO, 0) AS NUMERIC(18,4)"},
 };
 
 const ListagemEstoque Listagens[] = {
@@ -269,6 +319,7 @@ void TfrmRelInventario::montarBandas(rel::Relatorio &r)
 {
     if (!ocultos.contains(u("RLBand6"))) {
         RelatorioLancado::montarBandas(r);
+        somarEstoqueExato(r);
         return;
     }
     const auto guardados = std::move(totais);
@@ -293,6 +344,7 @@ void TfrmRelEstoquepreco::montarBandas(rel::Relatorio &r)
     // The footer in its own band right after the summary.
     r.rodapeFlutuante = true;
     RelatorioLancado::montarBandas(r);
+    somarEstoqueExato(r);
 }
 
 TfrmRelEstoqueData::TfrmRelEstoqueData() : TfrmRelEstoqueData(dmDados->BDCorvantel, dmDados->caixa()) {}

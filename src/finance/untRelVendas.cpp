@@ -50,7 +50,8 @@ QString padraoCaixa(const QString &caixa)
     return caixa == QLatin1String("%") ? caixa : caixa.leftJustified(8, u' ');
 }
 
-QString moeda(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), u("R$ 0.00")); }
+// One money format in the window and its report: with the thousands separator.
+QString moeda(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), u("R$ #,##0.00")); }
 
 } // namespace
 

@@ -84,9 +84,8 @@ namespace {
 
 QString somaPagamentos(const char *condicao)
 {
-    return linhasSql({"SELECT sum(VALOR) from TBVENDASPAG", "where (DATA BETWEEN :DI and  :DF)"}) + u("\n") +
-           u(condicao) + u("\nand CX LIKE :CAIXA and ((cancelada is null) or (cancelada = 'N'))\nand ") +
-           sqlPagamentoDeVendaValida(u("TBVENDASPAG"));
+    return u("SELECT sum(VALOR) from ") + PagamentosContados + u("\nwhere (DATA BETWEEN :DI and  :DF)\n") +
+           u(condicao) + u("\nand CX LIKE :CAIXA");
 }
 
 // The sale notes only: a return note (NATUREZA "DEVOLUCAO") counts in no line and in no total.
@@ -162,7 +161,7 @@ TfrmRelVendaDiario::TfrmRelVendaDiario(fb::Conexao &conexao, QString caixa)
         return it == nomes->end() ? QString() : it->second;
     };
     colunas = {numero("DATA", "DATA", 24, "dd/mm/yyyy"), numero("HORA", "HORA", 20, "hh:mm:ss"), nome,
-               numero("VALOR", "VALORLIQUIDO", 30, "R$ 0.00")};
+               numero("VALOR", "VALORLIQUIDO", 30, "R$ #,##0.00")};
     colunas[0].alinhamento = colunas[1].alinhamento = Alinhamento::Esquerda;
 }
 
@@ -203,7 +202,7 @@ void TfrmRelVendaDiario::montarBandas(rel::Relatorio &r)
     b.somentePrimeiraPagina = true;
     // An empty sum reads 0, as the totals made from it do.
     const auto valor = [this](const QString &consulta) {
-        return rel::formatarNumero(soma(consulta).value_or(Decimal()), Moeda);
+        return rel::formatarNumero(soma(consulta).value_or(Decimal()), MoedaLocal);
     };
     struct Bloco {
         const char *titulo;
@@ -264,15 +263,14 @@ TfrmRelCaixaPorMes::TfrmRelCaixaPorMes(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     titulo = u("RESUMO DE VENDAS - APURAÇÃO MENSAL");
-    qrPadrao = linhasSql({"SELECT extract(month from data), extract(year from data),  sum(VALOR) from TBVENDASPAG",
-                          "where ((cancelada is null) or (cancelada = 'N')) and forma <> 'TROCA'"}) +
-               u("\nand ") + sqlPagamentoDeVendaValida(u("TBVENDASPAG")) + u("\ngroup by 1, 2\norder by 2,1");
+    qrPadrao = u("SELECT extract(month from data), extract(year from data),  sum(VALOR) from ") + PagamentosContados +
+               u("\nwhere forma <> 'TROCA'\ngroup by 1, 2\norder by 2,1");
     zebrado = RegraZebrado::ConformeOpcaoLida;
     ColunaRelatorio mes{u("MES / "), QString(), 20};
     mes.calculo = [](const rel::Contexto &c) { return c.tabela->valor(c.linha, 0).toString(); };
     ColunaRelatorio ano{u("ANO"), QString(), 24};
     ano.calculo = [](const rel::Contexto &c) { return u("/ ") + c.tabela->valor(c.linha, 1).toString(); };
-    colunas = {mes, ano, numeroNa("VALOR", 2, 40, "R$ 0.00")};
+    colunas = {mes, ano, numeroNa("VALOR", 2, 40, "R$ #,##0.00")};
 }
 
 // ---- 3. sales per product ----------------------------------------------------------------------
@@ -479,6 +477,8 @@ void TfrmRelComissaoProdutos::abrir(const QString &consulta)
 
 // ---- 7. sales per seller -----------------------------------------------------------------------
 
+const QString TfrmRelVendasVendedor::NomeNaoCadastrado = QStringLiteral("(VENDEDOR NÃO CADASTRADO)");
+
 TfrmRelVendasVendedor::TfrmRelVendasVendedor() : TfrmRelVendasVendedor(dmDados->BDCorvantel, dmDados->caixa()) {}
 
 TfrmRelVendasVendedor::TfrmRelVendasVendedor(fb::Conexao &conexao, QString caixa)
@@ -521,12 +521,13 @@ void TfrmRelVendasVendedor::abrir(const QString &consulta)
     auto t = std::make_shared<rel::Tabela>(QStringList{u("VCOD"), u("VNOME"), u("FORMA"), u("VALOR")});
     fb::Transacao tr(m_conexao, fb::OpcoesTransacao::leitura());
     fb::Comando q(tr, m_sqlContas);
-    for (int l = 0; l < vendedores.linhas(); ++l) {
-        const QString cod = vendedores.valor(l, iCod).toString().trimmed();
-        const QVariant nome = vendedores.valor(l, iNome);
+    const auto definirParametros = [this](fb::Comando &c) {
         for (const auto &[n, v] : m_parametrosContas)
-            if (q.temParametro(n))
-                q.definirValor(n, v);
+            if (c.temParametro(n))
+                c.definirValor(n, v);
+    };
+    const auto listar = [&](const QString &cod, const QVariant &nome, bool mesmoSemVendas) {
+        definirParametros(q);
         q.definir(u("COD"), cod);
         q.executar();
         bool algum = false;
@@ -535,8 +536,34 @@ void TfrmRelVendasVendedor::abrir(const QString &consulta)
             algum = true;
         }
         q.fecharCursor();
-        if (!algum)
+        if (!algum && mesmoSemVendas)
             t->adicionar({cod, nome, QVariant(), QVariant()});
+    };
+    std::set<QString> listados;
+    for (int l = 0; l < vendedores.linhas(); ++l) {
+        const QString cod = vendedores.valor(l, iCod).toString().trimmed();
+        listar(cod, vendedores.valor(l, iNome), true);
+        listados.insert(cod);
+    }
+    // No sale falls out: a seller code the list does not hold (not in the register, inactive, or
+    // none at all) gets its sales under its own code, so that the sellers' totals add up to the
+    // period's money.
+    {
+        fb::Comando outros(tr, u("select distinct VENDEDOR from VW_REL_VENDAS_VP where data between :di and :df "
+                                 "order by 1"));
+        definirParametros(outros);
+        outros.executar();
+        QStringList codigos;
+        while (outros.proximo())
+            if (const QString c = outros.campo(0).texto().trimmed(); !listados.count(c))
+                codigos << c;
+        fb::Comando nome(tr, u("select NOME from TBVENDEDORES where COD = :COD"));
+        for (const QString &c : codigos) {
+            nome.definir(u("COD"), c);
+            const QVariant n = nome.executarUmaLinha() ? nome.campo(0).variante() : QVariant(NomeNaoCadastrado);
+            nome.fecharCursor();
+            listar(c, n, false);
+        }
     }
     tr.commit();
     m_linhas = t;

@@ -118,8 +118,11 @@ public:
     void definirParametro(const QString &consulta, const QString &nome, fb::Comando::Valor valor) override;
     void abrir(const QString &consulta) override;
 
-    // One row per seller and form (a seller without sales: one row without a form), seller order.
+    // One row per seller and form (a seller without sales: one row without a form), seller order;
+    // then the sales of the period whose seller code the list does not hold, under that code, by
+    // code (the name of a seller out of the register reads NomeNaoCadastrado).
     std::shared_ptr<const rel::Tabela> linhas() const { return m_linhas; }
+    static const QString NomeNaoCadastrado;
 
 protected:
     void montarBandas(rel::Relatorio &relatorio) override;

@@ -53,7 +53,7 @@ QStandardItem *celula(const QString &texto, bool direita = false)
 
 const QString TfrmVendasNaData::Sql = QStringLiteral(
     "select V.*, C.NOME AS NOMECLIENTE from TBVENDAS V left join TBCLIENTES C on C.COD = V.CLIENTE\n"
-    "where (V.data = :DI) and V.cancelada = 'N' order by V.data desc, V.hora desc");
+    "where (V.data = :DI) and V.cancelada = 'N' and V.DOC_TIPO is distinct from 'D' order by V.data desc, V.hora desc");
 
 TfrmVendasNaData::TfrmVendasNaData(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
 {
@@ -365,6 +365,8 @@ bool TfrmTroca::gravar()
         return true;
     } catch (const ErroItemJaTrocado &) {
         MostrarMensagem(MensagemItemJaTrocado);
+    } catch (const ErroTrocaDeDAV &) {
+        MostrarMensagem(MensagemTrocaDeDAV);
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Erro ao gravar a troca"), e);
     }
@@ -399,8 +401,16 @@ void TfrmTroca::btGravarClick()
     if (MostrarMensagem(QStringLiteral("Confirmar a troca de produtos?"), {}, {}, TipoMensagem::Pergunta,
                         BotaoPadrao::Sim) != mrSim)
         return;
-    if (gravar())
-        descartar();
+    const size_t itens = m_troca->itens().size();
+    const QString texto = QStringLiteral("Troca gravada: %1 %2 da venda %3, total de %4")
+                              .arg(itens)
+                              .arg(itens == 1 ? QStringLiteral("item") : QStringLiteral("itens"))
+                              .arg(m_troca->venda().trimmed())
+                              .arg(rel::formatarNumero(m_troca->total(), QStringLiteral("R$ #,##0.00")));
+    if (!gravar())
+        return;
+    descartar();
+    avisarNaBarra(lbStatus, texto);
 }
 
 void TfrmTroca::btCancelarClick()

@@ -10,6 +10,7 @@
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -235,12 +236,37 @@ void TfrmCadAlicotas::btSituacaoClick() { mostrarTributos(this, false); }
 
 void TfrmCadAlicotas::keyPressEvent(QKeyEvent *e)
 {
-    // Esc does not close this window.
-    if (e->key() == Qt::Key_Escape) {
+    // Esc closes, as "Fechar" does.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
+        btFechar->click();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool TfrmCadAlicotas::alterado() const
+{
+    if (!m_editando)
+        return false;
+    for (auto it = m_exibido.cbegin(); it != m_exibido.cend(); ++it)
+        if (it.key()->text() != it.value())
+            return true;
+    return false;
+}
+
+void TfrmCadAlicotas::closeEvent(QCloseEvent *e)
+{
+    // What was typed for the product is never dropped without asking.
+    if (alterado()) {
+        const int r = MostrarMensagem(QStringLiteral("Gravar as alterações do produto %1?").arg(codigoAtual()), {}, {},
+                                      TipoMensagem::Pergunta, BotaoPadrao::Sim);
+        if (r == mrSim && !gravarPendente()) {
+            e->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(e);
 }
 
 bool TfrmCadAlicotas::eventFilter(QObject *objeto, QEvent *evento)

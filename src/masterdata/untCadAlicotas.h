@@ -37,6 +37,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -44,6 +45,8 @@ private:
     void iniciarEdicao();
     // Saves a pending edit; false (with its message shown) when it could not be saved.
     bool gravarPendente();
+    // Whether a field holds something else than was shown for the product.
+    bool alterado() const;
 
     fb::Conexao &m_conexao;
     QVariantHash m_linha;                 // the product as read

@@ -8,7 +8,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,6 +235,68 @@ public:
     }
 };
 
+// A date field that takes the focus from the keyboard or the program has its whole text selected,
+// so what is typed replaces the date it holds (a masked edit would otherwise put the cursor after
+// a full date and drop every digit). A click places the cursor where it falls.
+class DatasSelecionadas : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() != QEvent::FocusIn)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(alvo);
+        if (!edit || !campoDeData(edit) || edit->isReadOnly())
+            return false;
+        switch (static_cast<QFocusEvent *>(e)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: {
+            // Qt moves a masked edit's cursor to its first blank on these: the field gets the
+            // focus as the program gives it instead, and its text selected after.
+            QFocusEvent outro(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(edit, &outro);
+            edit->selectAll();
+            return true;
+        }
+        case Qt::OtherFocusReason:
+            edit->selectAll();
+            return false;
+        default: // a click, a window or a popup coming back: the cursor stays where it was
+            return false;
+        }
+    }
+};
+
+// A text field full to its column's width says so where the eye is, at the field, when a key
+// or a paste would go past it: nothing is cut or dropped without a word.
+class LimiteDosCampos : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(alvo);
+        if (!edit || edit->isReadOnly() || !edit->inputMask().isEmpty() || edit->maxLength() >= 32767)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const qsizetype livre = edit->maxLength() - (edit->text().size() - edit->selectedText().size());
+        qsizetype chegando = 0;
+        if (k->matches(QKeySequence::Paste)) {
+            chegando = QGuiApplication::clipboard()->text().section(u'\n', 0, 0).size();
+        } else if (!k->text().isEmpty() && k->text().at(0).isPrint()
+                   && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            chegando = k->text().size();
+        }
+        if (chegando == 0 || chegando <= livre)
+            return false;
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                           textoLimiteDoCampo(edit->maxLength(), k->matches(QKeySequence::Paste)), edit);
+        return false;
+    }
+};
+
 // One filter of each kind for the whole program, however often it is asked for.
 template<typename Filtro>
 void instalarNoPrograma()
@@ -245,7 +310,24 @@ void instalarNoPrograma()
 
 } // namespace
 
-void instalarTecladoDasJanelas() { instalarNoPrograma<TecladoDasJanelas>(); }
+void instalarTecladoDasJanelas()
+{
+    instalarNoPrograma<TecladoDasJanelas>();
+    instalarNoPrograma<DatasSelecionadas>();
+    instalarNoPrograma<LimiteDosCampos>();
+}
+
+QString textoLimiteDoCampo(int caracteres, bool colado)
+{
+    return colado ? QStringLiteral("O texto colado foi cortado: este campo aceita no máximo %1 caracteres.").arg(caracteres)
+                  : QStringLiteral("Este campo aceita no máximo %1 caracteres.").arg(caracteres);
+}
+
+bool campoDeData(const QLineEdit *edit)
+{
+    const QString mascara = edit->inputMask();
+    return mascara.startsWith(QLatin1String("99/99/9999")) || mascara.startsWith(QLatin1String("00/00/0000"));
+}
 
 void caberNaArea(QWidget *janela, const QRect &area)
 {
@@ -471,11 +553,45 @@ QLabel *barraDeStatus(QWidget *janela, QBoxLayout *layout, const QString &texto)
 namespace {
 constexpr const char *AvisoMostrado = "corvantelAviso";
 constexpr const char *AvisoAnterior = "corvantelAvisoAnterior";
+constexpr const char *FonteAnterior = "corvantelFonteAnterior";
 
 QStatusBar *barraDoRotulo(QLabel *rotulo)
 {
     return rotulo ? qobject_cast<QStatusBar *>(rotulo->parentWidget()) : nullptr;
 }
+
+// The notice stands until the user's next key or click in the bar's window.
+class AvisoAteAProximaAcao : public QObject {
+public:
+    static constexpr const char *Nome = "avisoAteAProximaAcao";
+    // The one a bar holds (a plain object: found by its name).
+    static QObject *daBarra(QStatusBar *barra)
+    {
+        return barra->findChild<QObject *>(QLatin1String(Nome), Qt::FindDirectChildrenOnly);
+    }
+    explicit AvisoAteAProximaAcao(QStatusBar *barra) : QObject(barra), m_barra(barra)
+    {
+        setObjectName(QLatin1String(Nome));
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(e)->key();
+            if (tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_Meta)
+                return false;
+        } else if (e->type() != QEvent::MouseButtonPress) {
+            return false;
+        }
+        auto *w = qobject_cast<QWidget *>(alvo);
+        if (w && w->window() == m_barra->window())
+            retirarAviso(m_barra); // deletes this filter later
+        return false;
+    }
+
+private:
+    QStatusBar *m_barra;
+};
 } // namespace
 
 void avisarNaBarra(QStatusBar *barra, const QString &texto)
@@ -486,16 +602,31 @@ void avisarNaBarra(QStatusBar *barra, const QString &texto)
     if (!barra->property(AvisoMostrado).isValid() || barra->currentMessage() != barra->property(AvisoMostrado).toString())
         barra->setProperty(AvisoAnterior, barra->currentMessage());
     barra->setProperty(AvisoMostrado, texto);
+    // Said in the window's own type, in bold, so it is seen.
+    if (!barra->property(FonteAnterior).isValid())
+        barra->setProperty(FonteAnterior, barra->font());
+    QFont fonte = barra->window()->font();
+    fonte.setBold(true);
+    barra->setFont(fonte);
     barra->showMessage(texto);
-    QTimer::singleShot(5000, barra, [barra, texto] {
-        if (barra->property(AvisoMostrado).toString() == texto)
-            retirarAviso(barra);
-    });
+    if (!AvisoAteAProximaAcao::daBarra(barra))
+        new AvisoAteAProximaAcao(barra);
 }
 
 void retirarAviso(QStatusBar *barra)
 {
-    if (!barra || !barra->property(AvisoMostrado).isValid())
+    if (!barra)
+        return;
+    if (QObject *filtro = AvisoAteAProximaAcao::daBarra(barra)) {
+        qApp->removeEventFilter(filtro);
+        filtro->setParent(nullptr);
+        filtro->deleteLater();
+    }
+    if (barra->property(FonteAnterior).isValid()) {
+        barra->setFont(barra->property(FonteAnterior).value<QFont>());
+        barra->setProperty(FonteAnterior, QVariant());
+    }
+    if (!barra->property(AvisoMostrado).isValid())
         return;
     const QString aviso = barra->property(AvisoMostrado).toString();
     const QString anterior = barra->property(AvisoAnterior).toString();

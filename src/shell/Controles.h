@@ -41,9 +41,10 @@ QPushButton *botaoNomeado(QWidget *pai, const QString &texto, const char *nome);
 // A status bar without size grip added to the window's `layout`, with one label across it showing
 // `texto`; gives back the label.
 QLabel *barraDeStatus(QWidget *janela, QBoxLayout *layout, const QString &texto = QString());
-// Tells in `barra` that a save went through: `texto` shows for a few seconds over what the bar
-// shows, which comes back afterwards. retirarAviso takes it off at once (a new entry, a save that
-// is tried again), so a failure never leaves it standing.
+// Tells in `barra` what a save, a refusal or a reversal did: `texto` shows in the window's own type,
+// in bold, over what the bar shows, until the user's next key or click in that window; what the bar
+// showed comes back then. retirarAviso takes it off at once (a new entry, a save that is tried
+// again), so a failure never leaves it standing.
 void avisarNaBarra(QStatusBar *barra, const QString &texto);
 void retirarAviso(QStatusBar *barra);
 // The same through the label of a bar made by barraDeStatus.
@@ -66,7 +67,15 @@ void enterAvanca(QWidget *janela);
 // Alt with a letter marked in a caption after its first mark ("&Confirmar &Recebimento") clicks
 // that button too, as the first mark already does, and a point typed into a number box that
 // writes decimals with a comma is that comma.
+// A date field (a line edit with the mask 99/99/9999) that takes the focus from the keyboard or
+// the program has its text selected, so typing replaces the date it holds. A text field full to its
+// width says so at the field when a key or a paste would go past it.
 void instalarTecladoDasJanelas();
+// Whether `edit` is a date field: a line edit with the date mask.
+bool campoDeData(const QLineEdit *edit);
+// A text field full to its width says so at the field (a tip) when a key or a paste would go past
+// it; this is what it says.
+QString textoLimiteDoCampo(int caracteres, bool colado);
 // For every window of the program: one opening larger than the screen's free area (a small screen,
 // a task bar) is shrunk and moved to fit whole, title bar included. Maximised windows stay as they are.
 void instalarJanelasNaTela();

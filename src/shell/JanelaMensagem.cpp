@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QFont fonte(int pixels, bool negrito)
@@ -53,6 +55,7 @@ TJanelaMensagem::TJanelaMensagem(QWidget *parent, int largura, int altura, QStyl
     linhas->setSpacing(6);
     Linha1 = new QLabel(this);
     Linha1->setFont(fonte(13, true));
+    Linha1->setWordWrap(true);
     Linha2 = new QLabel(this);
     Linha2->setWordWrap(true);
     Linha3 = new QLabel(this);
@@ -80,5 +83,13 @@ void TJanelaMensagem::mostrarLinhas(const QString &linha1, const QString &linha2
     Linha3->setText(linha3);
     const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const int alturaTela = tela ? tela->geometry().height() : 768;
-    setFixedSize(width(), alturaPara(linha3, alturaTela));
+    // Never shorter than its three lines wrapped at the window's width: a long first or second
+    // line (a database error) is read whole, not cut at the bottom or pushed out at the top.
+    int altura = alturaPara(linha3, alturaTela);
+    layout()->invalidate();
+    const int precisa = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                      : layout()->totalSizeHint().height();
+    if (precisa > altura)
+        altura = std::min(precisa, alturaTela - 50);
+    setFixedSize(width(), altura);
 }

@@ -96,7 +96,9 @@ private:
 TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget *pai)
     : QDialog(pai), m_documento(std::move(documento))
 {
-    setWindowTitle(QStringLiteral("Corvantel - Visualização: %1").arg(m_documento->titulo()));
+    const QString nome = m_documento->titulo().trimmed();
+    setWindowTitle(nome.isEmpty() ? QStringLiteral("Corvantel - Visualização")
+                                  : QStringLiteral("Corvantel - Visualização: %1").arg(nome));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -158,6 +160,11 @@ TVisualizador::TVisualizador(std::shared_ptr<const Documento> documento, QWidget
     m_aviso->setObjectName(QStringLiteral("lbAviso"));
     m_aviso->setContentsMargins(6, 3, 6, 3);
     m_aviso->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_aviso->setWordWrap(true);
+    // What an export did is read at a glance: the window's type, in bold.
+    QFont fonteAviso = font();
+    fonteAviso.setBold(true);
+    m_aviso->setFont(fonteAviso);
     layout->addWidget(m_aviso);
 
     // The whole of the screen's free area, so the page and its bar never run off a small screen.

@@ -3,6 +3,7 @@
 #include "platform/Decimal.h"
 #include "platform/FormatoBR.h"
 #include "shell/Controles.h"
+#include "shell/regras/LargurasColunas.h"
 #include "shell/regras/ValorDigitado.h"
 #include "shell/untAppException.h"
 #include "shell/untDados.h"
@@ -279,6 +280,7 @@ TfrmConfig::TfrmConfig(fb::Conexao &conexao, const QString &caixa, QWidget *pare
     f.setPixelSize(11);
     setFont(f);
     montar();
+    limitarAsColunas();
     m_opcoes = lerOpcoesSistema(m_conexao, caixa);
     carregar();
     PageControl1->setCurrentIndex(0);
@@ -348,21 +350,10 @@ QLineEdit *TfrmConfig::texto(const QString &chave, int largura, bool linhaImpres
         m_controles.insert(chave, e);
         return e;
     }
-    // A printed line longer than its column is refused on saving, never cut as it is typed or
-    // pasted: the shop moves the rest to the next line itself.
-    const auto longa = [e, largura] { return linhaOuNula(e->text()).toString().size() > largura; };
+    // A printed line takes what its column holds as it is typed; its leading blanks are kept.
+    e->setMaxLength(largura);
     m_ligacoes.push_back({chave, e, [e](const QVariant &v) { e->setText(textoDe(v)); },
-                          [e, longa]() -> std::optional<QVariant> {
-                              if (longa())
-                                  return std::nullopt;
-                              return linhaOuNula(e->text());
-                          },
-                          [e, largura] {
-                              return QStringLiteral("Esta linha tem %1 caracteres e cabem %2: passe o resto "
-                                                    "para a linha de baixo.")
-                                  .arg(linhaOuNula(e->text()).toString().size())
-                                  .arg(largura);
-                          }});
+                          [e]() -> std::optional<QVariant> { return linhaOuNula(e->text()); }});
     m_controles.insert(chave, e);
     return e;
 }
@@ -464,6 +455,23 @@ void TfrmConfig::definirValor(const QString &chave, const QVariant &valor)
         m_opcoes.opcoesCaixa.insert(chave.mid(kCaixa.size()), valor);
     else
         m_opcoes.opcoesGerais.insert(chave.mid(kGerais.size()), valor);
+}
+
+void TfrmConfig::limitarAsColunas()
+{
+    // Whatever width a field was given, none takes more than its column holds.
+    const QHash<QString, int> caixa = largurasDeTexto(m_conexao, QStringLiteral("TBOPCOES"));
+    const QHash<QString, int> gerais = largurasDeTexto(m_conexao, QStringLiteral("TBOPCOESGERAIS"));
+    for (const Ligacao &l : m_ligacoes) {
+        auto *e = qobject_cast<QLineEdit *>(l.widget);
+        if (!e || !e->inputMask().isEmpty())
+            continue;
+        const bool doCaixa = l.chave.startsWith(kCaixa);
+        const QString coluna = l.chave.mid(doCaixa ? kCaixa.size() : kGerais.size());
+        const QHash<QString, int> &larguras = doCaixa ? caixa : gerais;
+        if (const auto it = larguras.constFind(coluna); it != larguras.constEnd() && *it > 0 && *it < e->maxLength())
+            e->setMaxLength(*it);
+    }
 }
 
 void TfrmConfig::carregar()
@@ -937,11 +945,8 @@ bool TfrmConfig::Gravar()
                     PageControl1->setCurrentIndex(i);
             }
             l.widget->setFocus();
-            if (l.recusa)
-                MostrarMensagem(QStringLiteral("Texto longo demais"), l.recusa());
-            else
-                MostrarMensagem(QStringLiteral("Valor inválido"),
-                                QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
+            MostrarMensagem(QStringLiteral("Valor inválido"),
+                            QStringLiteral("Informe um número não negativo, por exemplo 12,50"));
             return false;
         }
         if (l.chave.startsWith(kCaixa))

@@ -111,10 +111,8 @@ private:
         QString chave; // "CAIXA.COLUNA" or "GERAIS.COLUNA"
         QWidget *widget;
         std::function<void(const QVariant &)> carregar;
-        // The value to save; none when what was typed cannot be saved.
+        // The value to save; none when what was typed cannot be saved (a number that is not one).
         std::function<std::optional<QVariant>()> valor;
-        // Why it cannot be saved (empty: a number that is not one).
-        std::function<QString()> recusa = {};
     };
 
     void montar();
@@ -135,6 +133,8 @@ private:
     QComboBox *lista(const QString &chave, const QList<QPair<QString, QVariant>> &itens);
     QLineEdit *escolha(const QString &chave, int largura, std::function<void()> pesquisar, QWidget **linha);
 
+    // Each text field takes at most what its column holds.
+    void limitarAsColunas();
     void carregar();
     QVariant valorLido(const QString &chave) const;
     void definirValor(const QString &chave, const QVariant &valor);

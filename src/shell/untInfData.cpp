@@ -6,6 +6,7 @@
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,9 +77,13 @@ TFrmInfPeriodo::TFrmInfPeriodo(QWidget *parent) : TJanelaPrompt(QStringLiteral("
     auto *campos = findChild<QFormLayout *>(QStringLiteral("campos"));
     campos->addRow(QStringLiteral("De:"), MaskEdit1);
     campos->addRow(QStringLiteral("Até:"), MaskEdit2);
-    // A complete start date moves on to the end date by itself.
+    // A start date typed whole, up to its last digit, moves on to the end date by itself; a
+    // date already there, or a digit changed in it, never does.
+    MaskEdit1->installEventFilter(this);
     connect(MaskEdit1, &QLineEdit::textEdited, this, [this] {
-        if (MaskEdit1->text().trimmed().size() == 10 && MaskEdit1->hasAcceptableInput())
+        ++m_digitados;
+        if (m_digitados >= 8 && MaskEdit1->cursorPosition() == MaskEdit1->text().size()
+            && MaskEdit1->text().trimmed().size() == 10 && MaskEdit1->hasAcceptableInput())
             MaskEdit2->setFocus();
     });
 }
@@ -86,8 +91,19 @@ TFrmInfPeriodo::TFrmInfPeriodo(QWidget *parent) : TJanelaPrompt(QStringLiteral("
 void TFrmInfPeriodo::showEvent(QShowEvent *e)
 {
     MaskEdit2->setText(Ambiente::hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    // The start date is selected: what is typed replaces it (the end date is when it takes the focus).
+    MaskEdit2->deselect();
+    MaskEdit1->selectAll();
     MaskEdit1->setFocus();
+    m_digitados = 0;
     QDialog::showEvent(e);
+}
+
+bool TFrmInfPeriodo::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == MaskEdit1 && evento->type() == QEvent::FocusIn)
+        m_digitados = 0;
+    return TJanelaPrompt::eventFilter(objeto, evento);
 }
 
 TFrmInfHora::TFrmInfHora(QWidget *parent) : TJanelaPrompt(QStringLiteral("Informe a Hora"), parent)
@@ -129,6 +145,7 @@ std::optional<QString> infDataJanela()
 {
     criarPromptsDeData();
     centralizarNaTela(FrmInfData);
+    FrmInfData->MaskEdit1->selectAll();
     FrmInfData->MaskEdit1->setFocus();
     if (FrmInfData->exec() != mrOk)
         return std::nullopt;

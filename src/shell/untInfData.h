@@ -43,6 +43,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    int m_digitados = 0; // edits typed into the start date since it took the focus
 };
 
 class TFrmInfHora : public TJanelaPrompt {

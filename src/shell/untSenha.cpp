@@ -9,6 +9,7 @@
 #include "shell/JanelaSemBorda.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +112,21 @@ TfrmSenha::TfrmSenha(QWidget *parent) : QDialog(parent)
     connect(btIdentificar, &QPushButton::clicked, this, &TfrmSenha::Identificar);
     connect(btDesistir, &QPushButton::clicked, this, &QDialog::reject);
     enterAvanca(this);
+    // Enter on the password identifies at once (installed last, so it is asked before the rest).
+    Edit2->installEventFilter(this);
     Edit1->setFocus();
+}
+
+bool TfrmSenha::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == Edit2 && evento->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            btIdentificar->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TfrmSenha::showEvent(QShowEvent *e)
@@ -161,6 +176,9 @@ void TfrmSenha::Identificar()
         escreverStatus(2, QStringLiteral("ACESSO: %1").arg(login.sessao.nivel));
     }
     aplicarSessao(login.sessao);
+    // The error log names who is logged in from now on.
+    if (TAppException *log = TAplicacao::tratador())
+        log->UserName = Edit1->text();
     m_aceito = true;
     accept();
 }

@@ -30,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     // The first login with the creation command's password: a new one is chosen and saved before

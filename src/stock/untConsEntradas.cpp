@@ -1,6 +1,7 @@
 #include "stock/untConsEntradas.h"
 
 #include "masterdata/untPesForn.h"
+#include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/untAguarde.h"
 #include "shell/untAppException.h"
@@ -402,7 +403,7 @@ TfrmDetEntrada::TfrmDetEntrada(fb::Conexao &conexao, const QString &entrada, QWi
             celula(grade, r, 1, c.campo(1).texto());
             celula(grade, r, 2, c.campo(2).texto());
             celula(grade, r, 3, rel::formatarNumero(Decimal::deDouble(c.campo(3).real(), 2), QStringLiteral("#,##0.00")), true);
-            celula(grade, r, 4, quant.texto(2, u','), true);
+            celula(grade, r, 4, numeroBRAte(quant, 4), true); // 9,192 kg, 0,3333 of a box
             celula(grade, r, 5, rel::formatarNumero(Decimal::deDouble(c.campo(5).real(), 2), QStringLiteral("#,##0.00")), true);
         }
     }

@@ -366,7 +366,8 @@ void TfrmEntradaProdutos::mostrarItens()
     for (const ItemEstagiado &i : itens) {
         m_idsGrade.push_back(i.id);
         total += i.TOTALLIQUIDO;
-        linhas.push_back({i.PRODUTO, i.DESCRICAO, formatarN(i.QUANT, 0, 2).trimmed(),
+        // The quantity with the places it has (1,235 kg).
+        linhas.push_back({i.PRODUTO, i.DESCRICAO, numeroBRAte(i.QUANT, 4),
                           formatarN(Decimal::deDouble(i.VALOR, 2), 0, 2).trimmed(),
                           formatarN(Decimal::deDouble(i.TOTAL, 2), 0, 2).trimmed()});
     }

@@ -12,6 +12,7 @@
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
 #include "stock/ConfiguracaoGravacao.h"
+#include "stock/regras/Estoque.h"
 #include "stock/regras/GravacaoImportacao.h"
 #include "stock/untSelecionarUnidades.h"
 
@@ -71,6 +72,9 @@ QString textoXml(const QDate &d) { return d.isValid() ? d.toString(QStringLitera
 
 QString textoXml(const std::optional<Decimal> &d) { return d ? textoXml(*d) : QString(); }
 
+// A quantity with two places, or with the ones it has up to `casas` (1,244 kg; 0,3333 of a box).
+QString quantidade(const std::optional<Decimal> &v, int casas) { return v ? numeroBRAte(*v, casas) : QString(); }
+
 const QString DicaMargem = QStringLiteral("Digite a margem desejada e pressione <Enter> para calcular o preço de venda");
 const QString DicaPreco = QStringLiteral("Digite o preço desejado e pressione <Enter> para calcular a margem de lucro");
 
@@ -108,9 +112,9 @@ public:
         case 2: return r.REFERENCIA;
         case 3: return r.DESCRICAO;
         case 4: return r.CFOP_ENTRADA;
-        case 5: return textoXml(r.QNT_UND_G);
+        case 5: return quantidade(r.QNT_UND_G, 4);
         case 6: return r.UND_G;
-        case 7: return textoXml(r.QNT_EST_VENDA);
+        case 7: return quantidade(r.QNT_EST_VENDA, Estoque::CasasQuantidade);
         case 8: return r.UND_EST_VENDA;
         default: return {};
         }
@@ -492,14 +496,15 @@ void TfrmImportarXML::btGravarClick()
 {
     if (!btGravar->isEnabled() || m_importacao.notas().empty())
         return;
-    if (MostrarMensagem(QStringLiteral("Confirma o lançamento desta nota?"), {}, {}, TipoMensagem::Pergunta,
-                        BotaoPadrao::Sim) != mrSim)
-        return;
+    // What would refuse the note is said before the user is asked to confirm it.
     if (const auto falha = estoque::criticarImportacao(m_importacao.notas(), estoque::ModoGravacao::Janela)) {
         irParaLinha(falha->linha);
         MostrarMensagem(falha->mensagem, {}, falha->linha3);
         return;
     }
+    if (MostrarMensagem(QStringLiteral("Confirma o lançamento desta nota?"), {}, {}, TipoMensagem::Pergunta,
+                        BotaoPadrao::Sim) != mrSim)
+        return;
     if (!aceitarPrecosAbaixoDoCusto())
         return;
     btCancelar->setText(TextoFechar);
@@ -682,11 +687,11 @@ void TfrmImportarXML::mostrarItem()
         return;
     }
     edUndTributada->setText(r->UND_XML_TRIBUTADA);
-    edQXml->setText(textoXml(r->QXML));
+    edQXml->setText(quantidade(r->QXML, 4));
     edValorXml->setText(textoXml(r->VALORXML));
     edDesconto->setText(textoXml(r->XML_DESCONTO_ITEM));
     edTotalItem->setText(textoXml(r->XML_ITEM_VPROD));
-    lbEntrada->setText(QStringLiteral("Entrada: ") + textoXml(r->QNT_EST_VENDA) + u' ' + r->UND_EST_VENDA);
+    lbEntrada->setText(QStringLiteral("Entrada: ") + quantidade(r->QNT_EST_VENDA, Estoque::CasasQuantidade) + u' ' + r->UND_EST_VENDA);
     edCusto->setText(formatarN(r->VALORUND, 0, 4).trimmed());
     edMargem->setText(textoXml(r->MARGEM));
     edPreco->setText(textoXml(r->PRECO_DE_VENDA));
@@ -742,6 +747,7 @@ void TfrmImportarXML::confirmarValor(QLineEdit *campo, QLineEdit *outro)
         r->PRECO_DE_VENDA = preco;
         r->MARGEM = margem;
         r->USARBARRAS = QStringLiteral("S");
+        r->precoDigitado = campo == edPreco;
     } catch (const std::exception &) {
         mostrarItem();
         MostrarMensagem(QStringLiteral("Erro ao calcular o preço!"),
@@ -779,6 +785,7 @@ void TfrmImportarXML::vincular(estoque::ItemImportado &r, const QString &cod, co
     if (!barras.isEmpty())
         r.BARRAS = barras.left(14);
     r.PRECO_DE_VENDA = preco.arredondado(2);
+    r.precoDigitado = false;
     r.CADASTAR = QStringLiteral("N");
     linhaEditada();
 }

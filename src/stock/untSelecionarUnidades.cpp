@@ -6,6 +6,7 @@
 #include "shell/untGradientGauge.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"
+#include "stock/regras/Estoque.h"
 #include "stock/regras/PrecoImportacao.h"
 
 #include <QComboBox>
@@ -70,8 +71,9 @@ TfrmSelecionarUnidades::TfrmSelecionarUnidades(QWidget *parent) : QDialog(parent
     });
     edQnt = new QDoubleSpinBox(this);
     edQnt->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    edQnt->setDecimals(2);
-    edQnt->setRange(0, 99999999.99);
+    // Sale units hold a movement's three places (grams of a weighed product).
+    edQnt->setDecimals(Estoque::CasasQuantidade);
+    edQnt->setRange(0, 99999999.999);
     edQnt->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edQnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edQnt->installEventFilter(this);
@@ -142,7 +144,7 @@ void TfrmSelecionarUnidades::preparar(const QString &descricao, Decimal quantida
     }
     edDescricao->setText(descricao);
     edDescricao->setCursorPosition(0);
-    edQuantidade->setText(duasCasas(quantidade) + u' ' + unidadeTributadaXml);
+    edQuantidade->setText(numeroBRAte(quantidade, 4) + u' ' + unidadeTributadaXml); // 1,244 kg as the note has it
     m_total = total;
     edTotal->setText(duasCasas(total));
     // An empty row value keeps the list's last choice; one not in the list clears it.
@@ -154,7 +156,7 @@ void TfrmSelecionarUnidades::preparar(const QString &descricao, Decimal quantida
     sufixo();
 }
 
-Decimal TfrmSelecionarUnidades::quantidade() const { return Decimal::deDouble(edQnt->value(), 2); }
+Decimal TfrmSelecionarUnidades::quantidade() const { return Decimal::deDouble(edQnt->value(), Estoque::CasasQuantidade); }
 
 void TfrmSelecionarUnidades::sufixo() { edQnt->setSuffix(u' ' + cbVenda->currentText()); }
 

@@ -338,7 +338,7 @@ TEST_F(RelatoriosCadastro, WeighedStockReadsItsThreePlacesInEveryReport)
     for (const char *sql : {"SELECT ESTOQUE || '|' || TOTAL FROM PC_EST_GERAL_INVENT",
                             "SELECT ESTOQUE || '|' || TOTAL FROM PC_ESTOQUES_DATA('2026-03-15')",
                             "SELECT ESTOQUE || '|' || TOTAL FROM PC_ESTOQUES_VALOR(NULL)"})
-        EXPECT_EQ(valor(QString::fromLatin1(sql)), "11.265|315.420") << sql;
+        EXPECT_EQ(valor(QString::fromLatin1(sql)), "11.265|315.4200") << sql;
     for (const char *sql : {"SELECT ESTOQUE FROM PC_ESTOQUES_GERAL", "SELECT VAREJO FROM PC_PEGA_ESTOQUE('00000001')",
                             "SELECT ESTOQUE FROM PC_VENDAS_PRODUTOS('2026-03-01', '00:00')",
                             "SELECT ESTOQUE FROM PC_INVENTARIO"})
@@ -372,6 +372,32 @@ TEST_F(RelatoriosCadastro, WeighedStockReadsItsThreePlacesInEveryReport)
     ASSERT_TRUE(d);
     EXPECT_TRUE(textos(*d).contains(QStringLiteral("11,265")));
     EXPECT_TRUE(textos(*d).contains(QStringLiteral("TOTAL: 315,42")));
+}
+
+// Two weighed products: at sale price their values have a fourth place (11,265 x 39,90 = 449,4735;
+// 2,345 x 12,90 = 30,2505), at cost a sixth (11,265 x 1,026 = 11,55789; 2,345 x 0,293 = 0,687085).
+// Each report total is the exact sum rounded once, 479,72 and 12,24, as the stock value window
+// reads them; never the lines cut to their places and added (479,725 and 12,2450, printed ,73 and ,25).
+TEST_F(RelatoriosCadastro, InventoryTotalIsTheStockValueWindowsTotal)
+{
+    produto("00000001", "QUEIJO", "CUSTO, PRECO", "1.026, 39.9");
+    produto("00000002", "PRESUNTO", "CUSTO, PRECO", "0.293, 12.9");
+    executar("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000001', '2026-03-01', 11.265, 0)");
+    executar("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000002', '2026-03-01', 2.345, 0)");
+    EXPECT_EQ(valor("SELECT TOTAL || '|' || TOTALC FROM PC_INVENTARIO"), "479.72|12.24");
+    EXPECT_EQ(valor("SELECT LIST(C_TOTAL, ' ') FROM (SELECT C_TOTAL FROM PC_EST_GERAL_INVENT ORDER BY COD)"),
+              "449.4735 30.2505");
+    RoteiroModal perguntas(pontoMostrarMensagem);
+    perguntas.semprePadrao(mrSim);
+    auto d = rodar("RelPosicaoEstoque1");
+    ASSERT_TRUE(d);
+    QStringList t = textos(*d);
+    EXPECT_TRUE(t.contains("Valor total: R$ 479,72")) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains("Custo total: R$ 12,24")) << t.join('|').toStdString();
+    d = rodar("RelInventarioFisico1");
+    ASSERT_TRUE(d);
+    t = textos(*d);
+    EXPECT_TRUE(t.contains("TOTAL: R$ 12,24")) << t.join('|').toStdString();
 }
 
 // The brand is upper-cased and matched at the start; a quote is plain text.

@@ -210,7 +210,8 @@ TEST_F(RelatoriosVendas, CommissionPerProduct)
 }
 
 // Each active seller with the sum of each payment form and the seller's total; a seller
-// without sales keeps its heading with a zero total; no period printed.
+// without sales keeps its heading with a zero total; an inactive seller with sales in the period
+// comes after them, so that no sale falls out; no period printed.
 TEST_F(RelatoriosVendas, SalesPerSellerAndForm)
 {
     executar("INSERT INTO TBVENDEDORES (COD, NOME, ATIVO) VALUES ('001', 'BRUNO', 'S')");
@@ -232,7 +233,11 @@ TEST_F(RelatoriosVendas, SalesPerSellerAndForm)
     EXPECT_EQ(t.mid(ana + 3, 5), (QStringList{"DINHEIRO:", "R$ 15,00", "VISA:", "R$ 1.234,50", "TOTAL:  R$ 1.249,50"}));
     EXPECT_EQ(t.value(bruno - 1), "VENDEDOR 001");
     EXPECT_TRUE(t.mid(bruno).contains("TOTAL:  R$ 0,00"));
-    EXPECT_FALSE(t.join('|').contains("CARLA"));
+    const int carla = t.indexOf("NOME CARLA");
+    ASSERT_GT(carla, bruno) << t.join('|').toStdString();
+    EXPECT_EQ(t.mid(carla - 1, 6),
+              (QStringList{"VENDEDOR 003", "NOME CARLA", "FORMA", "VALOR", "CHEQUE:", "R$ 3,00"}));
+    EXPECT_TRUE(t.mid(carla).contains("TOTAL:  R$ 3,00"));
     EXPECT_FALSE(t.join('|').contains("PERIODO"));
     EXPECT_EQ(t.filter("Impresso ").size(), 1);
     EXPECT_TRUE(t.last().startsWith("Impresso ")) << t.join('|').toStdString();

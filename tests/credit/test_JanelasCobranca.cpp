@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -232,9 +233,19 @@ TEST_F(JanelasCobranca, EstornoPorCodigo)
     mensagens.responder(mrSim);
     j.btRecebeClick();
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Confirma o estorno da conta?"));
-    EXPECT_FALSE(j.isVisible());
     EXPECT_EQ(valor(QStringLiteral("select DESCRICAO || ' ' || CONTA || ' ' || VALOR from TBCAIXA")),
               QStringLiteral("ESTORNO CNT - 00002202 DEBITO 120.000"));
+    // The window says what it reversed and what left the cash box, and takes the next code.
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_EQ(j.StatusBar1->currentMessage(), QStringLiteral("Conta 00002202 estornada: R$ 120,00 saíram do caixa em dinheiro"));
+    EXPECT_TRUE(j.Edit4->text().isEmpty());
+    EXPECT_FALSE(j.btRecebe->isEnabled());
+    apoio::capturar(j, QStringLiteral("estornacred-estornada.png"));
+    // Esc then closes without a question: nothing is left to give up.
+    const size_t perguntas = mensagens.chamadas().size();
+    QTest::keyClick(j.Edit4, Qt::Key_Escape);
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_EQ(mensagens.chamadas().size(), perguntas);
 }
 
 TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)

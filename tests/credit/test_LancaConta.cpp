@@ -86,7 +86,7 @@ protected:
 
 TEST_F(LancaConta, AbreParadaComOsBotoesDoInicio)
 {
-    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Contas dos Clientes - Crediário"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Corvantel - Contas dos Clientes - Crediário"));
     EXPECT_EQ(janela->BtNovo->text(), QStringLiteral("&Novo [F2]"));
     EXPECT_EQ(janela->btGravar->text(), QStringLiteral("&Gravar [F10]"));
     EXPECT_EQ(janela->btCancelar->text(), QStringLiteral("&Cancelar [ESC]"));

@@ -357,6 +357,36 @@ TEST_F(ReciboExtrato_, SegundasViasImprimemOQueFoiPago)
     EXPECT_TRUE(texto(2).contains(QStringLiteral("Recibo - 2ª via")));
 }
 
+// The second copy of a single receipt prints the daily rate its instalment was paid with (0,50
+// then), not the one of the day of the reprint (back to 0,33); an instalment gone prints today's.
+TEST_F(ReciboExtrato_, SegundaViaImprimeOJurosDoDiaDoPagamento)
+{
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.5"));
+    auto d = apoio::prepararRecebimento(*db, Ana, P11, Hoje);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(receberParcela(*db, *d, QStringLiteral("001"), QStringLiteral("00000007")).recebido);
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.33"));
+    // No PDF: the copy is rebuilt from the receipt row.
+    executar(QStringLiteral("UPDATE TBRECIBOS SET PDF = NULL"));
+    const int id = valor(QStringLiteral("SELECT ID FROM TBRECIBOS WHERE DOCUMENTO = '%1'").arg(P11)).toInt();
+    auto extrato = abrirExtrato();
+    ASSERT_TRUE(selecionar(*extrato, id));
+    extrato->btReimprimir->click();
+    executar(QStringLiteral("DELETE FROM TBCREDIARIO WHERE COD = '%1'").arg(P11));
+    extrato->btReimprimir->click();
+    const auto docs = documentos();
+    ASSERT_EQ(docs.size(), 2u);
+    struct Caso { const char *nome; const char *taxa; const char *outra; };
+    const Caso casos[] = {{"rate of the payment", "0,50%", "0,33%"}, {"instalment gone", "0,33%", "0,50%"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const QString texto = docs[i]->pagina(0).textos().join(u'\n');
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(casos[i].taxa))) << casos[i].nome << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(casos[i].outra))) << casos[i].nome;
+        // The preview's caption names the copy.
+        EXPECT_EQ(docs[i]->titulo(), QStringLiteral("Recibo - 2ª via Nº %1").arg(P11)) << casos[i].nome;
+    }
+}
+
 TEST_F(ReciboExtrato_, EmailDoRecibo)
 {
     executar(QStringLiteral(

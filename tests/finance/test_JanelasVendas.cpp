@@ -392,6 +392,12 @@ TEST_F(JanelasVendas, TrocaFiscal)
     QTest::keyClick(&j, Qt::Key_F10);
     EXPECT_EQ(linha1(mensagens, 2), QStringLiteral("Confirmar a troca de produtos?"));
     EXPECT_EQ(j.estado(), TfrmTroca::Estado::Parado);
+    // The form is cleared and its foot says what was saved, until the next key.
+    auto *barra = j.findChild<QStatusBar *>();
+    EXPECT_EQ(barra->currentMessage(), QStringLiteral("Troca gravada: 1 item da venda 00000050, total de R$ 25,00"));
+    EXPECT_TRUE(barra->font().bold());
+    QTest::keyClick(j.edData, Qt::Key_Right);
+    EXPECT_EQ(barra->currentMessage(), QString());
     EXPECT_EQ(valor("SELECT ID || '|' || VENDA || '|' || CLIENTE || '|' || TRIM(COO) || '|' || DATA || '|' || TOTAL || '|' || "
                     "PENDENTE || '|' || COALESCE(NFE, '-') FROM TBTROCAS"),
               "1|00000050|00000001|00N050|2026-03-12|25.00|S|-");

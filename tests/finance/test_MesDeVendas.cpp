@@ -60,7 +60,7 @@ struct Livro {
     Decimal liquidoValidas;                      // VALORLIQUIDO of the sales that count
     std::map<QString, Decimal> quantidade, vendido, custo; // per product, items that count as sold
     Decimal promocao;
-    std::map<QString, Decimal> vendasVendedor;    // net sales without credit, per seller
+    std::map<QString, Decimal> vendasVendedor;    // net sales without credit, vouchers apart, per seller
     std::map<QString, Decimal> comissaoVendedor;  // line commissions each to the cent, per seller
     std::map<QString, Decimal> pagamentosVendedor; // payment lines without vouchers, per seller
     Decimal vales, devolvido;                      // vouchers paid, goods given back
@@ -191,6 +191,7 @@ protected:
                     const QString fs = QString::fromLatin1(f);
                     if (fs == "TROCA") {
                         l.vales += valor;
+                        l.vendasVendedor[v.vendedor] -= valor; // goods given back, not money
                         return;
                     }
                     (fs == "DINHEIRO"    ? l.dinheiro
@@ -361,19 +362,23 @@ TEST_F(MesDeVendas, EveryReportReadsTheSameMoney)
     EXPECT_EQ(linhasDe(porMes.qrPadrao), QStringList{"3|2026|" + l.total().texto(2)});
 
     // Gross profit: goods given back count neither in sales nor in cost, so the till's net sales
-    // are the summary's; the lines add up to the analytic row.
+    // are the summary's; the lines add up to the analytic row, the products' lines to what was sold.
     const LucroBruto lb = calcularLucroBruto(dmDados->BDCorvantel, Inicio, Fim);
     const LucroAnalitico &a = lb.analitico;
-    Decimal vv, vc, qnt;
+    Decimal vv, vc, todas;
     std::map<QString, Decimal> qntLucro;
     for (int i = 0; i < lb.linhas->linhas(); ++i) {
         const auto v = [&](const char *c) { return lb.linhas->valor(i, lb.linhas->coluna(c)).value<Decimal>(); };
+        todas += v("VV");
+        const QString prod = lb.linhas->valor(i, lb.linhas->coluna("PROD")).toString().trimmed();
+        if (prod.isEmpty())
+            continue;
         vv += v("VV");
         vc += v("VC");
-        qntLucro[lb.linhas->valor(i, lb.linhas->coluna("PROD")).toString().trimmed()] = v("QNT");
+        qntLucro[prod] = v("QNT");
     }
     EXPECT_EQ(*a.VENDAS - *a.VENDASDESC, l.total());
-    EXPECT_EQ(*a.VENDAS, vv);
+    EXPECT_EQ(todas, *a.TOTALVENDAS);
     EXPECT_EQ(*a.CUSTOMV, vc);
     EXPECT_EQ(*a.VENDASNFE, nfeVendas);
     EXPECT_EQ(*a.TOTALVENDAS, l.total() + nfeVendas);

@@ -95,6 +95,11 @@ TEST_F(PagamentosDeVendaCancelada, ConsultasDaoAsMesmasLinhasQueLendoAVenda)
         QString antiga = nova;
         for (const char *alias : {"TBVENDASPAG", "p", "P"})
             antiga.replace(sqlPagamentoDeVendaValida(alias), sqlLinhaDeVendaValida(alias)); // the rule that reads the sale
+        // The lines that count as money, read with the sale (no line here holds change).
+        antiga.replace(PagamentosContados,
+                       "(select X.ID, X.COD, X.VENDA, X.DATA, X.HORA, X.FORMA, X.VALOR, X.VALOR as VALORPAGO, "
+                       "X.VENDEDOR, X.COMISSAO, X.CANCELADA, X.CX from TBVENDASPAG X where coalesce(X.CANCELADA, 'N') "
+                       "<> 'S' and " + sqlLinhaDeVendaValida("X") + ")");
         ASSERT_NE(antiga, nova) << nova.toStdString();
         const QStringList esperado = linhasDe(antiga, p);
         EXPECT_FALSE(esperado.isEmpty()) << nova.toStdString();

@@ -77,10 +77,15 @@ TEST_F(VendLB, GrossProfitPerProductAndAnalyticRow)
     w.DI->setText("01/03/2026");
     w.DF->setText("31/03/2026");
     ASSERT_TRUE(w.aplicar());
-    ASSERT_EQ(w.modelo->rowCount(), 3);
+    // The sales' discounts and the sale NF-e are lines of their own: the lines add up to "Venda Líquida".
+    ASSERT_EQ(w.modelo->rowCount(), 5);
     EXPECT_EQ(linha(*w.modelo, 0), (QStringList{"ARROZ", "3,00", "R$ 2,00", "R$ 5,00", "R$ 15,00", "R$ 9,00", "60,00%"}));
     EXPECT_EQ(linha(*w.modelo, 1), (QStringList{"BATATA", "2,00", "R$ 4,00", "R$ 4,00", "R$ 8,00", "R$ 0,00", "0,00%"}));
     EXPECT_EQ(linha(*w.modelo, 2), (QStringList{"CAFE", "2,00", "R$ 1,50", "R$ 5,00", "R$ 10,00", "R$ 7,00", "70,00%"}));
+    EXPECT_EQ(linha(*w.modelo, 3),
+              (QStringList{"DESCONTOS NAS VENDAS", "0,00", "R$ 0,00", "R$ 0,00", "-R$ 2,00", "-R$ 2,00", "0,00%"}));
+    EXPECT_EQ(linha(*w.modelo, 4),
+              (QStringList{"NFE 0", "1,00", "R$ 0,00", "R$ 100,00", "R$ 100,00", "R$ 100,00", "100,00%"}));
     QStringList analitico;
     for (QLineEdit *e : w.edAnalitico)
         analitico << e->text();

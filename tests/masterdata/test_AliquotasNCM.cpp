@@ -218,9 +218,26 @@ TEST_F(JanelaAlicotasTeste, UltimoProdutoFicaETaxaInvalidaRecusada)
     // An empty answer does nothing.
     j->btLocalizarClick();
     EXPECT_EQ(texto.chamadas().size(), 3u);
-    // Esc does not close the window.
+    // Esc closes the window as "Fechar" does; a rate typed and not saved is asked about first,
+    // and "Sim" saves it.
+    j->edIcms->setFocus();
+    j->edIcms->selectAll();
+    QTest::keyClicks(j->edIcms, QStringLiteral("7"));
+    {
+        RoteiroModal gravar(pontoMostrarMensagem);
+        gravar.responder(mrSim);
+        QTest::keyClick(j->edIcms, Qt::Key_Escape);
+        ASSERT_EQ(gravar.chamadas().size(), 1u);
+        EXPECT_EQ(std::get<0>(gravar.ultima()), QStringLiteral("Gravar as alterações do produto 00000008?"));
+    }
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(coluna("ICMS", 8), QStringLiteral("7.000"));
+    // Nothing typed: Esc closes at once.
+    j->show();
+    const size_t antes = msg.chamadas().size();
     QTest::keyClick(j.get(), Qt::Key_Escape);
-    EXPECT_TRUE(j->isVisible());
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(msg.chamadas().size(), antes);
 }
 
 TEST_F(JanelaAlicotasTeste, SituacaoTributariaAbreAFiguraAoLado)

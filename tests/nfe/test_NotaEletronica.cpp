@@ -289,7 +289,7 @@ TEST_F(NotaJanela, QuantityZeroIsRefused)
     EXPECT_EQ(janela->pendente()->VL_UNT, dec("1.2346"));
     quantidade(QStringLiteral("1"));
     EXPECT_EQ(janela->edVlUnt->text(), QStringLiteral("1,2346"));
-    EXPECT_EQ(janela->pendente()->VL_TOTAL, dec("1.3546")); // + IPI 0.12
+    EXPECT_EQ(janela->pendente()->VL_TOTAL, dec("1.35")); // 1.23 + IPI 0.12, at cents as the header adds it
 }
 
 TEST_F(NotaJanela, CustomerStep)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -477,41 +478,35 @@ TEST_F(Configuracoes, GeneralRowIsFoundByItsKey)
 }
 
 
-// The store line and the other printed lines are never cut as typed or pasted: a line longer than
-// its column (the shop's street and number after a comma, a 200-character paste) is refused on
-// saving, the field keeps it whole and nothing is written; an empty line saves as none. A save
-// that goes through says so.
-TEST_F(Configuracoes, LinhaImpressaLongaDemaisRecusadaInteiraEGravarAvisa)
+// The store line and the other printed lines take what their column holds as they are typed:
+// the key past the last place does nothing, and what the field shows is what is saved, never
+// refused afterwards; leading blanks (a centred line) are kept; an empty line saves as none. A
+// save that goes through says so.
+TEST_F(Configuracoes, LinhaImpressaParaNaLarguraDaColunaEGravarAvisa)
 {
     const struct {
         const char *chave;
-        QString texto;
-        int largura;
+        QString digitado;
+        QString gravado;
     } casos[] = {
-        {"CAIXA.LOJA", QStringLiteral("LOJA MODELO - RUA DAS FLORES, 123"), 30},
-        {"CAIXA.CAB1", QString(200, u'X'), 48},
-        {"CAIXA.RDP4", QStringLiteral("VOLTE SEMPRE! TROCAS EM ATÉ 30 DIAS COM A NOTA, OBRIGADO"), 48},
+        {"CAIXA.LOJA", QStringLiteral("LOJA MODELO CENTRO - RUA DAS FLORES 123"), QStringLiteral("LOJA MODELO CENTRO - RUA DAS F")},
+        {"CAIXA.CAB1", QString(60, u'X'), QString(48, u'X')},
+        {"CAIXA.RDP4", QStringLiteral("   VOLTE SEMPRE!"), QStringLiteral("   VOLTE SEMPRE!")},
     };
     for (const auto &c : casos) {
         auto j = janela();
         j->show();
         QApplication::setActiveWindow(j.get());
         auto *campoLinha = campo<QLineEdit>(*j, c.chave);
-        campoLinha->setText(c.texto);
+        campoLinha->clear();
+        QTest::keyClicks(campoLinha, c.digitado);
+        EXPECT_EQ(campoLinha->text(), c.gravado) << c.chave;
         RoteiroModal mensagens(pontoMostrarMensagem);
         mensagens.responder(mrOk);
         j->btGravar->click();
         ASSERT_EQ(mensagens.chamadas().size(), 1u) << c.chave;
-        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Texto longo demais")) << c.chave;
-        EXPECT_EQ(std::get<1>(mensagens.ultima()),
-                  QStringLiteral("Esta linha tem %1 caracteres e cabem %2: passe o resto para a linha de baixo.")
-                      .arg(c.texto.size())
-                      .arg(c.largura))
-            << c.chave;
-        EXPECT_EQ(campoLinha->text(), c.texto) << c.chave;
-        EXPECT_EQ(QApplication::focusWidget(), campoLinha) << c.chave;
-        EXPECT_TRUE(j->isVisible()) << c.chave;
-        EXPECT_NE(opcao(QString::fromLatin1(c.chave).mid(6).toLatin1().constData()), c.texto) << c.chave;
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Configurações gravadas.")) << c.chave;
+        EXPECT_EQ(opcao(QString::fromLatin1(c.chave).mid(6).toLatin1().constData()), c.gravado) << c.chave;
     }
     auto j = janela();
     campo<QLineEdit>(*j, "CAIXA.LOJA")->setText(QStringLiteral("LOJA MODELO"));

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Shows a window without a modal loop, ready for keys.
@@ -72,6 +74,54 @@ TEST(JanelasMensagem, InformationWindowTakesItsLinesAndCloses)
     mostrar(janela);
     QTest::keyClick(foco(), Qt::Key_Return);
     EXPECT_FALSE(janela.isVisible());
+}
+
+// A long message (a save refused while the server is down) is read whole: every line is inside
+// the window, at least as tall as its wrapped text, the first one below the title bar, and the
+// window still fits the screen.
+TEST(JanelasMensagem, LongTextIsShownWhole)
+{
+    QString palavras;
+    for (int i = 0; i < 40; ++i)
+        palavras += QStringLiteral("conexão perdida com o servidor de banco de dados ");
+    const struct {
+        const char *nome;
+        QString linha1, linha2, linha3;
+    } casos[] = {
+        {"long third line", QStringLiteral("Não foi possível gravar o registro"),
+         QStringLiteral("O servidor do banco de dados não respondeu; o que foi digitado continua na janela."),
+         palavras.left(900)},
+        {"long second line", QStringLiteral("Não foi possível gravar o registro"), palavras.left(700), QString()},
+        {"long first line", palavras.left(200), QString(), QString()},
+    };
+    for (const auto &c : casos) {
+        for (int pergunta = 0; pergunta < 2; ++pergunta) {
+            std::unique_ptr<TJanelaMensagem> janela;
+            if (pergunta) {
+                auto *j = new TfrmInfo;
+                j->preparar(c.linha1, c.linha2, c.linha3, QStringLiteral("1"));
+                janela.reset(j);
+            } else {
+                auto *j = new TfrmInformacao;
+                j->preparar(c.linha1, c.linha2, c.linha3);
+                janela.reset(j);
+            }
+            mostrar(*janela);
+            const int alturaTela = janela->screen()->geometry().height();
+            EXPECT_LE(janela->height(), alturaTela - 50) << c.nome;
+            EXPECT_GE(janela->Linha1->y(), janela->ggTitulo->geometry().bottom()) << c.nome;
+            for (QLabel *l : {janela->Linha1, janela->Linha2, janela->Linha3}) {
+                if (l->text().isEmpty())
+                    continue;
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << c.nome << " " << pergunta;
+                EXPECT_LE(l->geometry().bottom(), janela->height()) << c.nome << " " << pergunta;
+                EXPECT_LE(l->geometry().right(), janela->width()) << c.nome << " " << pergunta;
+            }
+            if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+                janela->grab().save(QStringLiteral("%1/mensagem_%2_%3.png").arg(pasta, QString::fromLatin1(c.nome)).arg(pergunta));
+            janela->hide();
+        }
+    }
 }
 
 TEST(JanelasMensagem, QuestionWindowDefaultButtonDecidesEnter)

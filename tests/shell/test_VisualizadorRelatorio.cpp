@@ -32,6 +32,24 @@ TEST(VisualizadorRelatorio, DesenhaSoAPaginaPedida)
     EXPECT_NE(v.imagemAtual(), primeira);
 }
 
+// The caption names the document; one without a name is not left with a dangling colon.
+TEST(VisualizadorRelatorio, TituloNomeiaODocumento)
+{
+    const struct {
+        QString titulo, legenda;
+    } casos[] = {
+        {QStringLiteral("Recibo - 2ª via Nº 00000011"), QStringLiteral("Corvantel - Visualização: Recibo - 2ª via Nº 00000011")},
+        {QString(), QStringLiteral("Corvantel - Visualização")},
+        {QStringLiteral("   "), QStringLiteral("Corvantel - Visualização")},
+    };
+    for (const auto &c : casos) {
+        auto r = relatorioVendas(1);
+        r->titulo = c.titulo;
+        TVisualizador v(std::make_shared<Documento>(r));
+        EXPECT_EQ(v.windowTitle(), c.legenda) << c.titulo.toStdString();
+    }
+}
+
 // "Salvar como" says at the foot of the preview where the file was written, or why it was not.
 TEST(VisualizadorRelatorio, SalvarComoDizOndeGravou)
 {
@@ -45,6 +63,7 @@ TEST(VisualizadorRelatorio, SalvarComoDizOndeGravou)
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     EXPECT_EQ(v.aviso(), QStringLiteral("Arquivo gravado em %1").arg(QDir::toNativeSeparators(pdf)));
     EXPECT_TRUE(v.findChild<QLabel *>(QStringLiteral("lbAviso"))->isVisible());
+    EXPECT_TRUE(v.findChild<QLabel *>(QStringLiteral("lbAviso"))->font().bold()); // read at a glance
     if (const QString pastaCaptura = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pastaCaptura.isEmpty())
         v.grab().save(pastaCaptura + QStringLiteral("/visualizador-salvo.png"));
     const QString errado = dir.filePath(QStringLiteral("nao/existe/vendas.pdf"));

@@ -8,6 +8,7 @@
 #include "shell/untSobre.h"
 #include "support/BancoTeste.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -65,6 +66,67 @@ TEST(InfPeriodo, InicioGuardadoFimHojeEFocoAvanca)
     janela.show();
     EXPECT_EQ(janela.MaskEdit1->text(), QStringLiteral("01/02/2024"));
     EXPECT_EQ(janela.MaskEdit2->text(), QStringLiteral("13/12/2026"));
+    Ambiente::definirAgora({});
+}
+
+namespace {
+// Types `teclas` without any delay into whatever field has the focus, as a person typing fast
+// does; "\t" is Tab, "\b" Shift+Tab, "\n" Enter.
+void digitarNoFoco(const QString &teclas)
+{
+    for (const QChar c : teclas) {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco) << "nothing has the focus";
+        if (c == u'\t')
+            QTest::keyClick(foco, Qt::Key_Tab);
+        else if (c == u'\b')
+            QTest::keyClick(foco, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (c == u'\n')
+            QTest::keyClick(foco, Qt::Key_Return);
+        else
+            QTest::keyClick(foco, c.toLatin1());
+    }
+}
+
+// Opens the real period prompt and types `teclas` as soon as it is up.
+std::optional<TextosPeriodo> periodoDigitado(const QString &teclas)
+{
+    QTimer::singleShot(0, [teclas] {
+        if (!QTest::qWaitForWindowActive(FrmInfPeriodo)) {
+            FrmInfPeriodo->reject();
+            return;
+        }
+        if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
+            FrmInfPeriodo->grab().save(pasta + QStringLiteral("/periodo_%1.png").arg(teclas.size()));
+        digitarNoFoco(teclas);
+        if (FrmInfPeriodo->isVisible()) // the keys left it open: the test fails on what it returns
+            FrmInfPeriodo->reject();
+    });
+    return infPeriodoJanela();
+}
+} // namespace
+
+// A date typed over the one the prompt shows replaces it, field by field, however fast the keys
+// come; a full start date moves on only once the user has typed it whole.
+TEST(InfPeriodo, DatasDigitadasPorCimaDasAnteriores)
+{
+    Ambiente::definirAgora(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    liberarPromptsDeData();
+    struct Caso { const char *nome; const char *teclas; const char *de; const char *ate; };
+    const Caso casos[] = {
+        {"primeira vez", "01022024" "29022024\n", "01/02/2024", "29/02/2024"},
+        {"por cima das duas", "15032024" "20032024\n", "15/03/2024", "20/03/2024"},
+        {"Tab deixa o inicio", "\t31122024\n", "15/03/2024", "31/12/2024"},
+        {"Shift+Tab volta ao inicio", "\t\b01012025\t\n", "01/01/2025", "12/12/2026"},
+        {"meia data nao avanca", "0101\t05012025\n", "01/01/", "05/01/2025"},
+    };
+    for (const Caso &c : casos) {
+        const auto r = periodoDigitado(QString::fromLatin1(c.teclas));
+        ASSERT_TRUE(r) << c.nome;
+        EXPECT_EQ(r->first, QString::fromLatin1(c.de)) << c.nome;
+        EXPECT_EQ(r->second, QString::fromLatin1(c.ate)) << c.nome;
+    }
+    liberarPromptsDeData();
     Ambiente::definirAgora({});
 }
 

@@ -133,7 +133,10 @@ TEST_F(LoginTeste, EnterPassaParaOProximoCampo)
 
 TEST_F(LoginTeste, EnterSoNoTecladoIdentifica)
 {
-    // Name, Enter, password, Enter, Enter: the last one lands on "&Identificar-se" and presses it.
+    // Name, Enter, password, Enter: identified, and the error log names who logged in.
+    TAppException log;
+    log.UserName = QStringLiteral("Corvantel");
+    TAplicacao::instalarTratador(&log);
     TfrmSenha janela;
     janela.show();
     janela.activateWindow();
@@ -141,12 +144,24 @@ TEST_F(LoginTeste, EnterSoNoTecladoIdentifica)
     janela.Edit1->setFocus();
     QTest::keyClicks(janela.Edit1, QStringLiteral("maria"));
     QTest::keyClick(janela.Edit1, Qt::Key_Return);
+    {
+        // A wrong password is said at the first Enter, the focus staying on it.
+        RoteiroModal mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrCancelar);
+        QTest::keyClicks(janela.Edit2, QStringLiteral("errada"));
+        QTest::keyClick(janela.Edit2, Qt::Key_Return);
+        ASSERT_EQ(mensagens.chamadas().size(), 1u);
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Senha Incorreta"));
+        EXPECT_TRUE(janela.Edit2->hasFocus());
+    }
+    EXPECT_EQ(log.UserName, QStringLiteral("Corvantel"));
+    janela.Edit2->clear();
     QTest::keyClicks(janela.Edit2, QStringLiteral("segredo"));
     QTest::keyClick(janela.Edit2, Qt::Key_Return);
-    ASSERT_TRUE(janela.btIdentificar->hasFocus());
-    QTest::keyClick(janela.btIdentificar, Qt::Key_Return);
+    TAplicacao::instalarTratador(nullptr);
     EXPECT_TRUE(janela.aceito());
     EXPECT_EQ(CodUsuario, QStringLiteral("00000002"));
+    EXPECT_EQ(log.UserName, QStringLiteral("MARIA"));
 }
 
 // The first login with the creation command's password (ADMIN / ADMIN) asks for a new one before

@@ -350,6 +350,23 @@ TEST_F(EntradaJanela, ItemTypedStagedAndSaved)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS_TEMP_CAB")), QStringLiteral("0"));
 }
 
+// A weighed quantity is staged with its places (1,235 kg of cheese); the field takes no fifth.
+TEST_F(EntradaJanela, WeighedQuantityIsStagedWithItsPlaces)
+{
+    Mensagens m(pontoMostrarMensagem);
+    cabecalho();
+    m.semprePadrao(mrCancelar);
+    janela->edQuant->clear();
+    janela->edQuant->setFocus();
+    QTest::keyClicks(janela->edQuant, QStringLiteral("1,23456"));
+    EXPECT_EQ(janela->edQuant->text(), QStringLiteral("1,2345"));
+    item("1,235");
+    janela->confirmaSaiu();
+    EXPECT_EQ(consulta(QStringLiteral("SELECT QUANT FROM TBENTRADAS_TEMP")), QStringList{QStringLiteral("1.2350")});
+    ASSERT_EQ(janela->grdItens->rowCount(), 1);
+    EXPECT_EQ(janela->grdItens->item(0, 2)->text(), QStringLiteral("1,235"));
+}
+
 TEST_F(EntradaJanela, ItemRefusalsAndUnknownProduct)
 {
     Mensagens m(pontoMostrarMensagem);

@@ -1,11 +1,14 @@
 #include "stock/untImportarXML.h"
+#include "stock/untSelecionarUnidades.h"
 #include "platform/Ambiente.h"
 #include "shell/Controles.h"
+#include "shell/untMenu.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 #include "ApoioEstoque.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +21,7 @@ namespace {
 using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
 using Textos = RoteiroModal<QString(QString, QString, QString, QString)>;
 using Arquivos = RoteiroModal<std::optional<QString>(QString, QString, QString)>;
+using Janelas = RoteiroModal<int(QDialog *)>;
 
 const QString NotaSC = QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml");
 
@@ -243,7 +247,7 @@ TEST_F(ImportarXML, RefusalsOfTheFile)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBFORN")), QStringLiteral("0"));
 }
 
-// F10: asked, checked, saved whole. A failed check or posting writes nothing and leaves the
+// F10: checked, asked, saved whole. A failed check or posting writes nothing and leaves the
 // rows staged with the user's edits; the next save goes through and F2 opens the next file.
 TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
 {
@@ -255,21 +259,12 @@ TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
                                     "(SELECT COUNT(*) FROM TBPRODUTO_IMPXML) FROM RDB$DATABASE"));
     };
     {
-        // "No": nothing happens.
+        // New items have no units yet: the note is refused before anything is asked.
         Mensagens mensagens(pontoMostrarMensagem);
-        mensagens.responder(mrNao);
+        mensagens.semprePadrao(mrSim);
         QTest::keyClick(janela.get(), Qt::Key_F10);
-        EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Confirma o lançamento desta nota?||")});
-        EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Pergunta);
-        EXPECT_TRUE(janela->btGravar->isEnabled());
-    }
-    {
-        // New items have no units yet.
-        Mensagens mensagens(pontoMostrarMensagem);
-        mensagens.responder(mrSim).semprePadrao(mrOk);
-        QTest::keyClick(janela.get(), Qt::Key_F10);
-        EXPECT_EQ(linhas(mensagens).value(1),
-                  QStringLiteral("Alguns pordutos estão sem A UNIDADE DE ENTRADA||Use o atalho F9 para alterar as unidade"));
+        EXPECT_EQ(linhas(mensagens),
+                  QStringList{QStringLiteral("Alguns pordutos estão sem A UNIDADE DE ENTRADA||Use o atalho F9 para alterar as unidade")});
         EXPECT_TRUE(janela->pendente());
         EXPECT_EQ(contar(), QStringLiteral("0"));
     }
@@ -277,6 +272,16 @@ TEST_F(ImportarXML, F10SavesWholeOrLeavesTheNoteStaged)
         r->PRECO_DE_VENDA = r->VALORUND + Decimal::deInteiro(20); // above the cost: nothing to ask
         r->UND_EST_VENDA = QStringLiteral("UNIDADE");
         r->UND_G = QStringLiteral("CAIXA");
+    }
+    {
+        // "No": nothing happens.
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrNao);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Confirma o lançamento desta nota?||")});
+        EXPECT_EQ(std::get<3>(mensagens.ultima()), TipoMensagem::Pergunta);
+        EXPECT_TRUE(janela->btGravar->isEnabled());
+        EXPECT_EQ(contar(), QStringLiteral("0"));
     }
     janela->linhas()[1]->DESCRICAO = QStringLiteral("DESCRICAO EDITADA");
     executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'Estoque fechado pelo teste'"));
@@ -361,4 +366,75 @@ TEST_F(ImportarXML, F10PerguntaAntesDeGravarPrecoAbaixoDoCusto)
         EXPECT_FALSE(janela->pendente());
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("1"));
     }
+}
+
+// A fresh shop's note with the margin option at 40 %: F9 makes item 1 (1 UN of 2.490,00) into 5
+// units, the user types the price 400 over the 697,20 the margin gave, F10 is refused for the
+// items still without units, F9 gives them theirs and item 1 its own again. The typed price stays,
+// F10 names item 1 as below its cost of 498,00 before saving, and the stock and the product
+// hold 5 units at 498,00.
+TEST_F(ImportarXML, TypedPriceSurvivesTheUnitsDialogAndIsAskedAboutBeforeSaving)
+{
+    janela->chkMargem->setChecked(true);
+    janela->ceMargem->setValue(40);
+    {
+        Textos textos(pontoPedirTexto);
+        textos.responder(QStringLiteral("1"));
+        Arquivos arquivos(pontoSelecionarArquivoNFe);
+        arquivos.responder(pastaShared() + QStringLiteral("/testdata/nfe/xml/26180875335849000115550010000016871192213331-nfe.xml"));
+        janela->btAbrirClick();
+    }
+    ASSERT_EQ(janela->linhas().size(), 3u);
+    TfrmSelecionarUnidades dialogo;
+    frmSelecionarUnidades = &dialogo;
+    Janelas janelas(pontoExibirModal);
+    const auto f9 = [&](int linha, double quantidade) {
+        janelas.responderCom([&dialogo, quantidade](const auto &) {
+            dialogo.show();
+            for (QComboBox *c : {dialogo.cbEntrada, dialogo.cbTributacao, dialogo.cbVenda})
+                c->setCurrentText(QStringLiteral("UNIDADE"));
+            dialogo.cbRelacao->setCurrentIndex(0);
+            dialogo.edQnt->setValue(quantidade);
+            dialogo.btOkClick();
+            return dialogo.result();
+        });
+        janela->irParaLinha(linha);
+        QTest::keyClick(janela.get(), Qt::Key_F9);
+    };
+    estoque::ItemImportado &primeiro = *janela->linhas()[0];
+    f9(0, 5);
+    EXPECT_EQ(primeiro.VALORUND.texto(2), QStringLiteral("498.00"));
+    EXPECT_EQ(primeiro.PRECO_DE_VENDA.texto(2), QStringLiteral("697.20"));
+    janela->irParaLinha(0);
+    janela->edPreco->setFocus();
+    janela->edPreco->selectAll();
+    QTest::keyClicks(janela->edPreco, QStringLiteral("400,00"));
+    QTest::keyClick(janela->edPreco, Qt::Key_Return);
+    EXPECT_EQ(primeiro.PRECO_DE_VENDA.texto(2), QStringLiteral("400.00"));
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim).semprePadrao(mrOk);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Alguns pordutos estão sem A UNIDADE DE ENTRADA"));
+    }
+    f9(1, 1);
+    f9(2, 4);
+    f9(0, 5);
+    EXPECT_EQ(primeiro.PRECO_DE_VENDA.texto(2), QStringLiteral("400.00"));
+    {
+        Mensagens mensagens(pontoMostrarMensagem);
+        mensagens.responder(mrSim).responder(mrSim).semprePadrao(mrOk);
+        QTest::keyClick(janela.get(), Qt::Key_F10);
+        ASSERT_EQ(mensagens.chamadas().size(), 3u);
+        EXPECT_EQ(linhas(mensagens).value(1),
+                  QStringLiteral("O preço de venda de %1 (R$ 400,00) fica abaixo do novo custo (R$ 498,00).||"
+                                 "Gravar a nota assim mesmo?")
+                      .arg(primeiro.DESCRICAO.trimmed()));
+        EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Nota importada com sucesso"));
+    }
+    frmSelecionarUnidades = nullptr;
+    EXPECT_EQ(valor(QStringLiteral("SELECT ESTOQUE || '|' || ESTUSO || '|' || CUSTO || '|' || PRECO FROM TBPRODUTOS "
+                                   "WHERE COD = '%1'")
+                        .arg(primeiro.CODPRODUTO)),
+              QStringLiteral("5.000|5.000|498.000|400.000"));
 }

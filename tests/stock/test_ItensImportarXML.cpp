@@ -240,7 +240,7 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         dialogo.edQnt->setValue(120);
         EXPECT_EQ(dialogo.edTotal->text(), QStringLiteral("239,90")); // the note's vProd less vDesc
         EXPECT_EQ(dialogo.lbCusto->text(), QStringLiteral("Custo unitário: 1,9992")); // as written: 239.90 / 120
-        EXPECT_EQ(dialogo.edQnt->text(), QStringLiteral("120,00 UNIDADE"));
+        EXPECT_EQ(dialogo.edQnt->text(), QStringLiteral("120,000 UNIDADE"));
         capturar(&dialogo, "selecionarunidades.png");
         // Finished by keys: Enter on the focused "Ok".
         dialogo.btOk->setFocus();
@@ -322,7 +322,7 @@ TEST_F(ItensImportarXML, UnidadesSoPeloTecladoEReabertasComoFicaram)
         return dialogo.result();
     });
     QTest::keyClick(janela.get(), Qt::Key_F9);
-    EXPECT_EQ(vistos, (QStringList{"CAIXA", "2 - 1 PARA N", "UNIDADE", "120,00 UNIDADE", "Custo unitário: 2,00"}));
+    EXPECT_EQ(vistos, (QStringList{"CAIXA", "2 - 1 PARA N", "UNIDADE", "120,000 UNIDADE", "Custo unitário: 2,00"}));
     EXPECT_EQ(*item().TR, 2);
     EXPECT_EQ(item().QNT_EST_VENDA->texto(2), QStringLiteral("120.00"));
     EXPECT_TRUE(mensagens.chamadas().empty());
@@ -336,14 +336,16 @@ TEST(AplicarUnidades, TypesQuantitiesAndMargin)
         int tipo;
         const char *qnt, *relacao, *qntVenda, *custo;
     } casos[] = {
-        {"10", "24.00", "240.00", "0", 2, "120", "12.0000", "120.00", "2.0000"},
-        {"50", "3.00", "150.00", "0", 3, "10", "5.0000", "10.00", "15.0000"},
-        {"1", "10.00", "10.00", "0", 3, "2.5", "0.4000", "2.50", "4.0000"},
-        {"4", "2.00", "8.00", "0", 1, "4", "1.0000", "4.00", "2.0000"},
-        {"0", "2.00", "0", "0", 2, "4", "0.0000", "4.00", "0.0000"},
+        {"10", "24.00", "240.00", "0", 2, "120", "12.0000", "120.000", "2.0000"},
+        {"50", "3.00", "150.00", "0", 3, "10", "5.0000", "10.000", "15.0000"},
+        {"1", "10.00", "10.00", "0", 3, "2.5", "0.4000", "2.500", "4.0000"},
+        {"4", "2.00", "8.00", "0", 1, "4", "1.0000", "4.000", "2.0000"},
+        {"0", "2.00", "0", "0", 2, "4", "0.0000", "4.000", "0.0000"},
         // A cost below a cent: the note's item total, not the unit cost rounded to 0.03.
-        {"1000", "0.03", "34.50", "0", 1, "1000", "1.0000", "1000.00", "0.0345"},
-        {"10", "0.99", "10.00", "0.10", 2, "100", "10.0000", "100.00", "0.0990"},
+        {"1000", "0.03", "34.50", "0", 1, "1000", "1.0000", "1000.000", "0.0345"},
+        {"10", "0.99", "10.00", "0.10", 2, "100", "10.0000", "100.000", "0.0990"},
+        // A box of cheese sold by the kilogram: its grams kept, the cost over them.
+        {"1", "41.00", "41.00", "0", 2, "1.244", "1.2440", "1.244", "32.9582"},
     };
     for (const Caso &c : casos) {
         estoque::ItemImportado r;
@@ -355,7 +357,7 @@ TEST(AplicarUnidades, TypesQuantitiesAndMargin)
         estoque::EscolhaUnidades e{c.tipo, QStringLiteral("CAIXA"), QStringLiteral("CAIXA"), QStringLiteral("UNIDADE"), dec(c.qnt)};
         estoque::ImportacaoNFe::aplicarUnidades(r, e, {});
         EXPECT_EQ(r.RELACAO_UNDT_UNDV->texto(4), QString::fromLatin1(c.relacao)) << c.quantidade << " " << c.qnt;
-        EXPECT_EQ(r.QNT_EST_VENDA->texto(2), QString::fromLatin1(c.qntVenda)) << c.qnt;
+        EXPECT_EQ(r.QNT_EST_VENDA->texto(3), QString::fromLatin1(c.qntVenda)) << c.qnt;
         EXPECT_EQ(r.VALORUND.texto(4), QString::fromLatin1(c.custo)) << c.qnt;
         EXPECT_EQ(r.PRECO_DE_VENDA.texto(2), QStringLiteral("10.00")); // "Margem" unticked: the price stays
     }

@@ -53,6 +53,8 @@ CREATE TABLE TBESTOQUESTRAVA (
 
 -- Stock entries: one header per supplier invoice brought into stock, one item row per line of
 -- the invoice. Item rows are told apart by ID (the NF-e import writes COD "000000" on all).
+-- An item's quantities keep the four places of a note's (QUANT, QNT_UND_TRIBUTACAO); the stock it
+-- makes in sale units (QNT_UND_VENDA) keeps the three of a movement.
 CREATE TABLE TBENTRADAS (
     COD                    CHAR(6) NOT NULL,
     DATA                   DATE,
@@ -102,7 +104,7 @@ CREATE TABLE TBENTRADASDET (
     ENTRADA             CHAR(6),
     DATA                DATE,
     PRODUTO             CHAR(8),
-    QUANT               DECIMAL(18,3),
+    QUANT               DECIMAL(18,4),
     LOTE                CHAR(20),
     VALOR               DOUBLE PRECISION,
     TOTAL               DOUBLE PRECISION,
@@ -119,9 +121,9 @@ CREATE TABLE TBENTRADASDET (
     CFOP                VARCHAR(4),
     DESTINACAO          INTEGER,
     QEMBALAGEM          DECIMAL(18,4),
-    QNT_UND_VENDA       DECIMAL(18,2),
+    QNT_UND_VENDA       DECIMAL(18,3),
     CUSTO_UND_VENDA     DECIMAL(18,2),
-    QNT_UND_TRIBUTACAO  DECIMAL(18,2),
+    QNT_UND_TRIBUTACAO  DECIMAL(18,4),
     TIPO                CHAR(1),
     -- "S" once the item is in stock (trigger TG_ESTOQUE_ENTRADA posts it when it turns "S").
     LANCADO             CHAR(1) DEFAULT 'N',
@@ -144,11 +146,11 @@ CREATE TABLE TBPRODUTO_IMPXML (
     CFOP                    VARCHAR(4),
     CFOP_ENTRADA            VARCHAR(4),
     UND                     VARCHAR(20),
-    QUANTIDADE              DECIMAL(18,2),
+    QUANTIDADE              DECIMAL(18,4),
     VALORUND                DECIMAL(18,4),
     UND_G                   VARCHAR(20),
     VALOR_UND_G             DECIMAL(18,4),
-    QNT_UND_G               DECIMAL(18,2),
+    QNT_UND_G               DECIMAL(18,4),
     RELACAO                 DECIMAL(18,2),
     CADASTAR                CHAR(1),
     USARBARRAS              CHAR(1),
@@ -207,9 +209,9 @@ CREATE TABLE TBPRODUTO_IMPXML (
     MARGEM                  DECIMAL(18,2),
     PRECO_DE_VENDA          DECIMAL(18,2),
     REFERENCIA              VARCHAR(15),
-    QXML                    DECIMAL(18,2),
+    QXML                    DECIMAL(18,4),
     VALORXML                DECIMAL(18,2),
-    QNT_EST_VENDA           DECIMAL(18,2),
+    QNT_EST_VENDA           DECIMAL(18,3),
     UND_EST_VENDA           VARCHAR(25),
     UND_XML_ENTRADA         VARCHAR(30),
     UND_XML_TRIBUTADA       VARCHAR(30),
@@ -276,7 +278,7 @@ CREATE TABLE TBENTRADAS_TEMP (
     ENTRADA              CHAR(6),
     DATA                 DATE,
     PRODUTO              CHAR(8),
-    QUANT                DECIMAL(18,2),
+    QUANT                DECIMAL(18,4),
     LOTE                 CHAR(20),
     VALOR                DOUBLE PRECISION,
     TOTAL                DOUBLE PRECISION,

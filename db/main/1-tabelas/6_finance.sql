@@ -55,7 +55,8 @@ CREATE INDEX IX_TBVENDAS_CLIENTE ON TBVENDAS (CLIENTE, DATA);
 
 -- One row per payment line of a sale, written by the point-of-sale program. FORMA is the payment
 -- form ("DINHEIRO", "CREDIARIO", "TROCA" and others); CANCELADA "S" marks a line cancelled by the
--- till, "V" a line of a sale recorded cancelled (TG_TBVENDAS_CANCELA_PAGAMENTOS).
+-- till, "V" a line of a sale recorded cancelled (TG_TBVENDAS_CANCELA_PAGAMENTOS). TROCO is ours:
+-- the change handed back that comes out of this line, kept by the database (PC_TROCO_VENDA).
 CREATE TABLE TBVENDASPAG (
     ID          INTEGER NOT NULL,
     COD         CHAR(8),
@@ -79,6 +80,7 @@ CREATE TABLE TBVENDASPAG (
     CCD         INTEGER,
     NUMFAB      CHAR(20),
     MD5         CHAR(32),
+    TROCO       NUMERIC(18,2),
     CONSTRAINT PK_TBVENDASPAG PRIMARY KEY (ID)
 );
 -- A sale's lines; the lines of a period; a seller's lines of a period (commissions).

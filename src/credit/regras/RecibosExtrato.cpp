@@ -47,6 +47,19 @@ std::optional<ReciboExtrato> lerReciboExtrato(fb::Conexao &conexao, const QStrin
     return r;
 }
 
+std::optional<Decimal> jurosDoPagamento(fb::Transacao &t, const ReciboExtrato &r)
+{
+    if (r.documento.trimmed().isEmpty())
+        return std::nullopt;
+    fb::Comando c(t, QStringLiteral("SELECT JUROS FROM TBCREDIARIO WHERE COD = :COD"));
+    c.definir(QStringLiteral("COD"), r.documento.trimmed());
+    std::optional<Decimal> juros;
+    if (c.executarUmaLinha())
+        juros = c.campo(0).decimalOpt();
+    c.fecharCursor();
+    return juros;
+}
+
 std::optional<QByteArray> reciboArquivado(fb::Conexao &auxiliar, const QString &nomePdf)
 {
     if (nomePdf.trimmed().isEmpty())

@@ -31,6 +31,9 @@ std::optional<ReciboExtrato> lerReciboExtrato(fb::Conexao &conexao, const QStrin
 // The newest archived copy of the PDF `nomePdf` (auxiliary database); none when not archived.
 std::optional<QByteArray> reciboArquivado(fb::Conexao &auxiliar, const QString &nomePdf);
 
+// The daily rate in force when the single receipt was made: the one its instalment (the receipt's
+// DOCUMENTO) was paid with, kept in TBCREDIARIO.JUROS; none when the instalment is gone or has none.
+std::optional<Decimal> jurosDoPagamento(fb::Transacao &t, const ReciboExtrato &r);
 // The single receipt's second copy: what was paid is TOTAL - DESCONTO, the amount due TOTAL;
 // the days late run from the due date to the original receipt's date.
 Tb010 tb010SegundaVia(const ReciboExtrato &r, const QDate &dataRecibo, Decimal jurosDiario);

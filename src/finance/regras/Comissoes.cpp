@@ -8,10 +8,9 @@
 // division keeps the places that decide the cent, and the cast rounds.
 const QString SqlComissoesVenda = QStringLiteral(
     "select p.*, cast(p.VALOR * p.COMISSAO / 100 as numeric(18,2)) as VALCOMISSAO "
-    "from TBVENDASPAG p where (p.data between :DI and :DF) and (p.Vendedor = :VEND) "
-    "AND coalesce(p.CANCELADA, 'N') <> 'S' and coalesce(p.FORMA, '') <> 'CREDIARIO' "
-    "and coalesce(p.FORMA, '') <> 'TROCA' and ") + sqlPagamentoDeVendaValida(QStringLiteral("p")) +
-    QStringLiteral(" order by p.data desc, p.cod desc");
+    "from ") + PagamentosContados + QStringLiteral(" p where (p.data between :DI and :DF) and (p.Vendedor = :VEND) "
+    "and coalesce(p.FORMA, '') <> 'CREDIARIO' and coalesce(p.FORMA, '') <> 'TROCA' "
+    "order by p.data desc, p.cod desc");
 
 const QString SqlComissoesParcelas = QStringLiteral(
     "select c.*, (select l.NOME from TBCLIENTES l where l.COD = c.CLIENTE) as NOME, "
@@ -19,8 +18,12 @@ const QString SqlComissoesParcelas = QStringLiteral(
     "from TBCREDIARIO c where c.vendedor = :vend and c.pago = 'S' and c.datapagamento between :Di and :DF "
     "order by c.datapagamento, c.cod");
 
+// What a voucher paid of a sale is goods given back, not a sale's money: read out, as the sales
+// summary does.
 const QString SqlTotalVendasVendedor = QStringLiteral(
-    "select sum(V.VALORLIQUIDO) from TBVENDAS V where (V.data between :DI and :DF)  and (V.Vendedor = :VEND) "
+    "select sum(V.VALORLIQUIDO - coalesce((select sum(P.VALOR) from ") + PagamentosContados +
+    QStringLiteral(" P where P.VENDA = V.COD and P.FORMA = 'TROCA'), 0)) "
+    "from TBVENDAS V where (V.data between :DI and :DF)  and (V.Vendedor = :VEND) "
     "and (V.tipo <> 'CREDIARIO') and ") + sqlVendaValida(QStringLiteral("V"));
 
 QVariantHash parametrosComissoes(const QString &vendedor, const QDate &inicio, const QDate &fim)

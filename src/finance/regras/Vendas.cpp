@@ -274,12 +274,12 @@ std::vector<VendaEncontrada> pesquisarVendasTroca(fb::Conexao &conexao, const QD
                                                   bool fiscal)
 {
     // The number as typed may be longer than COO or COD (a NUMDOC has 10): compared as text, never cut.
-    // A cancelled sale was given back whole: nothing of it can be exchanged.
+    // A cancelled sale was given back whole: nothing of it can be exchanged. A DAV is no sale: its
+    // goods were sold by the sale the till made of it, which is the one to exchange from.
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, fiscal ? QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COO = CAST(:COO AS VARCHAR(20)) OR NUMDOC = CAST(:ND AS VARCHAR(20)))"
-                                             " and coalesce(CANCELADA, 'N') <> 'S'")
-                            : QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COD = CAST(:COO AS VARCHAR(20)) or NUMDOC = CAST(:nd AS VARCHAR(20)))"
-                                             " and coalesce(CANCELADA, 'N') <> 'S'"));
+    fb::Comando c(t, (fiscal ? QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COO = CAST(:COO AS VARCHAR(20)) OR NUMDOC = CAST(:ND AS VARCHAR(20)))")
+                             : QStringLiteral("select COD, CLIENTE, COO from tbvendas WHERE DATA = :DT and (COD = CAST(:COO AS VARCHAR(20)) or NUMDOC = CAST(:nd AS VARCHAR(20)))")) +
+                         QStringLiteral(" and coalesce(CANCELADA, 'N') <> 'S' and DOC_TIPO is distinct from 'D'"));
     c.definir(QStringLiteral("DT"), data);
     c.definir(QStringLiteral("COO"), numero.trimmed());
     c.definir(QStringLiteral("ND"), numero.trimmed());
@@ -383,7 +383,18 @@ TrocaGravada gravarTroca(fb::Conexao &conexao, const Troca &troca)
         c.definir(QStringLiteral("TOTAL"), troca.total());
         c.executar();
     }
-    fb::Comando marcar(t, QStringLiteral("UPDATE TBVENDASDET SET TROCA = 'S' WHERE ID = :ID AND COALESCE(TROCA, 'N') IN ('N', '')"));
+    // The items of a DAV are refused: the goods were sold by the DAV's sale, whose items stay counted.
+    {
+        fb::Comando dav(t, QStringLiteral("SELECT 1 FROM TBVENDAS WHERE COD = :COD AND DOC_TIPO = 'D'"));
+        dav.definir(QStringLiteral("COD"), troca.venda().trimmed());
+        if (dav.executarUmaLinha())
+            throw ErroTrocaDeDAV();
+    }
+    fb::Comando marcar(t, QStringLiteral(
+        "UPDATE TBVENDASDET D SET D.TROCA = 'S' WHERE D.ID = :ID AND COALESCE(D.TROCA, 'N') IN ('N', '')\n"
+        "AND NOT EXISTS (SELECT 1 FROM TBVENDAS V WHERE V.COD = D.VENDA AND V.DOC_TIPO = 'D')"));
+    fb::Comando daVenda(t, QStringLiteral("SELECT V.DOC_TIPO FROM TBVENDASDET D JOIN TBVENDAS V ON V.COD = D.VENDA "
+                                          "WHERE D.ID = :ID AND V.DOC_TIPO = 'D'"));
     fb::Comando item(t, QStringLiteral(
         "INSERT INTO TBTROCASDET (ID, DATA, VENDA, COO, PRODUTO, QUANTIDADE, VALOR, DESCONTO, TOTAL, PENDENTE, NFE,\n"
         "    ID_VENDADET, ID_TROCA)\n"
@@ -393,8 +404,12 @@ TrocaGravada gravarTroca(fb::Conexao &conexao, const Troca &troca)
         const ItemVendaTroca &i = troca.itens()[n];
         marcar.definir(QStringLiteral("ID"), i.id);
         marcar.executar();
-        if (marcar.linhasAfetadas() == 0)
-            throw ErroItemJaTrocado(); // rolled back with the transaction
+        if (marcar.linhasAfetadas() == 0) { // rolled back with the transaction
+            daVenda.definir(QStringLiteral("ID"), i.id);
+            if (daVenda.executarUmaLinha())
+                throw ErroTrocaDeDAV();
+            throw ErroItemJaTrocado();
+        }
         const int id = ids[int(n) + 1].toInt();
         item.definir(QStringLiteral("ID"), id);
         item.definir(QStringLiteral("DATA"), troca.data());

@@ -71,6 +71,12 @@ inline QString sqlPagamentoDeVendaValida(const QString &linhas)
     return QStringLiteral("%1.CANCELADA is distinct from 'V'").arg(linhas);
 }
 
+// The payment lines that count, as money: the database's view of TBVENDASPAG with the rule above
+// applied (and the lines the till marked cancelled left out), where the change a till wrote on a
+// cash line (the amount the customer handed over) is taken out of that line. Every reader that
+// sums payment lines reads them there; a voucher line (FORMA "TROCA") pays but is no money.
+inline const QString PagamentosContados = QStringLiteral("VW_VENDASPAG");
+
 // The items that count as sold: not cancelled at the till, not given back through an exchange
 // (TROCA "S": back on the shelf, and paid back as a voucher that counts in no total), of a sale
 // that counts.
@@ -182,5 +188,13 @@ struct TrocaGravada {
 class ErroItemJaTrocado : public std::runtime_error {
 public:
     ErroItemJaTrocado() : std::runtime_error("Este item já foi trocado") {}
+};
+// A DAV (or an item of one) is refused whole with ErroTrocaDeDAV: its goods were sold by the sale
+// the till made of it, and that sale is the one they come back from.
+inline const QString MensagemTrocaDeDAV =
+    QStringLiteral("Um DAV não pode ser trocado: faça a troca pela venda gerada a partir dele");
+class ErroTrocaDeDAV : public std::runtime_error {
+public:
+    ErroTrocaDeDAV() : std::runtime_error("Um DAV não pode ser trocado") {}
 };
 TrocaGravada gravarTroca(fb::Conexao &conexao, const Troca &troca);

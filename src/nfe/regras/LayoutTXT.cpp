@@ -223,14 +223,16 @@ constexpr Linha itens310[] = {
 };
 
 // The lists W02 is written with by 3.10 and 4.00 notes: the 3.10 layout's, 3.10 with the
-// destination state's shares (from 2016), the 4.00 layout's, today's (the XML group's order) and
-// today's with the single-phase fuel totals of 2023 after vFCPSTRet.
+// destination state's shares (from 2016), the 4.00 layout's, today's (the XML group's order),
+// today's with the single-phase fuel totals of 2023 after vFCPSTRet, and the 2.00 list with
+// vTotTrib that some NFC-e programs kept writing in 3.10.
 constexpr Linha listasW02[] = {
     {"W02", "vBC, vICMS, vICMSDeson, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
     {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
     {"W02", "vBC, vICMS, vICMSDeson, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
     {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
     {"W02", "vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, qBCMono, vICMSMono, qBCMonoReten, vICMSMonoReten, qBCMonoRet, vICMSMonoRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"W02", "vBC, vICMS, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
 };
 
 constexpr Linha difere200[] = {

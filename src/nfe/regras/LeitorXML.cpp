@@ -430,6 +430,14 @@ Decimal TLeitor::lerDecimal(QStringView tag)
     return n.valido ? n.valor : Decimal();
 }
 
+Decimal TLeitor::lerQuantidade(QStringView tag, int item, const QString &descricao)
+{
+    const QStringView v = valor(tag, {});
+    if (!v.isEmpty() && lerNumeroDecimal(sem(v)).alemDeQuatro)
+        throw ErroNFe(msgQuantidadeCasas(item, descricao, sem(v)));
+    return lerDecimal(tag);
+}
+
 double TLeitor::lerDouble(QStringView tag)
 {
     const QStringView v = valor(tag, {});

@@ -86,6 +86,8 @@ public:
     QString lerBruto(QStringView tag);  // code 4
     int lerInteiro(QStringView tag);    // code 1
     Decimal lerDecimal(QStringView tag); // codes 5 to 8 and 10 into a fixed field
+    // A quantity (qCom, qTrib): as lerDecimal, refused by the item when four places cannot hold it.
+    Decimal lerQuantidade(QStringView tag, int item, const QString &descricao);
     double lerDouble(QStringView tag);  // the same into a floating field
     QDateTime lerDataHora(int codigo, QStringView tag); // codes 2, 3, 11, 13, 14
     QTime lerHora(int codigo, QStringView tag);         // codes 9, 12

@@ -47,8 +47,11 @@ bool TNFeR::LerDocumento()
     bool temDigito = false;
     for (QChar c : NFe.infNFe.Id)
         temDigito = temDigito || (c >= u'0' && c <= u'9');
-    if (!temDigito)
+    if (NFe.infNFe.Id.trimmed().isEmpty())
         throw ErroNFe(QStringLiteral("Não encontrei o atributo: Id"));
+    // An Id that is there but holds no key ("NFeTest") is named as such.
+    if (!temDigito)
+        throw ErroNFe(QStringLiteral("O atributo Id da nota (\"%1\") não é uma chave de acesso").arg(NFe.infNFe.Id));
 
     const QString versao = L.LerValorAtributo(u"versao=", u"infNFe");
     const double v = lerNumeroDouble(versao).value_or(-1);
@@ -419,12 +422,12 @@ void TNFeR::lerItem(TDetCollectionItem &item)
     p.EXTIPI = L.lerTexto(u"EXTIPI");
     p.CFOP = L.lerBruto(u"CFOP");
     p.uCom = L.lerTexto(u"uCom");
-    p.qCom = L.lerDecimal(u"qCom");
+    p.qCom = L.lerQuantidade(u"qCom", p.nItem, p.xProd);
     p.vUnCom = L.lerDouble(u"vUnCom");
     p.vProd = L.lerDecimal(u"vProd");
     p.cEANTrib = L.lerTexto(u"cEANTrib");
     p.uTrib = L.lerTexto(u"uTrib");
-    p.qTrib = L.lerDecimal(u"qTrib");
+    p.qTrib = L.lerQuantidade(u"qTrib", p.nItem, p.xProd);
     p.vUnTrib = L.lerDouble(u"vUnTrib");
     p.vFrete = L.lerDecimal(u"vFrete");
     p.vSeg = L.lerDecimal(u"vSeg");

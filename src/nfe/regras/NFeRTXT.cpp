@@ -138,6 +138,7 @@ bool TNFeRTXT::LerNotaTXT()
     NFe.infNFe.setVersao(lerNumeroDouble(m_versao).value_or(0));
     m_itensComProduto = 0;
     m_entraNoTotal.clear();
+    m_servico.clear();
     m_cfopInvalido = -1;
     m_leuW02 = false;
     for (qsizetype i = 1; i < ConteudoArquivo.size(); ++i)
@@ -216,12 +217,22 @@ std::optional<std::int64_t> centavos(QStringView texto)
 
 namespace {
 
+// An I record and whether its item is a service (an ISSQN group, U, before the next item).
+struct LinhaItem {
+    QStringView linha;
+    bool servico = false;
+};
+
 // The items' vProd that enter the total (indTot 1, or none where the layout has none), in cents,
-// as the table `t` reads them; no value when one is not a number.
-std::optional<std::int64_t> somaDosItens(const std::vector<QStringView> &itens, const LayoutTXT &t)
+// as the table `t` reads them, the services' left out unless `comServicos`; no value when one is
+// not a number.
+std::optional<std::int64_t> somaDosItens(const std::vector<LinhaItem> &itens, const LayoutTXT &t, bool comServicos)
 {
     std::int64_t soma = 0;
-    for (QStringView l : itens) {
+    for (const LinhaItem &item : itens) {
+        if (item.servico && !comServicos)
+            continue;
+        const QStringView l = item.linha;
         const int n = TNFeRTXT::QuantidadeDeCampos(l);
         const QStringView indTot = aparado(campoDaLinha(l, t.posicao(u"I", u"indTot", n)));
         if (!indTot.isEmpty() && indTot != u"1")
@@ -273,36 +284,43 @@ void TNFeRTXT::escolherFormas()
     // table first; and W02, which some programs write with another list, by its totals: its vProd
     // is the items' sum. When no table fits, the layout's reads the file and the checks after the
     // reading refuse it.
-    std::vector<QStringView> itens;
+    std::vector<LinhaItem> itens;
     std::vector<QStringView> totais;
     for (qsizetype i = 2; i < ConteudoArquivo.size(); ++i) {
         const QString id = IdDaLinha(ConteudoArquivo[i]);
         if (id == u"I")
-            itens.push_back(ConteudoArquivo[i]);
+            itens.push_back({ConteudoArquivo[i]});
+        else if (id == u"U" && !itens.empty())
+            itens.back().servico = true;
         else if (id == u"W02")
             totais.push_back(ConteudoArquivo[i]);
     }
     const LayoutTXT *primeira = nullptr;
     for (const LayoutTXT *f : LayoutTXT::familias(m_versao)) {
         bool serve = true;
-        for (QStringView l : itens)
-            serve = serve && cfopValido(campoDaLinha(l, f->posicao(u"I", u"CFOP", QuantidadeDeCampos(l))));
+        for (const LinhaItem &item : itens)
+            serve = serve && cfopValido(campoDaLinha(item.linha, f->posicao(u"I", u"CFOP", QuantidadeDeCampos(item.linha))));
         if (!serve)
             continue;
         if (!primeira)
             primeira = f;
         if (itens.empty() || totais.empty())
             break;
-        const auto soma = somaDosItens(itens, *f);
-        if (!soma)
+        // W02's vProd is the goods' (the layout's rule); some programs add the services in.
+        const auto soma = somaDosItens(itens, *f, false);
+        const auto somaComServicos = somaDosItens(itens, *f, true);
+        if (!soma || !somaComServicos)
             continue;
+        const auto concorda = [&](const LayoutTXT &w) {
+            return std::max(concordancia(totais.back(), w, *soma), concordancia(totais.back(), w, *somaComServicos));
+        };
         // The table's own W02 first, then every list W02 is written with.
         const LayoutTXT *melhor = nullptr;
-        int pontos = concordancia(totais.back(), *f, *soma);
+        int pontos = concorda(*f);
         if (pontos >= 0)
             melhor = f;
         for (const LayoutTXT &w : LayoutTXT::formasW02())
-            if (const int p = concordancia(totais.back(), w, *soma); p > pontos) {
+            if (const int p = concorda(w); p > pontos) {
                 melhor = &w;
                 pontos = p;
             }
@@ -328,12 +346,18 @@ void TNFeRTXT::conferirNota()
     }
     if (!m_leuW02 || m_itensComProduto == 0)
         return;
-    std::int64_t soma = 0;
+    // vProd is the goods' sum: a service item (ISSQN) is left out, or counted in by some programs.
+    std::int64_t soma = 0, somaComServicos = 0;
     bool confere = true;
     for (int i = 0; i < NFe.Det.Count() && std::size_t(i) < m_entraNoTotal.size(); ++i)
-        if (m_entraNoTotal[std::size_t(i)])
-            confere = confere && !__builtin_add_overflow(soma, centavos(NFe.Det[i].Prod.vProd), &soma);
-    confere = confere && centavos(NFe.Total.ICMSTot.vProd) == soma;
+        if (m_entraNoTotal[std::size_t(i)]) {
+            const std::int64_t v = centavos(NFe.Det[i].Prod.vProd);
+            const bool servico = std::size_t(i) < m_servico.size() && m_servico[std::size_t(i)];
+            confere = confere && !__builtin_add_overflow(somaComServicos, v, &somaComServicos)
+                      && (servico || !__builtin_add_overflow(soma, v, &soma));
+        }
+    const std::int64_t vProd = centavos(NFe.Total.ICMSTot.vProd);
+    confere = confere && (vProd == soma || vProd == somaComServicos);
     if (!confere)
         throw ErroNFe(QStringLiteral("Os totais do registro W02 não conferem com os itens da nota"));
 }
@@ -454,6 +478,13 @@ Decimal TNFeRTXT::decimal(QStringView campo)
     if (!n.valido || n.estouro)
         invalido(campo, v);
     return n.valor;
+}
+
+Decimal TNFeRTXT::quantidade(QStringView campo, const TProd &p)
+{
+    if (lerNumeroDecimal(QString(u'0' + valor(campo).toString())).alemDeQuatro)
+        throw ErroNFe(msgQuantidadeCasas(p.nItem, p.xProd, valor(campo)));
+    return decimal(campo);
 }
 
 double TNFeRTXT::duplo(QStringView campo)
@@ -980,12 +1011,12 @@ void TNFeRTXT::registroProdDetalhe()
         p.EXTIPI = texto(u"EXTIPI");
         p.CFOP = bruto(u"CFOP");
         p.uCom = texto(u"uCom");
-        p.qCom = decimal(u"qCom");
+        p.qCom = quantidade(u"qCom", p);
         p.vUnCom = duplo(u"vUnCom");
         p.vProd = decimal(u"vProd");
         p.cEANTrib = texto(u"cEANTrib");
         p.uTrib = texto(u"uTrib");
-        p.qTrib = decimal(u"qTrib");
+        p.qTrib = quantidade(u"qTrib", p);
         p.vUnTrib = duplo(u"vUnTrib");
         p.vFrete = decimal(u"vFrete");
         p.vSeg = decimal(u"vSeg");
@@ -1322,6 +1353,10 @@ void TNFeRTXT::registroImposto()
             c.vAliqProd = decimal(u"vAliqProd");
         }
     } else if (id == u"U") {
+        const std::size_t indice = std::size_t(NFe.Det.Count() - 1);
+        if (m_servico.size() <= indice)
+            m_servico.resize(indice + 1, false);
+        m_servico[indice] = true;
         auto &s = imp.ISSQN;
         s.vBC = decimal(u"vBC");
         s.vAliq = decimal(u"vAliq");

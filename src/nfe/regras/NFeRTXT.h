@@ -79,6 +79,8 @@ private:
     QString bruto(QStringView campo);
     int inteiro(QStringView campo);
     Decimal decimal(QStringView campo);
+    // qCom, qTrib: refused by the item when four places cannot hold the quantity.
+    Decimal quantidade(QStringView campo, const TProd &p);
     double duplo(QStringView campo);
     QDateTime data(int codigo, QStringView campo);
     QTime hora(QStringView campo);
@@ -106,6 +108,7 @@ private:
     const LayoutTXT *m_layoutW02 = nullptr; // W02 may follow another list than the other records
     int m_itensComProduto = 0;              // I records read
     std::vector<bool> m_entraNoTotal;       // per item: its vProd enters W02's vProd
+    std::vector<bool> m_servico;            // per item: it has an ISSQN group (U), a service
     int m_cfopInvalido = -1;                // first item whose CFOP is not four digits
     bool m_leuW02 = false;
     QString m_versao;

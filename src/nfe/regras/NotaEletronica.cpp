@@ -129,7 +129,8 @@ void calcularItem(ItemNota &item)
     const Decimal qnt = item.QNT, unt = item.VL_UNT;
     item.VL_IPI = protegido([&] { return centavosDoProduto({item.AL_IPI, unt, qnt}, 100); });
     item.VL_ICMS = protegido([&] { return centavosDoProduto({item.BC_ICMS, item.AL_ICMS, unt, qnt}, 100 * 100); });
-    item.VL_TOTAL = protegido([&] { return unt * qnt + item.VL_IPI; });
+    // At cents, as an NF-e item is: the header adds the items as they are stored.
+    item.VL_TOTAL = protegido([&] { return valorDosProdutos(item) + item.VL_IPI; });
     item.VL_ISSQN = protegido([&] { return centavosDoProduto({item.AL_ISSQN, unt, qnt}, 100); });
 }
 
@@ -141,7 +142,7 @@ TotaisNota totalizar(const std::vector<ItemNota> &itens, const ItemNota *pendent
             t.BC_ICMS += protegido([&] { return centavosDoProduto({i.BC_ICMS, i.VL_UNT, i.QNT}, 100); });
         t.VL_ICMS += arredondarCentavos(i.VL_ICMS);
         t.VL_IPI += arredondarCentavos(i.VL_IPI);
-        // The item's total to the cent from its exact goods value (VL_TOTAL keeps four places).
+        // The item's total to the cent from its exact goods value: its VL_TOTAL.
         const Decimal total = protegido([&] { return valorDosProdutos(i); }) + arredondarCentavos(i.VL_IPI);
         if (i.VL_ISSQN > Decimal()) {
             t.VL_ISSQN += arredondarCentavos(i.VL_ISSQN);

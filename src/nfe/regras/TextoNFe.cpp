@@ -341,6 +341,7 @@ NumeroLido lerNumeroDecimal(QStringView texto)
             const __int128 dobro = resto * 2;
             if (dobro > divisor || (dobro == divisor && (restoNaoZero || (bruto & 1))))
                 ++bruto;
+            r.alemDeQuatro = resto != 0 || restoNaoZero;
         }
     }
     if (bruto > limite) {
@@ -349,6 +350,14 @@ NumeroLido lerNumeroDecimal(QStringView texto)
     }
     r.valor = Decimal::deBruto(static_cast<std::int64_t>(f.negativo ? -bruto : bruto));
     return r;
+}
+
+QString msgQuantidadeCasas(int item, const QString &descricao, QStringView quantidade)
+{
+    return QStringLiteral("Item %1 (%2): a quantidade %3 tem mais de 4 casas decimais, "
+                          "mais do que uma NF-e traz e do que a entrada no estoque guarda")
+        .arg(item)
+        .arg(descricao.trimmed().left(50), quantidade.toString().replace(u'.', u','));
 }
 
 std::optional<double> lerNumeroDouble(QStringView texto)

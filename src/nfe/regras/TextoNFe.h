@@ -34,7 +34,11 @@ struct NumeroLido {
     bool valido = false;
     bool estouro = false; // valid text, but beyond the fixed type's range
     Decimal valor;        // rounded to four places, halves to the even one
+    bool alemDeQuatro = false; // a digit other than 0 after the fourth place was rounded away
 };
+// "Item 2 (CORDA): a quantidade 9,19205 tem mais de 4 casas decimais...": a note's quantity that
+// four places cannot hold, refused by its item.
+QString msgQuantidadeCasas(int item, const QString &descricao, QStringView quantidade);
 NumeroLido lerNumeroDecimal(QStringView texto);
 std::optional<double> lerNumeroDouble(QStringView texto);
 

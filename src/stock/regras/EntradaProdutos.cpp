@@ -270,7 +270,7 @@ std::optional<QString> criticarItemDigitado(const ItemDigitado &item)
         return MsgInformeCusto;
     if (ou0(item.RELACAO).zero())
         return MsgInformeRelacao;
-    if (item.QUANT->arredondado(2) != *item.QUANT)
+    if (item.QUANT->arredondado(CasasQuantidadeEntrada) != *item.QUANT)
         return MsgQuantidadeCasas;
     if (item.RELACAO->arredondado(2) != *item.RELACAO)
         return MsgRelacaoCasas;
@@ -299,7 +299,7 @@ std::int64_t estagiarItem(fb::Conexao &conexao, const CabecalhoDigitado &cab, co
         .definir(QStringLiteral("ENTRADA"), cab.COD)
         .definir(QStringLiteral("DATA"), cab.DATA_EMISSAO)
         .definir(QStringLiteral("PRODUTO"), item.PRODUTO)
-        .definir(QStringLiteral("QUANT"), quant.arredondado(2))
+        .definir(QStringLiteral("QUANT"), quant)
         .definir(QStringLiteral("VALOR"), valor.paraDouble())
         .definir(QStringLiteral("TOTAL"), item.TOTAL ? std::optional(item.TOTAL->paraDouble()) : std::nullopt)
         .definir(QStringLiteral("FORNECEDOR"), cab.FORNECEDOR)

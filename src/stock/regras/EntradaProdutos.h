@@ -109,9 +109,10 @@ bool cfopDeEntrada(fb::Conexao &conexao, const QString &cfop);
 inline const QString MsgInformeQuantidade = QStringLiteral("Informe a quantidade");
 inline const QString MsgInformeCusto = QStringLiteral("Informe o preco de custo");
 inline const QString MsgInformeRelacao = QStringLiteral("Informe a relação entre as unidades");
-// The staged item keeps two places of its quantity and relation: a weighed 1,235 kg, or a
-// relation of 0,125, would post another stock than the one typed.
-inline const QString MsgQuantidadeCasas = QStringLiteral("A quantidade tem mais de 2 casas decimais: a entrada guarda até 2");
+// The staged item keeps four places of its quantity (a weighed 1,235 kg, 0,3333 of a box) and two
+// of its relation: more would post another stock than the one typed.
+constexpr int CasasQuantidadeEntrada = 4;
+inline const QString MsgQuantidadeCasas = QStringLiteral("A quantidade tem mais de 4 casas decimais: a entrada guarda até 4");
 inline const QString MsgRelacaoCasas = QStringLiteral("A relação tem mais de 2 casas decimais: a entrada guarda até 2");
 
 // "Alic. IPI:" left: TOTAL = VALOR x QUANT.

@@ -22,6 +22,9 @@ QVariant textoOuNulo(const QString &v) { return v.trimmed().isEmpty() ? QVariant
 QVariant valorOuNulo(const std::optional<Decimal> &v) { return v ? QVariant::fromValue(*v) : QVariant(); }
 QVariant decimalDe(const Decimal &v) { return QVariant::fromValue(v); }
 
+// TBPRODUTOS.CUSTO and CUSTO_C: a product's cost keeps three places.
+constexpr int CasasCusto = 3;
+
 // How many times a save that met another workstation's lock is tried in all.
 constexpr int TentativasBloqueio = 3;
 
@@ -52,8 +55,11 @@ const QStringList &colunasNovoProduto()
     return c;
 }
 
+// A new relation carries the purchase-unit stock with it (ESTOQUE = ESTUSO / RELACAO), also when
+// "Desativar estoque" leaves the entry without a movement to do it.
 const QString SqlAlterarCompleto = QStringLiteral(
     "UPDATE TBPRODUTOS SET CUSTO = :CUSTO, PRECO = :PRECO, MARGEM = :MARGEM, RELACAO = COALESCE(:RELACAO, RELACAO), "
+    "ESTOQUE = IIF(ESTUSO IS NULL, ESTOQUE, ESTUSO / IIF(COALESCE(:RELACAO, RELACAO, 0) = 0, 1, COALESCE(:RELACAO, RELACAO))), "
     "QEMBALAGEM = :QEMBALAGEM, NCM = :NCM, TR = :TR, CEST = :CEST, CFOP = :CFOP, CSON = :CSON, "
     "UNCOMPRA = :UNCOMPRA, UNIDADE = :UNIDADE, UNIDADE_C = :UNIDADE_C, UND = :UND, UNDC = :UNDC, "
     "DESCRICAO = IIF(:NOVADESC = 'S', :DESCRICAO, DESCRICAO), "
@@ -174,8 +180,8 @@ private:
         p.insert(QStringLiteral("UNIDADE_C"), textoOuNulo(cortar(r.UND_G, 20)));
         p.insert(QStringLiteral("UND"), AbreviarUnidade(r.UND_EST_VENDA));
         p.insert(QStringLiteral("UNDC"), AbreviarUnidade(r.UND_G));
-        p.insert(QStringLiteral("CUSTO"), decimalDe(r.VALORUND));
-        p.insert(QStringLiteral("CUSTO_C"), decimalDe(r.VALORUND));
+        p.insert(QStringLiteral("CUSTO"), decimalDe(r.custoNaColuna(CasasCusto)));
+        p.insert(QStringLiteral("CUSTO_C"), decimalDe(r.custoNaColuna(CasasCusto)));
         p.insert(QStringLiteral("PRECO"), decimalDe(r.PRECO_DE_VENDA));
         p.insert(QStringLiteral("ICMS"), valorOuNulo(r.ICM_PICMS));
         p.insert(QStringLiteral("CFOP"), textoOuNulo(cortar(trib.cfop, 4)));
@@ -207,7 +213,7 @@ private:
         fb::Comando &c = modo == ModoGravacao::Lote ? comando(alterarLote, SqlAlterarLote)
                                                     : comando(alterarCompleto, SqlAlterarCompleto);
         c.definir(QStringLiteral("COD"), r.CODPRODUTO)
-            .definir(QStringLiteral("CUSTO"), r.VALORUND)
+            .definir(QStringLiteral("CUSTO"), r.custoNaColuna(CasasCusto))
             .definir(QStringLiteral("PRECO"), r.PRECO_DE_VENDA)
             .definir(QStringLiteral("MARGEM"), r.MARGEM)
             .definir(QStringLiteral("NCM"), textoOuNulo(cortar(r.NCM, 8)))
@@ -287,7 +293,7 @@ private:
             .definir(QStringLiteral("IPI"), r.IPI_VIPI)
             .definir(QStringLiteral("QEMBALAGEM"), r.RELACAO_UNDT_UNDV)
             .definir(QStringLiteral("QNT_UND_VENDA"), r.QNT_EST_VENDA)
-            .definir(QStringLiteral("CUSTO_UND_VENDA"), r.VALORUND.arredondado(2))
+            .definir(QStringLiteral("CUSTO_UND_VENDA"), r.custoNaColuna(2))
             .definir(QStringLiteral("QNT_UND_TRIBUTACAO"), r.QXML);
         item.executar();
     }
@@ -305,6 +311,10 @@ private:
 
 std::optional<Decimal> relacaoDoProduto(const ItemImportado &item)
 {
+    // "1 PARA 1" with no package of its own: the units are the same, whatever was counted into
+    // the sale quantity, so the purchase-unit stock is the sale-unit stock.
+    if (item.TR == 1 && item.RELACAO_UNDT_UNDV.value_or(Decimal()) == Decimal::deInteiro(1))
+        return Decimal::deInteiro(1);
     if (!item.QNT_EST_VENDA || *item.QNT_EST_VENDA <= Decimal() || item.QNT_UND_G <= Decimal())
         return std::nullopt;
     return (Razao(*item.QNT_EST_VENDA) / Razao(item.QNT_UND_G)).arredondado(3);

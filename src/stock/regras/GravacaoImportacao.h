@@ -29,6 +29,7 @@ QString BuscarTributacao(fb::Transacao &t, const QString &tipo, const QString &c
 // entry and the register give the column (a box of 12 is 12): the item's sale units over its
 // commercial quantity (QNT_EST_VENDA / QNT_UND_G), to the column's three places. None when the
 // item says nothing of it (no quantity either way): the product keeps its own, a new one gets 1.
+// A "1 PARA 1" relation chosen in the units dialog is 1.
 // The note's own qTrib / qCom stays in the staged row's and the entry item's RELACAO, where the
 // import's quantities are worked out from it.
 std::optional<Decimal> relacaoDoProduto(const ItemImportado &item);

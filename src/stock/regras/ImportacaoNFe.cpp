@@ -1,5 +1,6 @@
 #include "stock/regras/ImportacaoNFe.h"
 
+#include "stock/regras/Estoque.h"
 #include "stock/regras/GravacaoImportacao.h"
 
 #include "nfe/regras/ConversaoNFe.h"
@@ -254,7 +255,7 @@ QString ImportacaoNFe::BuscarCFOPEntrada(fb::Transacao &t, const QString &cfop, 
 
 void ImportacaoNFe::aplicarMargem(ItemImportado &item, const OpcoesPreco &opcoes)
 {
-    if (!opcoes.margem) {
+    if (!opcoes.margem || item.precoDigitado) {
         // The price stays; its margin follows the new cost.
         item.MARGEM = item.VALORUND.zero() ? Decimal() : margemSobreCusto(item.PRECO_DE_VENDA, item.VALORUND);
         return;
@@ -288,10 +289,12 @@ void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &
         item.RELACAO_UNDT_UNDV = quatro(q / Razao(item.QUANTIDADE));
     else
         item.RELACAO_UNDT_UNDV = quatro(Razao(item.QUANTIDADE) / q);
-    item.QNT_EST_VENDA = e.quantidade.arredondado(2);
+    item.QNT_EST_VENDA = e.quantidade.arredondado(Estoque::CasasQuantidade);
     // Full precision up to the cost's own four places: a cost below a cent is not lost.
-    if (!q.zero())
-        item.VALORUND = (total / q).arredondado(4, Arredondamento::MeioParaPar);
+    if (!q.zero()) {
+        item.custoExato = total / q;
+        item.VALORUND = item.custoExato->arredondado(4, Arredondamento::MeioParaPar);
+    }
     aplicarMargem(item, opcoes);
 }
 
@@ -381,14 +384,19 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         r.UND_XML_ENTRADA = cortarTexto(p.uCom, 30);
         r.UND_XML_TRIBUTADA = cortarTexto(p.uTrib, 30);
         r.VALOR_UND_G = Razao::deDouble(p.vUnCom).arredondado(4);
-        r.QNT_UND_G = p.qCom.arredondado(2);
+        // A note's quantities hold four places, as the staging and the entry do; none is 0 or less.
+        for (const Decimal q : {p.qCom, p.qTrib})
+            if (q <= Decimal())
+                throw ErroImportacao(MsgQuantidadeNaoPositiva.arg(r.ITEM).arg(p.xProd.trimmed().left(50),
+                                                                            rel::formatarNumero(q, {})));
+        r.QNT_UND_G = p.qCom;
         r.QXML = r.QNT_UND_G;
 
         // 11: quantities at full precision, each column rounded once.
-        const Razao relacao = p.qCom.zero() ? Razao::inteiro(1) : Razao(p.qTrib) / Razao(p.qCom);
+        const Razao relacao = Razao(p.qTrib) / Razao(p.qCom);
         const Razao quantidade = Razao(p.qCom) * relacao;
         r.RELACAO = relacao.arredondado(2);
-        r.QUANTIDADE = quantidade.arredondado(2);
+        r.QUANTIDADE = quantidade.arredondado(4);
 
         // 12: the product's relation type and package.
         const int tipo = produto ? produto->TR : 0;
@@ -407,16 +415,15 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
                 r.RELACAO_UNDT_UNDV = Decimal();
             }
         }
-        if (emVenda)
-            r.QNT_EST_VENDA = emVenda->arredondado(2);
-        // The entry's quantities hold two places: a note's quantity with more (1,235 kg) would
-        // enter stock rounded, so the note is refused by its item instead. A quantity worked out
-        // through the package (a third of a pack) is rounded as its column holds.
-        const bool semEmbalagem = r.RELACAO_UNDT_UNDV.value_or(Decimal()).zero();
-        for (const Decimal q : {p.qCom, semEmbalagem ? p.qTrib : p.qCom})
-            if (q.arredondado(2) != q)
-                throw ErroImportacao(
-                    MsgQuantidadeDaNota.arg(r.ITEM).arg(p.xProd.trimmed().left(50), rel::formatarNumero(q, {})));
+        // The stock it adds, in sale units, keeps a movement's three places: a quantity worked
+        // out through the package (0,3333 of a box of 12) is rounded once, half up. One that
+        // rounds to nothing would enter no stock at all.
+        if (emVenda) {
+            r.QNT_EST_VENDA = emVenda->arredondado(Estoque::CasasQuantidade);
+            if (r.QNT_EST_VENDA->zero())
+                throw ErroImportacao(MsgQuantidadeSemEstoque.arg(r.ITEM).arg(p.xProd.trimmed().left(50),
+                                                                           rel::formatarNumero(p.qCom, {})));
+        }
 
         // 13–15: the unit cost, spread over the sale units.
         const Razao vUnTrib = Razao::deDouble(p.vUnTrib);
@@ -434,6 +441,7 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         const Decimal rel = r.RELACAO_UNDT_UNDV.value_or(Decimal());
         if (!rel.zero() && rel != Decimal::deInteiro(1) && emVenda && !emVenda->zero())
             custoVenda = custo * quantidade / *emVenda;
+        r.custoExato = custoVenda;
         r.VALORUND = custoVenda.arredondado(4);
 
         // 16–18: margin over the cost, the price by the options, then the rounding.
@@ -618,12 +626,33 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
         NFe.NotasFiscais.Clear();
         try {
             lida = NFe.NotasFiscais.CarregarDeArquivo(arquivo, false) && NFe.NotasFiscais.Count() > 0;
+        } catch (const nfe::ENFeException &) {
+            lida = false; // the component's own: a file it could not open or read
+        } catch (const nfe::ErroNFe &e) {
+            // The XML reader's reason (an Id that is no access key, a date that is none) is the
+            // message, as a TXT reader's is.
+            NFe.NotasFiscais.Clear();
+            throw ErroImportacao(e.mensagem());
         } catch (const std::exception &) {
             lida = false;
         }
         if (!lida) {
             NFe.NotasFiscais.Clear();
             throw ErroImportacao(MsgArquivoInvalido);
+        }
+    }
+
+    // A note whose items have a value but whose totals are all 0 came without its totals (a TXT
+    // note without W02): it would enter with a value of 0.
+    for (int i = 0; i < NFe.NotasFiscais.Count(); ++i) {
+        const nfe::TNFe &nota = NFe.NotasFiscais[i].NFe;
+        bool itensComValor = false;
+        for (const auto &det : nota.Det)
+            itensComValor = itensComValor || !det.Prod.vProd.zero();
+        if (itensComValor && nota.Total.ICMSTot.vProd.zero() && nota.Total.ICMSTot.vNF.zero()) {
+            const QString numero = QString::number(nota.Ide.nNF);
+            NFe.NotasFiscais.Clear();
+            throw ErroImportacao(MsgNotaSemTotais.arg(numero));
         }
     }
 

@@ -39,9 +39,13 @@ private:
 inline const QString MsgNotaJaImportada = QStringLiteral("Essa NFe já foi importada para o sistema");
 inline const QString MsgArquivoInvalido = QStringLiteral("Arquivo NFe Inválido");
 inline const QString MsgSemMunicipio = QStringLiteral("Informe o município no cadastro da empresa");
+// %1 the note's number.
+inline const QString MsgNotaSemTotais =
+    QStringLiteral("A nota %1 não tem os totais (o valor dos produtos e o da nota): não pode entrar no estoque");
 // %1 the item's number, %2 its description, %3 the quantity as the note gives it.
-inline const QString MsgQuantidadeDaNota =
-    QStringLiteral("Item %1 (%2): a quantidade %3 tem mais de 2 casas decimais, e a entrada no estoque guarda até 2");
+inline const QString MsgQuantidadeNaoPositiva = QStringLiteral("Item %1 (%2): a quantidade %3 não é maior que zero");
+inline const QString MsgQuantidadeSemEstoque =
+    QStringLiteral("Item %1 (%2): a quantidade %3 não chega a 0,001 na unidade de venda, a menor que o estoque guarda");
 
 // The TBFORN row of a note's issuer: new, or known with what the note changes in it.
 struct FornecedorNFe {
@@ -98,6 +102,16 @@ struct ItemImportado {
     std::optional<Decimal> RELACAO_UNDT_UNDV;
     std::optional<int> TR;
     QString ALTUALIZAR_DESCRICAO;
+    // The sale price was typed by the user: it stays until the user changes it (no column).
+    bool precoDigitado = false;
+    // The cost per sale unit before any rounding (no column): each cost column is rounded from it
+    // once. Empty: VALORUND is all there is.
+    std::optional<Razao> custoExato;
+    // The cost per sale unit rounded once to a column's places.
+    Decimal custoNaColuna(int casas) const
+    {
+        return custoExato ? custoExato->arredondado(casas) : VALORUND.arredondado(casas);
+    }
 
     // Every column but DATAHORA, name → value (an invalid QVariant for NULL; amounts as Decimal),
     // ready to be bound to an INSERT of the row.
@@ -177,8 +191,8 @@ public:
     static QString BuscarCFOPEntrada(fb::Transacao &t, const QString &cfop, int destinacao, bool mesmoEstado);
 
     // A row's price after its cost changed (the units dialog): with "Margem", the margin box
-    // (linked rows kept under "Apenas em novos itens") and the rounding; without it the price
-    // stays and the margin follows the cost.
+    // (linked rows kept under "Apenas em novos itens") and the rounding; without it, or when the
+    // user typed the price, the price stays and the margin follows the cost.
     static void aplicarMargem(ItemImportado &item, const OpcoesPreco &opcoes);
 
     // The units dialog's result written into a row: units, relation type, the quantity in sale

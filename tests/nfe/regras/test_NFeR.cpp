@@ -27,8 +27,9 @@ QString mensagemDe(const QString &texto)
 
 TEST(NFeR, AtributosObrigatoriosDoInfNFe)
 {
-    EXPECT_EQ(mensagemDe(QStringLiteral("<NFe><infNFe versao=\"4.00\" Id=\"NFeABC\"></infNFe></NFe>")),
-              QStringLiteral("Não encontrei o atributo: Id"));
+    // An Id that is there but is no access key is named as such.
+    EXPECT_EQ(mensagemDe(QStringLiteral("<NFe><infNFe versao=\"4.00\" Id=\"NFeTest\"></infNFe></NFe>")),
+              QStringLiteral("O atributo Id da nota (\"NFeTest\") não é uma chave de acesso"));
     EXPECT_EQ(mensagemDe(QStringLiteral("<NFe><infNFe versao=\"4.00\"></infNFe></NFe>")),
               QStringLiteral("Não encontrei o atributo: Id"));
     EXPECT_EQ(mensagemDe(QStringLiteral("<NFe><infNFe versao=\"quatro\" Id=\"NFe1\"></infNFe></NFe>")),
@@ -151,6 +152,36 @@ TEST(NFeR, ItensNumeradosPelaPosicao)
         EXPECT_DOUBLE_EQ(n->Det[i].Prod.vUnCom, 1.2345678901);
         EXPECT_EQ(n->Det[i].Prod.vProd, Decimal::deBruto(31234)); // the fifth place is rounded away
         EXPECT_EQ(n->Det[i].Prod.indTot, itt1);
+    }
+}
+
+// A quantity keeps its four places (1,244 kg; 0,3333 of a box); one with a fifth that is not 0 is
+// refused by its item, where any other value's fifth place is rounded away.
+TEST(NFeR, QuantidadeDeQuatroCasasLidaEDeCincoRecusada)
+{
+    const struct {
+        const char *qCom, *qTrib, *lido, *mensagem;
+    } casos[] = {
+        {"1.244", "1.244", "1.2440", ""},
+        {"0.3333", "4.0000", "0.3333", ""},
+        {"6.59700", "6.597", "6.5970", ""},
+        {"0.00005", "0.00005", "", "Item 1 (FRANGO KG): a quantidade 0,00005 tem mais de 4 casas decimais, mais do que "
+                                   "uma NF-e traz e do que a entrada no estoque guarda"},
+        {"1", "12.33335", "", "Item 1 (FRANGO KG): a quantidade 12,33335 tem mais de 4 casas decimais, mais do que "
+                              "uma NF-e traz e do que a entrada no estoque guarda"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.qCom);
+        const QString prod = QStringLiteral("<cProd>A</cProd><xProd>FRANGO KG</xProd><CFOP>5102</CFOP><qCom>%1</qCom>"
+                                            "<vProd>10.00</vProd><qTrib>%2</qTrib>")
+                                 .arg(QLatin1String(c.qCom), QLatin1String(c.qTrib));
+        const QString texto = notaMinima(item(1, prod));
+        if (*c.mensagem) {
+            EXPECT_EQ(mensagemDe(texto), QString::fromUtf8(c.mensagem));
+            continue;
+        }
+        auto n = lerXml(texto);
+        EXPECT_EQ(n->Det[0].Prod.qCom.texto(4), QLatin1String(c.lido));
     }
 }
 

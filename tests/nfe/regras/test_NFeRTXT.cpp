@@ -96,8 +96,8 @@ TEST(LayoutTXT, FamiliasEFormasDeW02)
     EXPECT_TRUE(LayoutTXT::familias(u"5.00").empty());
 
     const auto &w02 = LayoutTXT::formasW02();
-    ASSERT_EQ(w02.size(), 5u);
-    const int vProd[] = {6, 9, 9, 12, 18}, vNF[] = {15, 18, 19, 22, 28}, campos[] = {16, 19, 20, 23, 29};
+    ASSERT_EQ(w02.size(), 6u);
+    const int vProd[] = {6, 9, 9, 12, 18, 5}, vNF[] = {15, 18, 19, 22, 28, 14}, campos[] = {16, 19, 20, 23, 29, 15};
     for (std::size_t i = 0; i < w02.size(); ++i) {
         EXPECT_EQ(w02[i].posicao(u"W02", u"vProd"), vProd[i]) << i;
         EXPECT_EQ(w02[i].posicao(u"W02", u"vNF"), vNF[i]) << i;
@@ -220,10 +220,27 @@ TEST(NFeRTXT, LeituraErradaRecusadaPeloConteudo)
         QString registros;
         const char *mensagem; // empty: read
     } casos[] = {
-        // 3.10 note whose W02 carries the 2.00 list plus vTotTrib: by the 3.10 places vProd is vFrete.
+        // 3.10 NFC-e whose W02 carries the 2.00 list plus vTotTrib (15 fields): read by that list.
         {"W02 de 2.00 na 3.10", "3.10",
-         item + QStringLiteral("W02|100.00|18.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n"),
-         "Os totais do registro W02 não conferem com os itens da nota"},
+         item + QStringLiteral("W02|100.00|18.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n"), ""},
+        // A goods item and a service item (ISSQN group, U): W02's vProd is the goods alone, as the
+        // layout has it, or both, as some programs write it.
+        {"3.10 com item de serviço", "3.10",
+         item + QStringLiteral("H|2||\nI|S1||Instalacao|00||5933|UN|1|60.10|60.10||UN|1|60.10|||||1|\n"
+                               "U|60.10|5.00|3.01|3550308|14.01||||||1|||||2|\n"
+                               "W02|100.00|18.00|0.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|160.10|1.34|\n"),
+         ""},
+        {"3.10 com item de serviço somado", "3.10",
+         item + QStringLiteral("H|2||\nI|S1||Instalacao|00||5933|UN|1|60.10|60.10||UN|1|60.10|||||1|\n"
+                               "U|60.10|5.00|3.01|3550308|14.01||||||1|||||2|\n"
+                               "W02|100.00|18.00|0.00|0.00|0.00|160.10|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|160.10|1.34|\n"),
+         ""},
+        // A quantity of five places: more than a note carries and the entry holds.
+        {"quantidade de cinco casas", "4.00",
+         QStringLiteral("H|1||\nI|P1||Corda|39209910||5102|KG|9.19205|10|91.92||KG|9.19205|10|||||1|\n"
+                        "W02|0|0|0|0|0|0|0|0|91.92|0|0|0|0|0|0|0|0|0|91.92|\n"),
+         "Item 1 (Corda): a quantidade 9,19205 tem mais de 4 casas decimais, mais do que uma NF-e traz e do que a "
+         "entrada no estoque guarda"},
         {"W02 de 2.00 na 2.00", "2.00",
          item + QStringLiteral("W02|100.00|18.00|0.00|0.00|100.00|0.00|0.00|0.00|0.00|0.00|1.65|7.60|0.00|100.00|1.34|\n"), ""},
         {"W02 certo na 3.10", "3.10",
@@ -247,10 +264,10 @@ TEST(NFeRTXT, LeituraErradaRecusadaPeloConteudo)
     }
     // Through the component the refused note leaves nothing behind, and the batch goes on.
     TNFeComponente comp;
-    EXPECT_THROW(comp.NotasFiscais.CarregarTXTDeTexto(nota(QStringLiteral("3.10"), casos[0].registros)), ErroNFe);
+    EXPECT_THROW(comp.NotasFiscais.CarregarTXTDeTexto(nota(QStringLiteral("4.00"), casos[7].registros)), ErroNFe);
     EXPECT_EQ(comp.NotasFiscais.Count(), 0);
     EXPECT_EQ(comp.NotasFiscais.MotivoDaFalha(), QStringLiteral("Os totais do registro W02 não conferem com os itens da nota"));
-    EXPECT_TRUE(comp.NotasFiscais.CarregarTXTDeTexto(nota(QStringLiteral("3.10"), casos[2].registros)));
+    EXPECT_TRUE(comp.NotasFiscais.CarregarTXTDeTexto(nota(QStringLiteral("3.10"), casos[5].registros)));
 }
 
 // The A line: the key read when present, with or without "NFe"; empty when absent.

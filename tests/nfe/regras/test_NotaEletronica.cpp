@@ -60,7 +60,8 @@ TEST(NotaEletronicaCalculo, ItemTaxesAndHeaderTotals)
 
 TEST(NotaEletronicaCalculo, EachItemCountsToTheCentAsStored)
 {
-    // 3 x 0.3333 with IPI 5 %: the IPI 0.049995 is stored as 0.05, the total 1.0499 as 1.05 in the header.
+    // 3 x 0.3333 with IPI 5 %: the IPI 0.049995 is stored as 0.05, the total 0.9999 + 0.05 as 1.05,
+    // in the item as in the header.
     ItemNota i;
     i.QNT = dec("3");
     i.VL_UNT = dec("0.3333");
@@ -69,11 +70,21 @@ TEST(NotaEletronicaCalculo, EachItemCountsToTheCentAsStored)
     i.BC_ICMS = dec("100");
     calcularItem(i);
     EXPECT_EQ(i.VL_IPI, dec("0.05"));
-    EXPECT_EQ(i.VL_TOTAL, dec("1.0499"));
+    EXPECT_EQ(i.VL_TOTAL, dec("1.05"));
     const TotaisNota t = totalizar({i, i}, &i);
     EXPECT_EQ(t.VL_IPI, dec("0.15"));
     EXPECT_EQ(t.VL_TOTAL_NOTA, dec("3.15"));
     EXPECT_EQ(t.BC_ICMS, dec("3"));
+
+    // 3 x 0.335: each item 1.005 is 1.01, and three of them 3.03 in the header.
+    ItemNota m;
+    m.QNT = dec("3");
+    m.VL_UNT = dec("0.335");
+    m.ST = QStringLiteral("040");
+    calcularItem(m);
+    EXPECT_EQ(m.VL_TOTAL, dec("1.01"));
+    EXPECT_EQ(totalizar({m, m, m}).VL_TOTAL_NOTA, dec("3.03"));
+    EXPECT_EQ(totalizar({m, m, m}).VL_TOTAL_NOTA, m.VL_TOTAL + m.VL_TOTAL + m.VL_TOTAL);
 }
 
 // Each tax is computed exactly and rounded once: 0.33 x 46.0851 at 12 % over the whole value is

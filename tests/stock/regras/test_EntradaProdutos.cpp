@@ -241,16 +241,16 @@ TEST(ItemDigitadoTeste, ZeroQuantityOrRelationStopsTheComputation)
     EXPECT_EQ(criticarItemDigitado(semCusto), MsgInformeCusto);
 }
 
-// A quantity or relation with more places than the staged item holds (two) is refused by its
-// field, never posted rounded: 1,235 kg typed stays out until typed right.
+// The staged item holds a quantity's four places (1,235 kg of cheese, 0,3333 of a box) and a
+// relation's two: more is refused by its field, never posted rounded.
 TEST(ItemDigitadoTeste, MorePlacesThanTheStagedItemHoldsAreRefused)
 {
     const struct {
         const char *quant, *relacao;
         std::optional<QString> recusa;
     } casas[] = {
-        {"1.235", "1", MsgQuantidadeCasas},  {"0.0005", "1", MsgQuantidadeCasas},
-        {"2", "0.125", MsgRelacaoCasas},     {"1.23", "12.5", std::nullopt},
+        {"1.235", "1", std::nullopt},    {"0.3333", "12", std::nullopt},
+        {"2", "0.125", MsgRelacaoCasas}, {"1.23", "12.5", std::nullopt},
     };
     for (const auto &c : casas) {
         ItemDigitado i = itemExemplo();
@@ -338,7 +338,7 @@ TEST_F(EntradaProdutosTeste, StagedItemIsStoredRoundedWithItsPendingRow)
                                     "CUSTO_TOTAL_ATC, AGREGADO, DESCONTO, TOTALLIQUIDO FROM TBENTRADAS_TEMP "
                                     "ORDER BY ID"))
                   .first(),
-              QStringLiteral("%1|000001|000100|10/08/2018|00000001|10.00|10|100|00000007|14.16|1.77|1.00|50.00|"
+              QStringLiteral("%1|000001|000100|10/08/2018|00000001|10.0000|10|100|00000007|14.16|1.77|1.00|50.00|"
                              "20.00|CAIXA DE PARAFUSOS|10.00|5102|0.50|1.00|1.18|11.80|5.00||98.00")
                   .arg(id));
     EXPECT_EQ(linhas(QStringLiteral("SELECT COD, DATA, FORNECEDOR FROM TBENTRADAS_TEMP_CAB")),

@@ -174,14 +174,6 @@ TEST_F(EstagioItens, QuantitiesDiscountAndZeros)
     EXPECT_EQ(r.UND, QStringLiteral("CAIXA C/12"));
 
     i = Item{};
-    i.qCom = "0";
-    i.qTrib = "0";
-    i.vDesc = "10";
-    r = estagiar({i}).at(0);
-    EXPECT_EQ(r.RELACAO.texto(2), QStringLiteral("1.00"));
-    EXPECT_EQ(r.VALORUND.texto(2), QStringLiteral("1.00")); // discount not spread over nothing
-
-    i = Item{};
     i.vUnTrib = 5.00;
     i.vDesc = "10";
     i.qTrib = "4";
@@ -198,26 +190,36 @@ TEST_F(EstagioItens, QuantitiesDiscountAndZeros)
     EXPECT_EQ(r.PRECO_DE_VENDA.texto(2), QStringLiteral("0.00"));
 }
 
-// The entry holds two places of a quantity: a note of 1,235 kg is refused by its item, nothing
-// staged; a quantity the package divides (a third of a pack of 3) is rounded as its column holds.
-TEST_F(EstagioItens, QuantityWithMorePlacesThanTheEntryHoldsIsRefusedByItsItem)
+// A note's quantities are staged with their four places (1,244 kg of chicken, 0,3333 of a box);
+// the stock an item adds keeps a movement's three, rounded once, half up, and its cost per sale
+// unit comes from the exact quantities. A quantity of 0 or less, or one whose stock rounds to
+// nothing, is refused by its item, nothing staged.
+TEST_F(EstagioItens, NoteQuantitiesKeepFourPlacesAndTheStockThree)
 {
     produto("00000030", "7890000000307", "1.00", "3", 3);
+    produto("00000031", "7890000000314", "3.00", "12", 2);
     struct Caso {
-        const char *barras, *qCom, *qTrib, *mensagem, *qntVenda;
+        const char *barras, *qCom, *mensagem, *quantidade, *qntVenda, *valorUnd;
+        double vUnTrib;
     } casos[] = {
-        {"", "1.235", "1.235", "Item 1 (produto de teste): a quantidade 1,235 tem mais de 2 casas decimais, e a entrada "
-                               "no estoque guarda até 2", ""},
-        {"", "1", "0.0005", "Item 1 (produto de teste): a quantidade 0,0005 tem mais de 2 casas decimais, e a entrada "
-                            "no estoque guarda até 2", ""},
-        {"", "1.2300", "1.2300", "", "1.23"},
-        {"7890000000307", "1", "1", "", "0.33"},
+        {"", "1.244", "", "1.2440", "1.244", "13.9000", 13.90},
+        {"", "9.192", "", "9.1920", "9.192", "2.5000", 2.50},
+        {"", "11.002", "", "11.0020", "11.002", "1.0000", 1.00},
+        {"", "0.0005", "", "0.0005", "0.001", "80.0000", 80.00},
+        {"7890000000314", "0.3333", "", "0.3333", "4.000", "2.0000", 24.00}, // 3,9996 units of a box of 12
+        {"7890000000307", "1", "", "1.0000", "0.333", "30.0000", 10.00},     // a third of a pack of 3
+        {"", "0", "Item 1 (produto de teste): a quantidade 0 não é maior que zero", "", "", "", 1},
+        {"", "-2", "Item 1 (produto de teste): a quantidade -2 não é maior que zero", "", "", "", 1},
+        {"", "0.0004", "Item 1 (produto de teste): a quantidade 0,0004 não chega a 0,001 na unidade de venda, a menor "
+                       "que o estoque guarda", "", "", "", 1},
     };
     for (const Caso &c : casos) {
+        SCOPED_TRACE(c.qCom);
         Item i;
         i.cEAN = QString::fromLatin1(c.barras);
         i.qCom = c.qCom;
-        i.qTrib = c.qTrib;
+        i.qTrib = c.qCom;
+        i.vUnTrib = c.vUnTrib;
         if (*c.mensagem) {
             try {
                 estagiar({i});
@@ -225,9 +227,14 @@ TEST_F(EstagioItens, QuantityWithMorePlacesThanTheEntryHoldsIsRefusedByItsItem)
             } catch (const ErroImportacao &e) {
                 EXPECT_EQ(e.mensagem(), QString::fromUtf8(c.mensagem));
             }
-        } else {
-            EXPECT_EQ(tx(estagiar({i}).at(0).QNT_EST_VENDA), QString::fromLatin1(c.qntVenda)) << c.qCom;
+            continue;
         }
+        const ItemImportado r = estagiar({i}).at(0);
+        EXPECT_EQ(r.QUANTIDADE.texto(4), QString::fromLatin1(c.quantidade));
+        EXPECT_EQ(r.QNT_UND_G.texto(4), QString::fromLatin1(c.quantidade));
+        EXPECT_EQ(r.QXML.texto(4), QString::fromLatin1(c.quantidade));
+        EXPECT_EQ(tx(r.QNT_EST_VENDA, 4), QString::fromLatin1(c.qntVenda) + u'0');
+        EXPECT_EQ(r.VALORUND.texto(4), QString::fromLatin1(c.valorUnd));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "stock/NotasDeTeste.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace estoque;
 
@@ -183,11 +184,11 @@ TEST_F(GravacaoImportacao, NewItemsBecomeProductsItemsAndStock)
                                    "QEMBALAGEM, QNT_UND_VENDA, CUSTO_UND_VENDA, QNT_UND_TRIBUTACAO, TIPO, LANCADO "
                                    "FROM TBENTRADASDET WHERE PRODUTO = '%1'")
                        .arg(r.CODPRODUTO)),
-              QStringList({"000000", "12/12/2026", r.CODPRODUTO, r.QNT_UND_G.texto(3),
+              QStringList({"000000", "12/12/2026", r.CODPRODUTO, r.QNT_UND_G.texto(4),
                            QString::number(r.VALOR_UND_G.paraDouble()),
                            QString::number((r.QNT_UND_G * r.VALOR_UND_G).paraDouble()), r.PRECO_DE_VENDA.texto(3), r.CFOP,
-                           "FARDO", r.RELACAO.texto(2), "12.0000", r.QNT_EST_VENDA->texto(2), r.VALORUND.texto(2),
-                           r.QXML.texto(2), "X", "S"})
+                           "FARDO", r.RELACAO.texto(2), "12.0000", r.QNT_EST_VENDA->texto(3), r.VALORUND.texto(2),
+                           r.QXML.texto(4), "X", "S"})
                   .join(u'|').toStdString());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADASDET WHERE ENTRADA = '%1'").arg(entrada)), QString::number(n));
     // Stock in sale units, one movement per item.
@@ -239,6 +240,218 @@ TEST_F(GravacaoImportacao, ABoxAddsTheSameUnitsWhicheverWindowEntersIt)
     EXPECT_EQ(linha(produto), "12.000|8424.000|702.000");
     EXPECT_EQ(valor(QStringLiteral("SELECT CUSTO FROM TBPRODUTOS WHERE COD = '00000500'")), "2.500");
     EXPECT_EQ(linha(QStringLiteral("SELECT VAREJO, ATACADO FROM PC_PEGA_ESTOQUE('00000500')")), "8424.000|702.000");
+}
+
+// A fresh shop's note of three items, each given its units by the units dialog, the first 1 UN of
+// 2.490,00 made into 5 units ("1 PARA 1", quantity 5) with the margin option at 40 %: the stock
+// holds 5 units at 498,00 each, the product's own stock columns say the same, and every stock
+// report values them at 2.490,00. The price the user typed (400) stays through the dialog, opened
+// again on the item.
+TEST_F(GravacaoImportacao, UnitsDialogKeepsStockCostAndTypedPriceTogether)
+{
+    OpcoesPreco margem;
+    margem.margem = true;
+    margem.valorMargem = Decimal::deInteiro(40);
+    auto imp = abrir(pastaShared() + QStringLiteral("/testdata/nfe/xml/26180875335849000115550010000016871192213331-nfe.xml"));
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_EQ(itens.size(), 3u);
+    const auto f9 = [&](ItemImportado &r, const char *quantidade) {
+        ImportacaoNFe::aplicarUnidades(r, {1, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"),
+                                           *Decimal::deTexto(QString::fromLatin1(quantidade))},
+                                       margem);
+    };
+    f9(itens[0], "5");
+    EXPECT_EQ(itens[0].VALORUND.texto(2), QStringLiteral("498.00"));
+    EXPECT_EQ(itens[0].PRECO_DE_VENDA.texto(2), QStringLiteral("697.20"));
+    itens[0].PRECO_DE_VENDA = Decimal::deInteiro(400); // typed in the price box
+    itens[0].precoDigitado = true;
+    f9(itens[1], "1");
+    f9(itens[2], "4");
+    f9(itens[0], "5");
+    EXPECT_EQ(itens[0].PRECO_DE_VENDA.texto(2), QStringLiteral("400.00"));
+    EXPECT_EQ(itens[0].MARGEM.texto(2), QStringLiteral("-19.68")); // the margin follows the typed price
+
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    const QString cod = itens[0].CODPRODUTO;
+    ASSERT_FALSE(cod.isEmpty());
+    EXPECT_EQ(linha(QStringLiteral("SELECT ENTRADA, SALDO FROM TBESTOQUESDET WHERE PRODUTO = '%1'").arg(cod)), "5.000|5.000");
+    EXPECT_EQ(linha(QStringLiteral("SELECT RELACAO, ESTUSO, ESTOQUE, CUSTO, PRECO FROM TBPRODUTOS WHERE COD = '%1'").arg(cod)),
+              "1.000|5.000|5.000|498.000|400.000");
+    EXPECT_EQ(linha(QStringLiteral("SELECT VAREJO, ATACADO FROM PC_PEGA_ESTOQUE('%1')").arg(cod)), "5.000|5.000");
+    EXPECT_EQ(linha(QStringLiteral("SELECT ESTOQUE, CUSTO_C FROM PC_ESTOQUES_GERAL WHERE COD = '%1'").arg(cod)),
+              "5.000|498.000");
+    for (const char *relatorio : {"PC_EST_GERAL_INVENT", "PC_ESTOQUES_DATA('2026-12-31')"})
+        EXPECT_EQ(linha(QStringLiteral("SELECT ESTOQUE, TOTAL, C_TOTAL FROM %1 WHERE COD = '%2'")
+                            .arg(QLatin1String(relatorio), cod)),
+                  "5.000|2490.0000|2000.0000")
+            << relatorio;
+    // The stock value window: the three items' stock at cost is the note's 5.780,00.
+    EXPECT_EQ(linha(QStringLiteral("SELECT TOTALC, PRODS FROM PC_INVENTARIO")), "5780.00|3");
+}
+
+// Each cost column is rounded once from the exact cost per sale unit: 1,00 over 22 units is
+// 0,04545..., a cost of 0,045 (not 0,046 through its four places 0,0455); 1,00 over 202 units is
+// 0,00495..., a cost per sale unit of 0,00 on the entry item (not 0,01 through 0,0050).
+TEST_F(GravacaoImportacao, CostColumnsAreRoundedOnceFromTheExactCost)
+{
+    auto imp = abrir(arquivoXml(ProcSC));
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_GE(itens.size(), 2u);
+    const char *const quantidades[] = {"22", "202"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        itens[i].XML_ITEM_VPROD = Decimal::deInteiro(1);
+        itens[i].XML_DESCONTO_ITEM = Decimal();
+        ImportacaoNFe::aplicarUnidades(itens[i], {1, QStringLiteral("CAIXA"), QStringLiteral("CAIXA"), QStringLiteral("UNIDADE"),
+                                                  *Decimal::deTexto(QString::fromLatin1(quantidades[i]))},
+                                       {});
+    }
+    EXPECT_EQ(itens[0].VALORUND.texto(4), QStringLiteral("0.0455"));
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(linha(QStringLiteral("SELECT P.CUSTO, P.CUSTO_C, D.CUSTO_UND_VENDA FROM TBPRODUTOS P JOIN TBENTRADASDET D "
+                                   "ON D.PRODUTO = P.COD WHERE P.COD = '%1'")
+                        .arg(itens[0].CODPRODUTO)),
+              "0.045|0.045|0.05");
+    EXPECT_EQ(valor(QStringLiteral("SELECT CUSTO_UND_VENDA FROM TBENTRADASDET WHERE PRODUTO = '%1'").arg(itens[1].CODPRODUTO)),
+              QStringLiteral("0.00"));
+}
+
+// Weighed and fractional quantities of a note reach the entry and the stock as the note has
+// them: 1,244 kg of chicken, 9,192 kg of rope and 0,3333 of a box of 12.
+TEST_F(GravacaoImportacao, WeighedAndFractionalQuantitiesReachTheStock)
+{
+    auto imp = abrir(arquivoXml(ProcSC));
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_GE(itens.size(), 3u);
+    struct Caso {
+        const char *quantidade, *embalagem, *entrada, *estoque, *custo;
+    } casos[] = {
+        {"1.244", "0", "1.2440", "1.244", "13.9000"},
+        {"9.192", "0", "9.1920", "9.192", "2.5000"},
+        {"0.3333", "12", "0.3333", "4.000", "2.0000"},
+    };
+    auto &nfe = imp->NFe.NotasFiscais[0].NFe;
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso &c = casos[i];
+        nfe::TProd &p = nfe.Det[int(i)].Prod;
+        p.qCom = p.qTrib = *Decimal::deTexto(QString::fromLatin1(c.quantidade));
+        const Decimal custo = *Decimal::deTexto(QString::fromLatin1(c.custo));
+        const Decimal embalagem = *Decimal::deTexto(QString::fromLatin1(c.embalagem));
+        p.vUnCom = p.vUnTrib = (embalagem.zero() ? custo : custo * embalagem).paraDouble();
+        p.vProd = (Razao(p.qCom) * Razao::deDouble(p.vUnCom)).arredondado(2);
+        p.vDesc = Decimal();
+        if (!embalagem.zero()) {
+            executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, BARRAS, DESCRICAO, TR, QEMBALAGEM, UNIDADE, UNIDADE_C, "
+                                    "UNCOMPRA, PRECO) VALUES ('00000700', '7890000007009', 'CAIXA DE 12', 2, 12, "
+                                    "'UNIDADE', 'CAIXA', 'CAIXA', 3)"));
+            p.cEAN = QStringLiteral("7890000007009");
+        }
+    }
+    NotaEmImportacao &nota = imp->notas().at(0);
+    {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        imp->prepararItens(t, nota, 1, {});
+        t.commit();
+    }
+    for (auto &r : nota.itens) {
+        if (r.UND_EST_VENDA.isEmpty())
+            r.UND_EST_VENDA = QStringLiteral("QUILOGRAMA");
+        if (r.UND_G.isEmpty())
+            r.UND_G = QStringLiteral("QUILOGRAMA");
+        r.PRECO_DE_VENDA = Decimal::deInteiro(30);
+    }
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso &c = casos[i];
+        const ItemImportado &r = nota.itens[i];
+        SCOPED_TRACE(c.quantidade);
+        EXPECT_EQ(linha(QStringLiteral("SELECT QUANT, QNT_UND_TRIBUTACAO, QNT_UND_VENDA FROM TBENTRADASDET WHERE PRODUTO = '%1'")
+                            .arg(r.CODPRODUTO)),
+                  QStringLiteral("%1|%1|%2").arg(QLatin1String(c.entrada), QLatin1String(c.estoque)).toStdString());
+        EXPECT_EQ(linha(QStringLiteral("SELECT ENTRADA, SALDO FROM TBESTOQUESDET WHERE PRODUTO = '%1'").arg(r.CODPRODUTO)),
+                  QStringLiteral("%1|%1").arg(QLatin1String(c.estoque)).toStdString());
+        EXPECT_EQ(valor(QStringLiteral("SELECT CUSTO FROM TBPRODUTOS WHERE COD = '%1'").arg(r.CODPRODUTO)),
+                  Decimal(*Decimal::deTexto(QString::fromLatin1(c.custo))).texto(3));
+    }
+}
+
+// Small TXT notes of the shapes real emitters write: a 4.00 note of 9,192 kg of rope and 11,002
+// units reaches the stock with its places and its cost; a 3.10 note of a goods item and a service
+// item, whose W02 vProd is the goods alone, opens; the same 4.00 note without W02 has no totals
+// and is refused, nothing staged.
+TEST_F(GravacaoImportacao, TxtNotesOfRealShapesReachTheStock)
+{
+    QTemporaryDir pasta;
+    const auto escrever = [&](const char *nome, const QByteArray &bytes) {
+        QFile f(QDir(pasta.path()).filePath(QString::fromLatin1(nome)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QByteArray itens400 =
+        "NOTAFISCAL|1\nA|4.00|NFe35260811222333000181550010000000091000000095|\n"
+        "B|35|1|Venda|55|1|9|2026-08-01T10:00:00-03:00||1|1|3550308|1|1|5|2|1|0|1|0|1.0|||\n"
+        "C|Cordoaria||ISENTO||||3|\nC02|11222333000181|\nC05|Rua|1||Centro|3550308|Sao Paulo|SP|01001000|1058|BRASIL||\n"
+        "H|1||\nI|C1||Corda de sisal|56072100||5102|KG|9.192|10.50|96.52||KG|9.192|10.50|||||1||||||\nN|\n"
+        "H|2||\nI|P2||Presilha|39269090||5102|UN|11.002|2.00|22.00||UN|11.002|2.00|||||1||||||\nN|\n";
+    const QString nota400 = escrever("corda.txt", itens400 + "W02|0|0|0|0|0|0|0|0|118.52|0|0|0|0|0|0|0|0|0|118.52|\n");
+    const QString semTotais = escrever("sem-w02.txt", itens400);
+    const QString servico310 = escrever(
+        "servico-310.txt",
+        "NOTAFISCAL|1\nA|3.10|NFe35160811222333000181550010000000121000000124|\n"
+        "B|35|1|Venda|0|55|1|12|2016-08-01T10:00:00-03:00||1|1|3550308|1|1|4|2|1|0|1|0|1.0|||\n"
+        "C|Cordoaria||ISENTO||||3|\nC02|11222333000181|\nC05|Rua|1||Centro|3550308|Sao Paulo|SP|01001000|1058|BRASIL||\n"
+        "H|1||\nI|P1||Bomba|84137080||5102|UN|1|489.90|489.90||UN|1|489.90|||||1|\nN|\nN02|0|00|3|489.90|18.00|88.18|\n"
+        "H|2||\nI|S1||Instalacao|00||5933|UN|1|60.10|60.10||UN|1|60.10|||||1|\n"
+        "U|60.10|5.00|3.01|3550308|14.01||||||1|||||2|\n"
+        "W02|489.90|88.18|0.00|0.00|0.00|489.90|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|550.00|0.00|\n"
+        "W17|60.10|60.10|3.01|0.00|0.00|\n");
+
+    auto imp = abrir(nota400);
+    auto &itens = imp->notas().at(0).itens;
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_EQ(itens[0].QNT_UND_G.texto(4), QStringLiteral("9.1920"));
+    EXPECT_EQ(itens[1].QNT_EST_VENDA->texto(3), QStringLiteral("11.002"));
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT E.ENTRADA || '|' || P.CUSTO FROM TBESTOQUESDET E JOIN TBPRODUTOS P "
+                                    "ON P.COD = E.PRODUTO ORDER BY E.ID")),
+              (QStringList{"9.192|10.500", "11.002|2.000"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TBENTRADAS")), QStringLiteral("118.520"));
+
+    EXPECT_EQ(abrir(servico310)->notas().at(0).itens.size(), 2u);
+
+    ImportacaoNFe recusada(*db);
+    try {
+        recusada.abrir(semTotais, 1, QDate(2026, 12, 12));
+        ADD_FAILURE() << "a note without totals was opened";
+    } catch (const ErroImportacao &e) {
+        EXPECT_EQ(e.mensagem(), MsgNotaSemTotais.arg(9));
+    }
+    EXPECT_FALSE(recusada.pendente());
+}
+
+// A product bought until now in boxes of 12 (24 units: 2 boxes) takes "1 PARA 1" from the units
+// dialog: its purchase-unit stock is its sale-unit stock at once, also with "Desativar estoque"
+// on, when the entry writes no movement that would carry it.
+TEST_F(GravacaoImportacao, ANewRelationCarriesThePurchaseUnitStock)
+{
+    executar(QStringLiteral("INSERT INTO TBPRODUTOS (COD, DESCRICAO, RELACAO, TR, QEMBALAGEM, UNIDADE, UNIDADE_C, UNCOMPRA, "
+                            "PRECO, CUSTO) VALUES ('00000500', 'PARAFUSO', 12, 2, 12, 'UNIDADE', 'CAIXA', 'CAIXA', 4, 2.5)"));
+    executar(QStringLiteral("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000500', '2026-12-01', 24, 0)"));
+    executar(QStringLiteral("INSERT INTO TBENTRADAS_AX (FORNECEDOR, COD_PROD_FORN, CODPRODUTO, RELACAO) VALUES "
+                            "('75277525000178', '0141400002', '00000500', 1)"));
+    const QString produto = QStringLiteral("SELECT RELACAO, ESTUSO, ESTOQUE FROM TBPRODUTOS WHERE COD = '00000500'");
+    ASSERT_EQ(linha(produto), "12.000|24.000|2.000");
+    executar(QStringLiteral("ALTER TRIGGER TG_ESTOQUE_ENTRADA INACTIVE"));
+    auto imp = abrir(arquivoXml(ProcSC));
+    ItemImportado &r = imp->notas().at(0).itens.at(0);
+    ASSERT_EQ(r.CODPRODUTO, QStringLiteral("00000500"));
+    ImportacaoNFe::aplicarUnidades(r, {1, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"),
+                                       r.QUANTIDADE},
+                                   {});
+    r.USARBARRAS = QStringLiteral("S");
+    imp->GravarImportacao(configuracao(), ModoGravacao::Janela);
+    EXPECT_EQ(linha(produto), "1.000|24.000|24.000");
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBESTOQUESDET WHERE PRODUTO = '00000500'")), QStringLiteral("1"));
 }
 
 // Linked products take the listed columns; what another workstation wrote meanwhile into the

@@ -157,6 +157,14 @@ TEST_F(ImportacaoNFeTeste, UnreadableFilesStageNothing)
     EXPECT_FALSE(imp.pendente());
     EXPECT_EQ(mensagemDe([&] { imp.abrir(pasta.filePath(QStringLiteral("nao-existe.xml")), 1, QDate(2026, 12, 12)); }),
               QStringLiteral("Arquivo NFe Inválido"));
+    // A note the XML reader refuses says why: here an Id that is no access key.
+    QFile teste(pasta.filePath(QStringLiteral("teste.xml")));
+    ASSERT_TRUE(teste.open(QIODevice::WriteOnly));
+    teste.write("<?xml version=\"1.0\"?><NFe><infNFe versao=\"4.00\" Id=\"NFeTest\"><ide><nNF>1</nNF></ide></infNFe></NFe>");
+    teste.close();
+    EXPECT_EQ(mensagemDe([&] { imp.abrir(teste.fileName(), 1, QDate(2026, 12, 12)); }),
+              QStringLiteral("O atributo Id da nota (\"NFeTest\") não é uma chave de acesso"));
+    EXPECT_FALSE(imp.pendente());
     const QString txt = mensagemDe([&] { imp.abrir(arquivoTxt("nfe_errado.txt"), 1, QDate(2026, 12, 12)); });
     EXPECT_TRUE(txt.startsWith(QStringLiteral("Erro ao ler o "))) << txt.toStdString(); // the reader's own message
     EXPECT_FALSE(imp.pendente());

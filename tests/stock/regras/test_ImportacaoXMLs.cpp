@@ -49,7 +49,7 @@ TEST_F(ImportacaoXMLs, BatchKeepsTheLinkedProductWhole)
               QStringLiteral("2.000|10.000|400.000|UNIDADE|CAIXA|CAIXA|UN|CX|12.0000|2|1234567|REF00000001|19059020|5405"));
     EXPECT_EQ(linhaDaConsulta(*db, QStringLiteral("SELECT QUANT, UND, QNT_UND_VENDA, QEMBALAGEM, CUSTO_UND_VENDA, "
                                                   "QNT_UND_TRIBUTACAO FROM TBENTRADASDET")),
-              QStringLiteral("6.000|UN|72.00|12.0000|2.00|6.00"));
+              QStringLiteral("6.0000|UN|72.000|12.0000|2.00|6.0000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ESTOQUE FROM TBESTOQUESDET")), QStringLiteral("72.00"));
 }
 

@@ -127,6 +127,25 @@ TEST_F(LancamentoEntrada, TwoAttachmentsPostingOneProductGetConsecutiveBalances)
               (QStringList{"000003|0.000|2.000", "000004|2.000|5.000"}));
 }
 
+// A typed item keeps its quantity's four places; the stock it makes in sale units is rounded once,
+// half up, to a movement's three: 1,2345 kg is 1,235; 0,3333 of a box of 12 is 4 units. An
+// imported item without its sale quantity posts its quantity the same way.
+TEST_F(LancamentoEntrada, QuantitiesOfFourPlacesPostStockOfThree)
+{
+    entrada(QStringLiteral("000007"));
+    executar(QStringLiteral("INSERT INTO TBENTRADAS_TEMP (COD, ENTRADA, PRODUTO, QUANT, RELACAO) VALUES "
+                            "('000020', '000007', '00000001', 1.2345, 1)"));
+    executar(QStringLiteral("INSERT INTO TBENTRADAS_TEMP (COD, ENTRADA, PRODUTO, QUANT, RELACAO) VALUES "
+                            "('000021', '000007', '00000002', 0.3333, 12)"));
+    item(QStringLiteral("000007"), QStringLiteral("00000003"), "2.0005", nullptr);
+    lancar(*db, QStringLiteral("000007"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRODUTO, QUANT, QNT_UND_VENDA, QNT_UND_TRIBUTACAO FROM TBENTRADASDET "
+                                    "WHERE TIPO = 'D' ORDER BY ID")),
+              (QStringList{"00000001|1.2345|1.235|1.2345", "00000002|0.3333|4.000|0.3333"}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRODUTO, ENTRADA, SALDO FROM TBESTOQUESDET ORDER BY PRODUTO")),
+              (QStringList{"00000001|1.235|1.235", "00000002|4.000|4.000", "00000003|2.001|2.001"}));
+}
+
 // A typed entry leaves its items staged: posting makes them entry items, stock and prices, and
 // empties the staging.
 TEST_F(LancamentoEntrada, StagedTypedItemsBecomeItemsStockAndPrices)
@@ -152,7 +171,7 @@ TEST_F(LancamentoEntrada, StagedTypedItemsBecomeItemsStockAndPrices)
 
     EXPECT_EQ(linhas(QStringLiteral("SELECT COD, PRODUTO, QUANT, QNT_UND_VENDA, TIPO, LANCADO, PRECO_VENDA, CUSTO_UND_VENDA "
                                     "FROM TBENTRADASDET WHERE ENTRADA = '000005' ORDER BY ID")),
-              (QStringList{"000010|00000001|2.000|24.00|D|S|3.500|2.00", "000011|00000002|3.000|3.00|D|S|15.000|10.00"}));
+              (QStringList{"000010|00000001|2.0000|24.000|D|S|3.500|2.00", "000011|00000002|3.0000|3.000|D|S|15.000|10.00"}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT PRODUTO, ENTRADA, HISTORICO FROM TBESTOQUESDET ORDER BY ID")),
               (QStringList{"00000001|24.000|ENTRADA NF 0000004711", "00000002|3.000|ENTRADA NF 0000004711"}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT COD, CUSTO, PRECO, MARGEM, CUSTO_C, PRECO_C, MARGEM_C, ULTFORN, ESTUSO, ESTOQUE "
