@@ -166,7 +166,7 @@ void TfrmEstornaCred::btRecebeClick()
     }
     // Said where the eye is, until the next key: the window stays for the next code.
     const QString texto = QStringLiteral("Conta %1 estornada: %2 saíram do caixa em dinheiro")
-                              .arg(m_parcela->cod, dinheiro(m_parcela->valorPago.value_or(Decimal())));
+                              .arg(m_parcela->cod, dinheiroOuVazio(m_parcela->valorPago.value_or(Decimal())));
     m_parcela.reset();
     mostrar();
     Edit4->clear();

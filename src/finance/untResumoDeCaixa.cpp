@@ -18,7 +18,7 @@ namespace {
 
 const QString MascaraResumo = QStringLiteral("R$ #,##0.00");
 
-QString reais(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), MascaraResumo); }
+QString reaisDoResumo(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), MascaraResumo); }
 
 } // namespace
 
@@ -97,9 +97,9 @@ void TfrmResumoDeCaixa::btAplicarClick()
     try {
         m_resumo->abrir(m_conexao, SqlResumoSaldos, {{QStringLiteral("DI"), inicio}, {QStringLiteral("DF"), fim}});
         const TotaisResumo t = totaisResumo(*m_resumo);
-        lbCreditos->setText(reais(t.CD));
-        lbDebitos->setText(reais(t.DB));
-        lbSaldo->setText(reais(t.SALDO));
+        lbCreditos->setText(reaisDoResumo(t.CD));
+        lbDebitos->setText(reaisDoResumo(t.DB));
+        lbSaldo->setText(reaisDoResumo(t.SALDO));
     } catch (const std::exception &e) {
         avisarErro(u("Erro ao consultar o resumo dos caixas"), e);
     }
