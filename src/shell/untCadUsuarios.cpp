@@ -306,14 +306,8 @@ void TfrmCadUsuarios::Gravar()
     }
     // Rights are given, never taken: checked against the logged-in user's own and the row as stored now.
     try {
-        std::optional<RegistroUsuario> antes;
-        if (!novo) {
-            antes = lerUsuario(dmDados->BDCorvantel, u.COD);
-            if (!antes) {
-                MostrarMensagem(QStringLiteral("O usuário %1 foi excluído em outra estação.").arg(u.COD));
-                return;
-            }
-        }
+        // A row deleted meanwhile is checked as a new one; saving it then says it is gone.
+        const std::optional<RegistroUsuario> antes = novo ? std::nullopt : lerUsuario(dmDados->BDCorvantel, u.COD);
         if (const auto recusa = criticarDireitos(direitosDoUsuario(dmDados->BDCorvantel, CodUsuario, NivelAcesso), u, antes)) {
             registrarNoLog(QStringLiteral("Cadastro do usuário %1 recusado: %2. Usuário: %3").arg(u.COD, *recusa, CodUsuario));
             MostrarMensagem(QStringLiteral("Acesso não permitido"), QString(), *recusa);

@@ -291,6 +291,7 @@ TEST_F(PaginasProdutoTeste, CustosSeguemONivelDoCadastro)
         EXPECT_EQ(paginas.DBEdit39->echoMode() == QLineEdit::Normal, c.edita) << c.nivel;
         for (QPushButton *b : {paginas.btCustoI, paginas.btCustoA, paginas.btCustoE})
             EXPECT_EQ(b->isEnabled(), c.edita) << c.nivel << " " << b->text().toStdString();
+        captura(paginas, QStringLiteral("paginasproduto-custo-nivel%1.png").arg(c.nivel));
         paginas.btCustoIClick();
         paginas.DBEdit30->setText(QStringLiteral("EMBALAGEM"));
         paginas.DBEdit39->setText(QStringLiteral("0,10"));
