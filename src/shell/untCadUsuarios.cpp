@@ -4,6 +4,7 @@
 #include "shell/Controles.h"
 #include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
+#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
@@ -257,7 +258,8 @@ void TfrmCadUsuarios::Excluir()
             return;
         }
         if (const auto recusa = criticarExclusao(editor, *alvo)) {
-            registrarNoLog(QStringLiteral("Exclusão do usuário %1 recusada: %2. Usuário: %3").arg(alvo->COD, *recusa, CodUsuario));
+            registrarNoLog(QStringLiteral("Exclusão do usuário %1 recusada: %2. Estação: %3. Usuário: %4")
+                               .arg(alvo->COD, *recusa, estacaoSupervisor(), CodUsuario));
             MostrarMensagem(*recusa);
             return;
         }
@@ -309,7 +311,8 @@ void TfrmCadUsuarios::Gravar()
         // A row deleted meanwhile is checked as a new one; saving it then says it is gone.
         const std::optional<RegistroUsuario> antes = novo ? std::nullopt : lerUsuario(dmDados->BDCorvantel, u.COD);
         if (const auto recusa = criticarDireitos(direitosDoUsuario(dmDados->BDCorvantel, CodUsuario, NivelAcesso), u, antes)) {
-            registrarNoLog(QStringLiteral("Cadastro do usuário %1 recusado: %2. Usuário: %3").arg(u.COD, *recusa, CodUsuario));
+            registrarNoLog(QStringLiteral("Cadastro do usuário %1 recusado: %2. Estação: %3. Usuário: %4")
+                               .arg(u.COD, *recusa, estacaoSupervisor(), CodUsuario));
             MostrarMensagem(QStringLiteral("Acesso não permitido"), QString(), *recusa);
             edAcesso->setFocus();
             return;
