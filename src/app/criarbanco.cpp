@@ -8,10 +8,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTextStream>
 
 #include <cstdio>
 
 namespace {
+
+constexpr const char *VariavelSenha = "CORVANTEL_SENHA_SYSDBA";
 
 // The upgrade on the console: no question is asked, a database open elsewhere is left alone.
 int atualizar(const QStringList &caminhos, const QStringList &bancos, const fb::Credenciais &credenciais)
@@ -31,6 +34,9 @@ int atualizar(const QStringList &caminhos, const QStringList &bancos, const fb::
             const ResultadoAtualizacao r = atualizarBanco(conexao, planoDoBanco(bancos[i]), conversa, credenciais);
             if (r.copia.isEmpty())
                 std::printf("O banco de dados %s já está na versão %d.\n", qPrintable(caminhos[i]), r.para);
+            else if (r.de == r.para)
+                std::printf("Banco de dados %s na versão %d (rotinas ou tabela de versões refeitas). Cópia de segurança: %s\n",
+                            qPrintable(caminhos[i]), r.para, qPrintable(r.copia));
             else
                 std::printf("Banco de dados %s atualizado da versão %d para a versão %d. Cópia de segurança: %s\n",
                             qPrintable(caminhos[i]), r.de, r.para, qPrintable(r.copia));
@@ -40,6 +46,22 @@ int atualizar(const QStringList &caminhos, const QStringList &bancos, const fb::
         }
     }
     return 0;
+}
+
+// Where the SYSDBA password comes from: the option (visible to anyone running ps), "-" for standard
+// input, else the environment, else the installation's own.
+QString senhaDoSysdba(const QCommandLineParser &p, const QCommandLineOption &senha)
+{
+    if (p.isSet(senha)) {
+        const QString valor = p.value(senha);
+        if (valor != QLatin1String("-"))
+            return valor;
+        QTextStream entrada(stdin);
+        return entrada.readLine();
+    }
+    if (const QString ambiente = qEnvironmentVariable(VariavelSenha); !ambiente.isEmpty())
+        return ambiente;
+    return fb::Credenciais{}.senha;
 }
 
 } // namespace
@@ -57,8 +79,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption refdata(QStringLiteral("refdata"), QStringLiteral("Pasta das tabelas IBGE, NCM, CFOP e CST."),
                                      QStringLiteral("pasta"), QStringLiteral(CORVANTEL_REFDATA_DIR));
     const QCommandLineOption semRefdata(QStringLiteral("sem-refdata"), QStringLiteral("Não carrega as tabelas de referência."));
-    const QCommandLineOption senha(QStringLiteral("senha"), QStringLiteral("Senha do SYSDBA no servidor."), QStringLiteral("senha"),
-                                   QStringLiteral("plumbroxi"));
+    const QCommandLineOption senha(QStringLiteral("senha"),
+                                   QStringLiteral("Senha do SYSDBA no servidor; \"-\" lê a senha da entrada padrão. "
+                                                  "Sem esta opção vale a variável de ambiente %1, que o comando ps não mostra.")
+                                       .arg(QLatin1String(VariavelSenha)),
+                                   QStringLiteral("senha"));
     const QCommandLineOption atualizarOpcao(
         QStringLiteral("atualizar"),
         QStringLiteral("Atualiza bancos existentes para a versão deste programa (o auxiliar é opcional), "
@@ -70,7 +95,7 @@ int main(int argc, char *argv[])
         if (caminhos.isEmpty() || caminhos.size() > 2)
             p.showHelp(2);
         fb::Credenciais credenciais;
-        credenciais.senha = p.value(senha);
+        credenciais.senha = senhaDoSysdba(p, senha);
         return atualizar(caminhos, QStringList{QStringLiteral("main"), QStringLiteral("aux")}.mid(0, caminhos.size()),
                          credenciais);
     }
@@ -82,7 +107,7 @@ int main(int argc, char *argv[])
     o.auxiliar = p.positionalArguments().at(1);
     o.caixa = p.value(caixa);
     o.pastaRefdata = p.isSet(semRefdata) ? QString() : p.value(refdata);
-    o.credenciais.senha = p.value(senha);
+    o.credenciais.senha = senhaDoSysdba(p, senha);
     try {
         criarBancos(o);
         fb::Conexao principal(o.principal, o.credenciais);

@@ -5,6 +5,7 @@
 #include "shell/untGradientGauge.h"
 #include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
+#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untRotinas.h"
 
@@ -146,6 +147,8 @@ void TfrmEstornaCred::SpeedButton1Click()
 void TfrmEstornaCred::btRecebeClick()
 {
     if (!m_parcela)
+        return;
+    if (!autorizarEstorno(QStringLiteral("Estornar conta recebida")))
         return;
     if (MostrarMensagem(QStringLiteral("Confirma o estorno da conta?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim)
         != mrSim)

@@ -19,6 +19,7 @@
 #include "shell/Controles.h"
 #include "shell/JanelaSemBorda.h"
 #include "shell/untAppException.h"
+#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untMenu.h"
 #include "shell/untPesCli.h"
@@ -491,6 +492,8 @@ void TfrmExtratoCC::BitBtn6Click()
 {
     const auto linha = linhaDeRecibo(QStringLiteral("Não é um recebimento!"));
     if (!linha)
+        return;
+    if (!autorizarEstorno(QStringLiteral("Estornar recebimento")))
         return;
     if (MostrarMensagem(QStringLiteral("Confirma o estorno desta conta?"), {}, {}, TipoMensagem::Pergunta) != mrSim)
         return;

@@ -7,6 +7,7 @@
 #include "shell/GradeSombreada.h"
 #include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
+#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untPesCli.h"
 #include "shell/untRotinas.h"
@@ -231,6 +232,8 @@ void TfrmManutencaoCred::btRecebeClick()
         return;
     const QModelIndex atual = DBGrid1->currentIndex();
     const int linha = atual.isValid() ? atual.row() : 0;
+    if (!autorizarEstorno(QStringLiteral("Estornar conta recebida")))
+        return;
     if (MostrarMensagem(QStringLiteral("Confirma o estorno da conta?"), {}, {}, TipoMensagem::Pergunta, BotaoPadrao::Sim)
         != mrSim)
         return;

@@ -3,6 +3,8 @@
 #include "platform/Ambiente.h"
 #include "platform/ModeloConsulta.h"
 #include "shell/Controles.h"
+#include "shell/regras/RegrasMenu.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/GradeSombreada.h"
 #include "shell/untAppException.h"
 #include "shell/untPrincipal.h"
@@ -313,13 +315,20 @@ void TPaginasProduto::qrCustoAfterOpen()
     aplicarBotoesCusto();
 }
 
+// The register's cost rule: above level 1 the costs are masked and nobody edits them.
+bool TPaginasProduto::custosOcultos() const { return ocultarCustosProduto(NivelAcesso); }
+
 void TPaginasProduto::aplicarBotoesCusto()
 {
     const BotoesCusto b = botoesCusto(!m_produto.isEmpty(), qrCusto->rowCount() > 0, m_modoCusto);
-    btCustoI->setEnabled(b.incluir);
-    btCustoA->setEnabled(b.alterar);
-    btCustoE->setEnabled(b.excluir);
-    btCustoG->setEnabled(b.gravar);
+    const bool oculto = custosOcultos();
+    btCustoI->setEnabled(b.incluir && !oculto);
+    btCustoA->setEnabled(b.alterar && !oculto);
+    btCustoE->setEnabled(b.excluir && !oculto);
+    btCustoG->setEnabled(b.gravar && !oculto);
+    DBEdit39->setEchoMode(oculto ? QLineEdit::Password : QLineEdit::Normal);
+    if (qrCusto->aberto() && qrCusto->columnCount() == 4)
+        DBGrid1->setColumnHidden(qrCusto->coluna(QStringLiteral("VALOR")), oculto);
     btCustoI->setText(b.legendaIncluir);
     btCustoA->setText(b.legendaAlterar);
 }
@@ -373,6 +382,8 @@ void TPaginasProduto::sairEdicaoCusto()
 
 void TPaginasProduto::btCustoIClick()
 {
+    if (custosOcultos())
+        return;
     if (m_modoCusto == ModoCusto::Incluindo) {
         sairEdicaoCusto(); // "Cancelar": the new row is dropped
         return;
@@ -384,6 +395,8 @@ void TPaginasProduto::btCustoIClick()
 
 void TPaginasProduto::btCustoAClick()
 {
+    if (custosOcultos())
+        return;
     if (m_modoCusto == ModoCusto::Alterando) {
         sairEdicaoCusto();
         return;
@@ -395,6 +408,8 @@ void TPaginasProduto::btCustoAClick()
 
 void TPaginasProduto::btCustoEClick()
 {
+    if (custosOcultos())
+        return;
     const auto id = idCustoAtual();
     if (m_modoCusto != ModoCusto::Consulta || !id)
         return;
@@ -408,6 +423,8 @@ void TPaginasProduto::btCustoEClick()
 
 void TPaginasProduto::btCustoGClick()
 {
+    if (custosOcultos())
+        return;
     if (m_modoCusto == ModoCusto::Consulta)
         return;
     const auto valor = valorDoCusto(DBEdit39->text());

@@ -79,6 +79,7 @@ private:
     void entrarEdicaoCusto(ModoCusto modo);
     void sairEdicaoCusto();
     void aplicarBotoesCusto();
+    bool custosOcultos() const;
 
     fb::Conexao &m_principal;
     fb::Conexao &m_auxiliar;

@@ -3,6 +3,9 @@
 #include "platform/CopiaSeguranca.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -100,7 +103,7 @@ bool conexaoPerdida(const ISC_STATUS *status)
     const long codigo = status[1];
     const int sqlcode = isc_sqlcode(status);
     if (conexaoPerdida(status))
-        throw ErroConexaoPerdida(textoConexaoPerdida() + QLatin1Char('\n') + mensagem, codigo, sqlcode);
+        throw ErroConexaoPerdida(textoConexaoPerdida(), codigo, sqlcode, mensagem);
     if (contemCodigo(status, {isc_lock_conflict, isc_update_conflict, isc_deadlock}))
         throw ErroBloqueio(mensagem, codigo, sqlcode);
     if (contemCodigo(status, {isc_unique_key_violation, isc_no_dup}))
@@ -154,8 +157,9 @@ QString aspasSql(QString s) { return QLatin1Char('\'') + s.replace(u'\'', QStrin
 
 } // namespace
 
-Erro::Erro(const QString &mensagem, long codigo, int sqlcode)
-    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem), m_codigo(codigo), m_sqlcode(sqlcode)
+Erro::Erro(const QString &mensagem, long codigo, int sqlcode, const QString &detalhe)
+    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem), m_detalhe(detalhe), m_codigo(codigo),
+      m_sqlcode(sqlcode)
 {
 }
 
@@ -195,6 +199,18 @@ void Conexao::conectar(const QString &caminho, const Credenciais &cred)
                             static_cast<short>(dpb.size()), dpb.constData())) {
         m_handle = 0;
         const QString texto = textoDoStatus(st);
+        // The embedded engine of another program (or another copy of this one) has the file.
+        if (contemCodigo(st, {isc_already_opened}))
+            throw ErroConexao(QStringLiteral("O banco de dados %1 está aberto por outro programa neste computador.\n"
+                                             "Feche o outro programa (ou a outra cópia do Corvantel) e tente de novo.")
+                                  .arg(caminho),
+                              st[1], isc_sqlcode(st), texto);
+        // Held for one program alone: an upgrade running, or the technician's maintenance.
+        if (contemCodigo(st, {isc_shutdown}))
+            throw ErroConexao(QStringLiteral("O banco de dados %1 está fechado para as estações durante uma atualização "
+                                             "ou manutenção.\nTente de novo em alguns minutos.")
+                                  .arg(caminho),
+                              st[1], isc_sqlcode(st), texto);
         throw ErroConexao(QStringLiteral("Não foi possível abrir o banco de dados %1\n%2").arg(caminho, texto),
                           st[1], isc_sqlcode(st));
     }
@@ -246,9 +262,8 @@ void Conexao::reconectar()
         m_perdida = true;
         throw ErroConexaoPerdida(
             QStringLiteral("A conexão com o servidor de banco de dados foi perdida e não pôde ser refeita.\n"
-                           "Verifique se o servidor está ligado e tente de novo; o programa pode ser fechado.\n")
-                + e.mensagem(),
-            e.codigo(), e.sqlcode());
+                           "Verifique se o servidor está ligado e tente de novo; o programa pode ser fechado."),
+            e.codigo(), e.sqlcode(), e.detalhe().isEmpty() ? e.mensagem() : e.detalhe());
     }
 }
 
@@ -363,24 +378,31 @@ void itemServico(QByteArray &spb, char item, const QByteArray &valor, bool longo
     spb.append(valor);
 }
 
-} // namespace
+// "host:path" (a drive letter alone is no host) goes to that server's service manager.
+struct Endereco {
+    bool remoto;
+    QByteArray servico;
+    QByteArray banco;
+    explicit Endereco(const QString &caminho)
+    {
+        const qsizetype doisPontos = caminho.indexOf(u':');
+        remoto = doisPontos > 1;
+        servico = (remoto ? caminho.left(doisPontos + 1) : QString()).toUtf8() + "service_mgr";
+        banco = (remoto ? caminho.mid(doisPontos + 1) : caminho).toUtf8();
+    }
+};
 
-void copiarSeguranca(const QString &caminho, const QString &arquivo, const Credenciais &cred)
+// Runs one request on the service manager of the database's server and waits for its end; a
+// failure raises Erro with `falha` and the server's reason.
+void executarServico(const Endereco &e, const Credenciais &cred, const QByteArray &pedido, const QString &falha)
 {
-    // "host:path" (a drive letter alone is no host) goes to that server's service manager.
-    const qsizetype doisPontos = caminho.indexOf(u':');
-    const bool remoto = doisPontos > 1;
-    const QByteArray servico = (remoto ? caminho.left(doisPontos + 1) : QString()).toUtf8() + "service_mgr";
-    const QByteArray banco = (remoto ? caminho.mid(doisPontos + 1) : caminho).toUtf8();
-
     QByteArray spb;
     spb.append(char(isc_spb_version)).append(char(isc_spb_current_version));
     itemServico(spb, isc_spb_user_name, cred.usuario.toUtf8(), false);
     itemServico(spb, isc_spb_password, cred.senha.toUtf8(), false);
-    const QString falha = QStringLiteral("Não foi possível gravar a cópia de segurança de %1 em %2").arg(caminho, arquivo);
     Status st;
     isc_svc_handle svc = 0;
-    if (isc_service_attach(st, static_cast<unsigned short>(servico.size()), servico.constData(), &svc,
+    if (isc_service_attach(st, static_cast<unsigned short>(e.servico.size()), e.servico.constData(), &svc,
                            static_cast<unsigned short>(spb.size()), spb.constData()))
         lancar(st, falha);
     struct Desligar {
@@ -392,10 +414,6 @@ void copiarSeguranca(const QString &caminho, const QString &arquivo, const Crede
         }
     } desligar{svc};
 
-    QByteArray pedido;
-    pedido.append(char(isc_action_svc_backup));
-    itemServico(pedido, isc_spb_dbname, banco, true);
-    itemServico(pedido, isc_spb_bkp_file, arquivo.toUtf8(), true);
     if (isc_service_start(st, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.constData()))
         lancar(st, falha);
     // The service ends when it has no more lines to give; its failure comes back on a query.
@@ -410,6 +428,73 @@ void copiarSeguranca(const QString &caminho, const QString &arquivo, const Crede
         if (tamanho == 0)
             break;
     }
+}
+
+// The backup holds every password: where this machine sees the database file (embedded, or a
+// server on this machine), the backup file is made beforehand with the database's owner, group
+// and permissions, and the service writes into it. True when it was made so.
+bool prepararArquivoCopia(const Endereco &e, const QByteArray &arquivo)
+{
+    struct stat banco {};
+    if (::stat(e.banco.constData(), &banco) != 0)
+        return false; // a server elsewhere: its own user and umask decide
+    const int fd = ::open(arquivo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const mode_t modo = banco.st_mode & 0666;
+    bool dono = ::fchown(fd, banco.st_uid, banco.st_gid) == 0;
+    if (!dono) // not allowed to give it away: the group at least, when this user is in it
+        dono = ::fchown(fd, static_cast<uid_t>(-1), banco.st_gid) == 0 && banco.st_uid == ::geteuid();
+    ::fchmod(fd, modo);
+    ::close(fd);
+    if (e.remoto && !dono) {
+        // The server's user could not write a file that is ours alone: it makes its own.
+        ::unlink(arquivo.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void copiarSeguranca(const QString &caminho, const QString &arquivo, const Credenciais &cred)
+{
+    const Endereco e(caminho);
+    const QByteArray nomeArquivo = arquivo.toUtf8();
+    prepararArquivoCopia(e, nomeArquivo);
+    QByteArray pedido;
+    pedido.append(char(isc_action_svc_backup));
+    itemServico(pedido, isc_spb_dbname, e.banco, true);
+    itemServico(pedido, isc_spb_bkp_file, nomeArquivo, true);
+    executarServico(e, cred, pedido,
+                    QStringLiteral("Não foi possível gravar a cópia de segurança de %1 em %2").arg(caminho, arquivo));
+    // A file the server made itself, on this machine and ours to change, still gets the database's permissions.
+    struct stat banco {}, copia {};
+    if (::stat(e.banco.constData(), &banco) == 0 && ::stat(nomeArquivo.constData(), &copia) == 0
+        && (copia.st_mode & 0777 & ~(banco.st_mode & 0666)) != 0)
+        ::chmod(nomeArquivo.constData(), copia.st_mode & banco.st_mode & 0666);
+}
+
+void mudarModoBanco(const QString &caminho, ModoBanco modo, const Credenciais &cred)
+{
+    const Endereco e(caminho);
+    QByteArray pedido;
+    pedido.append(char(isc_action_svc_properties));
+    itemServico(pedido, isc_spb_dbname, e.banco, true);
+    if (modo == ModoBanco::Exclusivo) {
+        // Single-user shutdown: every other attachment is ended now; only one attachment of SYSDBA
+        // or the owner gets in until the database is online again.
+        pedido.append(char(isc_spb_prp_shutdown_mode)).append(char(isc_spb_prp_sm_single));
+        pedido.append(char(isc_spb_prp_force_shutdown));
+        const char zero[4] = {0, 0, 0, 0};
+        pedido.append(zero, 4);
+    } else {
+        pedido.append(char(isc_spb_prp_online_mode)).append(char(isc_spb_prp_sm_normal));
+    }
+    executarServico(e, cred, pedido,
+                    modo == ModoBanco::Exclusivo
+                        ? QStringLiteral("Não foi possível reservar o banco de dados %1 para a atualização").arg(caminho)
+                        : QStringLiteral("Não foi possível liberar o banco de dados %1 para as estações").arg(caminho));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,16 +27,20 @@ namespace detalhe {
 struct Preparados;
 }
 
-// Every database error carries the server's own message (in its language) and its codes.
+// Every database error carries the server's own message (in its language) and its codes. Where
+// the message is the program's own sentence (a lost connection, a database another program holds),
+// the server's text is kept apart in `detalhe`, for the error log.
 class Erro : public std::runtime_error {
 public:
-    explicit Erro(const QString &mensagem, long codigo = 0, int sqlcode = 0);
+    explicit Erro(const QString &mensagem, long codigo = 0, int sqlcode = 0, const QString &detalhe = {});
     const QString &mensagem() const { return m_mensagem; }
+    const QString &detalhe() const { return m_detalhe; }
     long codigo() const { return m_codigo; } // the first GDS code of the status vector
     int sqlcode() const { return m_sqlcode; }
 
 private:
     QString m_mensagem;
+    QString m_detalhe;
     long m_codigo;
     int m_sqlcode;
 };

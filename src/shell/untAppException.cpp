@@ -35,19 +35,22 @@ QString TAppException::registro(const QString &mensagem) const
     return r;
 }
 
-void TAppException::TratarExcecao(const QString &mensagem)
+void TAppException::TratarExcecao(const QString &mensagem) { tratar(mensagem, mensagem); }
+
+// The log gets the server's own text too; the user reads the program's sentence.
+void TAppException::TratarExcecao(const std::exception &e) { tratar(textoDoLog(e), mensagemDaExcecao(e)); }
+
+void TAppException::tratar(const QString &noLog, const QString &naTela)
 {
     QFile log(ErrorLog);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(registro(mensagem).toUtf8()) < 0) {
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(registro(noLog).toUtf8()) < 0) {
         std::fprintf(stderr, "Não foi possível gravar o log de erros %s: %s\n%s\n", qPrintable(ErrorLog),
-                     qPrintable(log.errorString()), qPrintable(mensagem));
+                     qPrintable(log.errorString()), qPrintable(noLog));
     }
     log.close();
     if (ShowExcep && mostrarErro)
-        mostrarErro(mensagem);
+        mostrarErro(naTela);
 }
-
-void TAppException::TratarExcecao(const std::exception &e) { TratarExcecao(mensagemDaExcecao(e)); }
 
 TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -86,7 +89,7 @@ void registrarNoLog(const QString &mensagem)
 QString registrarNoLog(const std::exception &e)
 {
     const QString mensagem = mensagemDaExcecao(e);
-    registrarNoLog(mensagem);
+    registrarNoLog(textoDoLog(e));
     // A window that shows only its own words still lets the user know the server went away.
     if (dynamic_cast<const fb::ErroConexaoPerdida *>(&e))
         MostrarMensagem(QStringLiteral("Atenção"), QString(), mensagem);
@@ -107,6 +110,6 @@ void registrarNoLog(const std::exception_ptr &erro)
 void avisarErro(const QString &titulo, const std::exception &e)
 {
     const QString mensagem = mensagemDaExcecao(e);
-    registrarNoLog(mensagem);
+    registrarNoLog(textoDoLog(e));
     MostrarMensagem(titulo, QString(), mensagem);
 }

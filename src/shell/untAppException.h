@@ -27,6 +27,9 @@ public:
 
     // The standard error box (tests replace it).
     static std::function<void(const QString &)> mostrarErro;
+
+private:
+    void tratar(const QString &noLog, const QString &naTela);
 };
 
 

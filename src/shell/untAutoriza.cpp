@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
@@ -67,52 +68,135 @@ std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &sen
     return usuario->first;
 }
 
-TentativasSupervisor &tentativasSupervisor()
+int esperaAposErradas(int erradas, int livres)
 {
-    static TentativasSupervisor tentativas;
-    return tentativas;
-}
-
-int esperaAposErradas(int erradas)
-{
-    if (erradas < TentativasLivres)
+    if (erradas < livres)
         return 0;
     constexpr int Maximo = 15 * 60;
     int espera = 30;
-    for (int i = TentativasLivres; i < erradas && espera < Maximo; ++i)
+    for (int i = livres; i < erradas && espera < Maximo; ++i)
         espera *= 2;
     return std::min(espera, Maximo);
 }
 
+QString estacaoSupervisor()
+{
+    const QString caixa = dmDados ? dmDados->caixa().trimmed() : QString();
+    return QStringLiteral("%1@%2").arg(caixa, QSysInfo::machineHostName()).left(80);
+}
+
 namespace {
 
-void registrarRecusa(const TentativasSupervisor &t, int aguardar, bool testada)
+// One count of wrong passwords: the workstation's or the shop's.
+struct Contagem {
+    QString estacao;
+    int livres;
+    int erradas = 0;
+    QDateTime liberadaEm;
+};
+
+// Takes the row of each count (creating a missing one) and holds its lock until `t` ends, so that
+// two processes never count from the same figure.
+void travarContagens(fb::Transacao &t, QList<Contagem> &contagens)
 {
-    const QString estacao = dmDados ? dmDados->caixa().trimmed() : QString();
-    QString texto = testada ? QStringLiteral("Senha de supervisor recusada: %1 erradas seguidas").arg(t.erradasSeguidas)
-                            : QStringLiteral("Senha de supervisor não testada: espera após %1 erradas seguidas")
-                                  .arg(t.erradasSeguidas);
+    for (Contagem &c : contagens) {
+        fb::Comando travar(t, QStringLiteral("UPDATE TBSENHAS_ERRADAS SET ERRADAS = ERRADAS WHERE ESTACAO = :E "
+                                             "RETURNING ERRADAS, LIBERADA_EM"));
+        travar.definir(QStringLiteral("E"), c.estacao);
+        // RETURNING gives a row of nulls when nothing was updated: the row count tells.
+        if (!travar.executarUmaLinha() || travar.linhasAfetadas() == 0) {
+            fb::Comando criar(t, QStringLiteral("INSERT INTO TBSENHAS_ERRADAS (ESTACAO, ERRADAS) VALUES (:E, 0)"));
+            criar.definir(QStringLiteral("E"), c.estacao);
+            criar.executar();
+            c.erradas = 0;
+            c.liberadaEm = {};
+            continue;
+        }
+        c.erradas = static_cast<int>(travar.campo(0).inteiro());
+        c.liberadaEm = travar.campo(1).nulo() ? QDateTime() : travar.campo(1).dataHora();
+    }
+}
+
+// Runs `passo` in a short transaction of its own that waits for the counts' row locks; a row that
+// another process created at the same moment is taken again.
+template<typename Passo>
+auto naContagem(fb::Conexao &conexao, Passo passo)
+{
+    for (int volta = 0;; ++volta) {
+        try {
+            fb::OpcoesTransacao opcoes;
+            opcoes.espera = true;
+            opcoes.tempoEspera = 10;
+            fb::Transacao t(conexao, opcoes);
+            auto resultado = passo(t);
+            if (t.ativa())
+                t.commit();
+            return resultado;
+        } catch (const fb::ErroChaveDuplicada &) {
+            if (volta >= 3)
+                throw;
+        }
+    }
+}
+
+void registrarRecusa(const QString &estacao, int erradas, int aguardar, bool testada)
+{
+    QString texto = testada ? QStringLiteral("Senha de supervisor recusada: %1 erradas seguidas").arg(erradas)
+                            : QStringLiteral("Senha de supervisor não testada: espera após %1 erradas seguidas").arg(erradas);
     if (aguardar > 0)
         texto += QStringLiteral("; próxima tentativa em %1 s").arg(aguardar);
-    texto += QStringLiteral(". Estação: %1 (%2). Usuário: %3")
-                 .arg(estacao.isEmpty() ? QStringLiteral("-") : estacao, QSysInfo::machineHostName(),
-                      CodUsuario.isEmpty() ? QStringLiteral("-") : CodUsuario);
+    texto += QStringLiteral(". Estação: %1. Usuário: %2")
+                 .arg(estacao.isEmpty() ? QStringLiteral("-") : estacao, CodUsuario.isEmpty() ? QStringLiteral("-") : CodUsuario);
     registrarNoLog(texto);
+}
+
+int segundosAte(const QDateTime &agora, const QDateTime &momento)
+{
+    return static_cast<int>(std::max<qint64>(1, (agora.msecsTo(momento) + 999) / 1000));
 }
 
 } // namespace
 
-Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje, DireitoSenha direito)
+Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje, DireitoSenha direito,
+                                 const QString &estacao)
 {
-    TentativasSupervisor &t = tentativasSupervisor();
     const QDateTime agora = Ambiente::agora();
-    if (t.liberadaEm.isValid() && agora < t.liberadaEm) {
-        Autorizacao a;
-        a.aguardarSegundos = static_cast<int>(std::max<qint64>(1, (agora.msecsTo(t.liberadaEm) + 999) / 1000));
-        registrarRecusa(t, a.aguardarSegundos, false);
+    // The try is counted before the password is tested: one wrong more, until the right one clears it.
+    struct Vez {
+        int aguardar = 0;  // still waiting: nothing tested
+        int erradas = 0;   // this workstation's run, this try included
+        int espera = 0;    // the wait this try starts if it is wrong
+    };
+    const Vez vez = naContagem(conexao, [&](fb::Transacao &t) {
+        QList<Contagem> contagens{{estacao, TentativasLivres}, {EstacaoLoja, TentativasLivresLoja}};
+        travarContagens(t, contagens);
+        Vez v;
+        for (const Contagem &c : std::as_const(contagens))
+            if (c.liberadaEm.isValid() && agora < c.liberadaEm)
+                v.aguardar = std::max(v.aguardar, segundosAte(agora, c.liberadaEm));
+        v.erradas = contagens[0].erradas;
+        if (v.aguardar > 0) {
+            t.rollback(); // nothing counted while the wait runs
+            return v;
+        }
+        fb::Comando contar(t, QStringLiteral("UPDATE TBSENHAS_ERRADAS SET ERRADAS = :N, LIBERADA_EM = :L WHERE ESTACAO = :E"));
+        for (const Contagem &c : std::as_const(contagens)) {
+            const int espera = esperaAposErradas(c.erradas + 1, c.livres);
+            v.espera = std::max(v.espera, espera);
+            contar.definir(QStringLiteral("N"), c.erradas + 1)
+                .definir(QStringLiteral("L"), espera > 0 ? std::optional<QDateTime>(agora.addSecs(espera)) : std::nullopt)
+                .definir(QStringLiteral("E"), c.estacao);
+            contar.executar();
+        }
+        v.erradas = contagens[0].erradas + 1;
+        return v;
+    });
+    Autorizacao a;
+    if (vez.aguardar > 0) {
+        a.aguardarSegundos = vez.aguardar;
+        registrarRecusa(estacao, vez.erradas, vez.aguardar, false);
         return a;
     }
-    Autorizacao a;
     if (direito == DireitoSenha::Limite) {
         if (const auto codigo = senhaDoDia(conexao, hoje); codigo && senha == *codigo)
             a = {1, std::nullopt};
@@ -122,14 +206,17 @@ Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, con
             a = {1, aprovador};
     }
     if (a.aprovada()) {
-        t = {};
+        naContagem(conexao, [&](fb::Transacao &t) {
+            fb::Comando limpar(t, QStringLiteral("UPDATE TBSENHAS_ERRADAS SET ERRADAS = 0, LIBERADA_EM = NULL "
+                                                 "WHERE ESTACAO IN (:E, :LOJA)"));
+            limpar.definir(QStringLiteral("E"), estacao).definir(QStringLiteral("LOJA"), EstacaoLoja);
+            limpar.executar();
+            return 0;
+        });
         return a;
     }
-    ++t.erradasSeguidas;
-    const int espera = esperaAposErradas(t.erradasSeguidas);
-    t.liberadaEm = espera > 0 ? agora.addSecs(espera) : QDateTime();
-    registrarRecusa(t, espera, true);
-    a.aguardarSegundos = espera;
+    registrarRecusa(estacao, vez.erradas, vez.espera, true);
+    a.aguardarSegundos = vez.espera;
     return a;
 }
 
@@ -250,4 +337,17 @@ Autorizacao pedirAutorizacaoJanela(QString acao)
 Autorizacao PedirAutorizacao(const QString &acao)
 {
     return pontoPedirAutorizacao(acao);
+}
+
+bool autorizarEstorno(const QString &acao)
+{
+    if (NivelAcesso < NivelLivreEstorno)
+        return true;
+    const Autorizacao a = PedirAutorizacao(acao);
+    if (a.aprovada())
+        return true;
+    registrarNoLog(QStringLiteral("%1 sem autorização do supervisor. Estação: %2. Usuário: %3 (nível %4)")
+                       .arg(acao, estacaoSupervisor(), CodUsuario.isEmpty() ? QStringLiteral("-") : CodUsuario)
+                       .arg(NivelAcesso));
+    return false;
 }

@@ -35,25 +35,30 @@ enum class DireitoSenha { Limite, Adiantamento };
 // when that user has the right ("S"); none otherwise.
 std::optional<QString> aprovadorDaSenha(fb::Conexao &conexao, const QString &senha, DireitoSenha direito);
 
-// Wrong supervisor passwords in a row on this workstation, whichever window asked: after
-// TentativasLivres of them every new try waits longer (esperaAposErradas), so the day's code and
-// the supervisors' passwords cannot be found by trying them all. A right password ends the run.
-struct TentativasSupervisor {
-    int erradasSeguidas = 0;
-    QDateTime liberadaEm; // no password is tested before this moment (Ambiente::agora)
-};
+// Wrong supervisor passwords in a row, whichever window, process or cash box asked: kept in the
+// database (TBSENHAS_ERRADAS), per workstation and for the whole shop. After TentativasLivres wrong
+// ones on a workstation, or TentativasLivresLoja in the whole shop, every new try waits longer
+// (esperaAposErradas), so the day's code and the supervisors' passwords cannot be found by trying
+// them all, however many times the program is started again. A right password ends the run.
 constexpr int TentativasLivres = 3;
-TentativasSupervisor &tentativasSupervisor();
-// Seconds to wait after `erradas` wrong passwords in a row: none up to TentativasLivres, then 30,
+constexpr int TentativasLivresLoja = 10;
+// Seconds to wait after `erradas` wrong passwords in a row: none up to `livres`, then 30,
 // doubling with each wrong one, at most 15 minutes.
-int esperaAposErradas(int erradas);
+int esperaAposErradas(int erradas, int livres = TentativasLivres);
+// The key of this workstation's count: its cash box and its host name.
+QString estacaoSupervisor();
+// The key of the whole shop's count.
+inline const QString EstacaoLoja = QStringLiteral("*");
 
 // Tests one typed password: the day's code (for the sales right only); else the first user (by
 // code) whose SENHA is the text upper-cased, else exactly as typed; that user approves only with
 // the right asked for ("S"). While the wait after wrong passwords runs, nothing is tested. Every
-// refused try goes to the error log with the workstation and the logged-in user.
+// refused try goes to the error log with the workstation and the logged-in user. Each try is
+// counted, in a short transaction of its own, before the password is tested: a process ended in
+// between has spent its try.
 Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, const QDate &hoje,
-                                 DireitoSenha direito = DireitoSenha::Limite);
+                                 DireitoSenha direito = DireitoSenha::Limite,
+                                 const QString &estacao = estacaoSupervisor());
 
 // "Tarqo - Autenticação": the supervisor types a password; "&Autorizar" tests it (a refusal
 // says "Não autorizado" and leaves the window open for another try), "&Cancelar", Esc or the
@@ -101,3 +106,9 @@ Autorizacao PedirAutorizacao(const QString &acao);
 // Its entry point: production shows the real window; tests answer with a RoteiroModal.
 extern PontoModal<Autorizacao(QString)> pontoPedirAutorizacao;
 Autorizacao pedirAutorizacaoJanela(QString acao);
+
+// Reversals of money received (from the statement, the reversal window, credit maintenance): open
+// to access levels below NivelLivreEstorno, as the menu's reversal window; any other user needs the
+// supervisor's approval first. A refusal goes to the error log with the workstation and the user.
+constexpr int NivelLivreEstorno = 2;
+bool autorizarEstorno(const QString &acao);

@@ -4,6 +4,7 @@
 #include "shell/Controles.h"
 #include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
+#include "shell/untAutoriza.h"
 #include "shell/untDados.h"
 #include "shell/untGradientGauge.h"
 #include "shell/untRotinas.h"
@@ -250,8 +251,16 @@ void TfrmCadUsuarios::Excluir()
         return;
     try {
         const DireitosEditor editor = direitosDoUsuario(dmDados->BDCorvantel, CodUsuario, NivelAcesso);
-        if (m_lista->valor(m_linha, QStringLiteral("ACESSO")).toString().trimmed().toInt() < editor.nivel) {
-            MostrarMensagem(QStringLiteral("Você não pode excluir um usuário de nível de acesso acima do seu"));
+        const auto alvo = lerUsuario(dmDados->BDCorvantel, codAtual());
+        if (!alvo) {
+            MostrarMensagem(QStringLiteral("O usuário %1 foi excluído em outra estação.").arg(codAtual()));
+            carregar(QString());
+            return;
+        }
+        if (const auto recusa = criticarExclusao(editor, *alvo)) {
+            registrarNoLog(QStringLiteral("Exclusão do usuário %1 recusada: %2. Estação: %3. Usuário: %4")
+                               .arg(alvo->COD, *recusa, estacaoSupervisor(), CodUsuario));
+            MostrarMensagem(*recusa);
             return;
         }
     } catch (const std::exception &e) {
@@ -297,20 +306,13 @@ void TfrmCadUsuarios::Gravar()
         (recusa->contains(QStringLiteral("nível")) ? edAcesso : edSenha)->setFocus();
         return;
     }
-    // Rights are given, never taken: checked against the logged-in user's own, as stored now.
-    std::optional<RegistroUsuario> antes;
-    if (!novo) {
-        auto valor = [this](const char *coluna) { return m_lista->valor(m_linha, QString::fromLatin1(coluna)).toString(); };
-        RegistroUsuario a;
-        a.ACESSO = valor("ACESSO");
-        a.LIMITE = valor("LIMITE");
-        a.ADIANTAMENTO = valor("ADIANTAMENTO");
-        a.COMISSAO = valor("COMISSAO");
-        a.ECF = valor("ECF");
-        antes = a;
-    }
+    // Rights are given, never taken: checked against the logged-in user's own and the row as stored now.
     try {
+        // A row deleted meanwhile is checked as a new one; saving it then says it is gone.
+        const std::optional<RegistroUsuario> antes = novo ? std::nullopt : lerUsuario(dmDados->BDCorvantel, u.COD);
         if (const auto recusa = criticarDireitos(direitosDoUsuario(dmDados->BDCorvantel, CodUsuario, NivelAcesso), u, antes)) {
+            registrarNoLog(QStringLiteral("Cadastro do usuário %1 recusado: %2. Estação: %3. Usuário: %4")
+                               .arg(u.COD, *recusa, estacaoSupervisor(), CodUsuario));
             MostrarMensagem(QStringLiteral("Acesso não permitido"), QString(), *recusa);
             edAcesso->setFocus();
             return;

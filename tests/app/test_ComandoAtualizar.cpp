@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -97,4 +100,94 @@ TEST_F(ComandoAtualizar, DiscoCheioNaCopiaNadaMuda)
     EXPECT_TRUE(copias().isEmpty());
     aux = novaConexaoAux();
     EXPECT_EQ(versoes(*aux), antes);
+}
+
+// The first installations' auxiliary database (no version table) on a full disk: the backup
+// fails before anything is made, so no broken table stays for the next run, which ends it with
+// room again and says what it did.
+TEST_F(ComandoAtualizar, AuxiliarSemVersaoComDiscoCheioNadaCria)
+{
+    auto aux = novaConexaoAux();
+    {
+        fb::Transacao t(*aux);
+        fb::Comando c(t, QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO, IMG1) VALUES (1, '00000001', :IMG)"));
+        c.definir(QStringLiteral("IMG"), QByteArray(8 << 20, 'x'));
+        c.executar();
+        t.commit();
+    }
+    executarScript(*aux, QStringLiteral("DROP TABLE CONTROLE_VERSAO_PC;"), QStringLiteral("teste"));
+    aux.reset();
+    db.reset();
+    QString saida;
+    EXPECT_FALSE(rodarPrograma(QStringLiteral("bash"),
+                               {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 6144; exec \"$@\""), QStringLiteral("bash"),
+                                Comando, QStringLiteral("--atualizar"), caminhoPrincipal, caminhoAuxiliar},
+                               &saida));
+    EXPECT_TRUE(saida.contains(QStringLiteral("nada foi alterado"))) << saida.toStdString();
+    EXPECT_TRUE(copias().isEmpty());
+    {
+        fb::Conexao c(caminhoAuxiliar);
+        fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONTROLE_VERSAO_PC'"));
+        EXPECT_FALSE(q.executarUmaLinha());
+    }
+
+    ASSERT_TRUE(rodarPrograma(Comando, {QStringLiteral("--atualizar"), caminhoPrincipal, caminhoAuxiliar}, &saida))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("passará a registrar a sua versão"))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("O banco de dados %1 já está na versão").arg(caminhoAuxiliar))) << saida.toStdString();
+    EXPECT_EQ(copias().size(), 1);
+    aux = novaConexaoAux();
+    EXPECT_EQ(versoes(*aux), QStringList{QStringLiteral("1=1.0")});
+}
+
+// The SYSDBA password of a server comes from the environment or standard input, never only from
+// the command line that ps shows; a wrong one is refused by the server.
+TEST_F(ComandoAtualizar, SenhaDoAmbienteOuDaEntrada)
+{
+    const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
+    if (host.isEmpty()) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "CI precisa de um servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
+        GTEST_SKIP() << "sem servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
+    }
+    db.reset();
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("corvantel-srv-XXXXXX")));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString arquivo = dir.filePath(QStringLiteral("BDCORVANTEL.FDB"));
+    ASSERT_TRUE(QFile::copy(caminhoPrincipal, arquivo));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                       | QFileDevice::WriteOther);
+    const QString remoto = QString::fromLocal8Bit(host) + u':' + arquivo;
+    struct Caso {
+        const char *nome;
+        QStringList argumentos;
+        QString ambiente;
+        QByteArray entrada;
+        bool aceito;
+    };
+    const QString certa = fb::Credenciais{}.senha;
+    const Caso casos[] = {
+        {"ambiente", {}, certa, {}, true},
+        {"entrada padrão", {QStringLiteral("--senha"), QStringLiteral("-")}, QStringLiteral("errada"), certa.toUtf8() + '\n', true},
+        {"ambiente errado", {}, QStringLiteral("errada"), {}, false},
+    };
+    for (const Caso &c : casos) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVANTEL_SENHA_SYSDBA"), c.ambiente);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(Comando, c.argumentos + QStringList{QStringLiteral("--atualizar"), remoto});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(c.entrada);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString saida = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode() == 0, c.aceito) << c.nome << ": " << saida.toStdString();
+        if (c.aceito) {
+            EXPECT_TRUE(saida.contains(QStringLiteral("já está na versão"))) << c.nome << ": " << saida.toStdString();
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include "credit/GradeCobranca.h"
 #include "platform/relatorio/Exportacao.h"
 #include "shell/GradeSombreada.h"
+#include "shell/regras/Usuarios.h"
+#include "shell/untAutoriza.h"
 #include "shell/untMenu.h"
 #include "shell/untPesCli.h"
 #include "shell/untRelatorioBase.h"
@@ -296,6 +298,40 @@ TEST_F(JanelasCobranca, ManutencaoEstornaALinhaSelecionada)
     EXPECT_EQ(std::get<2>(mensagens.ultima()), QStringLiteral("Datas Inválidas"));
     EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Atenção"));
     EXPECT_FALSE(j.qrContas->aberto());
+}
+
+// From level 2 on, the reversal windows ask the supervisor first: refused, nothing is asked further
+// and nothing leaves the cash box.
+TEST_F(JanelasCobranca, EstornoAbaixoDoNivelPedeSupervisor)
+{
+    apoio::inserirParcela(*db, QStringLiteral("00002202"), Ana, "120.00", hoje.addDays(-5));
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'S', VALORPAGO = 120, DATAPAGAMENTO = CURRENT_DATE - 1 "
+                            "WHERE COD = '00002202'"));
+    NivelAcesso = 2;
+    RoteiroModal supervisor(pontoPedirAutorizacao);
+    RoteiroModal mensagens(pontoMostrarMensagem); // no answers: any question fails the test
+    {
+        TfrmEstornaCred j(*db, QStringLiteral("001"), QStringLiteral("00000007"));
+        j.Edit4->setText(QStringLiteral("2202"));
+        j.SpeedButton1Click();
+        supervisor.responder(Autorizacao{2, std::nullopt});
+        j.btRecebeClick();
+    }
+    {
+        RoteiroModal<EscolhaPesquisa()> pick(pontoPesquisarCliente);
+        pick.responder(QVariantHash{{QStringLiteral("COD"), Ana}});
+        TfrmManutencaoCred j(*db, QStringLiteral("001"), QStringLiteral("00000007"));
+        j.FormShow();
+        ASSERT_EQ(j.qrContas->rowCount(), 1);
+        j.DBGrid1->setCurrentIndex(j.qrContas->index(0, 0));
+        supervisor.responder(Autorizacao{2, std::nullopt});
+        j.btRecebeClick();
+    }
+    NivelAcesso = 0;
+    EXPECT_EQ(supervisor.chamadas().size(), 2u);
+    EXPECT_TRUE(mensagens.chamadas().empty());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from TBCAIXA")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select PAGO from TBCREDIARIO where COD = '00002202'")), QStringLiteral("S"));
 }
 
 TEST_F(JanelasCobranca, CartasUmaPaginaPorClienteComOModeloComoGravado)

@@ -10,7 +10,9 @@
 #include "platform/ModeloConsulta.h"
 #include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
+#include "shell/untAutoriza.h"
 #include "shell/untMenu.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
@@ -265,6 +267,49 @@ TEST_F(ReciboExtrato_, BotaoEstornarDoExtrato)
     EXPECT_EQ(caixa(), QStringLiteral("ESTORNO - 00000001-ANA MARIA|PIX|DEBITO|80.000"));
     EXPECT_EQ(parcela(P13), QStringLiteral("80.000|N||0|"));
     EXPECT_EQ(j.qrExtrato->rowCount(), linhas - 1);
+}
+
+// A level-3 user reverses a receipt from the history only with the supervisor's approval: refused,
+// nothing is asked further and no money leaves the cash box; approved, the reversal goes on.
+TEST_F(ReciboExtrato_, EstornoDoHistoricoAbaixoDoNivelPedeSupervisor)
+{
+    executar(QStringLiteral("INSERT INTO TBVENDAS (COD, DATA, CLIENTE) VALUES ('00000100', '2024-02-01', '00000001')"));
+    receber(QStringLiteral("R0000001"), {{P13}}, "80");
+    NivelAcesso = 3;
+    Mensagens mensagens(pontoMostrarMensagem);
+    RoteiroModal supervisor(pontoPedirAutorizacao);
+    RoteiroModal janelas(pontoExibirModal);
+    TfrmExtratoCC j(*db, QStringLiteral("001"));
+    j.usuario = QStringLiteral("00000007");
+    j.CodCliente = Ana;
+    j.show();
+    int linhaRecibo = -1;
+    for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
+        if (j.qrExtrato->valor(i, QStringLiteral("VENDA")).toString() != QLatin1String("S") &&
+            !j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed().isEmpty())
+            linhaRecibo = i;
+    ASSERT_GE(linhaRecibo, 0);
+    j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(linhaRecibo, 0));
+
+    supervisor.responder(Autorizacao{2, std::nullopt});
+    j.btEstornar->click();
+    EXPECT_EQ(supervisor.chamadas().size(), 1u);
+    EXPECT_EQ(std::get<0>(supervisor.ultima()), QStringLiteral("Estornar recebimento"));
+    EXPECT_TRUE(mensagens.chamadas().empty());
+    EXPECT_TRUE(janelas.chamadas().empty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCAIXA WHERE CONTA = 'DEBITO'")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBCREDIARIO_EST WHERE ESTORNADA = 'S'")), QStringLiteral("0"));
+
+    supervisor.responder(Autorizacao{1, QStringLiteral("00000001")});
+    mensagens.responder(mrSim).responder(0);
+    janelas.responderCom([](const auto &chamada) {
+        auto *m = qobject_cast<TfrmMeioPagamento *>(std::get<0>(chamada));
+        return m ? 1 : 2;
+    });
+    j.btEstornar->click();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Recebimento estornado com sucesso!"));
+    EXPECT_EQ(caixa(), QStringLiteral("ESTORNO - 00000001-ANA MARIA|DINHEIRO|DEBITO|80.000"));
+    NivelAcesso = 0;
 }
 
 TEST_F(ReciboExtrato_, ReimpressaoDoArquivoOuSegundaVia)

@@ -1,5 +1,6 @@
 #include "masterdata/PaginasProduto.h"
 #include "platform/ModeloConsulta.h"
+#include "shell/regras/Usuarios.h"
 #include "shell/untAppException.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
@@ -269,6 +270,40 @@ TEST_F(PaginasProdutoTeste, BotoesCustoSeguemAPagina)
         EXPECT_EQ(paginas.DBGrid1->isEnabled(), !editando) << p.nome;
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODCUSTO")), QStringLiteral("1")); // cancelled: none added
+}
+
+// Above level 1 the register masks the costs: the cost page shows no value and adds, edits,
+// deletes or saves nothing, whatever is clicked; level 1 works it as usual.
+TEST_F(PaginasProdutoTeste, CustosSeguemONivelDoCadastro)
+{
+    novoCusto(QStringLiteral("00000001"), QStringLiteral("FRETE"), "1.50");
+    struct Caso {
+        int nivel;
+        bool edita;
+    };
+    for (const Caso c : {Caso{2, false}, Caso{3, false}, Caso{1, true}}) {
+        NivelAcesso = c.nivel;
+        TPaginasProduto paginas(*db, *aux);
+        paginas.show();
+        paginas.carregarProduto(QStringLiteral("00000001"));
+        const int colunaValor = paginas.qrCusto->coluna(QStringLiteral("VALOR"));
+        EXPECT_EQ(paginas.DBGrid1->isColumnHidden(colunaValor), !c.edita) << c.nivel;
+        EXPECT_EQ(paginas.DBEdit39->echoMode() == QLineEdit::Normal, c.edita) << c.nivel;
+        for (QPushButton *b : {paginas.btCustoI, paginas.btCustoA, paginas.btCustoE})
+            EXPECT_EQ(b->isEnabled(), c.edita) << c.nivel << " " << b->text().toStdString();
+        captura(paginas, QStringLiteral("paginasproduto-custo-nivel%1.png").arg(c.nivel));
+        paginas.btCustoIClick();
+        paginas.DBEdit30->setText(QStringLiteral("EMBALAGEM"));
+        paginas.DBEdit39->setText(QStringLiteral("0,10"));
+        paginas.btCustoGClick();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODCUSTO")), c.edita ? QStringLiteral("2") : QStringLiteral("1"))
+            << c.nivel;
+        if (!c.edita) {
+            paginas.btCustoEClick();
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBPRODCUSTO")), QStringLiteral("1")) << c.nivel;
+        }
+    }
+    NivelAcesso = 0;
 }
 
 TEST_F(PaginasProdutoTeste, CustoIncluidoAlteradoEExcluidoCommitadosNaHora)

@@ -3,6 +3,7 @@
 #include "support/ServidorProprio.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,9 @@ TEST_F(ConexaoPerdida, EstacaoContinuaDepoisQueOServidorVolta)
         compartilhada.commit();
         FAIL() << "um commit sem servidor passou por gravado";
     } catch (const fb::ErroConexaoPerdida &e) {
-        EXPECT_TRUE(e.mensagem().startsWith(fb::textoConexaoPerdida())) << qPrintable(e.mensagem());
+        // The user's text is the program's sentence alone; the client library's goes apart, to the log.
+        EXPECT_EQ(e.mensagem(), fb::textoConexaoPerdida());
+        EXPECT_FALSE(e.detalhe().isEmpty());
     }
     EXPECT_TRUE(c.perdida());
 
@@ -81,6 +84,9 @@ TEST_F(ConexaoPerdida, EstacaoContinuaDepoisQueOServidorVolta)
             FAIL() << "uma leitura sem servidor respondeu";
         } catch (const fb::ErroConexaoPerdida &e) {
             EXPECT_TRUE(e.mensagem().contains(QStringLiteral("não pôde ser refeita"))) << qPrintable(e.mensagem());
+            EXPECT_FALSE(e.detalhe().isEmpty());
+            EXPECT_FALSE(e.mensagem().contains(e.detalhe())) << qPrintable(e.mensagem());
+            EXPECT_FALSE(e.mensagem().contains(QStringLiteral("network"), Qt::CaseInsensitive)) << qPrintable(e.mensagem());
         }
     }
 
@@ -132,4 +138,31 @@ TEST_F(ConexaoPerdida, ReinicioComEstacaoParadaNemSeNota)
     servidor->iniciar();
     EXPECT_EQ(usuarios(c), antes);
     EXPECT_FALSE(c.perdida());
+}
+
+// A database file that another program's embedded engine has open: said in Portuguese, the
+// engine's own text kept apart for the log.
+TEST(BancoEmUsoPorOutroPrograma, DitoEmPortugues)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("BDCORVANTEL.FDB"));
+    ASSERT_TRUE(QFile::copy(BancoTeste::modeloPrincipal(), arquivo));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcess outro;
+    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo});
+    ASSERT_TRUE(outro.waitForStarted());
+    outro.write("SELECT 'ABERTO' FROM RDB$DATABASE;\n");
+    while (!outro.readAllStandardOutput().contains("ABERTO"))
+        ASSERT_TRUE(outro.waitForReadyRead(30000));
+    try {
+        fb::Conexao c(arquivo);
+        FAIL() << "o banco aberto por outro programa foi aberto";
+    } catch (const fb::ErroConexao &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("está aberto por outro programa"))) << qPrintable(e.mensagem());
+        EXPECT_FALSE(e.mensagem().contains(QStringLiteral("lock"), Qt::CaseInsensitive)) << qPrintable(e.mensagem());
+        EXPECT_FALSE(e.detalhe().isEmpty());
+    }
+    outro.closeWriteChannel();
+    outro.waitForFinished(30000);
+    fb::Conexao depois(arquivo); // free again once the other program ended
 }

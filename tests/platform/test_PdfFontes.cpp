@@ -162,6 +162,19 @@ TEST(PdfFontes, FonteEnormeNaoDerrubaAExportacao)
         exportarPdf(Documento(umaLinha(f, QStringLiteral("AB"))), arquivo);
         conferirPdf(arquivo, std::to_string(pontos));
     }
+    // The report layouts' own families (found or substituted), bold and italic too.
+    for (const char *familia : {"Arial", "Verdana", "Courier New", "Times New Roman", "DejaVu Serif"})
+        for (const auto &[negrito, italico] : {std::pair{false, false}, {true, false}, {false, true}}) {
+            Fonte f;
+            f.familia = QString::fromLatin1(familia);
+            f.pontos = 4000;
+            f.negrito = negrito;
+            f.italico = italico;
+            const std::string caso = std::string(familia) + (negrito ? " negrito" : "") + (italico ? " itálico" : "");
+            const QString arquivo = dir.filePath(QStringLiteral("enorme-%1-%2%3.pdf").arg(QString::fromLatin1(familia)).arg(negrito).arg(italico));
+            exportarPdf(Documento(umaLinha(f, QStringLiteral("AB Ação € ✓ 中文 ∑"))), arquivo);
+            conferirPdf(arquivo, caso);
+        }
 }
 
 // Faces whose tables say more than they hold (the widths shorter than their header says, counts

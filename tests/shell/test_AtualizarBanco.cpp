@@ -10,6 +10,7 @@
 TEST_F(AtualizarBanco, VersaoUmChegaAoBancoNovoEGuardaTodasAsLinhas)
 {
     QMap<QString, QStringList> antesPrincipal, antesAuxiliar, colunasPrincipal, colunasAuxiliar;
+    bool auxTinhaVersao = true;
     {
         fb::Conexao velho(antigoPrincipal);
         rodar(velho, QStringLiteral(
@@ -20,6 +21,7 @@ TEST_F(AtualizarBanco, VersaoUmChegaAoBancoNovoEGuardaTodasAsLinhas)
         colunasPrincipal = colunasDasTabelas(velho);
         antesPrincipal = linhasDasTabelas(velho, colunasPrincipal);
         fb::Conexao aux(antigoAuxiliar);
+        auxTinhaVersao = temColuna(aux, QStringLiteral("CONTROLE_VERSAO_PC"), QStringLiteral("ID"));
         rodar(aux, QStringLiteral("INSERT INTO TBRECIBOS (ID, RECIBO, CLIENTE, DATA, VALOR) "
                                   "VALUES (1, 'REC0001', '00000042', '2026-03-01', 120.50);"));
         colunasAuxiliar = colunasDasTabelas(aux);
@@ -40,10 +42,10 @@ TEST_F(AtualizarBanco, VersaoUmChegaAoBancoNovoEGuardaTodasAsLinhas)
         auto novoAux = novaConexaoAux();
         EXPECT_EQ(versoes(dm.BDax), versoes(*novoAux));
     }
-    // One message per database that had steps to take, naming its backup, which is there.
-    int atualizados = 0;
-    for (const QString &banco : {QStringLiteral("main"), QStringLiteral("aux")})
-        atualizados += planoDoBanco(banco).versao() > 1;
+    // One message per database that had steps to take, naming its backup, which is there. The first
+    // installations' auxiliary database has no version table: it gets one, after its backup, too.
+    int atualizados = planoDoBanco(QStringLiteral("main")).versao() > 1;
+    atualizados += planoDoBanco(QStringLiteral("aux")).versao() > 1 || !auxTinhaVersao;
     ASSERT_EQ(mensagens.chamadas().size(), static_cast<size_t>(atualizados));
     for (const auto &chamada : mensagens.chamadas())
         EXPECT_TRUE(std::get<1>(chamada).contains(QStringLiteral("-v1-20260315-143000.fbk"))) << std::get<1>(chamada).toStdString();

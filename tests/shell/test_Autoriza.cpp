@@ -6,7 +6,10 @@
 #include "shell/untGradientGauge.h"
 #include "support/BancoTeste.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QSet>
 
@@ -21,12 +24,13 @@ protected:
         executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000004', 'CAIO', 2, 'DUP', 'N')"));
         executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000005', 'DITO', 1, 'DUP', 'S')"));
         executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000006', 'EVA', 1, 'Mista', 'S')"));
-        tentativasSupervisor() = {};
     }
-    void TearDown() override
+    // The wrong ones in a row counted for a workstation (or the shop, EstacaoLoja).
+    int erradas(const QString &estacao = estacaoSupervisor())
     {
-        tentativasSupervisor() = {};
-        BancoTeste::TearDown();
+        return linhasDe(QStringLiteral("SELECT ERRADAS FROM TBSENHAS_ERRADAS WHERE ESTACAO = :E"), {{QStringLiteral("E"), estacao}})
+            .value(0, QStringLiteral("0"))
+            .toInt();
     }
     const QDate hoje{2026, 12, 12};
 };
@@ -52,7 +56,7 @@ TEST_F(Autoriza, TabelaDeSenhas)
         {"mais longa que a coluna SENHA", QStringLiteral("ADMINADMINADMIN"), 2, std::nullopt},
     };
     for (const Caso &c : casos) {
-        tentativasSupervisor() = {}; // each password on its own, not after a run of wrong ones
+        executar(QStringLiteral("DELETE FROM TBSENHAS_ERRADAS")); // each password on its own, not after a run of wrong ones
         const Autorizacao a = verificarAutorizacao(*db, c.senha, hoje);
         EXPECT_EQ(a.resultado, c.resultado) << c.nome;
         EXPECT_EQ(a.aprovador, c.aprovador) << c.nome;
@@ -143,6 +147,10 @@ TEST(EsperaSupervisor, CresceComAsErradasAteQuinzeMinutos)
     const std::pair<int, int> casos[] = {{0, 0}, {1, 0}, {2, 0}, {3, 30}, {4, 60}, {5, 120}, {7, 480}, {8, 900}, {60, 900}};
     for (const auto &[erradas, segundos] : casos)
         EXPECT_EQ(esperaAposErradas(erradas), segundos) << erradas;
+    // The shop as a whole has more free tries, then the same wait.
+    EXPECT_EQ(esperaAposErradas(TentativasLivresLoja - 1, TentativasLivresLoja), 0);
+    EXPECT_EQ(esperaAposErradas(TentativasLivresLoja, TentativasLivresLoja), 30);
+    EXPECT_EQ(esperaAposErradas(TentativasLivresLoja + 1, TentativasLivresLoja), 60);
 }
 
 // After a few wrong passwords in a row each try waits longer, the right one included, and every
@@ -202,7 +210,7 @@ TEST_F(Autoriza, TodosOsCodigosNaoAchamOCodigoDoDia)
         aprovadas += verificarAutorizacao(*db, QStringLiteral("%1").arg(n, 4, 10, QChar(u'0')), hoje).aprovada();
     }
     EXPECT_EQ(aprovadas, 0);
-    EXPECT_EQ(tentativasSupervisor().erradasSeguidas, TentativasLivres);
+    EXPECT_EQ(erradas(), TentativasLivres); // nothing counted while the wait runs
 }
 
 // Every window that asks for a password shares the count: the cash-advance twin waits too, and
@@ -231,4 +239,67 @@ TEST_F(Autoriza, JanelasDividemAEspera)
     adiantamento.edSenha->setText(QStringLiteral("abc"));
     adiantamento.btAutorizarClick();
     EXPECT_EQ(adiantamento.result(), 1);
+}
+
+// The count lives in the database: a program started again (a new attachment), another cash box
+// or any number of workstations gets no free tries back, and the shop as a whole waits too.
+TEST_F(Autoriza, EsperaValeParaOutrosProcessosEEstacoes)
+{
+    const QDateTime inicio(hoje, QTime(14, 0));
+    Ambiente::definirAgora(inicio);
+    const QString caixa1 = QStringLiteral("001@pc1");
+    // Three wrong ones in another process, which then ends.
+    db.reset();
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CORVANTEL_FILHO_BANCO"), caminhoPrincipal);
+    filho.setProcessEnvironment(ambiente);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Autoriza.DISABLED_TresErradas"),
+                                                          QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    EXPECT_EQ(filho.exitCode(), 0) << filho.readAll().constData();
+    db = novaConexao();
+    EXPECT_EQ(erradas(caixa1), 3);
+
+    // The same workstation started again: another process, no state carried over.
+    auto reiniciado = novaConexao();
+    Autorizacao a = verificarAutorizacao(*reiniciado, QStringLiteral("admin"), hoje, DireitoSenha::Limite, caixa1);
+    EXPECT_FALSE(a.aprovada());
+    EXPECT_EQ(a.aguardarSegundos, 30);
+    EXPECT_EQ(erradas(caixa1), 3);
+
+    // Other workstations each get their own free tries, but only up to the shop's: after that,
+    // every workstation waits, a new one included, and the right password is not tested.
+    int tentativas = 3;
+    for (int n = 2; tentativas < TentativasLivresLoja; ++n) {
+        auto outra = novaConexao();
+        const QString estacao = QStringLiteral("%1@pc%1").arg(n);
+        for (int i = 0; i < TentativasLivres - 1 && tentativas < TentativasLivresLoja; ++i, ++tentativas)
+            EXPECT_FALSE(verificarAutorizacao(*outra, QStringLiteral("9999"), hoje, DireitoSenha::Limite, estacao).aprovada());
+    }
+    EXPECT_EQ(erradas(EstacaoLoja), TentativasLivresLoja);
+    auto nova = novaConexao();
+    a = verificarAutorizacao(*nova, QStringLiteral("admin"), hoje, DireitoSenha::Limite, QStringLiteral("099@pc99"));
+    EXPECT_FALSE(a.aprovada());
+    EXPECT_EQ(a.aguardarSegundos, 30);
+
+    // Once the waits are over, the right password on the first workstation clears the counts.
+    Ambiente::definirAgora(inicio.addSecs(31));
+    EXPECT_TRUE(verificarAutorizacao(*reiniciado, QStringLiteral("admin"), hoje, DireitoSenha::Limite, caixa1).aprovada());
+    EXPECT_EQ(erradas(caixa1), 0);
+    EXPECT_EQ(erradas(EstacaoLoja), 0);
+}
+
+// The other process of the test above: three wrong passwords on workstation 001@pc1.
+TEST_F(Autoriza, DISABLED_TresErradas)
+{
+    const QString banco = qEnvironmentVariable("CORVANTEL_FILHO_BANCO");
+    if (banco.isEmpty())
+        GTEST_SKIP();
+    Ambiente::definirAgora(QDateTime(hoje, QTime(14, 0)));
+    fb::Conexao outro(banco);
+    for (const char *senha : {"1", "2", "3"})
+        EXPECT_FALSE(verificarAutorizacao(outro, QString::fromLatin1(senha), hoje, DireitoSenha::Limite,
+                                          QStringLiteral("001@pc1"))
+                         .aprovada());
 }

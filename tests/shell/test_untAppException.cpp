@@ -87,14 +87,17 @@ TEST_F(LogTeste, ErroDentroDeUmBotaoVaiParaOLog)
 TEST_F(LogTeste, ConexaoPerdidaChegaAoUsuario)
 {
     TAplicacao::instalarTratador(&log);
-    const fb::ErroConexaoPerdida perdida(fb::textoConexaoPerdida() + QStringLiteral("\nError writing data to the connection."));
+    const fb::ErroConexaoPerdida perdida(fb::textoConexaoPerdida(), 0, 0, QStringLiteral("Error writing data to the connection."));
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrOk);
     registrarNoLog(perdida);
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
-    EXPECT_TRUE(std::get<2>(mensagens.ultima()).startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida e está sendo refeita.")));
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), fb::textoConexaoPerdida()); // Portuguese, whole
     avisarErro(QStringLiteral("Erro ao gravar"), perdida);
     EXPECT_EQ(mensagens.chamadas().size(), 2u);
+    EXPECT_EQ(std::get<2>(mensagens.ultima()), fb::textoConexaoPerdida());
+    // The server's own text is in the log, for whoever looks into it.
+    EXPECT_EQ(QString::fromUtf8(conteudo()).count(QStringLiteral("Error writing data to the connection.")), 2);
     // Other errors stay in the log only.
     registrarNoLog(std::runtime_error("outro"));
     EXPECT_EQ(mensagens.chamadas().size(), 2u);

@@ -129,3 +129,37 @@ TEST_F(CadUsuariosTeste, NivelUmNaoSeElevaNemDaOQueNaoTem)
     janela.Excluir();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBUSER WHERE COD = '00000001'")), QStringLiteral("1"));
 }
+
+// A level-1 user without the supervisor right cannot take over a peer who has it by giving them a
+// new password; their own password they change.
+TEST_F(CadUsuariosTeste, NinguemAssumeUmParMasTrocaAPropriaSenha)
+{
+    executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000007', 'GERENTE', 1, 'G', 'N')"));
+    executar(QStringLiteral("INSERT INTO TBUSER (COD, NOME, ACESSO, SENHA, LIMITE) VALUES ('00000008', 'CHEFE', 1, 'C', 'S')"));
+    CodUsuario = QStringLiteral("00000007");
+    NivelAcesso = 1;
+    TfrmCadUsuarios janela;
+    janela.abrir();
+    RoteiroModal mensagens(pontoMostrarMensagem);
+    mensagens.semprePadrao(mrSim);
+    janela.irPara(2);
+    ASSERT_EQ(janela.codAtual(), QStringLiteral("00000008"));
+    janela.Alterar();
+    janela.edSenha->setText(QStringLiteral("NOVA"));
+    janela.edConfirmacao->setText(QStringLiteral("NOVA"));
+    janela.Gravar();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Acesso não permitido"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SENHA FROM TBUSER WHERE COD = '00000008'")), QStringLiteral("C"));
+    janela.Cancelar();
+    janela.Excluir(); // nor deletes the peer
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBUSER WHERE COD = '00000008'")), QStringLiteral("1"));
+
+    janela.irPara(1);
+    ASSERT_EQ(janela.codAtual(), QStringLiteral("00000007"));
+    janela.Alterar();
+    janela.edSenha->setText(QStringLiteral("G2"));
+    janela.edConfirmacao->setText(QStringLiteral("G2"));
+    janela.Gravar();
+    EXPECT_EQ(std::get<0>(mensagens.ultima()), QStringLiteral("Confirma as informações?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SENHA FROM TBUSER WHERE COD = '00000007'")), QStringLiteral("G2"));
+}

@@ -225,6 +225,15 @@ CREATE TABLE TBINSTALACAO (
     CONSTRAINT PK_TBINSTALACAO PRIMARY KEY (ID)
 );
 
+-- Wrong supervisor passwords in a row, seen by every process on the database: one row per
+-- workstation and one for the whole shop (ESTACAO '*'). No password is tested before LIBERADA_EM.
+CREATE TABLE TBSENHAS_ERRADAS (
+    ESTACAO      VARCHAR(80) NOT NULL,
+    ERRADAS      INTEGER DEFAULT 0 NOT NULL,
+    LIBERADA_EM  TIMESTAMP,
+    CONSTRAINT PK_TBSENHAS_ERRADAS PRIMARY KEY (ESTACAO)
+);
+
 -- The database's version, shown by the about box: one row per upgrade step applied (ID = the
 -- version it reached; VERSAO stays empty until the upgrade has created the routines again).
 CREATE TABLE CONTROLE_VERSAO_PC (

@@ -354,10 +354,39 @@ struct FontePdf {
 // A colour the painter leaves no trace of (Qt::transparent) is not painted at all.
 bool pinta(const QColor &c) { return c.isValid() && c.alpha() > 0; }
 
+// The face's family as its own 'name' table gives it (a Windows or Unicode record, else a Mac
+// one). QRawFont::familyName is not asked: for a face Qt made without a family (a font far
+// larger than any it renders) it reads past an empty list and ends the program.
+QString familiaDaFace(const QRawFont &f)
+{
+    const QByteArray t = f.fontTable("name");
+    if (t.size() < 6)
+        return {};
+    auto le16 = [&t](qsizetype p) { return p + 2 <= t.size() ? int(quint8(t[p])) << 8 | quint8(t[p + 1]) : -1; };
+    const int registros = le16(2), inicio = le16(4);
+    QString mac;
+    for (int i = 0; i < registros; ++i) {
+        const qsizetype r = 6 + qsizetype(i) * 12;
+        const int plataforma = le16(r), id = le16(r + 6), tamanho = le16(r + 8), posicao = le16(r + 10);
+        if (id != 1 || tamanho < 0 || posicao < 0 || inicio + posicao + tamanho > t.size())
+            continue;
+        const QByteArray texto = t.mid(inicio + posicao, tamanho);
+        if (plataforma == 0 || plataforma == 3) {
+            QString nome;
+            for (qsizetype k = 0; k + 1 < texto.size(); k += 2)
+                nome += QChar(char16_t(quint8(texto[k]) << 8 | quint8(texto[k + 1])));
+            return nome;
+        }
+        if (plataforma == 1 && mac.isEmpty())
+            mac = QString::fromLatin1(texto);
+    }
+    return mac;
+}
+
 QByteArray nomePostScript(const QRawFont &f)
 {
     QByteArray nome;
-    for (const QChar c : f.familyName() + QLatin1Char('-') + f.styleName())
+    for (const QChar c : familiaDaFace(f) + QLatin1Char('-') + f.styleName())
         if (c.unicode() < 128 && (c.isLetterOrNumber() || c == u'-'))
             nome += char(c.unicode());
     return nome;
@@ -448,7 +477,7 @@ struct EscritorPdf::Dados {
                 return pdf;
         FontePdf *pdf = nullptr;
         for (FontePdf &e : fontes)
-            if (e.bruta.familyName() == f.familyName() && e.bruta.styleName() == f.styleName() &&
+            if (familiaDaFace(e.bruta) == familiaDaFace(f) && e.bruta.styleName() == f.styleName() &&
                 e.bruta.weight() == f.weight() && e.bruta.style() == f.style())
                 pdf = &e;
         if (!pdf) {

@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <utility>
@@ -76,20 +78,25 @@ QList<Rotina> rotinasDosScripts(const QStringList &scripts)
     return rotinas;
 }
 
-bool rotinaExiste(fb::Conexao &conexao, const Rotina &r)
+bool existeEm(fb::Transacao &t, const QString &sql, const QString &nome)
 {
-    if (r.tipo == QLatin1String("PROCEDURE"))
-        return existe(conexao, QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :N"), r.nome);
-    if (r.tipo == QLatin1String("TRIGGER"))
-        return existe(conexao, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N"), r.nome);
-    return existe(conexao,
-                  QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N AND RDB$VIEW_BLR IS NOT NULL"),
-                  r.nome);
+    fb::Comando c(t, sql);
+    c.definir(QStringLiteral("N"), nome);
+    return c.executarUmaLinha();
 }
 
-QStringList dependentes(fb::Conexao &conexao, const QString &nome)
+bool rotinaExiste(fb::Transacao &t, const Rotina &r)
 {
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    if (r.tipo == QLatin1String("PROCEDURE"))
+        return existeEm(t, QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :N"), r.nome);
+    if (r.tipo == QLatin1String("TRIGGER"))
+        return existeEm(t, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N"), r.nome);
+    return existeEm(t, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N AND RDB$VIEW_BLR IS NOT NULL"),
+                    r.nome);
+}
+
+QStringList dependentes(fb::Transacao &t, const QString &nome)
+{
     fb::Comando c(t, QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES "
                                     "WHERE RDB$DEPENDED_ON_NAME = :N AND RDB$DEPENDENT_NAME <> :N"));
     c.definir(QStringLiteral("N"), nome);
@@ -100,33 +107,86 @@ QStringList dependentes(fb::Conexao &conexao, const QString &nome)
     return nomes;
 }
 
-// Drops the routines the scripts define, each after everything that uses it. One that something
-// outside the scripts uses (a routine of the tills' program) stops the upgrade by name.
-void descartarRotinas(fb::Conexao &conexao, const PlanoBanco &plano)
+// Drops the routines the scripts define, each after everything that uses it, inside `t`. The
+// order comes from the dependencies as they stand before the first drop (the server clears a
+// dropped routine's dependencies only when the transaction commits). One that something outside
+// the scripts uses (a routine of the tills' program) stops the upgrade by name.
+void descartarRotinas(fb::Transacao &t, const PlanoBanco &plano)
 {
     QList<Rotina> restantes;
+    QMap<QString, QStringList> usadaPor;
     for (const Rotina &r : rotinasDosScripts(plano.rotinas))
-        if (rotinaExiste(conexao, r))
+        if (rotinaExiste(t, r)) {
             restantes.append(r);
+            usadaPor.insert(r.nome, dependentes(t, r.nome));
+        }
+    QSet<QString> descartadas;
     while (!restantes.isEmpty()) {
         QList<Rotina> presas;
         QStringList usos;
         for (const Rotina &r : std::as_const(restantes)) {
-            const QStringList quem = dependentes(conexao, r.nome);
+            QStringList quem;
+            for (const QString &d : usadaPor.value(r.nome))
+                if (!descartadas.contains(d))
+                    quem << d;
             if (!quem.isEmpty()) {
                 presas.append(r);
                 usos << QStringLiteral("%1 (usada por %2)").arg(r.nome, quem.join(QStringLiteral(", ")));
                 continue;
             }
-            fb::Transacao t(conexao);
             t.executar(QStringLiteral("DROP %1 \"%2\"").arg(r.tipo, r.nome));
-            t.commit();
+            descartadas.insert(r.nome);
         }
         if (presas.size() == restantes.size())
             throw fb::Erro(QStringLiteral("Não foi possível recriar as rotinas do banco de dados: %1.")
                                .arg(usos.join(QStringLiteral("; "))));
         restantes = presas;
     }
+}
+
+// The routines dropped and created again from the scripts in one transaction, with the steps'
+// rows marked done: a failure or a kill on the way leaves the old routines, every trigger included.
+void recriarRotinas(fb::Conexao &conexao, const PlanoBanco &plano, const std::function<void(const QString &)> &progresso)
+{
+    fb::Transacao t(conexao);
+    progresso(QStringLiteral("Retirando as rotinas para criá-las de novo"));
+    descartarRotinas(t, plano);
+    for (const QString &script : plano.rotinas) {
+        progresso(QStringLiteral("Rotinas: %1").arg(script.mid(2)));
+        for (const QString &comando : dividirScript(lerScript(script))) {
+            try {
+                t.executar(comando);
+            } catch (const fb::Erro &e) {
+                throw fb::Erro(QStringLiteral("%1: erro ao executar\n%2\n%3").arg(script.mid(2), comando.left(300), e.mensagem()),
+                               e.codigo(), e.sqlcode());
+            }
+        }
+    }
+    marcarRotinasProntas(t);
+    t.commit();
+}
+
+// MON$SHUTDOWN_MODE of the attached database: 0 online, 2 held for one attachment (single-user).
+int modoDesligamento(fb::Conexao &conexao)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+    return c.executarUmaLinha() ? static_cast<int>(c.campo(0).inteiro()) : 0;
+}
+constexpr int DesligadoUmaConexao = 2;
+
+// Opens the database to every workstation again: the attachment of this program, the one allowed
+// while it is held, is closed for it and opened again afterwards.
+void liberarBanco(fb::Conexao &conexao, const fb::Credenciais &credenciais)
+{
+    conexao.desconectar();
+    try {
+        fb::mudarModoBanco(conexao.caminho(), fb::ModoBanco::Normal, credenciais);
+    } catch (...) {
+        conexao.reconectar();
+        throw;
+    }
+    conexao.reconectar();
 }
 
 // ------------------------------------------------------------------ steps
@@ -203,24 +263,17 @@ SituacaoBanco lerSituacao(fb::Conexao &conexao, const PlanoBanco &plano)
             throw ErroVersaoBanco(QStringLiteral("O banco de dados %1 não é um banco de dados %2 do Corvantel: "
                                                  "não tem a tabela %3. Nada foi alterado.")
                                       .arg(conexao.caminho(), plano.descricao(), tabela));
-        executarScript(conexao, lerScript(ScriptTabelaVersaoAux), ScriptTabelaVersaoAux.mid(2));
+        return {1, false, true};
     }
-    SituacaoBanco s;
-    for (int volta = 0; volta < 2; ++volta) {
-        fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-        fb::Comando c(t, QStringLiteral("SELECT MAX(ID), COUNT(*) - COUNT(VERSAO) FROM CONTROLE_VERSAO_PC"));
-        c.executarUmaLinha();
-        if (!c.campo(0).nulo()) {
-            s.versao = static_cast<int>(c.campo(0).inteiro());
-            s.rotinasPendentes = c.campo(1).inteiro() > 0;
-            return s;
-        }
-        t.commit();
-        if (!auxAntigo || volta > 0)
-            break;
-        // The table made above, or by a start cut short before its row.
-        executarScript(conexao, lerScript(ScriptLinhaVersaoAux), ScriptLinhaVersaoAux.mid(2));
-    }
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT MAX(ID), COUNT(*) - COUNT(VERSAO) FROM CONTROLE_VERSAO_PC"));
+    c.executarUmaLinha();
+    if (!c.campo(0).nulo())
+        return {static_cast<int>(c.campo(0).inteiro()), c.campo(1).inteiro() > 0, false};
+    // The auxiliary database of the first installations, its version table made by a start cut
+    // short before its row (or left broken by a full disk): made again.
+    if (auxAntigo)
+        return {1, false, true};
     throw ErroVersaoBanco(QStringLiteral("O banco de dados %1 não registra a sua versão (a tabela %2 está vazia). "
                                          "Nada foi alterado.")
                               .arg(conexao.caminho(), tabela));
@@ -265,6 +318,22 @@ QString arquivoCopiaSeguranca(const QString &caminho, int versao, const QDateTim
 
 // ------------------------------------------------------------------ the upgrade
 
+namespace {
+
+// The first installations' auxiliary database gets its version table (version 1), after its backup.
+void criarTabelaVersaoAux(fb::Conexao &conexao)
+{
+    if (temTabela(conexao, QStringLiteral("CONTROLE_VERSAO_PC"))) {
+        fb::Transacao t(conexao);
+        t.executar(QStringLiteral("DROP TABLE CONTROLE_VERSAO_PC")); // empty: a start cut short made it
+        t.commit();
+    }
+    executarScript(conexao, lerScript(ScriptTabelaVersaoAux), ScriptTabelaVersaoAux.mid(2));
+    executarScript(conexao, lerScript(ScriptLinhaVersaoAux), ScriptLinhaVersaoAux.mid(2));
+}
+
+} // namespace
+
 ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plano, const ConversaAtualizacao &conversa,
                                     const fb::Credenciais &credenciais)
 {
@@ -277,8 +346,13 @@ ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plan
                                   .arg(TextoBancoMaisNovo, qual)
                                   .arg(situacao.versao)
                                   .arg(plano.versao()));
-    if (situacao.versao == plano.versao() && !situacao.rotinasPendentes)
+    const bool reservado = modoDesligamento(conexao) == DesligadoUmaConexao;
+    if (situacao.versao == plano.versao() && !situacao.rotinasPendentes && !situacao.semTabelaVersao) {
+        // An upgrade ended after its work and before it let the workstations in again.
+        if (reservado)
+            liberarBanco(conexao, credenciais);
         return r;
+    }
 
     for (QStringList estacoes = outrasEstacoes(conexao); !estacoes.isEmpty(); estacoes = outrasEstacoes(conexao))
         if (!conversa.aguardarEstacoes || !conversa.aguardarEstacoes(estacoes))
@@ -292,18 +366,65 @@ ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plan
                     .replace(QStringLiteral(".fbk"), QStringLiteral("-%1.fbk").arg(n));
     if (conversa.avisar) {
         // The box's first line does not wrap: the path goes in the text below it.
-        const QString titulo = situacao.versao < plano.versao()
+        const bool anterior = situacao.versao < plano.versao() || situacao.semTabelaVersao;
+        const QString titulo = anterior
                                    ? QStringLiteral("O banco de dados %1 é de uma versão anterior do programa.").arg(plano.descricao())
                                    : QStringLiteral("A última atualização do banco de dados %1 não terminou.").arg(plano.descricao());
-        const QString feito = situacao.versao < plano.versao()
-                                  ? QStringLiteral("Ele será atualizado da versão %1 para a versão %2.").arg(situacao.versao).arg(plano.versao())
-                                  : QStringLiteral("As rotinas da versão %1 serão criadas de novo.").arg(situacao.versao);
+        const QString feito =
+            situacao.versao < plano.versao()
+                ? QStringLiteral("Ele será atualizado da versão %1 para a versão %2.").arg(situacao.versao).arg(plano.versao())
+            : situacao.semTabelaVersao
+                ? QStringLiteral("Ele passará a registrar a sua versão (versão %1).").arg(plano.versao())
+                : QStringLiteral("As rotinas da versão %1 serão criadas de novo.").arg(situacao.versao);
         conversa.avisar(titulo, QStringLiteral("Banco: %1\n").arg(conexao.caminho()) + feito
-                                    + QStringLiteral(" Antes, uma cópia de segurança do banco será gravada em %1.").arg(copia));
+                                    + QStringLiteral(" Antes, uma cópia de segurança do banco será gravada em %1.").arg(copia)
+                                    + QStringLiteral(" Durante a atualização nenhuma outra estação consegue abrir o banco."));
     }
     auto progresso = [&](const QString &texto) {
         if (conversa.progresso)
             conversa.progresso(texto);
+    };
+
+    // Held for this program alone until the end, so that no till walks into dropped routines: its
+    // own attachment is closed while the server ends the others and while the backup is read.
+    progresso(QStringLiteral("Reservando o banco de dados para a atualização"));
+    conexao.desconectar();
+    try {
+        if (!reservado)
+            fb::mudarModoBanco(conexao.caminho(), fb::ModoBanco::Exclusivo, credenciais);
+    } catch (const fb::Erro &e) {
+        conexao.reconectar();
+        throw fb::Erro(QStringLiteral("Não foi possível reservar o banco de dados %1 para a atualização; "
+                                      "nada foi alterado.\n%2")
+                           .arg(qual, e.mensagem()),
+                       e.codigo(), e.sqlcode());
+    }
+    // From here on, whatever happens, the database is opened to the workstations again.
+    auto liberarAoFim = [&] {
+        try {
+            fb::mudarModoBanco(conexao.caminho(), fb::ModoBanco::Normal, credenciais);
+        } catch (const fb::Erro &e) {
+            conexao.reconectar();
+            throw fb::Erro(QStringLiteral("A atualização do banco de dados %1 terminou, mas ele não pôde ser liberado "
+                                          "para as outras estações; ele o será na próxima partida do Corvantel.\n%2")
+                               .arg(qual, e.mensagem()),
+                           e.codigo(), e.sqlcode());
+        }
+        conexao.reconectar();
+    };
+    auto falhar = [&](const fb::Erro &e, const QString &texto) {
+        if (conexao.conectada())
+            conexao.desconectar();
+        try {
+            fb::mudarModoBanco(conexao.caminho(), fb::ModoBanco::Normal, credenciais);
+        } catch (const fb::Erro &) {
+            // The next start finds it held and lets it go; the upgrade's own failure is what is told.
+        }
+        try {
+            conexao.reconectar();
+        } catch (const fb::Erro &) {
+        }
+        throw fb::Erro(texto, e.codigo(), e.sqlcode(), e.detalhe());
     };
 
     progresso(QStringLiteral("Gravando a cópia de segurança em %1").arg(copia));
@@ -313,14 +434,18 @@ ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plan
         // A copy cut short is no copy: it would only hold the disk that was missing.
         if (local(conexao.caminho()))
             QFile::remove(copia);
-        throw fb::Erro(QStringLiteral("Não foi possível gravar a cópia de segurança do banco de dados %1 em %2; "
-                                      "o banco não foi atualizado e nada foi alterado.\n%3")
-                           .arg(qual, copia, e.mensagem()),
-                       e.codigo(), e.sqlcode());
+        falhar(e, QStringLiteral("Não foi possível gravar a cópia de segurança do banco de dados %1 em %2; "
+                                 "o banco não foi atualizado e nada foi alterado.\n%3")
+                      .arg(qual, copia, e.mensagem()));
     }
     r.copia = copia;
 
     try {
+        conexao.reconectar();
+        if (situacao.semTabelaVersao) {
+            progresso(QStringLiteral("Criando a tabela de versões"));
+            criarTabelaVersaoAux(conexao);
+        }
         // The steps run with the routines of the version they start from (their triggers fire).
         for (const PassoBanco &passo : plano.passos) {
             if (passo.numero <= situacao.versao)
@@ -329,23 +454,16 @@ ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plan
             aplicarPasso(conexao, passo);
             r.para = passo.numero;
         }
-        progresso(QStringLiteral("Retirando as rotinas para criá-las de novo"));
-        descartarRotinas(conexao, plano);
-        for (const QString &script : plano.rotinas) {
-            progresso(QStringLiteral("Rotinas: %1").arg(script.mid(2)));
-            executarScript(conexao, lerScript(script), script.mid(2));
-        }
-        fb::Transacao t(conexao);
-        marcarRotinasProntas(t);
-        t.commit();
+        recriarRotinas(conexao, plano, progresso);
+        conexao.desconectar();
     } catch (const fb::Erro &e) {
-        throw fb::Erro(QStringLiteral("A atualização do banco de dados %1 parou na versão %2.\n%3\n\n"
-                                      "A cópia de segurança feita antes da atualização está em %4.")
-                           .arg(qual)
-                           .arg(r.para)
-                           .arg(e.mensagem(), copia),
-                       e.codigo(), e.sqlcode());
+        falhar(e, QStringLiteral("A atualização do banco de dados %1 parou na versão %2.\n%3\n\n"
+                                 "A cópia de segurança feita antes da atualização está em %4.")
+                      .arg(qual)
+                      .arg(r.para)
+                      .arg(e.mensagem(), copia));
     }
+    liberarAoFim();
     progresso(QStringLiteral("Banco de dados %1 na versão %2.").arg(qual).arg(r.para));
     return r;
 }

@@ -61,11 +61,13 @@ public:
 struct SituacaoBanco {
     int versao = 0;
     bool rotinasPendentes = false; // steps recorded, their routines not created again yet
+    bool semTabelaVersao = false;  // the first installations' auxiliary database: version 1, no version table yet
 };
 
-// Reads the recorded version. The auxiliary database of the first installations has no
-// CONTROLE_VERSAO_PC: it gets it here (version 1) when it has the receipt archive. Any other
-// database without it is not the program's (ErroVersaoBanco).
+// Reads the recorded version; changes nothing. The auxiliary database of the first installations
+// has no CONTROLE_VERSAO_PC (or one left empty by a start cut short): version 1, and the upgrade
+// makes the table after the backup. Any other database without it is not the program's
+// (ErroVersaoBanco).
 SituacaoBanco lerSituacao(fb::Conexao &conexao, const PlanoBanco &plano);
 
 // The other attachments of the database, one text per workstation ("host (programa)").
@@ -88,10 +90,13 @@ struct ResultadoAtualizacao {
 };
 
 // Upgrades the database attached on `conexao` to the plan's version: refuses a newer one, waits
-// for the other workstations to close, tells what it will do, backs the database up beside it
-// (dated; written by the server for "host:path"), applies the missing steps in order and creates
-// the routines again. A failure throws fb::Erro with the server's reason; the database stays at
-// the last step applied and the message names the backup, which is always left in place.
+// for the other workstations to close, tells what it will do, holds the database for this program
+// alone (single-user shutdown; the attachment is closed and opened again on the way), backs it up
+// beside it (dated, with the database's permissions; written by the server for "host:path"),
+// applies the missing steps in order, creates the routines again in one transaction and opens the
+// database to all again, on failure too. A failure throws fb::Erro with the server's reason; the
+// database stays at the last step applied, with its routines, and the message names the backup,
+// which is always left in place. A database found held with nothing left to do is opened again.
 ResultadoAtualizacao atualizarBanco(fb::Conexao &conexao, const PlanoBanco &plano, const ConversaAtualizacao &conversa,
                                     const fb::Credenciais &credenciais = {});
 

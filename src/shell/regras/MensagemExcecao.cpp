@@ -8,3 +8,11 @@ QString mensagemDaExcecao(const std::exception &e)
         return erro->mensagem();
     return QString::fromUtf8(e.what());
 }
+
+QString textoDoLog(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const fb::Erro *>(&e);
+    if (!erro || erro->detalhe().isEmpty())
+        return mensagemDaExcecao(e);
+    return erro->mensagem() + QStringLiteral("\nServidor: ") + erro->detalhe();
+}

@@ -138,6 +138,7 @@ void trocarSenha(fb::Conexao &conexao, const QString &cod, const QString &atual,
 DireitosEditor direitosDoUsuario(fb::Conexao &conexao, const QString &cod, int nivel)
 {
     DireitosEditor d;
+    d.cod = cod;
     d.nivel = nivel;
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
     fb::Comando c(t, QStringLiteral("SELECT LIMITE, ADIANTAMENTO, COMISSAO, ECF, ACESSO FROM TBUSER WHERE COD = :COD"));
@@ -155,16 +156,35 @@ DireitosEditor direitosDoUsuario(fb::Conexao &conexao, const QString &cod, int n
     return d;
 }
 
+namespace {
+bool acimaOuPar(const DireitosEditor &editor, const RegistroUsuario &alvo)
+{
+    return alvo.ACESSO.trimmed().toInt() <= editor.nivel;
+}
+} // namespace
+
 std::optional<QString> criticarDireitos(const DireitosEditor &editor, const RegistroUsuario &novo,
                                         const std::optional<RegistroUsuario> &antes)
 {
     const QString S = QStringLiteral("S");
     const int nivel = novo.ACESSO.trimmed().toInt();
     const int nivelAntes = antes ? antes->ACESSO.trimmed().toInt() : 3;
-    // A lower number opens more: nobody sets a level below their own, nor edits someone above them.
-    if (antes && nivelAntes < editor.nivel)
-        return QStringLiteral("Você não pode alterar um usuário de nível de acesso acima do seu");
-    if (nivel < editor.nivel && !(antes && nivel == nivelAntes))
+    if (antes && !antes->COD.isEmpty() && antes->COD == editor.cod) {
+        // One's own row: the password only.
+        auto mesmo = [&](QString RegistroUsuario::*campo) { return (novo.*campo == S) == ((*antes).*campo == S); };
+        const bool igual = novo.NOME.trimmed() == antes->NOME.trimmed() && nivel == nivelAntes
+                           && mesmo(&RegistroUsuario::LIMITE) && mesmo(&RegistroUsuario::ADIANTAMENTO)
+                           && mesmo(&RegistroUsuario::COMISSAO) && mesmo(&RegistroUsuario::ECF)
+                           && mesmo(&RegistroUsuario::ERP);
+        if (!igual)
+            return QStringLiteral("No seu próprio cadastro você só pode alterar a sua senha");
+        return std::nullopt;
+    }
+    // A lower number opens more: nobody edits a peer or someone above them, nor gives a level
+    // above their own.
+    if (antes && acimaOuPar(editor, *antes))
+        return QStringLiteral("Você não pode alterar um usuário de nível de acesso igual ou acima do seu");
+    if (nivel < editor.nivel)
         return QStringLiteral("Você não pode conceder um nível de acesso acima do seu (%1)").arg(editor.nivel);
     struct Direito {
         const char *legenda;
@@ -184,4 +204,35 @@ std::optional<QString> criticarDireitos(const DireitosEditor &editor, const Regi
             return QStringLiteral("Você não pode conceder um direito que não tem: \"%1\"").arg(QLatin1String(d.legenda));
     }
     return std::nullopt;
+}
+
+std::optional<QString> criticarExclusao(const DireitosEditor &editor, const RegistroUsuario &alvo)
+{
+    if (alvo.COD == editor.cod)
+        return QStringLiteral("Você não pode excluir o seu próprio usuário");
+    if (acimaOuPar(editor, alvo))
+        return QStringLiteral("Você não pode excluir um usuário de nível de acesso igual ou acima do seu");
+    return std::nullopt;
+}
+
+std::optional<RegistroUsuario> lerUsuario(fb::Conexao &conexao, const QString &cod)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT NOME, ACESSO, SENHA, LIMITE, ERP, ECF, COMISSAO, ADIANTAMENTO FROM TBUSER "
+                                    "WHERE COD = :COD"));
+    c.definir(QStringLiteral("COD"), cod);
+    if (!c.executarUmaLinha())
+        return std::nullopt;
+    RegistroUsuario u;
+    u.COD = cod;
+    u.NOME = c.campo(0).texto();
+    u.ACESSO = c.campo(1).nulo() ? QString() : QString::number(c.campo(1).inteiro());
+    u.SENHA = c.campo(2).texto();
+    u.LIMITE = c.campo(3).texto();
+    u.ERP = c.campo(4).texto();
+    u.ECF = c.campo(5).texto();
+    u.COMISSAO = c.campo(6).texto();
+    u.ADIANTAMENTO = c.campo(7).texto();
+    t.commit();
+    return u;
 }

@@ -82,13 +82,19 @@ std::optional<QString> criticarNovaSenha(const QString &atual, const QString &no
 // Replaces the user's password, only while it still is `atual`; commits at once.
 void trocarSenha(fb::Conexao &conexao, const QString &cod, const QString &atual, const QString &nova);
 
-// What a user may give in the register: a level above their own (a lower number) or a right they
-// lack is refused, for themselves as for anybody else. `editor` holds the logged-in user's own
-// rights; `antes` the row as it was (none for a new user): a right already held may be kept.
+// What a user may do in the register: edit or delete only users below their own level (a higher
+// number), and change their own password; give no level above their own (a lower number) and no
+// right they lack. `editor` holds the logged-in user's own rights; `antes` the row as it is stored
+// (none for a new user): a right already held may be kept.
 struct DireitosEditor {
+    QString cod;
     int nivel = 3;
     QString LIMITE, ADIANTAMENTO, COMISSAO, ECF;
 };
 DireitosEditor direitosDoUsuario(fb::Conexao &conexao, const QString &cod, int nivel);
 std::optional<QString> criticarDireitos(const DireitosEditor &editor, const RegistroUsuario &novo,
                                         const std::optional<RegistroUsuario> &antes);
+// Deleting `alvo` (as stored): the refusal message, or none.
+std::optional<QString> criticarExclusao(const DireitosEditor &editor, const RegistroUsuario &alvo);
+// The user's row as stored now, in a read transaction of its own; none when it is gone.
+std::optional<RegistroUsuario> lerUsuario(fb::Conexao &conexao, const QString &cod);

@@ -2,6 +2,18 @@
 
 #include "AtualizarBancoTeste.h"
 
+#include "platform/CopiaSeguranca.h"
+#include "shell/regras/CriarBanco.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+
 // Steps beyond the program's own: each applied and recorded in order (a comment alone is a step),
 // the routines dropped and created again, a backup beside the database that restores the version
 // it had; a second run applies nothing.
@@ -123,4 +135,244 @@ TEST_F(AtualizarBanco, BancoQueNaoEDoProgramaNaoEAlterado)
         outro.apagarBanco();
     }
     EXPECT_TRUE(copias().isEmpty());
+}
+
+namespace {
+
+// Runs one test of this program in a new process (as another program on the machine would be),
+// with CORVANTEL_FILHO_BANCO = `banco`; its exit code, or -1 when it was killed.
+int rodarFilho(const QString &teste, const QString &banco)
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CORVANTEL_FILHO_BANCO"), banco);
+    p.setProcessEnvironment(ambiente);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=") + teste, QStringLiteral("--gtest_also_run_disabled_tests")});
+    if (!p.waitForFinished(180000))
+        return -2;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Procedures, triggers and views of a database, by kind and name.
+QStringList rotinasDoBanco(fb::Conexao &c)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral(
+                         "SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                         "UNION ALL SELECT 'T ' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                         "UNION ALL SELECT 'V ' || TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL "
+                         "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+    q.executar();
+    QStringList nomes;
+    while (q.proximo())
+        nomes << q.campo(0).texto();
+    return nomes;
+}
+
+int modoDesligamento(fb::Conexao &c)
+{
+    fb::Transacao t(c, fb::OpcoesTransacao::leitura());
+    fb::Comando q(t, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+    return q.executarUmaLinha() ? static_cast<int>(q.campo(0).inteiro()) : -1;
+}
+
+mode_t modoArquivo(const QString &caminho)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(caminho).constData(), &s) == 0 ? (s.st_mode & 07777) : 0;
+}
+
+// Tries to open a second attachment while the upgrade runs, at each step and routine stage:
+// every try is refused. Returns the stages seen.
+struct Intrusa {
+    explicit Intrusa(const QString &c) : caminho(c) {}
+    QString caminho;
+    QStringList vistas;
+    int recusadas = 0;
+    std::function<void(const QString &)> aoProgresso()
+    {
+        return [this](const QString &linha) {
+            if (!linha.startsWith(QStringLiteral("Passo")) && !linha.startsWith(QStringLiteral("Rotinas"))
+                && !linha.startsWith(QStringLiteral("Retirando")))
+                return;
+            vistas << linha;
+            try {
+                fb::Conexao estacao(caminho);
+            } catch (const fb::ErroConexao &e) {
+                ++recusadas;
+                EXPECT_TRUE(e.mensagem().contains(QStringLiteral("atualização"))) << e.mensagem().toStdString();
+            }
+        };
+    }
+};
+
+} // namespace
+
+// While the upgrade runs, the database is held for it alone: a till connecting at any stage is
+// refused with a Portuguese reason. At the end it is open to all again, and the backup has the
+// database's permissions, never more.
+TEST_F(AtualizarBanco, NenhumaEstacaoEntraDuranteAAtualizacao)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(antigoPrincipal).constData(), 0640), 0);
+    const PlanoBanco plano = planoCom({QStringLiteral("ALTER TABLE TBCLIENTES ADD TESTE_A INTEGER;")});
+    Intrusa intrusa(antigoPrincipal);
+    Conversa conversa;
+    ConversaAtualizacao c = conversa.conversa();
+    c.progresso = intrusa.aoProgresso();
+    fb::Conexao velho(antigoPrincipal);
+    const ResultadoAtualizacao r = atualizarBanco(velho, plano, c);
+    EXPECT_GE(intrusa.vistas.size(), 3);
+    EXPECT_EQ(intrusa.recusadas, intrusa.vistas.size()) << intrusa.vistas.join(u'\n').toStdString();
+    EXPECT_EQ(modoDesligamento(velho), 0);
+    EXPECT_EQ(versaoGravada(velho), plano.versao());
+    fb::Conexao depois(antigoPrincipal); // open to all again
+    EXPECT_EQ(modoArquivo(r.copia), 0640u);
+}
+
+// The same through a Firebird server, whose user writes the backup.
+TEST_F(AtualizarBanco, NoServidorNenhumaEstacaoEntraECopiaFicaPrivada)
+{
+    const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
+    if (host.isEmpty()) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "CI precisa de um servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
+        GTEST_SKIP() << "sem servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
+    }
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("corvantel-srv-XXXXXX")));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    const QString arquivo = dir.filePath(QStringLiteral("BDCORVANTEL.FDB"));
+    ASSERT_TRUE(QFile::copy(antigoPrincipal, arquivo));
+    // The server's own files: its user and group, 0660. Without the right to give the file away
+    // (not root), it stays ours and open to the server's user.
+    mode_t modo = 0666;
+    if (const passwd *fb = ::getpwnam("firebird"); fb && ::chown(QFile::encodeName(arquivo).constData(), fb->pw_uid, fb->pw_gid) == 0)
+        modo = 0660;
+    ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), modo), 0);
+    const QString remoto = QString::fromLocal8Bit(host) + u':' + arquivo;
+
+    const PlanoBanco plano = planoCom({QStringLiteral("ALTER TABLE TBCLIENTES ADD TESTE_A INTEGER;")});
+    Intrusa intrusa(remoto);
+    Conversa conversa;
+    ConversaAtualizacao c = conversa.conversa();
+    c.progresso = intrusa.aoProgresso();
+    fb::Conexao velho(remoto);
+    const ResultadoAtualizacao r = atualizarBanco(velho, plano, c);
+    EXPECT_GE(intrusa.vistas.size(), 3);
+    EXPECT_EQ(intrusa.recusadas, intrusa.vistas.size()) << intrusa.vistas.join(u'\n').toStdString();
+    EXPECT_EQ(modoDesligamento(velho), 0);
+    EXPECT_EQ(versaoGravada(velho), plano.versao());
+    fb::Conexao depois(remoto);
+    EXPECT_EQ(modoArquivo(r.copia), modo);
+}
+
+// The routines are dropped and made again in one transaction: a failure among them, or a kill of
+// the program there, leaves every old procedure, trigger and view in place. The next start ends
+// the upgrade and opens the database to all.
+TEST_F(AtualizarBanco, RotinasInterrompidasDeixamAsAntigas)
+{
+    QStringList antes;
+    {
+        fb::Conexao velho(antigoPrincipal);
+        antes = rotinasDoBanco(velho);
+    }
+    ASSERT_FALSE(antes.isEmpty());
+    const PlanoBanco plano = planoCom({QStringLiteral("-- Só rotinas mudaram.\n")});
+
+    // A routine the server refuses, after the program's own.
+    const QString ruim = pasta.filePath(QStringLiteral("9_ruim.sql"));
+    {
+        QFile f(ruim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SET TERM ^ ;\nCREATE OR ALTER PROCEDURE PC_TESTE_BOA AS BEGIN END^\n"
+                "CREATE OR ALTER PROCEDURE PC_TESTE_RUIM AS BEGIN X = 1; END^\nSET TERM ; ^\n");
+    }
+    PlanoBanco comRuim = plano;
+    comRuim.rotinas << ruim;
+    {
+        fb::Conexao velho(antigoPrincipal);
+        Conversa conversa;
+        EXPECT_THROW(atualizarBanco(velho, comRuim, conversa.conversa()), fb::Erro);
+        EXPECT_EQ(rotinasDoBanco(velho), antes);
+        EXPECT_EQ(modoDesligamento(velho), 0); // open again after the failure
+        EXPECT_TRUE(versoes(velho).join(u' ').contains(QStringLiteral("<nulo>"))); // the routines still to do
+    }
+
+    // A kill in the middle of the routines: the program dies with the transaction open.
+    const int fim = rodarFilho(QStringLiteral("AtualizarBanco.DISABLED_MorreNasRotinas"), antigoPrincipal);
+    EXPECT_EQ(fim, -1); // killed
+    {
+        fb::Conexao velho(antigoPrincipal); // the one attachment allowed while it is held
+        EXPECT_EQ(rotinasDoBanco(velho), antes);
+        EXPECT_EQ(modoDesligamento(velho), 2);
+        Conversa conversa;
+        Ambiente::definirAgora(Momento.addSecs(5));
+        atualizarBanco(velho, plano, conversa.conversa());
+        EXPECT_EQ(modoDesligamento(velho), 0);
+        EXPECT_FALSE(versoes(velho).join(u' ').contains(QStringLiteral("<nulo>")));
+    }
+    fb::Conexao outra(antigoPrincipal);
+    outra.desconectar();
+    db.reset();
+    EXPECT_EQ(metadados(antigoPrincipal), metadados(caminhoPrincipal));
+}
+
+// The program of the test above: upgrades the database it is given and is killed at its third
+// routine script.
+TEST_F(AtualizarBanco, DISABLED_MorreNasRotinas)
+{
+    const QString banco = qEnvironmentVariable("CORVANTEL_FILHO_BANCO");
+    if (banco.isEmpty())
+        GTEST_SKIP();
+    fb::Conexao velho(banco);
+    ConversaAtualizacao c;
+    int scripts = 0;
+    c.progresso = [&](const QString &linha) {
+        if (linha.startsWith(QStringLiteral("Rotinas")) && ++scripts == 3)
+            ::raise(SIGKILL);
+    };
+    atualizarBanco(velho, planoCom({QStringLiteral("-- Só rotinas mudaram.\n")}), c);
+}
+
+// The first installations' auxiliary database has no version table: it is made after the backup
+// (which restores without it), and the technician is told so. A table left empty, or broken, by a
+// start cut short is made again.
+TEST_F(AtualizarBanco, AuxiliarSemTabelaDeVersaoSoMudaDepoisDaCopia)
+{
+    const PlanoBanco plano = planoDoBanco(QStringLiteral("aux"));
+    for (const bool tabelaVazia : {false, true}) {
+        SCOPED_TRACE(tabelaVazia ? "tabela vazia" : "sem tabela");
+        {
+            fb::Conexao aux(antigoAuxiliar);
+            rodar(aux, temColuna(aux, QStringLiteral("CONTROLE_VERSAO_PC"), QStringLiteral("ID"))
+                           ? QStringLiteral("DROP TABLE CONTROLE_VERSAO_PC;")
+                           : QStringLiteral("-- nada"));
+            if (tabelaVazia)
+                rodar(aux, lerScript(QStringLiteral(":/db/aux/1-tabelas/0_versao.sql")));
+        }
+        for (const QString &c : copias())
+            QFile::remove(pasta.filePath(c));
+
+        fb::Conexao aux(antigoAuxiliar);
+        Conversa conversa;
+        const ResultadoAtualizacao r = atualizarBanco(aux, plano, conversa.conversa());
+        EXPECT_FALSE(r.copia.isEmpty());
+        ASSERT_EQ(conversa.avisos.size(), 1);
+        EXPECT_TRUE(conversa.avisos[0].contains(QStringLiteral("passará a registrar a sua versão"))) << conversa.avisos[0].toStdString();
+        const auto copia = conversa.linhas.indexOf(QStringLiteral("Gravando a cópia de segurança em %1").arg(r.copia));
+        const auto tabela = conversa.linhas.indexOf(QStringLiteral("Criando a tabela de versões"));
+        EXPECT_GE(copia, 0);
+        EXPECT_GT(tabela, copia);
+        EXPECT_EQ(versoes(aux), QStringList{QStringLiteral("1=1.0")});
+        aux.desconectar();
+
+        const QString restaurado = pasta.filePath(QStringLiteral("RESTAURADO-%1.FDB").arg(tabelaVazia));
+        QString saida;
+        ASSERT_TRUE(rodarPrograma(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                                           QStringLiteral("-password"), fb::Credenciais{}.senha, r.copia, restaurado},
+                                  &saida))
+            << saida.toStdString();
+        fb::Conexao c(restaurado);
+        EXPECT_EQ(temColuna(c, QStringLiteral("CONTROLE_VERSAO_PC"), QStringLiteral("ID")), tabelaVazia);
+    }
 }

@@ -128,3 +128,48 @@ TEST(Usuarios, DireitosSoSeDaoQuemTem)
     for (const Caso &c : casos)
         EXPECT_EQ(criticarDireitos(c.editor, c.novo, c.antes).has_value(), c.recusa) << c.nome;
 }
+
+// Every editor level against every target level: another user is edited only when below the
+// editor (a higher number), and a right is given only by whoever has it (or level 0); one's own
+// row takes a new password and nothing else.
+TEST(Usuarios, DireitosPorNivelAlvoEDireito)
+{
+    enum Mudanca { Senha, DaLimite, Nivel3 };
+    for (int nivelEditor = 0; nivelEditor <= 3; ++nivelEditor)
+        for (bool editorTemLimite : {false, true})
+            for (int nivelAlvo = 0; nivelAlvo <= 3; ++nivelAlvo)
+                for (bool proprio : {false, true})
+                    for (Mudanca mudanca : {Senha, DaLimite, Nivel3}) {
+                        if (proprio && nivelAlvo != nivelEditor)
+                            continue;
+                        DireitosEditor editor;
+                        editor.cod = QStringLiteral("00000007");
+                        editor.nivel = nivelEditor;
+                        editor.LIMITE = editorTemLimite ? QStringLiteral("S") : QStringLiteral("N");
+                        RegistroUsuario antes;
+                        antes.COD = proprio ? editor.cod : QStringLiteral("00000008");
+                        antes.NOME = QStringLiteral("ALVO");
+                        antes.ACESSO = QString::number(nivelAlvo);
+                        antes.SENHA = QStringLiteral("A");
+                        RegistroUsuario novo = antes;
+                        if (mudanca == Senha)
+                            novo.SENHA = novo.confirmacao = QStringLiteral("B");
+                        else if (mudanca == DaLimite)
+                            novo.LIMITE = QStringLiteral("S");
+                        else
+                            novo.ACESSO = QStringLiteral("3");
+                        bool permitido;
+                        if (proprio)
+                            permitido = mudanca == Senha || (mudanca == Nivel3 && nivelAlvo == 3);
+                        else
+                            permitido = nivelAlvo > nivelEditor
+                                        && (mudanca != DaLimite || editorTemLimite || nivelEditor == 0);
+                        EXPECT_EQ(!criticarDireitos(editor, novo, antes).has_value(), permitido)
+                            << "editor " << nivelEditor << (editorTemLimite ? " com LIMITE" : "") << ", alvo "
+                            << nivelAlvo << (proprio ? " (ele mesmo)" : "") << ", mudança " << mudanca;
+                        if (mudanca == Senha) {
+                            EXPECT_EQ(!criticarExclusao(editor, antes).has_value(), !proprio && nivelAlvo > nivelEditor)
+                                << "exclusão: editor " << nivelEditor << ", alvo " << nivelAlvo;
+                        }
+                    }
+}
