@@ -29,7 +29,6 @@
 // sale's money, and that every report counts it the same way.
 namespace {
 
-
 // "R$ 1.234,56" as shown.
 Decimal lidoNaTela(const QString &texto)
 {
