@@ -117,15 +117,21 @@ struct ListagemEstoque {
 };
 
 // A product's stock is the balance of its newest movement (SALDO: a weighed product's three places;
-// ESTOQUE keeps two). At a date it is what the movements dated on or before it add up to, in
-// whatever order they arrived: the current balance less the movements dated after it (one look-up
-// and the few later movements of a recent date, off the product's date index).
-const char *const EstoqueAtual = "SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E "
-                                 "WHERE E.PRODUTO = P.COD ORDER BY E.PRODUTO DESC, E.ID DESC";
+// ESTOQUE keeps two), none counting as 0. At a date it is what the movements dated on or before it
+// add up to, in whatever order they arrived. The balances chain in ID order, so that is also the
+// current balance less the movements dated after it: each product reads the side of the date
+// that holds fewer movements, off its date index. The side is chosen once for the statement: a
+// date whose first later movement is past the middle of the movements' numbers is recent.
+const char *const EstoqueAtual = "COALESCE((SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E "
+                                 "WHERE E.PRODUTO = P.COD ORDER BY E.PRODUTO DESC, E.ID DESC), 0)";
 const char *const EstoqueNaData =
-    "SELECT COALESCE((SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S WHERE S.PRODUTO = P.COD "
-    "ORDER BY S.PRODUTO DESC, S.ID DESC), 0) - COALESCE(SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)), 0) "
-    "FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD AND E.DATA > CAST(%1 AS DATE)";
+    "IIF(COALESCE((SELECT FIRST 1 R.ID FROM TBESTOQUESDET R WHERE R.DATA > CAST(%1 AS DATE) ORDER BY R.DATA), "
+    "GEN_ID(GEN_TBESTOQUESDET_ID, 0)) * 2 >= GEN_ID(GEN_TBESTOQUESDET_ID, 0), "
+    "COALESCE((SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S WHERE S.PRODUTO = P.COD "
+    "ORDER BY S.PRODUTO DESC, S.ID DESC), 0) - COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) "
+    "FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD AND E.DATA > CAST(%1 AS DATE)), 0), "
+    "COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) FROM TBESTOQUESDET E "
+    "WHERE E.PRODUTO = P.COD AND E.DATA <= CAST(%1 AS DATE)), 0))";
 
 const ColunaListagem ColunasLista[] = {
     {"COD", "P.COD AS CHAR(8)"},
@@ -184,7 +190,7 @@ QString produtosEmOrdem(const QString &sql)
     const auto comData = [&](const char *s) {
         return l->comData ? QString::fromLatin1(s).arg(data) : QString::fromLatin1(s);
     };
-    const QString estoque = QStringLiteral("COALESCE((%1), 0)").arg(comData(l->estoque));
+    const QString estoque = comData(l->estoque);
     QStringList proprias, colunas;
     for (const auto &[coluna, expressao] : l->colunas) {
         const QString e = QString::fromLatin1(expressao);

@@ -18,7 +18,9 @@ Decimal decimalDe(const QVariant &v) { return v.canConvert<Decimal>() ? v.value<
 
 } // namespace
 
-const QString ConsultaCrediario::SqlLista = QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)\norder by VCM");
+// The procedure gives the rows by due date off its index: sorting its wide rows again costs more
+// than running it.
+const QString ConsultaCrediario::SqlLista = QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)");
 
 QVariantHash ConsultaCrediario::parametros(const QString &cliente) const
 {

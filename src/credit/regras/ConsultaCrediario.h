@@ -35,7 +35,8 @@ TitularConta titularDaEscolha(const QVariantHash &escolha);
 
 class ConsultaCrediario {
 public:
-    // The list's statement; its second line is the order the title clicks replace.
+    // The list's statement, in the procedure's own order (by due date, then instalment code); a
+    // title click adds the ORDER BY line of the column chosen.
     static const QString SqlLista;
 
     ConsultaCrediario(fb::Conexao &conexao, QDate hoje) : m_conexao(conexao), m_hoje(hoje) {}
