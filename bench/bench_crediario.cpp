@@ -1,11 +1,11 @@
 // The credit console on a shop's real volume: 50,000 customers and 200,000 instalments, warm
 // cache. One round reads, for a customer with 50, 500 or 5,000 open instalments, in turn: the
 // procedure once through the bare client, unsorted, every row (the baseline); the console as it is
-// (the list read whole in the procedure's own order, the totals taken from its rows); the console
-// of one block and the totals summed in the engine (its first screen, then the procedure again);
-// and the console sorting the list in the engine ("order by VCM"), read whole. Medians of
-// interleaved rounds and ratios to the baseline; the target is the console within 1.3x of the
-// baseline and never slower than one block and the engine's sums.
+// (its first block in the procedure's own order, the totals from those rows when the block held
+// them all, else summed by the engine); one block and the engine's sums always; and the console of
+// the last batch (the list sorted by the engine, "order by VCM", read whole, the totals from its
+// rows). Medians of interleaved rounds and ratios to the baseline; the target is the console
+// within 1.3x of the baseline and never slower than one block and the engine's sums.
 
 #include "credit/regras/ConsultaCrediario.h"
 #include "platform/ModeloConsulta.h"
@@ -71,25 +71,28 @@ void ConsoleContraProcedimento(benchmark::State &state)
             linhas = bench::executarNaApi(c, t, bare);
             t.commit();
         });
-        TotaisCrediario agora, bloco, ordenado;
+        TotaisCrediario agora, emBloco, ordenado;
         int listadas = 0;
+        int bloco = 0;
         rodadas.medir("console", [&] {
             ModeloConsulta lista;
             lista.abrir(c, ConsultaCrediario::SqlLista, consulta.parametros(cliente));
             agora = consulta.totaisDaLista(lista);
             listadas = lista.rowCount();
+            bloco = lista.tamanhoBloco();
         });
         rodadas.medir("bloco_e_soma", [&] {
             ModeloConsulta lista;
             lista.abrir(c, ConsultaCrediario::SqlLista, consulta.parametros(cliente));
-            bloco = consulta.lerTotais(cliente);
+            emBloco = consulta.lerTotais(cliente);
         });
         rodadas.medir("console_ordenado_no_banco", [&] {
             ModeloConsulta lista;
             lista.abrir(c, ConsultaCrediario::SqlLista + QStringLiteral("\norder by VCM"), consulta.parametros(cliente));
+            lista.buscarTudo();
             ordenado = consulta.totaisDaLista(lista);
         });
-        if (linhas != abertas || listadas != abertas || !(bloco == agora) || !(ordenado == agora)) {
+        if (linhas != abertas || listadas != std::min(abertas, bloco) || !(emBloco == agora) || !(ordenado == agora)) {
             state.SkipWithError("parcelas ou totais diferentes");
             break;
         }

@@ -145,9 +145,10 @@ TEST_F(ConsoleCrediario, ClienteSemContasListaVazia)
     EXPECT_TRUE(janelas.chamadas().empty());
 }
 
-// The totals taken from the list's rows are the procedure's own sums: a list longer than one block,
-// an instalment due today, one without a due date, one of fractions of a cent, none at all, and
-// any order a title click chose.
+// The console's totals are the procedure's own sums, whether taken from the rows of a list its
+// first block held whole or summed by the engine for a longer one: an instalment due today, one
+// without a due date, one of fractions of a cent, none at all, and any order a title click chose.
+// An instalment past the first block is found all the same, the list read on up to it.
 TEST_F(ConsoleCrediario, TotaisDaListaSaoOsDoProcedimento)
 {
     const QString carla = QStringLiteral("00000003");
@@ -160,20 +161,29 @@ TEST_F(ConsoleCrediario, TotaisDaListaSaoOsDoProcedimento)
     executar(QStringLiteral("UPDATE TBCREDIARIO SET VENCIMENTO = NULL WHERE COD = '00000291'"));
 
     const ConsultaCrediario consulta(*db, Hoje);
-    for (const QString &cli : {Ana, Bruno, carla}) {
-        for (const QString &sql : {ConsultaCrediario::SqlLista, QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)\norder by VCJ desc")}) {
-            ModeloConsulta lista;
-            lista.definirTamanhoBloco(2);
-            lista.abrir(*db, sql, consulta.parametros(cli));
-            EXPECT_EQ(consulta.totaisDaLista(lista), consulta.lerTotais(cli)) << cli.toStdString() << " " << sql.toStdString();
+    for (const int bloco : {2, 200})
+        for (const QString &cli : {Ana, Bruno, carla}) {
+            for (const QString &sql : {ConsultaCrediario::SqlLista, QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)\norder by VCJ desc")}) {
+                ModeloConsulta lista;
+                lista.definirTamanhoBloco(bloco);
+                lista.abrir(*db, sql, consulta.parametros(cli));
+                EXPECT_EQ(consulta.totaisDaLista(lista), consulta.lerTotais(cli))
+                    << bloco << " " << cli.toStdString() << " " << sql.toStdString();
+            }
         }
-    }
     ModeloConsulta lista;
     lista.abrir(*db, ConsultaCrediario::SqlLista, consulta.parametros(carla));
     const TotaisCrediario t = consulta.totaisDaLista(lista);
     EXPECT_EQ(lista.rowCount(), 9);
     ASSERT_TRUE(t.vencido && t.comJuros);
     EXPECT_LT(*t.vencido, *t.comJuros); // the row without a due date is not overdue
+
+    lista.definirTamanhoBloco(2);
+    lista.abrir(*db, ConsultaCrediario::SqlLista, consulta.parametros(carla));
+    EXPECT_EQ(lista.rowCount(), 2);
+    EXPECT_EQ(linhaDaParcela(lista, QStringLiteral("00000200")), 8); // due last
+    EXPECT_EQ(linhaDaParcela(lista, QStringLiteral("00000999")), -1);
+    EXPECT_EQ(lista.rowCount(), 9);
 }
 
 // The list comes in the procedure's own order, which is what sorting it by due date and then code
