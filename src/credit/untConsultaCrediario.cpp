@@ -42,7 +42,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 std::optional<QColor> corDaParcela(int ats, const QString &ntv, bool destacada)
 {
     if (ntv.trimmed() == QLatin1String("S"))

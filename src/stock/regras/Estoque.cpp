@@ -264,7 +264,7 @@ void LinhasEntradas::guardar(fb::Comando &c)
     Linha l{};
     std::size_t total = 0;
     for (int i = 0; i < 4; ++i) {
-        l.tamanhos[i] = std::uint16_t(std::min<qsizetype>(textos[i].size(), 65535));
+        l.tamanhos[i] = std::uint32_t(textos[i].size());
         total += l.tamanhos[i];
     }
     // A row's texts lie together in one block.
@@ -289,7 +289,7 @@ EntradaLista LinhasEntradas::operator[](qsizetype i) const
     const QChar *p = reinterpret_cast<const QChar *>(m_blocos[l.bloco].get() + l.inicio);
     QString textos[4];
     for (int k = 0; k < 4; ++k) {
-        textos[k] = QString(p, l.tamanhos[k]);
+        textos[k] = QString(p, qsizetype(l.tamanhos[k]));
         p += l.tamanhos[k];
     }
     return {textos[0], textos[1], textos[2], textos[3], QDate::fromJulianDay(l.dia), l.valor};

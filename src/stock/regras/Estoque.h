@@ -141,7 +141,7 @@ public:
 private:
     struct Linha {
         std::uint32_t bloco, inicio;
-        std::uint16_t tamanhos[4];
+        std::uint32_t tamanhos[4];
         qint64 dia; // Julian day; QDate's own for none
         Decimal valor;
     };
