@@ -55,6 +55,7 @@ void preparar()
             "  VALUES (:I + 1, LPAD(:P, 8, '0'), DATE '2025-01-01' + :M * 36, 5, 2, :M * 3, :M * 3 + 3, :M * 3 + 3); "
             "  I = I + 1; END END").arg(Produtos * MovimentosPorProduto).arg(Produtos));
         t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO ACTIVE"));
+        t.executar(QStringLiteral("SET GENERATOR GEN_TBESTOQUESDET_ID TO %1").arg(Produtos * MovimentosPorProduto));
         t.executar(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
             "WHILE (I <= %1) DO BEGIN "
