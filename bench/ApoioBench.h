@@ -360,6 +360,11 @@ public:
         m_tempos[nome].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
     }
 
+    // A time taken elsewhere in this round (the best of two ways, say), as medir() would keep it.
+    void anotar(const std::string &nome, double ms) { m_tempos[nome].push_back(ms); }
+    // The last time kept under `nome`.
+    double ultimo(const std::string &nome) const { return m_tempos.at(nome).back(); }
+
     void publicar(benchmark::State &state) const
     {
         const std::vector<double> &base = m_tempos.at(m_base);

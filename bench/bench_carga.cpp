@@ -8,7 +8,8 @@
 //   a 20-item NF-e of known products imported into stock (5 %), cancellation of a sale (5 %).
 // Beside it, in the same run, the bare client: the receipt's writes (two counter draws, the
 // instalment, the cash entry, the receipt row) as plain statements through the client API, at 1
-// and 10 workstations.
+// and 10 workstations, each run right after the program doing receipts alone at the same N: their
+// p99s are printed side by side.
 //
 // Per operation: count, median and p99 latency, lock conflicts retried, refusals and failures; a
 // receipt's writing alone (after the console's reads) is shown apart as "(gravação)". After each
@@ -858,10 +859,14 @@ int principal(const QStringList &args)
             rodadas[n].push_back(rodar(srv, QStringLiteral("modelo.fdb"), n, segundos, NumOps, false, pasta));
             imprimir(rodadas[n].back(), QStringLiteral("mistura, rodada %1").arg(rep + 1));
         }
-    std::map<int, std::vector<Rodada>> api;
+    // Receipts alone, the program's and the bare client's doing the same writes, in turn within
+    // each round: the program's p99 is read beside the bare client's of the same moment.
+    std::map<int, std::vector<Rodada>> api, soRecibos;
     if (!args.contains(QStringLiteral("--sem-api")))
         for (int rep = 0; rep < repeticoes; ++rep)
             for (int n : {1, 10}) {
+                soRecibos[n].push_back(rodar(srv, QStringLiteral("modelo.fdb"), n, std::min(segundos, 10), Recebimento, false, pasta));
+                imprimir(soRecibos[n].back(), QStringLiteral("programa, só recibos, rodada %1").arg(rep + 1));
                 api[n].push_back(rodar(srv, QStringLiteral("modelo.fdb"), n, std::min(segundos, 10), ReciboApi, false, pasta));
                 imprimir(api[n].back(), QStringLiteral("cliente puro, só recibos, rodada %1").arg(rep + 1));
             }
@@ -910,6 +915,21 @@ int principal(const QStringList &args)
         if (n == 1)
             umApi = porS;
         std::printf("  cliente puro N=%-2d %7.1f/s  %5.2fx  p99 %6.1f ms\n", n, porS, umApi > 0 ? porS / umApi : 0.0, p99);
+    }
+    if (!soRecibos.empty())
+        std::printf("\nsó recibos, programa e cliente puro nas mesmas rodadas (medianas de %d): p99 e razão\n", repeticoes);
+    for (const auto &[n, rs] : soRecibos) {
+        bool ignorado = true;
+        const auto [porS, p99, falhas] = medianas(rs, Recebimento, livrosOk);
+        const double gravacao = std::get<1>(medianas(rs, GravacaoRecibo, ignorado));
+        const auto [porSApi, p99Api, falhasApi] = medianas(api[n], ReciboApi, livrosOk);
+        QStringList cada;
+        for (std::size_t i = 0; i < rs.size() && i < api[n].size(); ++i)
+            cada << QStringLiteral("%1/%2").arg(resumo(rs[i], Recebimento).p99, 0, 'f', 0).arg(resumo(api[n][i], ReciboApi).p99, 0, 'f', 0);
+        std::printf("  N=%-2d programa %7.1f/s p99 %6.1f ms (gravação %6.1f)  cliente puro %7.1f/s p99 %6.1f ms  "
+                    "razão %4.2fx  falhas %d/%d  rodadas (ms): %s\n",
+                    n, porS, p99, gravacao, porSApi, p99Api, p99Api > 0 ? p99 / p99Api : 0.0, falhas, falhasApi,
+                    qPrintable(cada.join(QStringLiteral(" "))));
     }
     for (const auto &[n, rs] : contador) {
         const auto [porS, p99, falhas] = medianas(rs, Contador, livrosOk);

@@ -1,8 +1,11 @@
 // The credit console on a shop's real volume: 50,000 customers and 200,000 instalments, warm
 // cache. One round reads, for a customer with 50, 500 or 5,000 open instalments, in turn: the
-// procedure once through the bare client (every row, the baseline); the console as it was (the
-// list's first screen, then the procedure again for the four totals); and the console as it is
-// (the list read whole, the totals taken from its rows). Medians of interleaved rounds and ratios.
+// procedure once through the bare client, unsorted, every row (the baseline); the console as it is
+// (its first block in the procedure's own order, the totals from those rows when the block held
+// them all, else summed by the engine); one block and the engine's sums always; and the console of
+// the last batch (the list sorted by the engine, "order by VCM", read whole, the totals from its
+// rows). Medians of interleaved rounds and ratios to the baseline; the target is the console
+// within 1.3x of the baseline and never slower than one block and the engine's sums.
 
 #include "credit/regras/ConsultaCrediario.h"
 #include "platform/ModeloConsulta.h"
@@ -56,7 +59,7 @@ void ConsoleContraProcedimento(benchmark::State &state)
 {
     const int abertas = int(state.range(0));
     const QString cliente = clienteCom(abertas);
-    const QByteArray bare = QStringLiteral("select *  from PCCREDIARIO('%1', DATE '%2') order by VCM")
+    const QByteArray bare = QStringLiteral("select *  from PCCREDIARIO('%1', DATE '%2')")
                                 .arg(cliente, g_hoje.toString(Qt::ISODate)).toUtf8();
     fb::Conexao c(g_banco);
     const ConsultaCrediario consulta(c, g_hoje);
@@ -68,20 +71,28 @@ void ConsoleContraProcedimento(benchmark::State &state)
             linhas = bench::executarNaApi(c, t, bare);
             t.commit();
         });
-        TotaisCrediario antes, agora;
-        rodadas.medir("console_antes", [&] {
-            ModeloConsulta lista;
-            lista.abrir(c, ConsultaCrediario::SqlLista, consulta.parametros(cliente));
-            antes = consulta.lerTotais(cliente);
-        });
+        TotaisCrediario agora, emBloco, ordenado;
         int listadas = 0;
+        int bloco = 0;
         rodadas.medir("console", [&] {
             ModeloConsulta lista;
             lista.abrir(c, ConsultaCrediario::SqlLista, consulta.parametros(cliente));
             agora = consulta.totaisDaLista(lista);
             listadas = lista.rowCount();
+            bloco = lista.tamanhoBloco();
         });
-        if (linhas != abertas || listadas != abertas || !(antes == agora)) {
+        rodadas.medir("bloco_e_soma", [&] {
+            ModeloConsulta lista;
+            lista.abrir(c, ConsultaCrediario::SqlLista, consulta.parametros(cliente));
+            emBloco = consulta.lerTotais(cliente);
+        });
+        rodadas.medir("console_ordenado_no_banco", [&] {
+            ModeloConsulta lista;
+            lista.abrir(c, ConsultaCrediario::SqlLista + QStringLiteral("\norder by VCM"), consulta.parametros(cliente));
+            lista.buscarTudo();
+            ordenado = consulta.totaisDaLista(lista);
+        });
+        if (linhas != abertas || listadas != std::min(abertas, bloco) || !(emBloco == agora) || !(ordenado == agora)) {
             state.SkipWithError("parcelas ou totais diferentes");
             break;
         }

@@ -153,8 +153,9 @@ void InventarioApi(benchmark::State &state)
 }
 
 // A year's entries list in interleaved rounds: the bare client fetching the same rows with their
-// supplier into its buffers (the baseline), the list as it stands (the total summed from its rows)
-// and the list as it was (the total read by a second statement over the year).
+// supplier into its buffers (the baseline), the list as it stands (the rows kept as fetched, the
+// total summed as they come) and the list with the total read by a second statement over the year.
+// Target: the list within 1.3x of the baseline.
 void ListaEntradasAno(benchmark::State &state)
 {
     fb::Conexao c(g_banco1milhao);
@@ -253,7 +254,7 @@ BENCHMARK(Historico30Dias)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 BENCHMARK(Historico30DiasApi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Inventario)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(InventarioApi)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(ListaEntradasAno)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK(ListaEntradasAno)->Unit(benchmark::kMillisecond)->Iterations(31)->UseRealTime();
 BENCHMARK(ListaEntradasAnoApi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ExcluirEntrada990)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(ExcluirEntrada990Api)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

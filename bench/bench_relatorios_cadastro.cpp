@@ -55,6 +55,7 @@ void preparar()
             "  VALUES (:I + 1, LPAD(:P, 8, '0'), DATE '2025-01-01' + :M * 36, 5, 2, :M * 3, :M * 3 + 3, :M * 3 + 3); "
             "  I = I + 1; END END").arg(Produtos * MovimentosPorProduto).arg(Produtos));
         t.executar(QStringLiteral("ALTER TRIGGER TG_TBESTOQUESDET_SALDO ACTIVE"));
+        t.executar(QStringLiteral("SET GENERATOR GEN_TBESTOQUESDET_ID TO %1").arg(Produtos * MovimentosPorProduto));
         t.executar(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
             "WHILE (I <= %1) DO BEGIN "
@@ -62,6 +63,12 @@ void preparar()
             "  VALUES (LPAD(:I, 8, '0'), 'CLIENTE ' || :I, 'RUA ' || :I, IIF(MOD(:I, 97) = 0, NULL, 'BAIRRO ' || MOD(:I, 200)), "
             "    LPAD(:I * 7919, 11, '0'), DATE '1950-01-01' + MOD(:I * 37, 20000)); "
             "  I = I + 1; END END").arg(Clientes));
+        t.commit();
+    }
+    {
+        // The products' own stock, as the movement trigger keeps it: the newest balance.
+        fb::Transacao t(c);
+        t.executar(QStringLiteral("UPDATE TBPRODUTOS SET ESTUSO = %1, ESTOQUE = %1").arg(MovimentosPorProduto * 3));
         t.commit();
     }
     fb::Transacao t(c);
@@ -268,6 +275,69 @@ void EstoqueNaData(benchmark::State &state)
             "select * FROM PC_ESTOQUES_DATA('2025-06-15') where estoque > 0 ORDER BY DESCRICAO")));
 }
 
+// The stock at an early date (two of each product's ten movements on or before it) and at a
+// recent one (nine), the whole document as printing, the PDF and the page count need it, in
+// interleaved rounds beside the bare client's best way to the same rows: the products by
+// description with either the sum of the movements up to the date or their current balance and
+// the movements after it, each summed by product in one pass; the best of the two is the
+// baseline. Also the procedure read whole and the preview's first page. Targets: the document
+// within 1.2x of the baseline, the first page under 20 ms.
+void EstoqueNaData_DocumentoInteiro(benchmark::State &state)
+{
+    const QDate data = state.range(0) == 0 ? QDate(2025, 2, 15) : QDate(2025, 10, 15);
+    state.SetLabel(state.range(0) == 0 ? "data antiga" : "data recente");
+    const QByteArray dia = data.toString(Qt::ISODate).toLatin1();
+    const QByteArray produtos = "SELECT COD, BARRAS, DESCRICAO, CUSTO, MARGEM, PRECO, UND, ESTUSO FROM TBPRODUTOS ORDER BY DESCRICAO";
+    const QByteArray ateAData = "SELECT E.PRODUTO, SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) FROM TBESTOQUESDET E "
+                                "WHERE E.DATA <= DATE '" + dia + "' GROUP BY E.PRODUTO";
+    const QByteArray depois = "SELECT E.PRODUTO, SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) FROM TBESTOQUESDET E "
+                              "WHERE E.DATA > DATE '" + dia + "' GROUP BY E.PRODUTO";
+    const QByteArray procedimento = "select * FROM PC_ESTOQUES_DATA('" + dia + "') where estoque > 0 ORDER BY DESCRICAO";
+    const auto relatorio = [&] {
+        auto r = std::make_unique<TfrmRelEstoqueData>(conexao(), QStringLiteral("001"));
+        r->definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("DT"), data);
+        return r;
+    };
+    const auto bare = [&](std::initializer_list<const QByteArray *> sqls) {
+        fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+        for (const QByteArray *sql : sqls)
+            bench::executarNaApi(conexao(), t, *sql);
+        t.commit();
+    };
+    bench::Rodadas rodadas("melhor_cliente_nu");
+    int paginas = 0, linhas = 0, linhasProcedimento = 0;
+    for (auto _ : state) {
+        rodadas.medir("cliente_nu_soma_ate_a_data", [&] { bare({&produtos, &ateAData}); });
+        rodadas.medir("cliente_nu_saldo_menos_depois", [&] { bare({&produtos, &depois}); });
+        rodadas.anotar("melhor_cliente_nu", std::min(rodadas.ultimo("cliente_nu_soma_ate_a_data"),
+                                                     rodadas.ultimo("cliente_nu_saldo_menos_depois")));
+        rodadas.medir("documento_inteiro", [&] {
+            const auto r = relatorio();
+            const auto d = r->documento();
+            paginas = d->paginas();
+            linhas = r->dados()->linhas();
+        });
+        rodadas.medir("procedimento", [&] {
+            fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
+            linhasProcedimento = bench::executarNaApi(conexao(), t, procedimento);
+            t.commit();
+        });
+        rodadas.medir("primeira_pagina", [&] {
+            const auto r = relatorio();
+            const auto d = r->documentoEmPartes();
+            benchmark::DoNotOptimize(d->pagina(0));
+            d->cancelar();
+        });
+        if (linhas != linhasProcedimento || linhas == 0) {
+            state.SkipWithError("linhas diferentes das do procedimento");
+            break;
+        }
+    }
+    rodadas.publicar(state);
+    state.counters["paginas"] = paginas;
+    state.counters["linhas"] = linhas;
+}
+
 void SeletorBairros(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -299,6 +369,7 @@ BENCHMARK(Base_EstoquePrimeiraPagina)->DenseRange(0, std::size(RelatoriosEstoque
 BENCHMARK(Estoque_PrimeiraPaginaEmPartes)->DenseRange(0, std::size(RelatoriosEstoque) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(EstoqueNaData)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaGeral_Pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(EstoqueNaData_DocumentoInteiro)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SeletorBairros)->Unit(benchmark::kMillisecond);
 BENCHMARK(AniversariantesDoMes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

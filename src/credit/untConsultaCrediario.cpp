@@ -42,8 +42,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <limits>
-
 std::optional<QColor> corDaParcela(int ats, const QString &ntv, bool destacada)
 {
     if (ntv.trimmed() == QLatin1String("S"))
@@ -207,7 +205,6 @@ TfrmConsultaCrediario::TfrmConsultaCrediario(fb::Conexao &conexao, QString caixa
     auto *gbParcelas = new QGroupBox(QStringLiteral("Detalhes do parcelamento"), this);
     auto *lp = new QVBoxLayout(gbParcelas);
     auto *modelo = new ModeloCrediario(this);
-    modelo->definirTamanhoBloco(std::numeric_limits<int>::max()); // a customer's list is read whole
     qrPadrao = modelo;
     DBGrid1 = new QTableView(gbParcelas);
     DBGrid1->setModel(qrPadrao);
@@ -581,6 +578,7 @@ void TfrmConsultaCrediario::imprimir()
             TfrmRelContaCliCupom relatorio(m_conexao, m_caixa);
             relatorio.definirCliente(m_cliente, hoje);
             relatorio.dialogoImpressao = false;
+            qrPadrao->buscarTudo(); // the slip is as long as the whole list
             relatorio.definirAlturaPagina(TfrmRelContaCliCupom::alturaPagina(qrPadrao->rowCount()));
             relatorio.visualizar();
         } else {

@@ -166,15 +166,19 @@ struct ListagemEstoque {
 };
 
 // A product's stock is the balance of its newest movement (SALDO: a weighed product's three places;
-// ESTOQUE keeps two). At a date it is what the movements dated on or before it add up to, in
-// whatever order they arrived: the current balance less the movements dated after it (one look-up
-// and the few later movements of a recent date, off the product's date index).
-const char *const EstoqueAtual = "SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E "
-                                 "WHERE E.PRODUTO = P.COD ORDER BY E.PRODUTO DESC, E.ID DESC";
+// ESTOQUE keeps two), none counting as 0. At a date it is what the movements dated on or before it
+// add up to, in whatever order they arrived. The balances chain in ID order, so that is also the
+// current balance less the movements dated after it (one look-up and the few later movements of a
+// recent date); for an early date the sum up to it reads fewer, off the product's date index.
+const char *const EstoqueAtual = "COALESCE((SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E "
+                                 "WHERE E.PRODUTO = P.COD ORDER BY E.PRODUTO DESC, E.ID DESC), 0)";
 const char *const EstoqueNaData =
-    "SELECT COALESCE((SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S WHERE S.PRODUTO = P.COD "
-    "ORDER BY S.PRODUTO DESC, S.ID DESC), 0) - COALESCE(SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)), 0) "
-    "FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD AND E.DATA > CAST(%1 AS DATE)";
+    "COALESCE((SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S WHERE S.PRODUTO = P.COD "
+    "ORDER BY S.PRODUTO DESC, S.ID DESC), 0) - COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) "
+    "FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD AND E.DATA > CAST(%1 AS DATE)), 0)";
+const char *const EstoqueAteAData =
+    "COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) FROM TBESTOQUESDET E "
+    "WHERE E.PRODUTO = P.COD AND E.DATA <= CAST(%1 AS DATE)), 0)";
 
 const ColunaListagem ColunasLista[] = {
     {"COD", "P.COD AS CHAR(8)"},
@@ -211,7 +215,7 @@ const ListagemEstoque Listagens[] = {
 
 } // namespace
 
-QString produtosEmOrdem(const QString &sql)
+QString produtosEmOrdem(const QString &sql, bool somarAteAData)
 {
     static const QRegularExpression forma(
         QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)(?:\\s*\\(\\s*(:\\w+|'[^']*')\\s*\\))?\\s+"
@@ -233,7 +237,7 @@ QString produtosEmOrdem(const QString &sql)
     const auto comData = [&](const char *s) {
         return l->comData ? QString::fromLatin1(s).arg(data) : QString::fromLatin1(s);
     };
-    const QString estoque = QStringLiteral("COALESCE((%1), 0)").arg(comData(l->estoque));
+    const QString estoque = comData(l->comData && somarAteAData ? EstoqueAteAData : l->estoque);
     QStringList proprias, colunas;
     for (const auto &[coluna, expressao] : l->colunas) {
         const QString e = QString::fromLatin1(expressao);
@@ -356,6 +360,32 @@ TfrmRelEstoqueData::TfrmRelEstoqueData(fb::Conexao &conexao, QString caixa)
     qrPadrao = linhas({"select * FROM PC_ESTOQUES_DATA(:dt)", "where estoque > 0", "ORDER BY DESCRICAO"});
     colunas = colunasContagem();
     totais = {{u("TOTAL: "), u("TOTAL"), u("#,##0.00")}};
+}
+
+namespace {
+
+// Whether fewer movements lie on or before `data` than after it, told by the numbers of the
+// movements (given in the order they come): the first one dated after the date is past the middle.
+bool poucosMovimentosAte(fb::Conexao &conexao, const QDate &data)
+{
+    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
+    fb::Comando c(t, QStringLiteral("SELECT (SELECT FIRST 1 R.ID FROM TBESTOQUESDET R WHERE R.DATA > :DT ORDER BY R.DATA), "
+                                    "GEN_ID(GEN_TBESTOQUESDET_ID, 0) FROM RDB$DATABASE"));
+    c.definir(QStringLiteral("DT"), data);
+    const bool poucos = c.executarUmaLinha() && !c.campo(0).nulo() && c.campo(0).inteiro() * 2 < c.campo(1).inteiro();
+    c.fecharCursor();
+    t.commit();
+    return poucos;
+}
+
+} // namespace
+
+QString TfrmRelEstoqueData::consultaDados() const
+{
+    const fb::Comando::Valor *dt = parametro(QStringLiteral("DT"));
+    const bool somar = dt && std::holds_alternative<QDate>(*dt) && std::get<QDate>(*dt).isValid()
+                       && poucosMovimentosAte(m_conexao, std::get<QDate>(*dt));
+    return produtosEmOrdem(qrPadrao, somar);
 }
 
 TfrmRelMargens::TfrmRelMargens() : TfrmRelMargens(dmDados->BDCorvantel, dmDados->caixa()) {}

@@ -31,8 +31,9 @@ public:
 // up as its row is fetched: the first rows come at once instead of after every product's stock and
 // a sort. Same columns, types, values and filter; products of the same description come in the
 // index's order (the procedure's sort gives them in no set order). Any other text is returned as
-// it is.
-QString produtosEmOrdem(const QString &sql);
+// it is. At a date the stock is the current one less the movements after it, or, with
+// `somarAteAData` (an early date), the sum of the movements up to it: the same figure.
+QString produtosEmOrdem(const QString &sql, bool somarAteAData = false);
 
 // The five product lists over PC_ESTOQUES_GERAL.
 class TfrmRelProdSql : public RelatorioLancado {
@@ -100,7 +101,8 @@ public:
     TfrmRelEstoqueData(fb::Conexao &conexao, QString caixa);
 
 protected:
-    QString consultaDados() const override { return produtosEmOrdem(qrPadrao); }
+    // Each product's movements read on the side of the date that holds fewer.
+    QString consultaDados() const override;
 };
 
 // Products without a margin.

@@ -214,6 +214,12 @@ void TfrmRelatorioBase::definirParametro(const QString &nome, fb::Comando::Valor
     m_parametros[nome.toUpper()] = std::move(valor);
 }
 
+const fb::Comando::Valor *TfrmRelatorioBase::parametro(const QString &nome) const
+{
+    const auto it = m_parametros.find(nome.toUpper());
+    return it == m_parametros.end() ? nullptr : &it->second;
+}
+
 void TfrmRelatorioBase::abrirPendente() const
 {
     if (m_abrirPendente)

@@ -114,6 +114,8 @@ public:
     std::array<QString, 4> SQL;
     void usarAlternativa(SlotSql slot) { qrPadrao = SQL[size_t(slot)]; }
     void definirParametro(const QString &nome, fb::Comando::Valor valor);
+    // The value given to parameter `nome`; none when it was given none.
+    const fb::Comando::Valor *parametro(const QString &nome) const;
 
     // What the frame prints.
     QString titulo;

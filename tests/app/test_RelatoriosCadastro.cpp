@@ -235,13 +235,16 @@ TEST_F(RelatoriosCadastro, ProductListsStreamedInOrderAsTheProcedureGivesThem)
         {"select * FROM PC_ESTOQUES_DATA(:dt)\nwhere estoque > 0\nORDER BY DESCRICAO", depois, 7},
         {"select * FROM PC_ESTOQUES_DATA(:dt)\nwhere estoque > 0\nORDER BY DESCRICAO", {}, 0},
     };
+    // At a date, the current stock less what came after and the sum up to the date alike.
     for (const Caso &c : casos) {
         const QString sql = QString::fromUtf8(c.sql);
-        const QString emOrdem = produtosEmOrdem(sql);
-        EXPECT_NE(emOrdem, sql) << c.sql;
         const QStringList esperado = ler(sql, c.data);
         EXPECT_EQ(esperado.size() - 1, c.linhas) << c.sql << " " << c.data.toString().toStdString();
-        EXPECT_EQ(ler(emOrdem, c.data), esperado) << c.sql << " " << c.data.toString().toStdString();
+        for (const bool somar : {false, true}) {
+            const QString emOrdem = produtosEmOrdem(sql, somar);
+            EXPECT_NE(emOrdem, sql) << c.sql;
+            EXPECT_EQ(ler(emOrdem, c.data), esperado) << c.sql << " " << c.data.toString().toStdString() << " " << somar;
+        }
     }
     for (const char *outro : {"select * from PC_ESTOQUES_GERAL ORDER BY PRECO", "select * from PC_ESTOQUES_VALOR(NULL) ORDER BY DESCRICAO",
                               "select * from PC_ESTOQUES_DATA ORDER BY DESCRICAO", "select * from PC_ESTOQUES_GERAL(:dt) ORDER BY DESCRICAO",

@@ -145,9 +145,10 @@ TEST_F(ConsoleCrediario, ClienteSemContasListaVazia)
     EXPECT_TRUE(janelas.chamadas().empty());
 }
 
-// The totals taken from the list's rows are the procedure's own sums: a list longer than one block,
-// an instalment due today, one without a due date, one of fractions of a cent, none at all, and
-// any order a title click chose.
+// The console's totals are the procedure's own sums, whether taken from the rows of a list its
+// first block held whole or summed by the engine for a longer one: an instalment due today, one
+// without a due date, one of fractions of a cent, none at all, and any order a title click chose.
+// An instalment past the first block is found all the same, the list read on up to it.
 TEST_F(ConsoleCrediario, TotaisDaListaSaoOsDoProcedimento)
 {
     const QString carla = QStringLiteral("00000003");
@@ -160,20 +161,81 @@ TEST_F(ConsoleCrediario, TotaisDaListaSaoOsDoProcedimento)
     executar(QStringLiteral("UPDATE TBCREDIARIO SET VENCIMENTO = NULL WHERE COD = '00000291'"));
 
     const ConsultaCrediario consulta(*db, Hoje);
-    for (const QString &cli : {Ana, Bruno, carla}) {
-        for (const QString &sql : {ConsultaCrediario::SqlLista, QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)\norder by VCJ desc")}) {
-            ModeloConsulta lista;
-            lista.definirTamanhoBloco(2);
-            lista.abrir(*db, sql, consulta.parametros(cli));
-            EXPECT_EQ(consulta.totaisDaLista(lista), consulta.lerTotais(cli)) << cli.toStdString() << " " << sql.toStdString();
+    for (const int bloco : {2, 200})
+        for (const QString &cli : {Ana, Bruno, carla}) {
+            for (const QString &sql : {ConsultaCrediario::SqlLista, QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)\norder by VCJ desc")}) {
+                ModeloConsulta lista;
+                lista.definirTamanhoBloco(bloco);
+                lista.abrir(*db, sql, consulta.parametros(cli));
+                EXPECT_EQ(consulta.totaisDaLista(lista), consulta.lerTotais(cli))
+                    << bloco << " " << cli.toStdString() << " " << sql.toStdString();
+            }
         }
-    }
     ModeloConsulta lista;
     lista.abrir(*db, ConsultaCrediario::SqlLista, consulta.parametros(carla));
     const TotaisCrediario t = consulta.totaisDaLista(lista);
     EXPECT_EQ(lista.rowCount(), 9);
     ASSERT_TRUE(t.vencido && t.comJuros);
     EXPECT_LT(*t.vencido, *t.comJuros); // the row without a due date is not overdue
+
+    lista.definirTamanhoBloco(2);
+    lista.abrir(*db, ConsultaCrediario::SqlLista, consulta.parametros(carla));
+    EXPECT_EQ(lista.rowCount(), 2);
+    EXPECT_EQ(linhaDaParcela(lista, QStringLiteral("00000200")), 8); // due last
+    EXPECT_EQ(linhaDaParcela(lista, QStringLiteral("00000999")), -1);
+    EXPECT_EQ(lista.rowCount(), 9);
+}
+
+// The list comes in the procedure's own order, which is what sorting it by due date and then code
+// gives, row for row and column for column: instalments due long ago, yesterday, today and next
+// year, several on one day posted out of code order, one without a due date first; a paid one and
+// another customer's stay out; a customer with nothing open lists nothing.
+TEST_F(ConsoleCrediario, ListaVemPorVencimentoSemOrdenar)
+{
+    const QString carla = QStringLiteral("00000003");
+    executar(QStringLiteral("UPDATE TBOPCOESGERAIS SET JUROSDIARIO = 0.33"));
+    const struct {
+        const char *cod, *valor;
+        int dias;
+    } parcelas[] = {{"00000309", "10.00", 365}, {"00000301", "20.00", 0},  {"00000305", "30.00", -1},
+                    {"00000303", "40.00", 0},   {"00000302", "50.00", -1}, {"00000308", "60.00", 0},
+                    {"00000304", "70.00", 365}, {"00000307", "80.00", -400}, {"00000306", "90.00", 0},
+                    {"00000300", "99.00", -1}};
+    for (const auto &p : parcelas)
+        apoio::inserirParcela(*db, QString::fromLatin1(p.cod), carla, p.valor, Hoje.addDays(p.dias));
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET VENCIMENTO = NULL WHERE COD = '00000306'"));
+    executar(QStringLiteral("UPDATE TBCREDIARIO SET PAGO = 'S' WHERE COD = '00000300'"));
+
+    const ConsultaCrediario consulta(*db, Hoje);
+    const auto linhas = [&](const QString &sql, const QString &cli) {
+        QList<QStringList> r;
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando c(t, sql);
+        c.definir(QStringLiteral("cli"), cli).definir(QStringLiteral("dt"), Hoje);
+        c.executar();
+        while (c.proximo()) {
+            QStringList l;
+            for (int i = 0; i < c.colunas(); ++i)
+                l << (c.campo(i).nulo() ? QStringLiteral("<nulo>") : c.campo(i).texto());
+            r << l;
+        }
+        t.commit();
+        return r;
+    };
+    for (const QString &cli : {Ana, Bruno, carla}) {
+        const auto semOrdenar = linhas(ConsultaCrediario::SqlLista, cli);
+        EXPECT_EQ(semOrdenar, linhas(ConsultaCrediario::SqlLista + QStringLiteral("\norder by VCM, CD"), cli))
+            << cli.toStdString();
+        EXPECT_EQ(semOrdenar.isEmpty(), cli == Bruno);
+    }
+    ModeloConsulta lista;
+    lista.abrir(*db, ConsultaCrediario::SqlLista, consulta.parametros(carla));
+    EXPECT_EQ(consulta.totaisDaLista(lista), consulta.lerTotais(carla));
+    QStringList cds;
+    for (int i = 0; i < lista.rowCount(); ++i)
+        cds << lista.valor(i, QStringLiteral("CD")).toString();
+    EXPECT_EQ(cds, (QStringList{"00000306", "00000307", "00000302", "00000305", "00000301", "00000303", "00000308",
+                                "00000304", "00000309"}));
 }
 
 TEST_F(ConsoleCrediario, F5EntregaALinhaSelecionadaAoRecebimento)

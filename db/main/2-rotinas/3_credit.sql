@@ -216,6 +216,8 @@ END^
 --   VCJ    VALOR + JUROS exactly;
 --   VO     the value at posting (VALORPRINCIPAL), VP what has been paid of it, DB the date of
 --          the last part payment; VD_* the sale whose COD is the instalment's NUMERODOC.
+-- Rows come in due-date order (none first), instalment code within a day, straight off the
+-- customer's open-instalments index: a reader wanting that order sorts nothing.
 CREATE OR ALTER PROCEDURE PCCREDIARIO (CLI CHAR(8), DTVAL DATE)
 RETURNS (
     CD VARCHAR(10), CLT VARCHAR(8), DT DATE, VCM DATE, ATS INTEGER, DB DATE,
@@ -243,6 +245,7 @@ BEGIN
         FROM TBCREDIARIO C
         LEFT JOIN TBVENDAS V ON V.COD = C.NUMERODOC
         WHERE C.CLIENTE = :CLI AND C.PAGO = 'N'
+        ORDER BY C.CLIENTE, C.PAGO, C.VENCIMENTO, C.COD
         INTO :CD, :CLT, :DT, :VCM, :DOCUMENTO, :HISTORICO, :PG, :VAL3, :NTV, :NDOC, :PRINCIPAL,
              :PARCIAL, :VD_DATA, :VD_HORA, :VD_VALOR, :VD_DESCONTO, :VD_ENTRADA
     DO

@@ -18,7 +18,9 @@ Decimal decimalDe(const QVariant &v) { return v.canConvert<Decimal>() ? v.value<
 
 } // namespace
 
-const QString ConsultaCrediario::SqlLista = QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)\norder by VCM");
+// The procedure gives the rows by due date off its index: sorting its wide rows again costs more
+// than running it.
+const QString ConsultaCrediario::SqlLista = QStringLiteral("select *  from PCCREDIARIO(:cli,:dt)");
 
 QVariantHash ConsultaCrediario::parametros(const QString &cliente) const
 {
@@ -42,9 +44,12 @@ TotaisCrediario ConsultaCrediario::lerTotais(const QString &cliente) const
     return r;
 }
 
-TotaisCrediario ConsultaCrediario::totaisDaLista(ModeloConsulta &lista) const
+TotaisCrediario ConsultaCrediario::totaisDaLista(const ModeloConsulta &lista) const
 {
-    lista.buscarTudo();
+    // A list longer than its first block: one pass of the engine over the procedure costs less
+    // than bringing every row over; the rest of the list comes as it is shown.
+    if (lista.canFetchMore())
+        return lerTotais(lista.parametros().value(QStringLiteral("cli")).toString());
     const int valor = lista.coluna(QStringLiteral("VALOR")), juros = lista.coluna(QStringLiteral("JUROS")),
               vcj = lista.coluna(QStringLiteral("VCJ")), vcm = lista.coluna(QStringLiteral("VCM"));
     // sum() skips nulls and is null over no value at all.
@@ -120,14 +125,20 @@ LinhaCrediario linhaDoModelo(const ModeloConsulta &lista, int linha)
     return l;
 }
 
-int linhaDaParcela(const ModeloConsulta &lista, const QString &cd)
+int linhaDaParcela(ModeloConsulta &lista, const QString &cd)
 {
     const int coluna = lista.coluna(QStringLiteral("CD"));
     if (coluna < 0)
         return -1;
-    for (int i = 0; i < lista.rowCount(); ++i) {
+    for (int i = 0;; ++i) {
+        if (i == lista.rowCount()) {
+            if (!lista.canFetchMore())
+                return -1;
+            lista.fetchMore();
+            if (i == lista.rowCount())
+                return -1;
+        }
         if (lista.valor(i, coluna).toString().trimmed() == cd)
             return i;
     }
-    return -1;
 }

@@ -35,7 +35,8 @@ TitularConta titularDaEscolha(const QVariantHash &escolha);
 
 class ConsultaCrediario {
 public:
-    // The list's statement; its second line is the order the title clicks replace.
+    // The list's statement, in the procedure's own order (by due date, then instalment code); a
+    // title click adds the ORDER BY line of the column chosen.
     static const QString SqlLista;
 
     ConsultaCrediario(fb::Conexao &conexao, QDate hoje) : m_conexao(conexao), m_hoje(hoje) {}
@@ -47,9 +48,10 @@ public:
     QVariantHash parametros(const QString &cliente) const;
     // The four totals, read together in one pass over the procedure.
     TotaisCrediario lerTotais(const QString &cliente) const;
-    // The same four totals taken from the console's own list (SqlLista in any order): its
-    // remaining rows are read first, so the procedure runs once for the rows and the totals.
-    TotaisCrediario totaisDaLista(ModeloConsulta &lista) const;
+    // The same four totals for the console's own list (SqlLista in any order, open): taken from
+    // its rows when its first block held them all, so the procedure ran once for both; otherwise
+    // summed by the engine (lerTotais), the rest of the list left to be read as it is shown.
+    TotaisCrediario totaisDaLista(const ModeloConsulta &lista) const;
     // qrConfTotal: the total with interest as committed right now.
     std::optional<Decimal> conferirTotal(const QString &cliente) const;
     // The customer of a code (TBCLIENTES.COD); none when there is no such customer.
@@ -64,5 +66,6 @@ private:
 
 // The figures of one listed row that the receiving window charges.
 LinhaCrediario linhaDoModelo(const ModeloConsulta &lista, int linha);
-// The row listing instalment `cd`; -1 when it is no longer listed.
-int linhaDaParcela(const ModeloConsulta &lista, const QString &cd);
+// The row listing instalment `cd`, reading on through the list until it comes; -1 when it is no
+// longer listed.
+int linhaDaParcela(ModeloConsulta &lista, const QString &cd);

@@ -97,8 +97,13 @@ bool rotinaExiste(fb::Transacao &t, const Rotina &r)
 
 QStringList dependentes(fb::Transacao &t, const QString &nome)
 {
-    fb::Comando c(t, QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES "
-                                    "WHERE RDB$DEPENDED_ON_NAME = :N AND RDB$DEPENDENT_NAME <> :N"));
+    // A view's column computed from another routine depends on it under the column's own
+    // domain (RDB$nnn, type 3): it counts as the view that holds the column.
+    fb::Comando c(t, QStringLiteral("SELECT DISTINCT TRIM(COALESCE(RF.RDB$RELATION_NAME, D.RDB$DEPENDENT_NAME)) "
+                                    "FROM RDB$DEPENDENCIES D LEFT JOIN RDB$RELATION_FIELDS RF "
+                                    "ON D.RDB$DEPENDENT_TYPE = 3 AND RF.RDB$FIELD_SOURCE = D.RDB$DEPENDENT_NAME "
+                                    "WHERE D.RDB$DEPENDED_ON_NAME = :N "
+                                    "AND COALESCE(RF.RDB$RELATION_NAME, D.RDB$DEPENDENT_NAME) <> :N"));
     c.definir(QStringLiteral("N"), nome);
     c.executar();
     QStringList nomes;

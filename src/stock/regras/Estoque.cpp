@@ -4,6 +4,8 @@
 #include "masterdata/regras/Produtos.h"
 #include "platform/Ambiente.h"
 
+#include <algorithm>
+
 namespace Estoque {
 
 namespace {
@@ -252,10 +254,52 @@ Inventario inventario(fb::Conexao &conexao)
     return r;
 }
 
+namespace {
+constexpr std::size_t LetrasPorBlocoEntradas = 16384;
+} // namespace
+
+void LinhasEntradas::guardar(fb::Comando &c)
+{
+    const QString textos[4] = {c.campo(0).texto(), c.campo(1).texto(), c.campo(2).texto(), c.campo(3).texto()};
+    Linha l{};
+    std::size_t total = 0;
+    for (int i = 0; i < 4; ++i) {
+        l.tamanhos[i] = std::uint32_t(textos[i].size());
+        total += l.tamanhos[i];
+    }
+    // A row's texts lie together in one block.
+    if (m_blocos.empty() || m_usado + total > LetrasPorBlocoEntradas) {
+        m_blocos.push_back(std::make_unique_for_overwrite<char16_t[]>(std::max(total, LetrasPorBlocoEntradas)));
+        m_usado = 0;
+    }
+    l.bloco = std::uint32_t(m_blocos.size() - 1);
+    l.inicio = std::uint32_t(m_usado);
+    for (int i = 0; i < 4; ++i) {
+        std::copy_n(reinterpret_cast<const char16_t *>(textos[i].utf16()), l.tamanhos[i], m_blocos.back().get() + m_usado);
+        m_usado += l.tamanhos[i];
+    }
+    l.dia = c.campo(4).data().toJulianDay();
+    l.valor = c.campo(5).decimal();
+    m_linhas.push_back(l);
+}
+
+EntradaLista LinhasEntradas::operator[](qsizetype i) const
+{
+    const Linha &l = m_linhas[std::size_t(i)];
+    const QChar *p = reinterpret_cast<const QChar *>(m_blocos[l.bloco].get() + l.inicio);
+    QString textos[4];
+    for (int k = 0; k < 4; ++k) {
+        textos[k] = QString(p, qsizetype(l.tamanhos[k]));
+        p += l.tamanhos[k];
+    }
+    return {textos[0], textos[1], textos[2], textos[3], QDate::fromJulianDay(l.dia), l.valor};
+}
+
 ListaEntradas listarEntradas(fb::Conexao &conexao, const QString &sqlLista, const QString &sqlTotal, const QDate &di,
                              const QDate &df, const QString &fornecedor)
 {
     ListaEntradas r;
+    Decimal soma;
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
     const auto ligar = [&](fb::Comando &c) {
         c.definir(QStringLiteral("DI"), di).definir(QStringLiteral("DF"), df);
@@ -280,15 +324,16 @@ ListaEntradas listarEntradas(fb::Conexao &conexao, const QString &sqlLista, cons
         fb::Comando c(t, sql);
         ligar(c);
         c.executar();
-        while (c.proximo())
-            r.linhas.append({c.campo(0).texto(), c.campo(1).texto(), c.campo(2).texto(), c.campo(3).texto(),
-                             c.campo(4).data(), dec(c.campo(5))});
+        const fb::Campo valor = c.campo(5);
+        while (c.proximo()) {
+            r.linhas.guardar(c);
+            soma += dec(valor);
+        }
     }
     // The list's own total is the sum of the rows just read: no second pass over the period.
     if ((sqlLista == QLatin1String(SqlEntradasTodos) && sqlTotal == QLatin1String(SqlTotalTodos))
         || (sqlLista == QLatin1String(SqlEntradasFornecedor) && sqlTotal == QLatin1String(SqlTotalFornecedor))) {
-        for (const EntradaLista &e : r.linhas)
-            r.total += e.valor;
+        r.total = soma;
     } else {
         fb::Comando c(t, sqlTotal);
         ligar(c);

@@ -15,7 +15,11 @@
 #include <QTime>
 #include <QVariantHash>
 
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace Estoque {
 
@@ -108,8 +112,45 @@ struct EntradaLista {
     QDate data;
     Decimal valor;
 };
+// The list's rows, their texts packed in a few blocks and made into an EntradaLista only when one
+// is read: a year of entries takes no allocation a row and a fraction of the memory.
+class LinhasEntradas {
+public:
+    qsizetype size() const { return qsizetype(m_linhas.size()); }
+    bool isEmpty() const { return m_linhas.empty(); }
+    EntradaLista operator[](qsizetype i) const;
+    EntradaLista front() const { return (*this)[0]; }
+
+    struct Iterador {
+        const LinhasEntradas *linhas;
+        qsizetype i;
+        EntradaLista operator*() const { return (*linhas)[i]; }
+        Iterador &operator++()
+        {
+            ++i;
+            return *this;
+        }
+        bool operator!=(const Iterador &o) const { return i != o.i; }
+    };
+    Iterador begin() const { return {this, 0}; }
+    Iterador end() const { return {this, size()}; }
+
+    // The current row of a statement of the columns COD, DOCUMENTO, FORNECEDOR, NOME, DATA, VALOR.
+    void guardar(fb::Comando &c);
+
+private:
+    struct Linha {
+        std::uint32_t bloco, inicio;
+        std::uint32_t tamanhos[4];
+        qint64 dia; // Julian day; QDate's own for none
+        Decimal valor;
+    };
+    std::deque<Linha> m_linhas;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocos;
+    std::size_t m_usado = 0; // of the last block
+};
 struct ListaEntradas {
-    QList<EntradaLista> linhas;
+    LinhasEntradas linhas;
     Decimal total;
 };
 inline const char *const SqlEntradasFornecedor =

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -170,6 +171,22 @@ QStringList rotinasDoBanco(fb::Conexao &c)
     return nomes;
 }
 
+// The routines a database keeps when the routines stage does not finish: all it had, less those a
+// step drops for a column it changes (they come back with the routines; the database stays held
+// until then when the upgrade is killed).
+QStringList rotinasForaDosPassos(const QStringList &antes, const PlanoBanco &plano)
+{
+    static const QRegularExpression descarte(QStringLiteral("DROP\\s+(TRIGGER|PROCEDURE|VIEW)\\s+([A-Z0-9_$]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList rotinas = antes;
+    for (const PassoBanco &passo : plano.passos)
+        for (auto it = descarte.globalMatch(passo.sql); it.hasNext();) {
+            const auto m = it.next();
+            rotinas.removeAll(m.captured(1).left(1).toUpper() + u' ' + m.captured(2).toUpper());
+        }
+    return rotinas;
+}
+
 int modoDesligamento(fb::Conexao &c)
 {
     fb::Transacao t(c, fb::OpcoesTransacao::leitura());
@@ -293,7 +310,7 @@ TEST_F(AtualizarBanco, RotinasInterrompidasDeixamAsAntigas)
         fb::Conexao velho(antigoPrincipal);
         Conversa conversa;
         EXPECT_THROW(atualizarBanco(velho, comRuim, conversa.conversa()), fb::Erro);
-        EXPECT_EQ(rotinasDoBanco(velho), antes);
+        EXPECT_EQ(rotinasDoBanco(velho), rotinasForaDosPassos(antes, plano));
         EXPECT_EQ(modoDesligamento(velho), 0); // open again after the failure
         EXPECT_TRUE(versoes(velho).join(u' ').contains(QStringLiteral("<nulo>"))); // the routines still to do
     }
@@ -303,7 +320,7 @@ TEST_F(AtualizarBanco, RotinasInterrompidasDeixamAsAntigas)
     EXPECT_EQ(fim, -1); // killed
     {
         fb::Conexao velho(antigoPrincipal); // the one attachment allowed while it is held
-        EXPECT_EQ(rotinasDoBanco(velho), antes);
+        EXPECT_EQ(rotinasDoBanco(velho), rotinasForaDosPassos(antes, plano));
         EXPECT_EQ(modoDesligamento(velho), 2);
         Conversa conversa;
         Ambiente::definirAgora(Momento.addSecs(5));

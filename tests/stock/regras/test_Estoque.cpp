@@ -221,8 +221,9 @@ TEST_F(EstoqueTeste, EntriesListOrderAndSupplierNames)
     }
 }
 
-// The list's total summed from its rows is the total statement's own: a supplier of many entries,
-// values of three places and none, other suppliers, an empty period.
+// The list's total summed from its rows is the total statement's own, and each row kept reads back
+// as the statement gave it: a supplier of many entries, one without a name, values of three places
+// and none, other suppliers, an empty period.
 TEST_F(EstoqueTeste, EntriesListTotalIsTheTotalStatements)
 {
     executar("INSERT INTO TBFORN (COD, NOME) VALUES ('00000005', 'DISTRIBUIDORA SOL')");
@@ -251,6 +252,27 @@ TEST_F(EstoqueTeste, EntriesListTotalIsTheTotalStatements)
             ASSERT_EQ(soma.linhas.size(), consulta.linhas.size());
             for (qsizetype i = 0; i < soma.linhas.size(); ++i)
                 EXPECT_EQ(soma.linhas[i].cod, consulta.linhas[i].cod);
+
+            fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+            fb::Comando q(t, QStringLiteral("SELECT E.COD, E.DOCUMENTO, E.FORNECEDOR, F.NOME, E.DATA, E.VALOR FROM TBENTRADAS E "
+                                            "LEFT JOIN TBFORN F ON F.COD = E.FORNECEDOR WHERE E.DATA BETWEEN :DI AND :DF%1 "
+                                            "ORDER BY E.DATA DESC, E.COD DESC")
+                                 .arg(*fornecedor ? QStringLiteral(" AND E.FORNECEDOR = :VEND") : QString()));
+            q.definir(QStringLiteral("DI"), di).definir(QStringLiteral("DF"), df);
+            if (*fornecedor)
+                q.definir(QStringLiteral("VEND"), QString::fromLatin1(fornecedor));
+            q.executar();
+            qsizetype i = 0;
+            for (; q.proximo(); ++i) {
+                ASSERT_LT(i, soma.linhas.size());
+                const Estoque::EntradaLista e = soma.linhas[i];
+                EXPECT_EQ((QStringList{e.cod, e.documento, e.fornecedor, e.nomeFornecedor}),
+                          (QStringList{q.campo(0).texto(), q.campo(1).texto(), q.campo(2).texto(), q.campo(3).texto()}));
+                EXPECT_EQ(e.data, q.campo(4).data());
+                EXPECT_EQ(e.valor, q.campo(5).decimal());
+            }
+            EXPECT_EQ(i, soma.linhas.size());
+            t.commit();
         }
     }
 }
