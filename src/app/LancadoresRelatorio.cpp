@@ -1,4 +1,5 @@
 #include "app/LancadoresRelatorio.h"
+#include "platform/TextoUtf8.h"
 
 #include "masterdata/untPesForn.h"
 #include "masterdata/untPesSimples.h"
@@ -26,8 +27,6 @@ QString linhas(std::initializer_list<const char *> l)
         t << QString::fromUtf8(s);
     return t.join(QLatin1Char('\n'));
 }
-
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 void usarSlot(JanelaLancada &j, const char *consulta, const char *armazem, S slot)
 {

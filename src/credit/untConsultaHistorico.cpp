@@ -33,9 +33,9 @@
 
 namespace {
 
-const QString FormatoDinheiro = QStringLiteral("R$ #,##0.00");
+const QString FormatoReais = QStringLiteral("R$ #,##0.00");
 
-constexpr ColunaListada Colunas[] = {
+constexpr ColunaListada ColunasHistorico[] = {
     {"DATA", "DATA", 90},         {"HORA", "HORA", 70},        {"HISTORICO", "HISTORICO", 290},
     {"SALDOANTES", "VAL. ANTES", 95}, {"TOTAL", "VALOR", 95}, {"SALDODEPOIS", "VAL. FINAL", 95},
 };
@@ -59,7 +59,7 @@ public:
             if (v.isNull())
                 return QString();
             if (colunaDinheiro(campo))
-                return rel::formatarNumero(v.value<Decimal>(), FormatoDinheiro);
+                return rel::formatarNumero(v.value<Decimal>(), FormatoReais);
             if (campo == QLatin1String("DATA"))
                 return rel::formatarValor(v, QStringLiteral("dd/mm/yyyy"));
             if (campo == QLatin1String("HORA"))
@@ -149,7 +149,7 @@ TfrmConsultaHistorico::TfrmConsultaHistorico(fb::Conexao &conexao, QString caixa
     RxDBGrid1->horizontalHeader()->setSectionsClickable(false); // titles drawn as buttons, no sorting
     sombrearLinhas(RxDBGrid1, corDeWindows(12576745));
     connect(qrHistorico, &QAbstractItemModel::modelReset, this, [this] {
-        mostrarColunas(RxDBGrid1, qrHistorico, Colunas);
+        mostrarColunas(RxDBGrid1, qrHistorico, ColunasHistorico);
         if (qrHistorico->rowCount() > 0)
             RxDBGrid1->setCurrentIndex(qrHistorico->index(0, qrHistorico->coluna(QStringLiteral("DATA"))));
         atualizarStatus();
@@ -224,9 +224,9 @@ void TfrmConsultaHistorico::carregarCliente(const QString &cod, const QString &n
     Edit2->setText(nome);
     Edit3->setText(endereco);
     const TotaisHistorico t = lerTotaisHistorico(m_conexao, cod, hoje);
-    edSaldo->setText(t.saldoDevedor ? rel::formatarNumero(*t.saldoDevedor, FormatoDinheiro) : QString());
+    edSaldo->setText(t.saldoDevedor ? rel::formatarNumero(*t.saldoDevedor, FormatoReais) : QString());
     edAtraso->setText(t.maiorAtraso ? QStringLiteral("%1 Dias").arg(*t.maiorAtraso) : QString());
-    edMaiorParcela->setText(t.maiorParcela ? rel::formatarNumero(*t.maiorParcela, FormatoDinheiro) : QString());
+    edMaiorParcela->setText(t.maiorParcela ? rel::formatarNumero(*t.maiorParcela, FormatoReais) : QString());
     qrHistorico->abrir(m_conexao, HistoricoCliente::SqlHistorico, HistoricoCliente::parametros(cod, hoje));
     btDetalhes->setEnabled(true);
     btRelatorio->setEnabled(true);

@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString FormatoDinheiro = QStringLiteral("R$ #,##0.00");
+const QString FormatoReaisEstorno = QStringLiteral("R$ #,##0.00");
 
-QString dinheiro(const std::optional<Decimal> &v) { return v ? rel::formatarNumero(*v, FormatoDinheiro) : QString(); }
-QString dataTexto(const std::optional<QDate> &d) { return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString dinheiroOuVazio(const std::optional<Decimal> &v) { return v ? rel::formatarNumero(*v, FormatoReaisEstorno) : QString(); }
+QString dataOuVazio(const std::optional<QDate> &d) { return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 } // namespace
 
 TfrmEstornaCred::TfrmEstornaCred(QWidget *parent)
@@ -112,13 +112,13 @@ void TfrmEstornaCred::mostrar()
     const ParcelaPaga *p = m_parcela ? &*m_parcela : nullptr;
     edDocumento->setText(p ? p->documento : QString());
     edHistorico->setText(p ? p->historico : QString());
-    edVencimento->setText(p ? dataTexto(p->vencimento) : QString());
+    edVencimento->setText(p ? dataOuVazio(p->vencimento) : QString());
     edAtrazo->setText(p && p->atrazo ? rel::formatarNumero(Decimal::deInteiro(*p->atrazo), QStringLiteral("0000 Dias"))
                                      : QString());
     edJuros->setText(p && p->juros ? rel::formatarNumero(*p->juros, QStringLiteral("0.00%")) : QString());
-    edValor->setText(p ? dinheiro(p->valor) : QString());
-    edValJuros->setText(p ? dinheiro(p->valJuros) : QString());
-    edValorPago->setText(p ? dinheiro(p->valorPago) : QString());
+    edValor->setText(p ? dinheiroOuVazio(p->valor) : QString());
+    edValJuros->setText(p ? dinheiroOuVazio(p->valJuros) : QString());
+    edValorPago->setText(p ? dinheiroOuVazio(p->valorPago) : QString());
     // Only an instalment on the screen can be reversed.
     btRecebe->setEnabled(p != nullptr);
 }
@@ -169,7 +169,7 @@ void TfrmEstornaCred::btRecebeClick()
     }
     // Said where the eye is, until the next key: the window stays for the next code.
     const QString texto = QStringLiteral("Conta %1 estornada: %2 saíram do caixa em dinheiro")
-                              .arg(m_parcela->cod, dinheiro(m_parcela->valorPago.value_or(Decimal())));
+                              .arg(m_parcela->cod, dinheiroOuVazio(m_parcela->valorPago.value_or(Decimal())));
     m_parcela.reset();
     mostrar();
     Edit4->clear();

@@ -56,7 +56,7 @@ void abrirPdf(const QString &arquivo)
 const QString SqlTitular = QStringLiteral("SELECT NOME, APELIDO, ENDERECO FROM TBCLIENTES WHERE COD = :COD");
 
 // The balances in bold; a rest in bold and red.
-constexpr ColunaListada Colunas[] = {
+constexpr ColunaListada ColunasExtrato[] = {
     {"DATA", "DATA", 85},   {"HISTORICO", "HISTORICO", 250}, {"SALDOA", "SALDO ANT.", 90},
     {"VALOR", "VALOR", 90}, {"TIPO", "TIPO", 75},            {"SALDOM", "SALDO DEVEDOR", 100},
 };
@@ -152,7 +152,7 @@ TfrmExtratoCC::TfrmExtratoCC(fb::Conexao &conexao, QString caixa, QWidget *paren
 
     auto *modelo = new ModeloExtrato(this);
     qrExtrato = modelo;
-    RxDBGrid1 = criarGradeConsulta(this, modelo, Colunas, corDeWindows(12576745));
+    RxDBGrid1 = criarGradeConsulta(this, modelo, ColunasExtrato, corDeWindows(12576745));
     layout->addWidget(RxDBGrid1, 1);
 
     ckCupom = new QCheckBox(QStringLiteral("Usar impressão em cupon"), this);

@@ -22,7 +22,7 @@ namespace {
 
 const QString SqlOperacoes = QStringLiteral("select * from TBCCOPERACAO order by DESCRICAO");
 
-constexpr ColunaListada Colunas[] = {
+constexpr ColunaListada ColunasMovimentacao[] = {
     {"DATA", "DATA", 85}, {"CLIENTE", "CLIENTE", 80}, {"NOME", "NOME DO CLIENTE", 260},
     {"TIPO", "TIPO", 80}, {"VALOR", "VALOR", 90},
 };
@@ -64,7 +64,7 @@ TfrmHistMovimentacao::TfrmHistMovimentacao(fb::Conexao &conexao, QWidget *parent
     auto *grade = new QGroupBox(QStringLiteral("Histórico das Movimentações"), this);
     auto *lg = new QVBoxLayout(grade);
     qrHistorico = new ModeloDinheiro({QStringLiteral("VALOR")}, this);
-    RxDBGrid1 = criarGradeConsulta(grade, qrHistorico, Colunas, corDeWindows(12576745));
+    RxDBGrid1 = criarGradeConsulta(grade, qrHistorico, ColunasMovimentacao, corDeWindows(12576745));
     lg->addWidget(RxDBGrid1);
     v->addWidget(grade, 1);
 

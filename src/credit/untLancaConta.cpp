@@ -1,6 +1,7 @@
 #include "credit/untLancaConta.h"
 
 #include "credit/untRelCarne.h"
+#include "masterdata/regras/Clientes.h"
 #include "platform/Ambiente.h"
 #include "platform/relatorio/Formato.h"
 #include "shell/Controles.h"
@@ -37,7 +38,6 @@ QString TfrmLancaConta::UltimoClienteLancado = QStringLiteral("00000000");
 
 namespace {
 
-const QString SemCliente = QStringLiteral("00000000");
 constexpr int ColunaValor = 2;
 // The total and the instalment values: two places, the decimal comma, no thousands dots.
 const QString MascaraValor = QStringLiteral("#,##0.00");

@@ -32,7 +32,7 @@ namespace {
 
 QString moeda(double v) { return rel::formatarNumero(Decimal::deDouble(v, 2), QStringLiteral("R$ #,##0.00")); }
 // A typed amount shows the same digits as the amounts beside it, without "R$".
-QString numero(double v) { return numeroBR(Decimal::deDouble(v, 2)); }
+QString numeroDe(double v) { return numeroBR(Decimal::deDouble(v, 2)); }
 Decimal centavos(double v) { return Decimal::deDouble(v, 2); }
 
 void mensagemValorMaior()
@@ -171,8 +171,8 @@ void TfrmPagParcial::abrir(const QString &cliente, const QString &nome, const QS
     ComboBox1->setCurrentIndex(0);
     SaldoAbertura = m_sd;
     m_juros = m_vr = 0;
-    ceVp->setText(numero(0));
-    ceDesconto->setText(numero(0));
+    ceVp->setText(numeroDe(0));
+    ceDesconto->setText(numeroDe(0));
     m_descontoAceito = ceDesconto->text();
     mostrarSaldos();
     mostrarPagamento();
@@ -237,7 +237,7 @@ void TfrmPagParcial::ceVpExit()
         return;
     }
     if (valorDigitado(ceVp))
-        ceVp->setText(numero(vp));
+        ceVp->setText(numeroDe(vp));
     try {
         const std::vector<ParcelaAberta> parcelas = lerParcelasAbertas(m_conexao, Edit1->text(), Ambiente::hoje());
         m_juros = calcularJurosSobreValor(parcelas, vp, m_opcoes.jurosDiario, Ambiente::hoje());
@@ -253,7 +253,7 @@ void TfrmPagParcial::ceVpExit()
             m_vr = 0;
             if (s.descontoAplicado)
                 ceDesconto->setReadOnly(true);
-            ceDesconto->setText(numero(s.desconto));
+            ceDesconto->setText(numeroDe(s.desconto));
             m_descontoAceito = ceDesconto->text();
         }
         mostrarSaldos();
@@ -312,7 +312,7 @@ bool TfrmPagParcial::ceDescontoExit()
             return recusar();
         }
     }
-    ceDesconto->setText(numero(*desconto));
+    ceDesconto->setText(numeroDe(*desconto));
     m_descontoAceito = ceDesconto->text();
     return true;
 }

@@ -26,7 +26,7 @@ namespace {
 
 QLineEdit *campo(QWidget *pai, bool editavel = false) { return campoDeFormulario(pai, editavel); }
 
-QString dinheiro(Decimal v) { return rel::formatarNumero(v, QStringLiteral("R$ #,##0.00")); }
+QString reais(Decimal v) { return rel::formatarNumero(v, QStringLiteral("R$ #,##0.00")); }
 // The discount is typed: the same digits as the amounts beside it, without "R$".
 QString desconto(Decimal v) { return numeroBR(v); }
 
@@ -149,11 +149,11 @@ void TfrmRecebCred::mostrarParcela()
     edVencimento->setText(p.VENCIMENTO ? rel::formatarData(*p.VENCIMENTO) : QString());
     edAtraso->setText(rel::formatarNumero(Decimal::deInteiro(p.ATRAZO), QStringLiteral("0000 Dias")));
     edJuros->setText(rel::formatarNumero(p.JUROS, QStringLiteral("0.00%")));
-    edValor->setText(dinheiro(p.valorLista));
-    edValJuros->setText(dinheiro(p.VALJUROS));
-    ceVC->setText(dinheiro(p.valorCorrigido));
+    edValor->setText(reais(p.valorLista));
+    edValJuros->setText(reais(p.VALJUROS));
+    ceVC->setText(reais(p.valorCorrigido));
     edDesconto->setText(desconto(p.DESCONTO));
-    edValorPago->setText(dinheiro(p.VALORPAGO));
+    edValorPago->setText(reais(p.VALORPAGO));
 }
 
 bool TfrmRecebCred::sairDesconto()
@@ -174,7 +174,7 @@ bool TfrmRecebCred::sairDesconto()
     m_parcela.VALORPAGO = r.valorPago;
     edDesconto->setText(desconto(r.desconto));
     m_descontoAceito = edDesconto->text();
-    edValorPago->setText(dinheiro(r.valorPago));
+    edValorPago->setText(reais(r.valorPago));
     btRecebe->setEnabled(true);
     return true;
 }

@@ -14,16 +14,16 @@ using rel::TipoBanda;
 
 namespace {
 
-const QString SqlCliente = QStringLiteral(
+const QString SqlClienteConta = QStringLiteral(
     "select P.CLI, C.NOME, C.CEL, C.FONE, C.FONE2TIPO, C.ENDERECO, C.BAIRRO from PCCONTADECLI P\n"
     "left join TBCLIENTES C on C.COD = P.CLI\nwhere P.cli = :CL");
 const QString SqlAbertas = QStringLiteral("select * from PCCREDIARIO(:cli,:dt)\norder by VCM");
 const QString SqlRecebidas = QStringLiteral("select *  from PCHISTCRED(:cli,:dt)\nwhere pgmt >= :data\norder by PGMT");
 
-const QString Dinheiro = QStringLiteral("#,##0.00");
-constexpr double Linha = 4.5;
+const QString DinheiroConta = QStringLiteral("#,##0.00");
+constexpr double LinhaConta = 4.5;
 
-QString numero(const Contexto &c, const char *coluna, const QString &mascara)
+QString numeroConta(const Contexto &c, const char *coluna, const QString &mascara)
 {
     const auto v = rel::valorDecimal(c.valor(QString::fromLatin1(coluna)));
     return v ? rel::formatarNumero(*v, mascara) : QString();
@@ -36,15 +36,15 @@ void bandaCliente(rel::Relatorio &r, const ClienteConta &cli, double largura, bo
 {
     Banda &b = r.adicionarBanda(TipoBanda::Titulo, endereco ? 15 : 10.5);
     const Fonte negrito = Fonte::negritoDe(8), normal = Fonte::de(8);
-    b.adicionar(Item::rotulo({0, 1, 10, Linha}, QStringLiteral("COD"), negrito));
-    b.adicionar(Item::rotulo({11, 1, 20, Linha}, cli.CLI, normal));
-    b.adicionar(Item::rotulo({33, 1, 12, Linha}, QStringLiteral("NOME"), negrito));
-    b.adicionar(Item::rotulo({46, 1, largura - 46, Linha}, cli.NOME, normal));
-    b.adicionar(Item::rotulo({0, 5.5, 10, Linha}, QStringLiteral("Fones"), negrito));
-    b.adicionar(Item::rotulo({11, 5.5, largura - 11, Linha}, cli.fones(), normal));
+    b.adicionar(Item::rotulo({0, 1, 10, LinhaConta}, QStringLiteral("COD"), negrito));
+    b.adicionar(Item::rotulo({11, 1, 20, LinhaConta}, cli.CLI, normal));
+    b.adicionar(Item::rotulo({33, 1, 12, LinhaConta}, QStringLiteral("NOME"), negrito));
+    b.adicionar(Item::rotulo({46, 1, largura - 46, LinhaConta}, cli.NOME, normal));
+    b.adicionar(Item::rotulo({0, 5.5, 10, LinhaConta}, QStringLiteral("Fones"), negrito));
+    b.adicionar(Item::rotulo({11, 5.5, largura - 11, LinhaConta}, cli.fones(), normal));
     if (endereco) {
-        b.adicionar(Item::rotulo({0, 10, largura * 0.62, Linha}, QStringLiteral("Endereço: ") + cli.ENDERECO, normal));
-        b.adicionar(Item::rotulo({largura * 0.62 + 2, 10, largura * 0.38 - 2, Linha}, QStringLiteral("Bairro: ") + cli.BAIRRO,
+        b.adicionar(Item::rotulo({0, 10, largura * 0.62, LinhaConta}, QStringLiteral("Endereço: ") + cli.ENDERECO, normal));
+        b.adicionar(Item::rotulo({largura * 0.62 + 2, 10, largura * 0.38 - 2, LinhaConta}, QStringLiteral("Bairro: ") + cli.BAIRRO,
                                  normal));
     }
     b.reguaInferior = true;
@@ -57,9 +57,9 @@ void bandaTotais(rel::Relatorio &r, const std::vector<double> &x, const std::vec
 {
     Banda &b = r.adicionarBanda(TipoBanda::Sumario, 6.5);
     b.adicionar(Item::regua(0.5, 0, largura, 0.2));
-    b.adicionar(Item::rotulo({0, 1.5, 40, Linha}, QStringLiteral("TOTAIS   "), Fonte::negritoDe(8)));
+    b.adicionar(Item::rotulo({0, 1.5, 40, LinhaConta}, QStringLiteral("TOTAIS   "), Fonte::negritoDe(8)));
     for (auto [i, campo] : {std::pair{colunaA, somaA}, std::pair{colunaB, somaB}})
-        b.adicionar(Item::soma({x[size_t(i)], 1.5, colunas[size_t(i)].largura, Linha}, QString::fromLatin1(campo), mascara, {},
+        b.adicionar(Item::soma({x[size_t(i)], 1.5, colunas[size_t(i)].largura, LinhaConta}, QString::fromLatin1(campo), mascara, {},
                                Fonte::negritoDe(8), Alinhamento::Direita));
 }
 
@@ -74,7 +74,7 @@ QString ClienteConta::fones() const
 ClienteConta lerClienteConta(fb::Transacao &transacao, const QString &cod)
 {
     ClienteConta c;
-    fb::Comando q(transacao, SqlCliente);
+    fb::Comando q(transacao, SqlClienteConta);
     q.definir(QStringLiteral("CL"), cod);
     if (!q.executarUmaLinha())
         return c;
@@ -173,32 +173,32 @@ void TfrmRelContaCli::montarBandas(rel::Relatorio &r)
     bandaCliente(r, cliente(), largura, true);
     bandaTitulosColunas(r);
 
-    Banda &det = r.adicionarBanda(TipoBanda::Detalhe, Linha);
+    Banda &det = r.adicionarBanda(TipoBanda::Detalhe, LinhaConta);
     det.zebrado = linhasZebradas();
     det.corZebra = QColor(230, 230, 230);
     const std::vector<double> x = posicoesColunas();
     // A line whose days late read anything but "00 Dias" prints all its fields in red.
-    const auto atraso = [](const Contexto &c) { return numero(c, "ATS", QStringLiteral("00 Dias")); };
+    const auto atraso = [](const Contexto &c) { return numeroConta(c, "ATS", QStringLiteral("00 Dias")); };
     const auto vermelha = [atraso](const Contexto &c) { return atraso(c) != QLatin1String("00 Dias"); };
     const std::function<QString(const Contexto &)> textos[] = {
         [](const Contexto &c) { return c.texto(QStringLiteral("CD")); },
         [](const Contexto &c) { return c.texto(QStringLiteral("DOCUMENTO")); },
         [](const Contexto &c) { return data(c, "VCM"); },
         atraso,
-        [](const Contexto &c) { return numero(c, "VALOR", Dinheiro); },
-        [](const Contexto &c) { return numero(c, "VCJ", Dinheiro); },
+        [](const Contexto &c) { return numeroConta(c, "VALOR", DinheiroConta); },
+        [](const Contexto &c) { return numeroConta(c, "VCJ", DinheiroConta); },
     };
     for (size_t i = 0; i < colunas.size(); ++i)
         for (const bool emVermelho : {false, true}) {
             const auto texto = textos[i];
             Item item = Item::calculado(
-                {x[i], 0.2, colunas[i].largura, Linha - 0.4},
+                {x[i], 0.2, colunas[i].largura, LinhaConta - 0.4},
                 [texto, vermelha, emVermelho](const Contexto &c) { return vermelha(c) == emVermelho ? texto(c) : QString(); },
                 Fonte::de(8), colunas[i].alinhamento);
             item.cor = emVermelho ? QColor(Qt::red) : QColor(Qt::black);
             det.adicionar(std::move(item));
         }
-    bandaTotais(r, x, colunas, largura, Dinheiro, 4, 5, "VALOR", "VCJ");
+    bandaTotais(r, x, colunas, largura, DinheiroConta, 4, 5, "VALOR", "VCJ");
     bandaRodape(r);
 }
 
@@ -266,11 +266,11 @@ void TfrmRelContaCliCupom::montarBandas(rel::Relatorio &r)
     det.adicionar(Item::campo({xDoc, 0, 10 * c, h}, QStringLiteral("CD"), {}, f));
     det.adicionar(Item::campo({xVenc, 0, 10 * c, h}, QStringLiteral("VCM"), QStringLiteral("dd/mm/yyyy"), f));
     det.adicionar(Item::campo({xAtraso, 0, 6 * c, h}, QStringLiteral("ATS"), QStringLiteral("0"), f, Alinhamento::Direita));
-    det.adicionar(Item::campo({xValor, 0, lValor, h}, QStringLiteral("VCJ"), Dinheiro, f, Alinhamento::Direita));
+    det.adicionar(Item::campo({xValor, 0, lValor, h}, QStringLiteral("VCJ"), DinheiroConta, f, Alinhamento::Direita));
 
     Banda &fim = r.adicionarBanda(TipoBanda::Sumario, 4 * h);
     fim.adicionar(Item::rotulo({0, 0, largura, h}, Tracos, f));
-    fim.adicionar(Item::soma({0, h, xValor + lValor, h}, QStringLiteral("VCJ"), Dinheiro, QStringLiteral("TOTAL "), fn,
+    fim.adicionar(Item::soma({0, h, xValor + lValor, h}, QStringLiteral("VCJ"), DinheiroConta, QStringLiteral("TOTAL "), fn,
                              Alinhamento::Direita));
     fim.adicionar(Item::rotulo({0, 2 * h, largura, h}, Tracos, f));
     fim.adicionar(Item::rotulo({0, 3 * h, largura, h}, QStringLiteral("Impresso ") + rel::dataPorExtenso(Ambiente::hoje()), f));

@@ -1,4 +1,5 @@
 #include "credit/untRelCrediario.h"
+#include "platform/TextoUtf8.h"
 
 #include "credit/untRelTelCobranca.h"
 #include "platform/FormatoBR.h"
@@ -13,8 +14,6 @@ using rel::Item;
 using rel::TipoBanda;
 
 namespace {
-
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 const QString Dinheiro = QStringLiteral("#,##0.00");
 const QString DataCurta = QStringLiteral("dd/mm/yyyy");

@@ -1,4 +1,5 @@
 #include "finance/untCaixaGeral.h"
+#include "platform/TextoUtf8.h"
 
 #include "credit/GradeCobranca.h"
 #include "finance/untDetVendas.h"
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 const QString MascaraTotal = QStringLiteral("R$ #,##0.00");
 

@@ -1,4 +1,5 @@
 #include "finance/untConsCaixa.h"
+#include "platform/TextoUtf8.h"
 
 #include "credit/GradeCobranca.h"
 #include "finance/ControlesFinanceiro.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-QString u(const char *s) { return QString::fromUtf8(s); }
-
-const QString Mascara = QStringLiteral("R$ #,##0.00");
+const QString MascaraCaixa = QStringLiteral("R$ #,##0.00");
 
 } // namespace
 
@@ -68,7 +67,7 @@ TfrmConsCaixa::TfrmConsCaixa(fb::Conexao &conexao, QWidget *parent) : QDialog(pa
                                  {u("HORA"), u("HORA"), 65, {}},
                                  {u("TIPO"), u("TIPO"), 100, {}},
                                  {u("CONTA"), u("CONTA"), 75, {}},
-                                 {u("VALOR"), u("VALOR"), 90, Mascara}},
+                                 {u("VALOR"), u("VALOR"), 90, MascaraCaixa}},
                                 this);
     grdCaixa = criarGradeColunas(this, m_lista);
     grdCaixa->setObjectName(QStringLiteral("grdCaixa"));
@@ -108,7 +107,7 @@ void TfrmConsCaixa::pesquisar()
     try {
         m_lista->abrir(m_conexao, SqlBuscaCaixa,
                        {{QStringLiteral("DESC"), texto}, {QStringLiteral("DI"), inicio}, {QStringLiteral("DF"), fim}});
-        edTotal->setText(rel::formatarNumero(totalBuscaCaixa(m_conexao, texto, inicio, fim).value_or(Decimal()), Mascara));
+        edTotal->setText(rel::formatarNumero(totalBuscaCaixa(m_conexao, texto, inicio, fim).value_or(Decimal()), MascaraCaixa));
     } catch (const std::exception &e) {
         avisarErro(u("Erro ao consultar o caixa"), e);
     }

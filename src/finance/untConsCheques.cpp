@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString FormatoTotal = QStringLiteral("R$ #,##0.00");
+const QString FormatoTotalCheques = QStringLiteral("R$ #,##0.00");
 
-QString total(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), FormatoTotal); }
+QString total(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), FormatoTotalCheques); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "finance/untConsContCartoes.h"
+#include "platform/TextoUtf8.h"
 
 #include "credit/GradeCobranca.h"
 #include "finance/ControlesFinanceiro.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 const QString Mascara = QStringLiteral("R$ #,##0.00");
 

@@ -1,4 +1,5 @@
 #include "finance/untConsultaComissoes.h"
+#include "platform/TextoUtf8.h"
 
 #include "credit/GradeCobranca.h"
 #include "finance/untDetVendas.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-QString u(const char *s) { return QString::fromUtf8(s); }
-
-const QString MascaraTotal = QStringLiteral("R$ #,##0.00");
+const QString MascaraTotalComissoes = QStringLiteral("R$ #,##0.00");
 
 // The sum of a column of amounts already rounded to the cent, over every row; an empty value
 // counts 0. The total is thus the sum of what the grid shows.
@@ -108,7 +107,7 @@ TfrmConsultaComissoes::TfrmConsultaComissoes(fb::Conexao &conexao, QWidget *pare
                                     {u("FORMA"), u("FORMA"), 110, {}},
                                     {u("VALOR"), u("VALOR"), 90, u("#,##0.00")},
                                     {u("COMISSAO"), u("COMISSAO"), 80, u("0.00%")},
-                                    {u("VALCOMISSAO"), u("VAL. COMISSÃO"), 110, MascaraTotal}},
+                                    {u("VALCOMISSAO"), u("VAL. COMISSÃO"), 110, MascaraTotalComissoes}},
                                    this);
     grdVendas = criarGradeColunas(abaVendas, m_vendas);
     grdVendas->setObjectName(QStringLiteral("grdVendas"));
@@ -180,23 +179,23 @@ void TfrmConsultaComissoes::abrirParcelas()
 void TfrmConsultaComissoes::abrirTotal()
 {
     const auto total = totalVendasVendedor(m_conexao, m_vendedor, m_inicio, m_fim);
-    lbTotalVendas->setText(rel::formatarNumero(total.value_or(Decimal()), MascaraTotal));
+    lbTotalVendas->setText(rel::formatarNumero(total.value_or(Decimal()), MascaraTotalComissoes));
 }
 
 void TfrmConsultaComissoes::calcaulartotal()
 {
     m_totalComissoes = somar(m_vendas, QStringLiteral("VALCOMISSAO"));
-    edTotalComissoes->setText(rel::formatarNumero(m_totalComissoes, MascaraTotal));
+    edTotalComissoes->setText(rel::formatarNumero(m_totalComissoes, MascaraTotalComissoes));
 }
 
 void TfrmConsultaComissoes::calculartotal()
 {
     m_comissoesParcelas = somar(m_parcelas, QStringLiteral("COMISS"));
-    edComissoesParcelas->setText(rel::formatarNumero(m_comissoesParcelas, MascaraTotal));
+    edComissoesParcelas->setText(rel::formatarNumero(m_comissoesParcelas, MascaraTotalComissoes));
     m_comissoesVendas = somar(m_vendas, QStringLiteral("VALCOMISSAO"));
-    edComissoesVendas->setText(rel::formatarNumero(m_comissoesVendas, MascaraTotal));
+    edComissoesVendas->setText(rel::formatarNumero(m_comissoesVendas, MascaraTotalComissoes));
     m_totalComissoes = m_comissoesParcelas + m_comissoesVendas;
-    edTotalComissoes->setText(rel::formatarNumero(m_totalComissoes, MascaraTotal));
+    edTotalComissoes->setText(rel::formatarNumero(m_totalComissoes, MascaraTotalComissoes));
 }
 
 void TfrmConsultaComissoes::btAplicarClick()

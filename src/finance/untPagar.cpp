@@ -22,7 +22,7 @@
 namespace {
 
 QString dinheiro(const std::optional<Decimal> &v) { return v ? numeroBR(*v) : QString(); }
-QString textoData(const std::optional<QDate> &d) { return d && d->isValid() ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString textoDataOpcional(const std::optional<QDate> &d) { return d && d->isValid() ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 } // namespace
 
@@ -117,14 +117,14 @@ TfrmPagar::TfrmPagar(fb::Conexao &conexao, const ContaPagar &conta, QWidget *par
 
     edDocumento->setText(conta.DOCUMENTO);
     edHistorico->setText(conta.HISTORICO);
-    edVencimento->setText(textoData(conta.VENCIMENTO));
+    edVencimento->setText(textoDataOpcional(conta.VENCIMENTO));
     edValor->setText(dinheiro(conta.VALOR));
     edFornecedor->setText(conta.FORNECEDOR);
     edCCusto->setText(conta.CCUSTO);
     edTDespesa->setText(conta.TDESPESA);
     edCSaldo->setText(conta.CSALDO);
     edParcela->setText(conta.PARCELA);
-    edPagamento->setText(textoData(conta.PAGAMENTO));
+    edPagamento->setText(textoDataOpcional(conta.PAGAMENTO));
     edValorPago->setText(dinheiro(conta.VALORPAGO));
     edVariacao->setText(dinheiro(conta.VARIACAO));
     try {

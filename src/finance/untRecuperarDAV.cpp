@@ -1,4 +1,5 @@
 #include "finance/untRecuperarDAV.h"
+#include "platform/TextoUtf8.h"
 
 #include "credit/GradeCobranca.h"
 #include "finance/regras/RecuperarDAV.h"
@@ -15,10 +16,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-QString u(const char *s) { return QString::fromUtf8(s); }
-} // namespace
 
 TfrmRecuperarDAV::TfrmRecuperarDAV(fb::Conexao &conexao, QWidget *parent) : QDialog(parent), m_conexao(conexao)
 {

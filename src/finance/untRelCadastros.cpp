@@ -1,4 +1,5 @@
 #include "finance/untRelCadastros.h"
+#include "platform/TextoUtf8.h"
 
 #include "platform/Ambiente.h"
 #include "platform/FormatoBR.h"
@@ -14,8 +15,6 @@ using rel::Alinhamento;
 
 namespace {
 
-QString u(const char *s) { return QString::fromUtf8(s); }
-
 // SQL texts as the layouts keep them, one line each.
 QString linhas(std::initializer_list<const char *> l)
 {
@@ -27,11 +26,11 @@ QString linhas(std::initializer_list<const char *> l)
 
 void slot(std::array<QString, 4> &sql, SlotSql s, std::initializer_list<const char *> l) { sql[size_t(s)] = linhas(l); }
 
-ColunaRelatorio colTexto(const char *titulo, const char *campo, double largura)
+ColunaRelatorio colunaTexto(const char *titulo, const char *campo, double largura)
 {
     return {u(titulo), u(campo), largura};
 }
-ColunaRelatorio numero(const char *titulo, const char *campo, double largura, const char *formato)
+ColunaRelatorio colunaNumero(const char *titulo, const char *campo, double largura, const char *formato)
 {
     return {u(titulo), u(campo), largura, u(formato), Alinhamento::Direita};
 }
@@ -42,18 +41,18 @@ const char *const Quantidade = "0.00#";
 // COD, DESCRICAO, "REF.", ESTOQUE, UND, "PREÇO": the stock lists.
 std::vector<ColunaRelatorio> colunasEstoque()
 {
-    return {colTexto("COD", "COD", 18),        colTexto("DESCRICAO", "DESCRICAO", 85),
-            colTexto("REF.", "REFERENCIA", 22), numero("ESTOQUE", "ESTOQUE", 20, Quantidade),
-            colTexto("UND", "UND", 10),         numero("PREÇO", "PRECO", 20, "R$ 0.00")};
+    return {colunaTexto("COD", "COD", 18),        colunaTexto("DESCRICAO", "DESCRICAO", 85),
+            colunaTexto("REF.", "REFERENCIA", 22), colunaNumero("ESTOQUE", "ESTOQUE", 20, Quantidade),
+            colunaTexto("UND", "UND", 10),         colunaNumero("PREÇO", "PRECO", 20, "R$ 0.00")};
 }
 
 // COD, "COD. BARRAS", DESCRICAO, CUSTO, ESTOQUE, UND, TOTAL: the valued count lists.
 std::vector<ColunaRelatorio> colunasContagem()
 {
-    return {colTexto("COD", "COD", 16),           colTexto("COD. BARRAS", "BARRAS", 26),
-            colTexto("DESCRICAO", "DESCRICAO", 64), numero("CUSTO", "CUSTO_C", 20, "R$ 0.00"),
-            numero("ESTOQUE", "ESTOQUE", 18, Quantidade), colTexto("UND", "UND", 8),
-            numero("TOTAL", "TOTAL", 22, "#,##0.00")};
+    return {colunaTexto("COD", "COD", 16),           colunaTexto("COD. BARRAS", "BARRAS", 26),
+            colunaTexto("DESCRICAO", "DESCRICAO", 64), colunaNumero("CUSTO", "CUSTO_C", 20, "R$ 0.00"),
+            colunaNumero("ESTOQUE", "ESTOQUE", 18, Quantidade), colunaTexto("UND", "UND", 8),
+            colunaNumero("TOTAL", "TOTAL", 22, "#,##0.00")};
 }
 
 // The stock's value over the rows a total covers: ESTOQUE x `preco` of each row exact (three
@@ -123,7 +122,7 @@ TfrmRelClientes::TfrmRelClientes(fb::Conexao &conexao, QString caixa)
     slot(SQL, SlotSql::DeleteSQL, {"select * from TBCLIENTES", "where bairro = :Br", "Order By NOME"});
     ColunaRelatorio cpf{u("CPF"), u("CPF"), 30};
     cpf.calculo = [](const rel::Contexto &c) { return mascararCpf(c.texto(u("CPF"))); };
-    colunas = {colTexto("COD", "COD", 18), colTexto("NOME", "NOME", 70), colTexto("ENDEREÇO", "ENDERECO", 68), cpf};
+    colunas = {colunaTexto("COD", "COD", 18), colunaTexto("NOME", "NOME", 70), colunaTexto("ENDEREÇO", "ENDERECO", 68), cpf};
 }
 
 TfrmRelAniversario::TfrmRelAniversario() : TfrmRelAniversario(dmDados->BDCorvantel, dmDados->caixa()) {}
@@ -141,7 +140,7 @@ TfrmRelAniversario::TfrmRelAniversario(fb::Conexao &conexao, QString caixa)
                        "ORDER BY NOME"});
     ColunaRelatorio fone{u("Fone"), u("FONE"), 30};
     fone.calculo = [](const rel::Contexto &c) { return comMascara(c.texto(u("FONE")), TipoDocumento::Fone); };
-    colunas = {colTexto("Nome", "NOME", 100), numero("Nascimento", "NASCIMENTO", 28, "dd/mm/yyyy"), fone};
+    colunas = {colunaTexto("Nome", "NOME", 100), colunaNumero("Nascimento", "NASCIMENTO", 28, "dd/mm/yyyy"), fone};
     colunas[1].alinhamento = Alinhamento::Esquerda;
 }
 
@@ -289,10 +288,10 @@ TfrmRelProdutosMarca::TfrmRelProdutosMarca(fb::Conexao &conexao, QString caixa)
     titulo = u("RELATÓRIO GERAL DE PRODUTOS POR MARCA");
     qrPadrao = linhas({"select * from PC_ESTOQUES_GERAL", "Order By DESCRICAO"});
     slot(SQL, SlotSql::ModifySQL, {"select * from PC_ESTOQUES_GERAL", "where marca like :marca", "Order By DESCRICAO"});
-    colunas = {colTexto("COD", "COD", 18),          colTexto("DESCRICAO", "DESCRICAO", 72),
-               colTexto("REF.", "REFERENCIA", 20),   numero("ESTOQUE", "ESTOQUE", 18, Quantidade),
-               numero("IDEAL", "ESTOQUEIDEAL", 16, Quantidade), colTexto("UND", "UND", 9),
-               numero("CUSTO", "CUSTO_C", 20, "R$ 0.00")};
+    colunas = {colunaTexto("COD", "COD", 18),          colunaTexto("DESCRICAO", "DESCRICAO", 72),
+               colunaTexto("REF.", "REFERENCIA", 20),   colunaNumero("ESTOQUE", "ESTOQUE", 18, Quantidade),
+               colunaNumero("IDEAL", "ESTOQUEIDEAL", 16, Quantidade), colunaTexto("UND", "UND", 9),
+               colunaNumero("CUSTO", "CUSTO_C", 20, "R$ 0.00")};
 }
 
 TfrmRelProdutosCST::TfrmRelProdutosCST() : TfrmRelProdutosCST(dmDados->BDCorvantel, dmDados->caixa()) {}
@@ -301,9 +300,9 @@ TfrmRelProdutosCST::TfrmRelProdutosCST(fb::Conexao &conexao, QString caixa)
     : RelatorioLancado(conexao, std::move(caixa))
 {
     qrPadrao = linhas({"select * from TBPRODUTOS", "Order By DESCRICAO"});
-    colunas = {colTexto("COD", "COD", 18),           colTexto("DESCRICAO", "DESCRICAO", 92),
-               colTexto("C.S.T", "SIT_TRIBUTARIA", 14), colTexto("CSOSN", "CSON", 14),
-               numero("ICMS", "ICMS", 18, "0.00"),   numero("Redução", "ICMS_RED", 20, "0.00")};
+    colunas = {colunaTexto("COD", "COD", 18),           colunaTexto("DESCRICAO", "DESCRICAO", 92),
+               colunaTexto("C.S.T", "SIT_TRIBUTARIA", 14), colunaTexto("CSOSN", "CSON", 14),
+               colunaNumero("ICMS", "ICMS", 18, "0.00"),   colunaNumero("Redução", "ICMS_RED", 20, "0.00")};
 }
 
 TfrmRelInventario::TfrmRelInventario() : TfrmRelInventario(dmDados->BDCorvantel, dmDados->caixa()) {}
@@ -313,10 +312,10 @@ TfrmRelInventario::TfrmRelInventario(fb::Conexao &conexao, QString caixa)
 {
     titulo = u("RELATÓRIO GERAL DE PRODUTOS COM PREÇO DE CUSTO");
     qrPadrao = linhas({"select * FROM PC_EST_GERAL_INVENT", "where estoque >=0", "ORDER BY DESCRICAO"});
-    colunas = {colTexto("COD", "COD", 16),          colTexto("DESCRICAO", "DESCRICAO", 60),
-               numero("CUSTO", "CUSTO_C", 17, "0.00"), numero("MARGEM", "MARGEM", 15, "0.00"),
-               numero("PRECO", "PRECO", 17, "0.00"),   numero("ESTQ", "ESTOQUE", 15, Quantidade),
-               numero("TOT. CUSTO", "TOTAL", 21, "#,##0.00"), numero("TOTAL", "C_TOTAL", 22, "#,##0.00")};
+    colunas = {colunaTexto("COD", "COD", 16),          colunaTexto("DESCRICAO", "DESCRICAO", 60),
+               colunaNumero("CUSTO", "CUSTO_C", 17, "0.00"), colunaNumero("MARGEM", "MARGEM", 15, "0.00"),
+               colunaNumero("PRECO", "PRECO", 17, "0.00"),   colunaNumero("ESTQ", "ESTOQUE", 15, Quantidade),
+               colunaNumero("TOT. CUSTO", "TOTAL", 21, "#,##0.00"), colunaNumero("TOTAL", "C_TOTAL", 22, "#,##0.00")};
     totais = {{u("Valor total: "), u("C_TOTAL"), u("R$ #,##0.00")}, {u("Custo total: "), u("TOTAL"), u("R$ #,##0.00")}};
 }
 
@@ -395,8 +394,8 @@ TfrmRelMargens::TfrmRelMargens(fb::Conexao &conexao, QString caixa) : RelatorioL
 {
     titulo = u("RELATÓRIO GERAL DE PRODUTOS SEM MARGEM DE LUCRO");
     qrPadrao = u("select * from VW_MARGENS");
-    colunas = {colTexto("COD", "COD", 20), colTexto("DESCRICAO", "DESCRICAO", 110), numero("MARGEM", "MARGEM", 20, "0.00"),
-               numero("PREÇO", "VALOR", 25, "R$ 0.00")};
+    colunas = {colunaTexto("COD", "COD", 20), colunaTexto("DESCRICAO", "DESCRICAO", 110), colunaNumero("MARGEM", "MARGEM", 20, "0.00"),
+               colunaNumero("PREÇO", "VALOR", 25, "R$ 0.00")};
 }
 
 TfrmRelBarras::TfrmRelBarras() : TfrmRelBarras(dmDados->BDCorvantel, dmDados->caixa()) {}
@@ -406,7 +405,7 @@ TfrmRelBarras::TfrmRelBarras(fb::Conexao &conexao, QString caixa) : RelatorioLan
     titulo = u("RELAÇÃO DE PRODUTOS SEM  COD DE BARRAS");
     qrPadrao = linhas({"select * from VW_SEMBARRAS", "order by descricao"});
     slot(SQL, SlotSql::ModifySQL, {"select * from tbprodutos", "where custo = 0 or custo is null", "order by descricao"});
-    colunas = {colTexto("COD", "COD", 22), colTexto("DESCRICAO", "DESCRICAO", 150)};
+    colunas = {colunaTexto("COD", "COD", 22), colunaTexto("DESCRICAO", "DESCRICAO", 150)};
 }
 
 // ---- suggested price ---------------------------------------------------------------------------

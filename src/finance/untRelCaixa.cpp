@@ -1,13 +1,10 @@
 #include "finance/untRelCaixa.h"
+#include "platform/TextoUtf8.h"
 
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 
 using namespace rel;
-
-namespace {
-QString u(const char *s) { return QString::fromUtf8(s); }
-} // namespace
 
 TfrmRelCaixa::TfrmRelCaixa() : TfrmRelCaixa(dmDados->BDCorvantel, dmDados->caixa()) {}
 

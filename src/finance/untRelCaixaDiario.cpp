@@ -1,13 +1,10 @@
 #include "finance/untRelCaixaDiario.h"
+#include "platform/TextoUtf8.h"
 
 #include "platform/relatorio/Formato.h"
 #include "shell/untDados.h"
 
 using namespace rel;
-
-namespace {
-QString u(const char *s) { return QString::fromUtf8(s); }
-} // namespace
 
 TfrmRelCaixaDiario::TfrmRelCaixaDiario() : TfrmRelCaixaDiario(dmDados->BDCorvantel, dmDados->caixa()) {}
 

@@ -1,4 +1,5 @@
 #include "finance/untRelVendas.h"
+#include "platform/TextoUtf8.h"
 
 #include "finance/ControlesFinanceiro.h"
 #include "finance/untRelatoriosVendas.h"
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 const QString SqlRecebidas = QStringLiteral("select sum(valor) from PC_CONTASRECEBIDAS(:DI,:DF)");
 // DAV rows are no sales of their own.

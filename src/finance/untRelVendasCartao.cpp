@@ -1,11 +1,8 @@
 #include "finance/untRelVendasCartao.h"
+#include "platform/TextoUtf8.h"
 
 #include "finance/regras/Caixas.h"
 #include "shell/untDados.h"
-
-namespace {
-QString u(const char *s) { return QString::fromUtf8(s); }
-} // namespace
 
 TfrmRelVendasCartao::TfrmRelVendasCartao() : TfrmRelVendasCartao(dmDados->BDCorvantel, dmDados->caixa()) {}
 

@@ -1,4 +1,5 @@
 #include "finance/untRelatoriosVendas.h"
+#include "platform/TextoUtf8.h"
 
 #include "finance/regras/Vendas.h"
 
@@ -15,8 +16,6 @@ using rel::Item;
 using rel::TipoBanda;
 
 namespace {
-
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 ColunaRelatorio colTexto(const char *titulo, const char *campo, double largura)
 {

@@ -1,4 +1,5 @@
 #include "finance/untResumoDeCaixa.h"
+#include "platform/TextoUtf8.h"
 
 #include "credit/GradeCobranca.h"
 #include "platform/Ambiente.h"
@@ -15,11 +16,9 @@
 
 namespace {
 
-QString u(const char *s) { return QString::fromUtf8(s); }
+const QString MascaraResumo = QStringLiteral("R$ #,##0.00");
 
-const QString Mascara = QStringLiteral("R$ #,##0.00");
-
-QString dinheiro(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), Mascara); }
+QString reaisDoResumo(const std::optional<Decimal> &v) { return rel::formatarNumero(v.value_or(Decimal()), MascaraResumo); }
 
 } // namespace
 
@@ -48,9 +47,9 @@ TfrmResumoDeCaixa::TfrmResumoDeCaixa(fb::Conexao &conexao, QWidget *parent) : QD
     v->addLayout(filtro);
 
     m_resumo = new ModeloColunas({{u("DT"), u("DT"), 90, {}},
-                                  {u("CD"), u("CD"), 120, Mascara},
-                                  {u("DB"), u("DB"), 120, Mascara},
-                                  {u("SALDO"), u("SALDO"), 120, Mascara}},
+                                  {u("CD"), u("CD"), 120, MascaraResumo},
+                                  {u("DB"), u("DB"), 120, MascaraResumo},
+                                  {u("SALDO"), u("SALDO"), 120, MascaraResumo}},
                                  this);
     grdResumo = criarGradeColunas(this, m_resumo);
     grdResumo->setObjectName(QStringLiteral("grdResumo"));
@@ -98,9 +97,9 @@ void TfrmResumoDeCaixa::btAplicarClick()
     try {
         m_resumo->abrir(m_conexao, SqlResumoSaldos, {{QStringLiteral("DI"), inicio}, {QStringLiteral("DF"), fim}});
         const TotaisResumo t = totaisResumo(*m_resumo);
-        lbCreditos->setText(dinheiro(t.CD));
-        lbDebitos->setText(dinheiro(t.DB));
-        lbSaldo->setText(dinheiro(t.SALDO));
+        lbCreditos->setText(reaisDoResumo(t.CD));
+        lbDebitos->setText(reaisDoResumo(t.DB));
+        lbSaldo->setText(reaisDoResumo(t.SALDO));
     } catch (const std::exception &e) {
         avisarErro(u("Erro ao consultar o resumo dos caixas"), e);
     }

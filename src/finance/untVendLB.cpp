@@ -1,4 +1,5 @@
 #include "finance/untVendLB.h"
+#include "platform/TextoUtf8.h"
 
 #include "finance/ControlesFinanceiro.h"
 #include "finance/regras/ModeloLinhas.h"
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 const QString SqlLinhas = QStringLiteral("select * from pc_Lucro(:di,:df) order by descricao");
 const QString SqlAnalitico = QStringLiteral("SELECT * from  PC_LUCRO_ANALITICO(:DI,:DF)");

@@ -1,4 +1,5 @@
 #include "finance/untVendPromocao.h"
+#include "platform/TextoUtf8.h"
 
 #include "finance/ControlesFinanceiro.h"
 #include "finance/regras/ModeloLinhas.h"
@@ -19,12 +20,6 @@
 #include <QVBoxLayout>
 
 #include <map>
-
-namespace {
-
-QString u(const char *s) { return QString::fromUtf8(s); }
-
-} // namespace
 
 // A cancelled sale, a DAV or an item given back is in neither the lines nor the total.
 const QString SqlLinhasPromocao = QStringLiteral("select * from TBVENDASDET where PROMOCAO = 'S' and data between :Di "

@@ -13,7 +13,7 @@
 namespace {
 
 const QString Pesquisa = QStringLiteral("Corvantel - Pesquisa");
-const QString NaoEncontrado = QStringLiteral("Produto não encontrado");
+const QString ProdutoNaoEncontrado = QStringLiteral("Produto não encontrado");
 
 // The product a search found, or empty after "Produto não encontrado" (also when it failed).
 QString encontrado(const std::function<QString()> &buscar)
@@ -24,7 +24,7 @@ QString encontrado(const std::function<QString()> &buscar)
     } catch (const std::exception &) {
     }
     if (cod.isEmpty())
-        MostrarMensagem(NaoEncontrado);
+        MostrarMensagem(ProdutoNaoEncontrado);
     return cod;
 }
 
@@ -52,7 +52,7 @@ QString buscarProdutoPorReferencia(fb::Conexao &conexao, bool comNumFab, bool er
         try {
             const QString cod = comNumFab ? Produtos::porReferencia(conexao, r) : Produtos::porReferenciaExata(conexao, r);
             if (cod.isEmpty())
-                MostrarMensagem(NaoEncontrado);
+                MostrarMensagem(ProdutoNaoEncontrado);
             return cod;
         } catch (const std::exception &) {
             MostrarMensagem(QStringLiteral("Erro: Produto não encontrado"));

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 namespace {
-QString textoDe(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
+QString textoAparadoDe(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
 } // namespace
 
 LigacaoComboValores::LigacaoComboValores(const QString &coluna, QComboBox *combo,
@@ -37,7 +37,7 @@ void LigacaoComboValores::definirEscolhas(const QList<QPair<QString, QString>> &
 
 void LigacaoComboValores::mostrar(const QVariant &v)
 {
-    QString gravado = textoDe(v);
+    QString gravado = textoAparadoDe(v);
     if (m_normalizar)
         gravado = m_normalizar(gravado);
     const int i = m_combo->findData(gravado);
@@ -142,7 +142,7 @@ LigacaoSoLeitura::LigacaoSoLeitura(const QString &coluna, QLineEdit *edit) : Lig
     m_edit->setReadOnly(true);
 }
 
-void LigacaoSoLeitura::mostrar(const QVariant &v) { m_edit->setText(textoDe(v)); }
+void LigacaoSoLeitura::mostrar(const QVariant &v) { m_edit->setText(textoAparadoDe(v)); }
 
 QVariant LigacaoSoLeitura::valor() const { return m_edit->text().trimmed(); }
 

@@ -37,11 +37,11 @@
 
 namespace {
 
-const QString JaCadastrado = QStringLiteral("Produto ja cadastrado");
-const QStringList SituacoesICMS = {"000", "010", "020", "030", "040", "041", "050", "051", "060", "070", "090"};
+const QString ProdutoJaCadastrado = QStringLiteral("Produto ja cadastrado");
+const QStringList SituacoesICMSProduto = {"000", "010", "020", "030", "040", "041", "050", "051", "060", "070", "090"};
 const QStringList SituacoesCSOSN = {"0101", "0102", "0103", "0201", "0400", "0500"};
 
-QString textoDe(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+QString textoOuVazio(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 
 std::optional<Decimal> decimalDoTexto(const QString &t)
 {
@@ -52,11 +52,11 @@ std::optional<Decimal> decimalDoTexto(const QString &t)
     return Decimal::deTexto(s);
 }
 
-Decimal comoDecimal(const QVariant &v)
+Decimal decimalDoValor(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
-    return decimalDoTexto(textoDe(v)).value_or(Decimal());
+    return decimalDoTexto(textoOuVazio(v)).value_or(Decimal());
 }
 
 TabelaCadastro tabelaProdutos()
@@ -437,7 +437,7 @@ bool TfrmCadProdutos::FormShow()
         DBComboBox1->addItems(SituacoesCSOSN);
         ligar(std::make_unique<LigacaoEditavel>(QStringLiteral("CSON"), DBComboBox1));
     } else {
-        DBComboBox1->addItems(SituacoesICMS);
+        DBComboBox1->addItems(SituacoesICMSProduto);
         ligar(std::make_unique<LigacaoEditavel>(QStringLiteral("SIT_TRIBUTARIA"), DBComboBox1));
     }
     DBComboBox1->installEventFilter(this);
@@ -480,7 +480,7 @@ QString TfrmCadProdutos::codigoAtual() const
     return valor(QStringLiteral("COD")).toString().trimmed();
 }
 
-Decimal TfrmCadProdutos::decimalDe(const char *coluna) const { return comoDecimal(valor(QString::fromLatin1(coluna))); }
+Decimal TfrmCadProdutos::decimalDe(const char *coluna) const { return decimalDoValor(valor(QString::fromLatin1(coluna))); }
 
 void TfrmCadProdutos::linhaMostrada()
 {
@@ -638,7 +638,7 @@ bool TfrmCadProdutos::criticar()
     if (!barras.isEmpty()) {
         try {
             if (barrasDeOutro(barras)) {
-                falha(FalhaProduto{QStringLiteral("BARRAS"), JaCadastrado, {}});
+                falha(FalhaProduto{QStringLiteral("BARRAS"), ProdutoJaCadastrado, {}});
                 return false;
             }
         } catch (const std::exception &e) {
@@ -736,14 +736,14 @@ void TfrmCadProdutos::campoDeixado(QWidget *w)
         if (w == edBarras) {
             const QString barras = edBarras->text().trimmed();
             if (barrasDeOutro(barras)) {
-                MostrarMensagem(JaCadastrado);
+                MostrarMensagem(ProdutoJaCadastrado);
                 edBarras->clear();
                 edBarras->setFocus(Qt::OtherFocusReason);
             }
         } else if (w == edReferencia || w == edNumFab) {
             const QString ref = edReferencia->text().trimmed();
             if (novo && !ref.isEmpty() && !Produtos::porReferenciaExata(m_conexao, ref, codigoAtual()).isEmpty()) {
-                MostrarMensagem(JaCadastrado);
+                MostrarMensagem(ProdutoJaCadastrado);
                 edReferencia->setFocus(Qt::OtherFocusReason);
             }
         } else if (w == edBalanca) {

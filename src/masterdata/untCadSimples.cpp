@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString Cod = QStringLiteral("COD");
+const QString CodSimples = QStringLiteral("COD");
 const QString CCusto = QStringLiteral("CCUSTO");
 
 // A field with a unit after it ("Dias", "%").
@@ -35,7 +35,7 @@ TabelaCadastro tabelaSimples(const MembroSimples &m)
 {
     TabelaCadastro t;
     t.tabela = m.tabela;
-    t.chave = Cod;
+    t.chave = CodSimples;
     t.contador = m.contador;
     t.colunas = colunasGravadas(m);
     t.ordem = m.ordem + QStringLiteral(", COD");
@@ -162,12 +162,12 @@ QVariant TfrmCadSimples::gravarLinha(const std::optional<QVariantHash> &antiga, 
     if (l.contains(CCusto) && m_qual == CadastroSimples::TipoDespesa)
         l.insert(CCusto, completarCentro(l.value(CCusto).toString()));
     gravarSimples(m_conexao, m_membro, antiga, l);
-    return l.value(Cod);
+    return l.value(CodSimples);
 }
 
 void TfrmCadSimples::excluirLinha(const QVariantHash &antiga)
 {
-    excluirSimples(m_conexao, m_membro, antiga.value(Cod).toString());
+    excluirSimples(m_conexao, m_membro, antiga.value(CodSimples).toString());
 }
 
 void TfrmCadSimples::linhaMostrada()
@@ -197,5 +197,5 @@ void TfrmCadSimples::btPesquisarClick()
     if (estado() != EstadoCadastro::Navegando || m_membro.classePesquisa.isEmpty())
         return;
     if (const EscolhaPesquisa escolha = PesquisarSimples(m_qual))
-        localizar(escolha->value(Cod));
+        localizar(escolha->value(CodSimples));
 }

@@ -29,7 +29,7 @@ QStringList tamanhos()
     return t;
 }
 
-QPushButton *botao(QWidget *pai, const QString &texto, const QString &nome)
+QPushButton *botaoGrade(QWidget *pai, const QString &texto, const QString &nome)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
@@ -62,13 +62,13 @@ TfrmGrade::TfrmGrade(fb::Conexao &conexao, Tb006 modelo, QWidget *parent)
         texto = new QLineEdit(caixa);
         texto->setObjectName(QStringLiteral("edTexto") + s);
         digitarMaiusculas(texto);
-        adc = botao(caixa, QStringLiteral("Adc"), QStringLiteral("btAdc") + s);
+        adc = botaoGrade(caixa, QStringLiteral("Adc"), QStringLiteral("btAdc") + s);
         lista = new QListWidget(caixa);
         lista->setObjectName(QStringLiteral("lista") + s);
-        cores = botao(caixa, QStringLiteral("Adc. Cores"), QStringLiteral("btCores") + s);
-        tam = botao(caixa, QStringLiteral("Adc. Tamanhos"), QStringLiteral("btTamanhos") + s);
-        limpar = botao(caixa, QStringLiteral("Limpar"), QStringLiteral("btLimpar") + s);
-        excluir = botao(caixa, QStringLiteral("Excluir"), QStringLiteral("btExcluir") + s);
+        cores = botaoGrade(caixa, QStringLiteral("Adc. Cores"), QStringLiteral("btCores") + s);
+        tam = botaoGrade(caixa, QStringLiteral("Adc. Tamanhos"), QStringLiteral("btTamanhos") + s);
+        limpar = botaoGrade(caixa, QStringLiteral("Limpar"), QStringLiteral("btLimpar") + s);
+        excluir = botaoGrade(caixa, QStringLiteral("Excluir"), QStringLiteral("btExcluir") + s);
         g->addWidget(texto, 0, 0);
         g->addWidget(adc, 0, 1);
         g->addWidget(lista, 1, 0, 4, 1);
@@ -108,7 +108,7 @@ TfrmGrade::TfrmGrade(fb::Conexao &conexao, Tb006 modelo, QWidget *parent)
     edBarras->setObjectName(QStringLiteral("edBarras"));
     edBarras->setMaxLength(14);
     edBarras->installEventFilter(this);
-    btOK = botao(this, QStringLiteral("OK"), QStringLiteral("btOK"));
+    btOK = botaoGrade(this, QStringLiteral("OK"), QStringLiteral("btOK"));
     linhaOK->addWidget(new QLabel(QStringLiteral("Ordem"), this));
     linhaOK->addWidget(rb12);
     linhaOK->addWidget(rb21);
@@ -122,10 +122,10 @@ TfrmGrade::TfrmGrade(fb::Conexao &conexao, Tb006 modelo, QWidget *parent)
     lbResultado->setObjectName(QStringLiteral("lbResultado"));
     v->addWidget(lbResultado, 1);
     auto *fim = new QHBoxLayout;
-    btExcluirItem = botao(this, QStringLiteral("Excluir Item"), QStringLiteral("btExcluirItem"));
-    btLimparLista = botao(this, QStringLiteral("Limpar Lista"), QStringLiteral("btLimparLista"));
-    btCadastrar = botao(this, QStringLiteral("Cadastrar Itens"), QStringLiteral("btCadastrar"));
-    btFechar = botao(this, QStringLiteral("&Fechar"), QStringLiteral("btFechar"));
+    btExcluirItem = botaoGrade(this, QStringLiteral("Excluir Item"), QStringLiteral("btExcluirItem"));
+    btLimparLista = botaoGrade(this, QStringLiteral("Limpar Lista"), QStringLiteral("btLimparLista"));
+    btCadastrar = botaoGrade(this, QStringLiteral("Cadastrar Itens"), QStringLiteral("btCadastrar"));
+    btFechar = botaoGrade(this, QStringLiteral("&Fechar"), QStringLiteral("btFechar"));
     for (QPushButton *b : {btExcluirItem, btLimparLista})
         fim->addWidget(b);
     fim->addStretch(1);

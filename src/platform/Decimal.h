@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringView>
 #include <compare>
@@ -98,3 +99,6 @@ private:
 
     std::int64_t m_bruto = 0;
 };
+
+// A Decimal travels in a QVariant (the rows of the access layer, the report models).
+Q_DECLARE_METATYPE(Decimal)

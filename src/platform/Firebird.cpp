@@ -124,7 +124,7 @@ XSQLDA *novoSqlda(int n)
     return d;
 }
 
-std::int64_t potencia10(int n)
+std::int64_t potenciaDe10(int n)
 {
     std::int64_t p = 1;
     while (n-- > 0)
@@ -1286,7 +1286,7 @@ std::int64_t Campo::inteiro() const
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        return inteiroBruto(v) / potencia10(-v.sqlscale);
+        return inteiroBruto(v) / potenciaDe10(-v.sqlscale);
     case SQL_FLOAT:
     case SQL_DOUBLE:
         return static_cast<std::int64_t>(realNaoNulo());
@@ -1343,7 +1343,7 @@ double Campo::realNaoNulo() const
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        return static_cast<double>(inteiroBruto(v)) / static_cast<double>(potencia10(-v.sqlscale));
+        return static_cast<double>(inteiroBruto(v)) / static_cast<double>(potenciaDe10(-v.sqlscale));
     default:
         return textoNaoNulo().toDouble();
     }

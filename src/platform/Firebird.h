@@ -366,5 +366,3 @@ struct SqlPosicional {
 SqlPosicional converterParametros(const QString &sql);
 
 } // namespace fb
-
-Q_DECLARE_METATYPE(Decimal)

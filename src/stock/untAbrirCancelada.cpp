@@ -8,6 +8,7 @@
 #include "shell/untAppException.h"
 #include "shell/untPesquisa.h"
 #include "shell/untRotinas.h"
+#include "stock/GradeLista.h"
 #include "stock/regras/EntradaProdutos.h"
 
 #include <QDateEdit>
@@ -51,14 +52,6 @@ void lendo(F f)
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Erro ao ler as entradas pendentes"), e);
     }
-}
-
-void celula(QTableWidget *g, int linha, int coluna, const QString &texto, bool numero = false)
-{
-    auto *c = new QTableWidgetItem(texto);
-    if (numero)
-        c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->setItem(linha, coluna, c);
 }
 
 } // namespace

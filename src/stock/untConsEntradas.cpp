@@ -31,12 +31,12 @@ const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString Moeda = QStringLiteral("R$ #,##0.00");
 const QString Todos = QStringLiteral("TODOS");
 
-QString caixaDe(const QString &caixa) { return caixa.isEmpty() && dmDados ? dmDados->caixa() : caixa; }
+QString caixaDaEntrada(const QString &caixa) { return caixa.isEmpty() && dmDados ? dmDados->caixa() : caixa; }
 
 } // namespace
 
 TfrmConsEntradas::TfrmConsEntradas(fb::Conexao &conexao, QWidget *parent, const QString &caixa)
-    : QDialog(parent), m_conexao(conexao), m_caixa(caixaDe(caixa)),
+    : QDialog(parent), m_conexao(conexao), m_caixa(caixaDaEntrada(caixa)),
       m_sqlLista(QString::fromLatin1(Estoque::SqlEntradasTodos)),
       m_sqlTotal(QString::fromLatin1(Estoque::SqlTotalFornecedor))
 {
@@ -318,7 +318,7 @@ void TfrmConsEntradas::visualizar()
 }
 
 TfrmDetEntrada::TfrmDetEntrada(fb::Conexao &conexao, const QString &entrada, QWidget *parent, const QString &caixa)
-    : QDialog(parent), m_conexao(conexao), m_caixa(caixaDe(caixa))
+    : QDialog(parent), m_conexao(conexao), m_caixa(caixaDaEntrada(caixa))
 {
     setObjectName(QStringLiteral("frmDetEntrada"));
     setWindowTitle(QStringLiteral("Corvantel - Detalhe das Entradas no estoque"));

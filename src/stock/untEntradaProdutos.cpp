@@ -41,8 +41,8 @@ const QString SemProduto = QStringLiteral("SEMPROD");
 const QString DicaCFOP = QStringLiteral("CFOP presente na nota de entrada");
 
 QString textoValor(const std::optional<Decimal> &v) { return v ? numeroBR(*v) : QString(); }
-QString textoData(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-Decimal valorDe(const QLineEdit *e) { return valorDigitado(e->text()).value_or(Decimal()); }
+QString textoDataEntrada(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+Decimal valorDaGrade(const QLineEdit *e) { return valorDigitado(e->text()).value_or(Decimal()); }
 
 void mostrar(const Recusa &r) { MostrarMensagem(r.linha1, r.linha2, r.linha3); }
 
@@ -325,17 +325,17 @@ void TfrmEntradaProdutos::lerCabecalho()
     for (int i = 0; i < 4; ++i)
         if (rbDestinacao[i]->isChecked())
             m_cab.DESTINACAO = i + 1;
-    m_cab.VALORLIQUIDO = valorDe(edValorLiquido);
-    m_cab.BASE_ICMS = valorDe(edBaseICMS);
-    m_cab.VALOR_ICMS = valorDe(edValorICMS);
-    m_cab.BASECALCULO = valorDe(edBaseST);
-    m_cab.VALOR_ICMS_ST = valorDe(edValorST);
-    m_cab.VALOR_IPI = valorDe(edIPI);
-    m_cab.OUTRAS_DESP = valorDe(edOutras);
-    m_cab.DESCONTO = valorDe(edDescontos);
-    m_cab.ITENS = valorDe(edItens);
-    m_cab.VALOR_FRETE = valorDe(edFrete);
-    m_cab.VALOR = valorDe(edValorNF);
+    m_cab.VALORLIQUIDO = valorDaGrade(edValorLiquido);
+    m_cab.BASE_ICMS = valorDaGrade(edBaseICMS);
+    m_cab.VALOR_ICMS = valorDaGrade(edValorICMS);
+    m_cab.BASECALCULO = valorDaGrade(edBaseST);
+    m_cab.VALOR_ICMS_ST = valorDaGrade(edValorST);
+    m_cab.VALOR_IPI = valorDaGrade(edIPI);
+    m_cab.OUTRAS_DESP = valorDaGrade(edOutras);
+    m_cab.DESCONTO = valorDaGrade(edDescontos);
+    m_cab.ITENS = valorDaGrade(edItens);
+    m_cab.VALOR_FRETE = valorDaGrade(edFrete);
+    m_cab.VALOR = valorDaGrade(edValorNF);
 }
 
 void TfrmEntradaProdutos::novoItem()
@@ -417,7 +417,7 @@ void TfrmEntradaProdutos::btNovoClick()
     TravarBotoes();
     ControlarCampos();
     limparCabecalho();
-    edEntrada->setText(textoData(m_cab.DATA));
+    edEntrada->setText(textoDataEntrada(m_cab.DATA));
     edProduto->clear();
     novoItem();
     mostrarItens();
@@ -695,8 +695,8 @@ void TfrmEntradaProdutos::emissaoSaiu()
     }
     if (*data < mes->primeiro || *data > mes->ultimo) {
         MostrarMensagem(QStringLiteral("A data de emissão da nota está errada"), {},
-                        QStringLiteral("Deve estar entre: ") + textoData(mes->primeiro) + QStringLiteral(" e ")
-                            + textoData(mes->ultimo));
+                        QStringLiteral("Deve estar entre: ") + textoDataEntrada(mes->primeiro) + QStringLiteral(" e ")
+                            + textoDataEntrada(mes->ultimo));
         edEmissao->setFocus();
     }
 }

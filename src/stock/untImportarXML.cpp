@@ -67,10 +67,10 @@ const QString TextoCancelar = QStringLiteral("&Cancelar [ESC]");
 // Light red of the margin box when the margin is missing (Windows colour $C6C7FF).
 const QColor CorFaltaMargem = corDeWindows(13027327);
 
-QString texto(const Decimal &v) { return formatarN(v, 0, 2).trimmed(); }
-QString texto(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString textoXml(const Decimal &v) { return formatarN(v, 0, 2).trimmed(); }
+QString textoXml(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-QString texto(const std::optional<Decimal> &d) { return d ? texto(*d) : QString(); }
+QString textoXml(const std::optional<Decimal> &d) { return d ? textoXml(*d) : QString(); }
 
 // A quantity with two places, or with the ones it has up to `casas` (1,244 kg; 0,3333 of a box).
 QString quantidade(const std::optional<Decimal> &v, int casas) { return v ? numeroBRAte(*v, casas) : QString(); }
@@ -387,16 +387,16 @@ void TfrmImportarXML::mostrarCabecalho()
     if (!m_importacao.notas().empty())
         c = m_importacao.notas().back().cabecalho;
     const bool tem = !c.COD.isEmpty();
-    auto valor = [tem](const Decimal &d) { return tem ? texto(d) : QString(); };
+    auto valor = [tem](const Decimal &d) { return tem ? textoXml(d) : QString(); };
     edNumNota->setText(c.DOCUMENTO);
-    edEmissao->setText(texto(c.DATA_EMISSAO));
+    edEmissao->setText(textoXml(c.DATA_EMISSAO));
     edSerie->setText(c.SERIE);
     edChave->setText(c.CHAVE_NFE);
     edChave->setCursorPosition(0);
     edValorNF->setText(valor(c.VALOR));
     const std::pair<const char *, QString> valores[] = {
-        {"Num. da Nota:", c.DOCUMENTO},          {"Emissao:", texto(c.DATA_EMISSAO)},
-        {"Entrada:", texto(c.DATA)},             {"Cheve da NF-e:", c.CHAVE_NFE},
+        {"Num. da Nota:", c.DOCUMENTO},          {"Emissao:", textoXml(c.DATA_EMISSAO)},
+        {"Entrada:", textoXml(c.DATA)},             {"Cheve da NF-e:", c.CHAVE_NFE},
         {"Série NF:", c.SERIE},                  {"TOTAL produtos:", valor(c.VALORLIQUIDO)},
         {"Base ICMS:", valor(c.BASE_ICMS)},      {"Valor ICMS:", valor(c.VALOR_ICMS)},
         {"Base ICMS ST:", valor(c.BASECALCULO)}, {"Valor ICMS ST:", valor(c.VALOR_ICMS_ST)},
@@ -688,13 +688,13 @@ void TfrmImportarXML::mostrarItem()
     }
     edUndTributada->setText(r->UND_XML_TRIBUTADA);
     edQXml->setText(quantidade(r->QXML, 4));
-    edValorXml->setText(texto(r->VALORXML));
-    edDesconto->setText(texto(r->XML_DESCONTO_ITEM));
-    edTotalItem->setText(texto(r->XML_ITEM_VPROD));
+    edValorXml->setText(textoXml(r->VALORXML));
+    edDesconto->setText(textoXml(r->XML_DESCONTO_ITEM));
+    edTotalItem->setText(textoXml(r->XML_ITEM_VPROD));
     lbEntrada->setText(QStringLiteral("Entrada: ") + quantidade(r->QNT_EST_VENDA, Estoque::CasasQuantidade) + u' ' + r->UND_EST_VENDA);
     edCusto->setText(formatarN(r->VALORUND, 0, 4).trimmed());
-    edMargem->setText(texto(r->MARGEM));
-    edPreco->setText(texto(r->PRECO_DE_VENDA));
+    edMargem->setText(textoXml(r->MARGEM));
+    edPreco->setText(textoXml(r->PRECO_DE_VENDA));
     edMargem->setModified(false);
     edPreco->setModified(false);
 }
@@ -702,7 +702,7 @@ void TfrmImportarXML::mostrarItem()
 namespace {
 
 // A typed amount: "25", "25,5", "1.234,56" or "10.25".
-std::optional<Decimal> valorDigitado(QString t)
+std::optional<Decimal> valorDoCampo(QString t)
 {
     t = t.trimmed().remove(u'%').remove(u' ');
     if (t.contains(u','))
@@ -727,7 +727,7 @@ void TfrmImportarXML::confirmarValor(QLineEdit *campo, QLineEdit *outro)
         outro->setFocus();
         return;
     }
-    const std::optional<Decimal> valor = valorDigitado(campo->text());
+    const std::optional<Decimal> valor = valorDoCampo(campo->text());
     try {
         if (!valor || r->VALORUND.zero())
             throw std::domain_error("custo zero");
@@ -766,9 +766,9 @@ void TfrmImportarXML::confirmarValor(QLineEdit *campo, QLineEdit *outro)
 namespace {
 
 // The answer, trimmed, to a prompt of the look-ups ("Corvantel - Pesquisa").
-QString pesquisa(const QString &titulo, const QString &texto)
+QString pesquisa(const QString &titulo, const QString &textoXml)
 {
-    return PedirTexto(titulo, texto, QString(), QStringLiteral("Corvantel - Pesquisa")).trimmed();
+    return PedirTexto(titulo, textoXml, QString(), QStringLiteral("Corvantel - Pesquisa")).trimmed();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ using rel::Alinhamento;
 
 namespace {
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+const QString FormatoDataMov = QStringLiteral("dd/MM/yyyy");
 
 // Two places, and the third of a weighed product's grams when there is one.
 const QString FormatoQuantidade = QStringLiteral("0.00#");
@@ -46,8 +46,8 @@ TfrmMovEstoque::TfrmMovEstoque(fb::Conexao &conexao, QWidget *parent) : QDialog(
     g->addWidget(new QLabel(QStringLiteral("Produto"), this), 0, 0);
     g->addWidget(edCodigo, 0, 1);
     g->addWidget(edDescricao, 0, 2, 1, 3);
-    dtInicio = new QLineEdit(Ambiente::hoje().addDays(-30).toString(FormatoData), this);
-    dtFim = new QLineEdit(Ambiente::hoje().toString(FormatoData), this);
+    dtInicio = new QLineEdit(Ambiente::hoje().addDays(-30).toString(FormatoDataMov), this);
+    dtFim = new QLineEdit(Ambiente::hoje().toString(FormatoDataMov), this);
     for (QLineEdit *e : {dtInicio, dtFim}) {
         e->setInputMask(QStringLiteral("00/00/0000"));
         e->setMaximumWidth(100);
@@ -95,7 +95,7 @@ TfrmMovEstoque::TfrmMovEstoque(fb::Conexao &conexao, QWidget *parent) : QDialog(
 
 std::optional<std::pair<QDate, QDate>> TfrmMovEstoque::periodo()
 {
-    const QDate di = QDate::fromString(dtInicio->text(), FormatoData), df = QDate::fromString(dtFim->text(), FormatoData);
+    const QDate di = QDate::fromString(dtInicio->text(), FormatoDataMov), df = QDate::fromString(dtFim->text(), FormatoDataMov);
     if (!di.isValid() || !df.isValid()) {
         MostrarMensagem(QStringLiteral("As datas digitadas não são datas válidas"));
         return std::nullopt;
@@ -113,7 +113,7 @@ void TfrmMovEstoque::aplicar()
         grade->setRowCount(int(movs.size()));
         for (int r = 0; r < movs.size(); ++r) {
             const Estoque::Movimento &m = movs[r];
-            celula(grade, r, 0, m.data.toString(FormatoData));
+            celula(grade, r, 0, m.data.toString(FormatoDataMov));
             celula(grade, r, 1, m.hora.toString(QStringLiteral("HH:mm:ss")));
             celula(grade, r, 2, m.historico);
             celula(grade, r, 3, qtd(m.saldoAntes), true);
@@ -219,8 +219,8 @@ TfrmRelMovEstoque::TfrmRelMovEstoque(fb::Conexao &conexao, const QString &cod, c
     legendaPagina = QStringLiteral("PAG.: ");
     legendaTotalPaginas = QStringLiteral("DE     ");
     linhasExtras = {QStringLiteral("PRODUTO: ") + cod + QStringLiteral(" - ") + descricao,
-                    QStringLiteral("PERÍDO:  DE ") + di.toString(FormatoData) + QStringLiteral(" A ") +
-                        df.toString(FormatoData)};
+                    QStringLiteral("PERÍDO:  DE ") + di.toString(FormatoDataMov) + QStringLiteral(" A ") +
+                        df.toString(FormatoDataMov)};
     qrPadrao = QString::fromLatin1(Estoque::SqlHistorico);
     definirParametro(QStringLiteral("COD"), cod);
     definirParametro(QStringLiteral("di"), di);

@@ -48,7 +48,7 @@ QLineEdit *campo(QWidget *pai, const char *nome, bool editavel = true)
     return e;
 }
 
-QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
+QPushButton *botaoPedido(QWidget *pai, const QString &texto, const char *nome)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -69,9 +69,9 @@ TfrmPedidos::TfrmPedidos(fb::Conexao &conexao, QWidget *parent) : QDialog(parent
     edFornecedor->setMaxLength(8);
     lbNomeFornecedor = new QLabel(cab);
     lbNomeFornecedor->setObjectName(QStringLiteral("lbNomeFornecedor"));
-    btCadFornecedor = botao(cab, QStringLiteral("Cad."), "btCadFornecedor");
+    btCadFornecedor = botaoPedido(cab, QStringLiteral("Cad."), "btCadFornecedor");
     btCadFornecedor->setToolTip(QStringLiteral("Cadastro de fornecedores"));
-    btPesFornecedor = botao(cab, QStringLiteral("..."), "btPesFornecedor");
+    btPesFornecedor = botaoPedido(cab, QStringLiteral("..."), "btPesFornecedor");
     btPesFornecedor->setToolTip(QStringLiteral("Pesquisar fornecedor"));
     edData = campo(cab, "edData");
     edData->setInputMask(QStringLiteral("99/99/9999"));
@@ -134,10 +134,10 @@ TfrmPedidos::TfrmPedidos(fb::Conexao &conexao, QWidget *parent) : QDialog(parent
     v->addWidget(grade, 1);
 
     auto *rodape = new QHBoxLayout;
-    btNovo = botao(this, QStringLiteral("&Novo"), "btNovo");
-    btCancelar = botao(this, QStringLiteral("&Cancelar"), "btCancelar");
-    btGravar = botao(this, QStringLiteral("&Gravar"), "btGravar");
-    btFechar = botao(this, QStringLiteral("&Fechar"), "btFechar");
+    btNovo = botaoPedido(this, QStringLiteral("&Novo"), "btNovo");
+    btCancelar = botaoPedido(this, QStringLiteral("&Cancelar"), "btCancelar");
+    btGravar = botaoPedido(this, QStringLiteral("&Gravar"), "btGravar");
+    btFechar = botaoPedido(this, QStringLiteral("&Fechar"), "btFechar");
     for (QPushButton *b : {btNovo, btCancelar, btGravar, btFechar}) {
         b->setAutoDefault(false);
         rodape->addWidget(b);

@@ -26,7 +26,7 @@
 
 namespace {
 
-QString numero(const QVariant &v, int casas)
+QString numeroPreco(const QVariant &v, int casas)
 {
     if (v.metaType() != QMetaType::fromType<Decimal>())
         return {};
@@ -99,9 +99,9 @@ void TfrmCadPrecos::mostrar()
 {
     const bool e = editando();
     edDescricao->setText(e ? m_linha->value(QStringLiteral("DESCRICAO")).toString() : QString());
-    edCusto->setText(e ? numero(m_linha->value(QStringLiteral("CUSTO")), 3) : QString());
-    edMargem->setText(e ? numero(m_linha->value(QStringLiteral("MARGEM")), 3) : QString());
-    edPreco->setText(e ? numero(m_linha->value(QStringLiteral("PRECO")), 3) : QString());
+    edCusto->setText(e ? numeroPreco(m_linha->value(QStringLiteral("CUSTO")), 3) : QString());
+    edMargem->setText(e ? numeroPreco(m_linha->value(QStringLiteral("MARGEM")), 3) : QString());
+    edPreco->setText(e ? numeroPreco(m_linha->value(QStringLiteral("PRECO")), 3) : QString());
     edCusto->setReadOnly(!e);
     edPreco->setReadOnly(!e);
     btGravar->setEnabled(e);

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString numero(const std::optional<Decimal> &v)
+QString numeroProducao(const std::optional<Decimal> &v)
 {
     return v ? rel::formatarNumero(*v, QStringLiteral("#,##0.00")) : QString();
 }
@@ -103,19 +103,19 @@ void TfrmProducao::mostrarOrdem(int linha)
     edData->setText(o.data ? o.data->toString(QStringLiteral("dd/MM/yyyy")) : QString());
     edProduto->setText(o.produto);
     edDescricao->setText(o.descricaoProduto);
-    edPrevisao->setText(numero(o.previsao));
-    edProducao->setText(numero(o.producao));
-    edCusto->setText(numero(o.custo));
-    edCustoUnitario->setText(numero(o.custoUnitario));
+    edPrevisao->setText(numeroProducao(o.previsao));
+    edProducao->setText(numeroProducao(o.producao));
+    edCusto->setText(numeroProducao(o.custo));
+    edCustoUnitario->setText(numeroProducao(o.custoUnitario));
     try {
         const auto custos = lerCustosProducao(m_conexao, o.cod);
         gradeCustos->setRowCount(int(custos.size()));
         for (int r = 0; r < int(custos.size()); ++r) {
             const CustoProducao &c = custos[size_t(r)];
             celula(gradeCustos, r, 0, c.tipo);
-            celula(gradeCustos, r, 1, numero(c.valor), true);
-            celula(gradeCustos, r, 2, numero(c.quant), true);
-            celula(gradeCustos, r, 3, numero(c.total), true);
+            celula(gradeCustos, r, 1, numeroProducao(c.valor), true);
+            celula(gradeCustos, r, 2, numeroProducao(c.quant), true);
+            celula(gradeCustos, r, 3, numeroProducao(c.total), true);
         }
     } catch (const std::exception &e) {
         avisarErro(QStringLiteral("Não foi possível ler as despesas da produção"), e);

@@ -25,8 +25,8 @@
 namespace {
 
 using apoio::Hoje;
-const QString Ana = QStringLiteral("00000001");
-const QString Bruno = QStringLiteral("00000002");
+using apoio::Ana;
+using apoio::Bruno;
 
 EscolhaPesquisa cliente(const QString &cod, const QString &nome, const QString &endereco)
 {

@@ -17,6 +17,7 @@
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
 #include "CaminhosTeste.h"
+#include "support/Decimais.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,11 +33,11 @@
 namespace {
 
 using apoio::Hoje;
-const QString Ana = QStringLiteral("00000001");
-const QString Bruno = QStringLiteral("00000002");
+using apoio::Ana;
+using apoio::Bruno;
 using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
 
-QStringList mensagensDe(const Mensagens &r)
+QStringList mensagensDaConta(const Mensagens &r)
 {
     QStringList l;
     for (const auto &c : r.chamadas())
@@ -44,14 +45,8 @@ QStringList mensagensDe(const Mensagens &r)
     return l;
 }
 
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
 // A look at a window or a report when CORVANTEL_CAPTURA_DIR names a folder.
-void capturar(QWidget &w, const QString &nome)
-{
-    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
-        w.grab().save(pasta + QLatin1Char('/') + nome);
-}
+using apoio::capturar;
 void capturar(const rel::Documento &d, const QString &nome)
 {
     if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
@@ -123,7 +118,7 @@ TEST_F(ContaCorrente, PostagemGravaMovimentoCaixaERecibo)
     TfrmCadMovimentoCC::imprimirRecibo = [&](fb::Conexao &, const QString &, const MovimentoDigitado &,
                                              const MovimentoGravado &, const ClienteCC &) { ++recibos; };
     j->btGravarClick();
-    EXPECT_EQ(mensagensDe(mensagens), QStringList{QStringLiteral("Confirma as informações?")});
+    EXPECT_EQ(mensagensDaConta(mensagens), QStringList{QStringLiteral("Confirma as informações?")});
     EXPECT_TRUE(j->btFechar->isEnabled());
     EXPECT_EQ(valor("SELECT TIPO || '|' || SALDOANTES || '|' || SALDO || '|' || OPERACAO || '|' || "
                     "COALESCE(DOCUMENTO, 'nulo') || '|' || COALESCE(VENDA, 'nulo') FROM TBCCHISTORICO"),
@@ -149,7 +144,7 @@ TEST_F(ContaCorrente, PostagemGravaMovimentoCaixaERecibo)
     };
     j->btGravarClick();
     TfrmCadMovimentoCC::imprimirRecibo = imprimirReciboCC;
-    EXPECT_EQ(mensagensDe(mensagens).mid(1),
+    EXPECT_EQ(mensagensDaConta(mensagens).mid(1),
               (QStringList{QStringLiteral("Confirma as informações?"), QStringLiteral("Imprimir Recibo?")}));
     ASSERT_TRUE(doRecibo);
     EXPECT_EQ(doRecibo->saldoAntes, dec("150"));
@@ -200,7 +195,7 @@ TEST_F(ContaCorrente, EntradasRecusadasNaoGravamNada)
     j->btGravarClick();
     j->CLIENTE->setText(Ana);
     j->btGravarClick();
-    EXPECT_EQ(mensagensDe(mensagens),
+    EXPECT_EQ(mensagensDaConta(mensagens),
               (QStringList{"Informe o tipo Operação financeira", "Informe o valor da operação",
                            "Informe o valor da operação", "Informe o valor da operação",
                            "Informe o código do cliente", "Informe a data da movimentação"}));
@@ -222,11 +217,11 @@ TEST_F(ContaCorrente, EntradasRecusadasNaoGravamNada)
         teclas.semprePadrao(mrSim);
         QTest::keyClick(j->VALOR, Qt::Key_F7);
         EXPECT_FALSE(j->entrando());
-        EXPECT_EQ(mensagensDe(teclas), QStringList{QStringLiteral("Abandonar alterações?")});
+        EXPECT_EQ(mensagensDaConta(teclas), QStringList{QStringLiteral("Abandonar alterações?")});
         QTest::keyClick(j.get(), Qt::Key_F2);
         EXPECT_TRUE(j->entrando());
         QTest::keyClick(j->VALOR, Qt::Key_F10);
-        EXPECT_EQ(mensagensDe(teclas).last(), QStringLiteral("Informe o tipo Operação financeira"));
+        EXPECT_EQ(mensagensDaConta(teclas).last(), QStringLiteral("Informe o tipo Operação financeira"));
         digitar(*j, Ana, QStringLiteral("2"), QStringLiteral("5"));
     }
 
@@ -242,7 +237,7 @@ TEST_F(ContaCorrente, EntradasRecusadasNaoGravamNada)
     Mensagens erro(pontoMostrarMensagem);
     erro.responder(mrSim).responder(mrCancelar);
     j->btGravarClick();
-    EXPECT_EQ(mensagensDe(erro).value(1), QStringLiteral("Erro ao tentar gravar"));
+    EXPECT_EQ(mensagensDaConta(erro).value(1), QStringLiteral("Erro ao tentar gravar"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBCCHISTORICO"), QStringLiteral("0"));
     EXPECT_EQ(valor("SELECT SALDOCC FROM TBCLIENTES WHERE COD = '00000001'"), QStringLiteral("100.000"));
 }
@@ -276,7 +271,7 @@ TEST_F(ContaCorrente, EscECancelarPeloTeclado)
     EXPECT_TRUE(j->entrando());
     j->CLIENTE->setFocus();
     QTest::keyClick(j->CLIENTE, Qt::Key_Escape); // "Sim": the entry is abandoned, the window stays
-    EXPECT_EQ(mensagensDe(mensagens), QStringList(2, QStringLiteral("Abandonar alterações?")));
+    EXPECT_EQ(mensagensDaConta(mensagens), QStringList(2, QStringLiteral("Abandonar alterações?")));
     EXPECT_FALSE(j->entrando());
     EXPECT_TRUE(j->isVisible());
     QTest::keyClick(j.get(), Qt::Key_Escape);
@@ -460,7 +455,7 @@ TEST_F(ContaCorrente, JanelaDoExtrato)
     // "Detalhes..." on a movement that is no sale.
     j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(1, 0));
     j.BitBtn4->click();
-    EXPECT_EQ(mensagensDe(mensagens).value(0), QStringLiteral("Não é um movimento de venda"));
+    EXPECT_EQ(mensagensDaConta(mensagens).value(0), QStringLiteral("Não é um movimento de venda"));
 
     // The page report prints the hidden 0.00 line too.
     std::shared_ptr<const rel::Documento> documento;
@@ -498,7 +493,7 @@ TEST_F(ContaCorrente, JanelaDoExtrato)
     cupom.BitBtn2->click();
     TfrmExtratoCC::enviarTexto = [](const ImpressoraTexto &p) { p.enviarParaFila(); };
     EXPECT_TRUE(enviado.isEmpty());
-    EXPECT_EQ(mensagensDe(mensagens).last(), QStringLiteral("Não existe informações a serem impressas"));
+    EXPECT_EQ(mensagensDaConta(mensagens).last(), QStringLiteral("Não existe informações a serem impressas"));
     QStringList lancado;
     auto anterior = ExecutarShell::substituirLancador([&](const QString &programa, const QStringList &parametros) {
         lancado = QStringList{programa} + parametros;

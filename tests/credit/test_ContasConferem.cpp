@@ -12,17 +12,17 @@
 #include "platform/Ambiente.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 
 namespace {
 
-const QString Ana = QStringLiteral("00000001");
-const QString Bruno = QStringLiteral("00000002");
-const QString Caixa = QStringLiteral("001");
-const QString Usuario = QStringLiteral("00000007");
+using apoio::Ana;
+using apoio::Bruno;
+const QString Caixa001 = QStringLiteral("001");
+const QString UsuarioConferencia = QStringLiteral("00000007");
 
 using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
 
-Decimal dinheiro(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
 
 } // namespace
 
@@ -42,7 +42,7 @@ protected:
         const DadosPagParcial d = calcular(cliente, quantia, desconto, cobrar);
         EXPECT_FALSE(d.calculo.descontoMaiorQueParcela);
         Mensagens mensagens(pontoMostrarMensagem);
-        const ResultadoPagParcial r = confirmarPagamento(*db, d, Caixa, Usuario);
+        const ResultadoPagParcial r = confirmarPagamento(*db, d, Caixa001, UsuarioConferencia);
         EXPECT_TRUE(r.confirmado());
         return r;
     }
@@ -52,13 +52,13 @@ protected:
         const auto d = apoio::prepararRecebimento(*db, cliente, parcela, hoje());
         ASSERT_TRUE(d);
         Mensagens mensagens(pontoMostrarMensagem);
-        ASSERT_TRUE(receberParcela(*db, *d, Caixa, Usuario).recebido);
+        ASSERT_TRUE(receberParcela(*db, *d, Caixa001, UsuarioConferencia).recebido);
     }
     ResultadoEstornoParcela estornarNaManutencao(const QString &parcela, const QString &nome)
     {
         const auto p = lerParcelaEstorno(*db, parcela);
         EXPECT_TRUE(p);
-        return p ? estornarManutencao(*db, *p, nome, Caixa, Usuario) : ResultadoEstornoParcela::NaoEncontrada;
+        return p ? estornarManutencao(*db, *p, nome, Caixa001, UsuarioConferencia) : ResultadoEstornoParcela::NaoEncontrada;
     }
 
     // Text for the comparisons, so that a failure prints it.
@@ -101,7 +101,7 @@ TEST_F(ContasConferem, EstornoDeParcelaQuitadaDepoisDeParcialDevolveSoOUltimoRec
     pagar(Ana, 100);
     ASSERT_EQ(parcela(p), "N S 203.190");
     dia(QDate(2024, 5, 13));
-    ASSERT_EQ(apoio::linhaCrediario(*db, Ana, p, hoje())->vcj, dinheiro("211.24"));
+    ASSERT_EQ(apoio::linhaCrediario(*db, Ana, p, hoje())->vcj, dec("211.24"));
     receber(Ana, p);
     ASSERT_EQ(parcela(p), "S S 203.190");
 
@@ -112,7 +112,7 @@ TEST_F(ContasConferem, EstornoDeParcelaQuitadaDepoisDeParcialDevolveSoOUltimoRec
     EXPECT_EQ(v(QStringLiteral("SELECT VALORPAGO || ' ' || DATAPAGAMENTO || ' ' || BAIXAS FROM TBCREDIARIO "
                                "WHERE COD = '%1'").arg(p)),
               "100.000 2024-05-11 1");
-    EXPECT_EQ(apoio::totalPrincipal(*db, Ana, hoje()), dinheiro("203.19"));
+    EXPECT_EQ(apoio::totalPrincipal(*db, Ana, hoje()), dec("203.19"));
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM TBPARCIALDETS")), "1");
     EXPECT_EQ(v(QStringLiteral("SELECT FIRST 1 CONTA || ' ' || VALOR FROM TBCAIXA ORDER BY COD DESC")),
               "DEBITO 211.240");
@@ -148,14 +148,14 @@ TEST_F(ContasConferem, EstornoRecusadoNaoDeixaNada)
         auto outra = novaConexao();
         fb::Transacao t(*outra);
         fb::Comando(t, QStringLiteral("UPDATE TBCREDIARIO SET NEGATIVADO = 'N' WHERE COD = '00000031'")).executar();
-        EXPECT_THROW(estornarManutencao(*db, *lida, QStringLiteral("ANA MARIA"), Caixa, Usuario), fb::ErroBloqueio);
+        EXPECT_THROW(estornarManutencao(*db, *lida, QStringLiteral("ANA MARIA"), Caixa001, UsuarioConferencia), fb::ErroBloqueio);
         nadaMudou();
     }
     // The cash box refuses the debit.
     executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'caixa fechado'"));
     executar(QStringLiteral("CREATE TRIGGER TG_TESTE FOR TBCAIXA BEFORE INSERT AS BEGIN "
                             "IF (NEW.CONTA = 'DEBITO') THEN EXCEPTION EX_TESTE; END"));
-    EXPECT_THROW(estornarManutencao(*db, *lida, QStringLiteral("ANA MARIA"), Caixa, Usuario), fb::Erro);
+    EXPECT_THROW(estornarManutencao(*db, *lida, QStringLiteral("ANA MARIA"), Caixa001, UsuarioConferencia), fb::Erro);
     nadaMudou();
 }
 
@@ -191,7 +191,7 @@ TEST_F(ContasConferem, DescontoNuncaDeixaSaldoNegativo)
         if (d.calculo.descontoMaiorQueParcela)
             continue;
         Mensagens mensagens(pontoMostrarMensagem);
-        ASSERT_TRUE(confirmarPagamento(*db, d, Caixa, Usuario).confirmado());
+        ASSERT_TRUE(confirmarPagamento(*db, d, Caixa001, UsuarioConferencia).confirmado());
         const Decimal antes = *Decimal::deTexto(valor(QStringLiteral("SELECT SALDOANTES FROM TBRECIBOS")));
         const Decimal principal = *Decimal::deTexto(valor(QStringLiteral("SELECT VALOR FROM TBRECIBOS")));
         const Decimal depois = *Decimal::deTexto(valor(QStringLiteral("SELECT SALDOSDEPOIS FROM TBRECIBOS")));
@@ -250,7 +250,7 @@ TEST_F(ContasConferem, ExtratoTerminaNoSaldoAtualDepoisDeEdicoes)
         const auto lida = lerParcelaEditavel(*db, cod);
         ASSERT_TRUE(lida);
         ParcelaEditavel nova = *lida;
-        nova.valor = dinheiro(novo);
+        nova.valor = dec(novo);
         ASSERT_TRUE(gravarParcelaEditada(*db, *lida, nova));
     };
     editar(p13, "79.56");
@@ -264,7 +264,7 @@ TEST_F(ContasConferem, ExtratoTerminaNoSaldoAtualDepoisDeEdicoes)
     EXPECT_EQ(extrato(Ana), Saldos("79.560", "79.560"));
 
     const AdiantamentoGravado a =
-        lancarAdiantamento(*db, Ana, QStringLiteral("ADIANTAMENTO EM DINHEIRO"), dinheiro("50"), hoje(), QTime(11, 0));
+        lancarAdiantamento(*db, Ana, QStringLiteral("ADIANTAMENTO EM DINHEIRO"), dec("50"), hoje(), QTime(11, 0));
     EXPECT_EQ(extrato(Ana), Saldos("129.560", "129.560"));
     ASSERT_TRUE(excluirParcela(*db, *lerParcelaEditavel(*db, a.cod)));
     EXPECT_EQ(extrato(Ana), Saldos("79.560", "79.560"));
@@ -287,7 +287,7 @@ TEST_F(ContasConferem, EdicaoRecusadaNaoDeixaNada)
     const auto lida = lerParcelaEditavel(*db, p);
     ASSERT_TRUE(lida);
     ParcelaEditavel nova = *lida;
-    nova.valor = dinheiro("42.01");
+    nova.valor = dec("42.01");
     EXPECT_THROW(gravarParcelaEditada(*db, *lida, nova), fb::Erro);
     EXPECT_THROW(excluirParcela(*db, *lida), fb::Erro);
     EXPECT_EQ(parcela(p), "N N 42.450");
@@ -306,11 +306,11 @@ TEST_F(ContasConferem, SegundaViaImprimeOQueOOriginalImprimiu)
         apoio::inserirParcela(*db, QStringLiteral("00000012"), Ana, "53.08", apoio::Hoje.addDays(-5));
         const DadosPagParcial d = calcular(Ana, 120, 0, cobrar);
         Mensagens mensagens(pontoMostrarMensagem);
-        const ResultadoPagParcial r = confirmarPagamento(*db, d, Caixa, Usuario);
+        const ResultadoPagParcial r = confirmarPagamento(*db, d, Caixa001, UsuarioConferencia);
         ASSERT_TRUE(r.confirmado());
         // What the window prints.
         const Tb009 original = tb009DoPagamento(cobrar, d.valorPago, d.juros, d.restante, d.saldoDevedor, d.saldoSemJuros);
-        EXPECT_EQ(original.TOTALJUROS, dinheiro("157.26"));
+        EXPECT_EQ(original.TOTALJUROS, dec("157.26"));
         const std::vector<LinhaReciboParcial> linhas = linhasReciboParcial(*db, d.calculo.pagamento);
 
         const auto recibo = lerReciboExtrato(*db, valor(QStringLiteral("SELECT ID FROM TBRECIBOS")));

@@ -38,11 +38,7 @@ EscolhaPesquisa escolha(const QString &cod, const QString &nome)
     return QVariantHash{{QStringLiteral("COD"), cod}, {QStringLiteral("NOME"), nome}, {QStringLiteral("ENDERECO"), QString()}};
 }
 
-void capturar(QWidget &w, const QString &nome)
-{
-    if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
-        w.grab().save(pasta + QLatin1Char('/') + nome);
-}
+using apoio::capturar;
 
 } // namespace
 

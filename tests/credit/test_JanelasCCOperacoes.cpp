@@ -12,7 +12,7 @@
 #include <QTest>
 
 namespace {
-void capturar(QWidget &janela, const char *nome)
+void capturarPng(QWidget &janela, const char *nome)
 {
     if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
         janela.grab().save(pasta + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
@@ -41,7 +41,7 @@ TEST_F(JanelasCCOperacoes, TipoFormaECaixaSoEmEdicao)
     janela.cbTipo->setCurrentText(QStringLiteral("DEBITO"));
     janela.cbForma->setCurrentText(QStringLiteral("DINHEIRO"));
     janela.ckCaixa->setChecked(true);
-    capturar(janela, "cadccoperacoes");
+    capturarPng(janela, "cadccoperacoes");
     janela.btGravar->click();
     EXPECT_EQ(editaveis(), (QList<bool>{false, false, false, false}));
     janela.btNovo->click();
@@ -94,7 +94,7 @@ TEST_F(JanelasCCOperacoes, PesquisaDeOperacoes)
     prompt.responder(QStringLiteral("xyz"));
     QTest::keyClick(lista.DBGrid1, Qt::Key_X);
     EXPECT_EQ(lista.linhaAtual()->value(QStringLiteral("COD")).toString(), QStringLiteral("00000003"));
-    capturar(lista, "pesoperacoes");
+    capturarPng(lista, "pesoperacoes");
     QTest::keyClick(lista.DBGrid1, Qt::Key_Return);
     EXPECT_EQ(lista.result(), 1);
     EXPECT_EQ(lista.linhaAtual()->value(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("CHEQUE DEVOLVIDO"));

@@ -30,8 +30,8 @@
 
 namespace {
 
-const QString Ana = QStringLiteral("00000001");
-const QString Bruno = QStringLiteral("00000002");
+using apoio::Ana;
+using apoio::Bruno;
 
 QStringList coluna(ModeloConsulta &m, const char *campo)
 {

@@ -1,7 +1,7 @@
 #include "regras/CaixaTeste.h"
 #include "shell/untRotinas.h"
 
-TEST_F(Caixa, ConferenciaDoCodigoDoCaixa)
+TEST_F(CaixaTeste, ConferenciaDoCodigoDoCaixa)
 {
     struct Caso {
         const char *nome;
@@ -40,7 +40,7 @@ TEST_F(Caixa, ConferenciaDoCodigoDoCaixa)
     }
 }
 
-TEST_F(Caixa, CaixaConferidoAntesDaTransacao)
+TEST_F(CaixaTeste, CaixaConferidoAntesDaTransacao)
 {
     EXPECT_TRUE(caixaDaEstacaoValido(*db, QStringLiteral("001")));
     EXPECT_TRUE(caixaDaEstacaoValido(*db, QStringLiteral(" 002 ")));

@@ -23,11 +23,11 @@
 namespace {
 
 using apoio::Hoje;
-const QString Ana = QStringLiteral("00000001");
-const QString Bruno = QStringLiteral("00000002");
+using apoio::Ana;
+using apoio::Bruno;
 const QString Caio = QStringLiteral("00000003");
-const QString Caixa = QStringLiteral("001");
-const QString Usuario = QStringLiteral("00000007");
+const QString CaixaParcial = QStringLiteral("001");
+const QString UsuarioParcial = QStringLiteral("00000007");
 
 QString cents(double v) { return Decimal::deDouble(v, 2).texto(); }
 
@@ -186,7 +186,7 @@ TEST_F(PagParcial, PreviaESugestaoDeDesconto)
 TEST_F(PagParcial, ConfirmacaoEmUmaTransacao)
 {
     RoteiroModal mensagens(pontoMostrarMensagem);
-    const ResultadoPagParcial r = confirmarPagamento(*db, dados(*db, 280), Caixa, Usuario);
+    const ResultadoPagParcial r = confirmarPagamento(*db, dados(*db, 280), CaixaParcial, UsuarioParcial);
     ASSERT_TRUE(r.confirmado());
     EXPECT_TRUE(mensagens.chamadas().empty());
     EXPECT_EQ(r.recibo, QStringLiteral("00000001"));
@@ -217,7 +217,7 @@ TEST_F(PagParcial, ConfirmacaoEmUmaTransacao)
 TEST_F(PagParcial, ParteComDescontoGravaUmaVezCadaParcela)
 {
     RoteiroModal mensagens(pontoMostrarMensagem);
-    ASSERT_TRUE(confirmarPagamento(*db, dados(*db, 175, 5), Caixa, Usuario).confirmado());
+    ASSERT_TRUE(confirmarPagamento(*db, dados(*db, 175, 5), CaixaParcial, UsuarioParcial).confirmado());
     EXPECT_EQ(valor(QStringLiteral("SELECT PAGO || PARCIAL || ' ' || VALOR || ' ' || DESCONTO || ' ' || VALORPAGO || ' ' || "
                                    "BAIXAS || ' ' || VALOR_ANTES FROM TBCREDIARIO WHERE COD = '00000022'")),
               QStringLiteral("NS 45.000 5.000 55.000 1 100.000"));
@@ -231,7 +231,7 @@ TEST_F(PagParcial, ParteComDescontoGravaUmaVezCadaParcela)
 TEST_F(PagParcial, JurosDispensadosNoRecibo)
 {
     RoteiroModal mensagens(pontoMostrarMensagem);
-    ASSERT_TRUE(confirmarPagamento(*db, dados(*db, 200, 0, false), Caixa, Usuario).confirmado());
+    ASSERT_TRUE(confirmarPagamento(*db, dados(*db, 200, 0, false), CaixaParcial, UsuarioParcial).confirmado());
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(COD || ' ' || PAGO || ' ' || VALJUROS || ' ' || DESCONTO || ' ' || VALORPAGO, ', ') "
                                    "FROM (SELECT * FROM TBCREDIARIO WHERE PAGO = 'S' ORDER BY COD)")),
               QStringLiteral("00000021 S 20.000 20.000 100.000, 00000022 S 10.000 10.000 100.000"));
@@ -268,7 +268,7 @@ TEST_F(PagParcial, FalhasNaoDeixamNada)
              executar(QStringLiteral("CREATE TRIGGER TG_TESTE_RECIBO FOR TBRECIBOS BEFORE INSERT AS BEGIN "
                                      "EXCEPTION EX_TESTE_RECIBO; END"));
          },
-         Caixa, QStringLiteral("Errro no recebimento da conta: Erro 714"), SituacaoConfirmacao::Falhou},
+         CaixaParcial, QStringLiteral("Errro no recebimento da conta: Erro 714"), SituacaoConfirmacao::Falhou},
         {"commit recusado",
          [this] {
              executar(QStringLiteral("DROP TRIGGER TG_TESTE_RECIBO"));
@@ -276,12 +276,12 @@ TEST_F(PagParcial, FalhasNaoDeixamNada)
                                      "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'RECIBO') IS NOT NULL) THEN "
                                      "EXCEPTION EX_TESTE_RECIBO; END"));
          },
-         Caixa, QStringLiteral("Errro no recebimento da conta: Erro 714"), SituacaoConfirmacao::Falhou},
+         CaixaParcial, QStringLiteral("Errro no recebimento da conta: Erro 714"), SituacaoConfirmacao::Falhou},
         {"outra estacao lancou uma conta",
          [this] {
              executar(QStringLiteral("DROP TRIGGER TG_TESTE_COMMIT"));
          },
-         Caixa, QStringLiteral("Errro no recebimento da conta: Erro 727"), SituacaoConfirmacao::SaldoNaoBaixou},
+         CaixaParcial, QStringLiteral("Errro no recebimento da conta: Erro 727"), SituacaoConfirmacao::SaldoNaoBaixou},
     };
     for (const Caso &caso : casos) {
         caso.preparar();
@@ -292,7 +292,7 @@ TEST_F(PagParcial, FalhasNaoDeixamNada)
         }
         RoteiroModal mensagens(pontoMostrarMensagem);
         mensagens.semprePadrao(mrCancelar);
-        const ResultadoPagParcial r = confirmarPagamento(*db, d, caso.caixa, Usuario);
+        const ResultadoPagParcial r = confirmarPagamento(*db, d, caso.caixa, UsuarioParcial);
         MostrarAviso(r.aviso);
         EXPECT_EQ(r.situacao, caso.situacao) << caso.nome;
         ASSERT_EQ(mensagens.chamadas().size(), 1u) << caso.nome;
@@ -312,8 +312,8 @@ TEST_F(PagParcial, NoDoubleReceiptFromTwoWorkstations)
     const DadosPagParcial b = dados(*outra, 175);
     RoteiroModal mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
-    EXPECT_TRUE(confirmarPagamento(*db, a, Caixa, Usuario).confirmado());
-    const ResultadoPagParcial segunda = confirmarPagamento(*outra, b, Caixa, QStringLiteral("00000008"));
+    EXPECT_TRUE(confirmarPagamento(*db, a, CaixaParcial, UsuarioParcial).confirmado());
+    const ResultadoPagParcial segunda = confirmarPagamento(*outra, b, CaixaParcial, QStringLiteral("00000008"));
     MostrarAviso(segunda.aviso);
     EXPECT_EQ(segunda.situacao, SituacaoConfirmacao::ContasAlteradas);
     ASSERT_EQ(mensagens.chamadas().size(), 1u);
@@ -326,7 +326,7 @@ TEST_F(PagParcial, NoDoubleReceiptFromTwoWorkstations)
     // An instalment held by another workstation's edit stops the payment the same way.
     fb::Transacao presa(*outra);
     presa.executar(QStringLiteral("UPDATE TBCREDIARIO SET HISTORICO = 'EM EDICAO' WHERE COD = '00000023'"));
-    EXPECT_EQ(confirmarPagamento(*db, dados(*db, 100), Caixa, Usuario).situacao, SituacaoConfirmacao::ContasAlteradas);
+    EXPECT_EQ(confirmarPagamento(*db, dados(*db, 100), CaixaParcial, UsuarioParcial).situacao, SituacaoConfirmacao::ContasAlteradas);
     presa.rollback();
     EXPECT_EQ(contar("TBRECIBOS"), 1);
 }
@@ -336,7 +336,7 @@ class JanelaPagParcial : public PagParcial {
 protected:
     std::unique_ptr<TfrmPagParcial> abrir()
     {
-        auto j = std::make_unique<TfrmPagParcial>(*db, Caixa, Usuario);
+        auto j = std::make_unique<TfrmPagParcial>(*db, CaixaParcial, UsuarioParcial);
         auto [sd, semJuros] = saldos(Ana);
         j->abrir(Ana, QStringLiteral("ANA MARIA"), QStringLiteral("RUA A, 1"), Decimal::deDouble(sd, 2),
                  Decimal::deDouble(semJuros, 2));
@@ -437,7 +437,7 @@ TEST_F(JanelaPagParcial, ConfirmaSoPeloTeclado)
     int recibos = 0;
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nome);
-        auto j = std::make_unique<TfrmPagParcial>(*db, Caixa, Usuario);
+        auto j = std::make_unique<TfrmPagParcial>(*db, CaixaParcial, UsuarioParcial);
         const auto [sd, semJuros] = saldos(caso.cliente);
         j->abrir(caso.cliente, QStringLiteral("CLIENTE"), QStringLiteral("RUA"), Decimal::deDouble(sd, 2),
                  Decimal::deDouble(semJuros, 2));
@@ -564,7 +564,7 @@ TEST_F(JanelaPagParcial, RegularizacoesDasNegativadas)
 
 TEST_F(PagParcial, ConsoleEntregaOsSaldosEAtualizaDepois)
 {
-    TfrmConsultaCrediario console(*db, Caixa, Usuario);
+    TfrmConsultaCrediario console(*db, CaixaParcial, UsuarioParcial);
     RoteiroModal pesquisa(pontoPesquisarCliente);
     pesquisa.responder(EscolhaPesquisa(QVariantHash{{QStringLiteral("COD"), Ana}, {QStringLiteral("NOME"), QStringLiteral("ANA MARIA")},
                                                     {QStringLiteral("ENDERECO"), QStringLiteral("RUA A, 1")}}));

@@ -5,15 +5,14 @@
 #include "shell/untAutoriza.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 
 #include <QFile>
 
 namespace {
 
-const QDate Hoje(2024, 3, 15);
-const QString Ana = QStringLiteral("00000001");
-
-Decimal dec(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
+using apoio::Hoje;
+using apoio::Ana;
 
 // The receipt's error logged and its messages shown as the window does.
 ResultadoRecebimento mostrar(ResultadoRecebimento r)

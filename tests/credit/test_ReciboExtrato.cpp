@@ -16,6 +16,7 @@
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "regras/ManutencaoTeste.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,13 +27,10 @@
 namespace {
 
 using apoio::Hoje;
-const QString Ana = QStringLiteral("00000001");
-const QString P11 = QStringLiteral("00000011");
-const QString P13 = QStringLiteral("00000013");
+using apoio::Ana;
 
 using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
 
-Decimal dinheiro(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
 
 // What a receipt does to one instalment: pays it whole, or lowers it to `resta`.
 struct Baixa {

@@ -14,6 +14,7 @@
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 #include "support/DiscoCheio.h"
 #include "support/ServidorSmtp.h"
 #include "CaminhosTeste.h"
@@ -27,22 +28,20 @@
 namespace {
 
 using apoio::Hoje;
-const QString Ana = QStringLiteral("00000001");
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
+using apoio::Ana;
 QByteArray lerArquivo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString golden(const char *nome)
+QString goldenRecibo(const char *nome)
 {
     return QStringLiteral(CORVANTEL_FONTES_DIR "/tests/credit/dados/") + QString::fromLatin1(nome);
 }
 
 // Every text of every page of the document.
-QStringList textos(const rel::Documento &d)
+QStringList textosRecibo(const rel::Documento &d)
 {
     QStringList r;
     for (int i = 0; i < d.paginas(); ++i)
@@ -88,11 +87,11 @@ TEST_F(Recibos, TextoDeUmaParcelaGolden)
     EXPECT_EQ(arquivo, pasta.filePath(QStringLiteral("cupons/rec10203015032024.prt")));
     const QByteArray bytes = lerArquivo(arquivo);
     if (qEnvironmentVariableIsSet("CORVANTEL_GRAVAR_GOLDEN")) {
-        QFile g(golden("recibo_parcela.prt"));
+        QFile g(goldenRecibo("recibo_parcela.prt"));
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write(bytes);
     }
-    EXPECT_EQ(bytes, lerArquivo(golden("recibo_parcela.prt")));
+    EXPECT_EQ(bytes, lerArquivo(goldenRecibo("recibo_parcela.prt")));
     // Windows-1252 and CR LF: "é" is one byte, every line ends in CR LF.
     EXPECT_TRUE(bytes.contains("Juros Diario\r\n"));
     EXPECT_TRUE(bytes.contains("cento e dois reais"));
@@ -110,11 +109,11 @@ TEST_F(Recibos, TextoDeVariasParcelasGolden)
     const QString arquivo = SalvarReciboTexto(opcoes(), cliente, t, Ambiente::agora());
     const QByteArray bytes = lerArquivo(arquivo);
     if (qEnvironmentVariableIsSet("CORVANTEL_GRAVAR_GOLDEN")) {
-        QFile g(golden("recibo_multiplo.prt"));
+        QFile g(goldenRecibo("recibo_multiplo.prt"));
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write(bytes);
     }
-    EXPECT_EQ(bytes, lerArquivo(golden("recibo_multiplo.prt")));
+    EXPECT_EQ(bytes, lerArquivo(goldenRecibo("recibo_multiplo.prt")));
 }
 
 // An empty header line of the cash box prints blank, keeping the receipt's lines in place; a cash
@@ -225,7 +224,7 @@ TEST_F(Recibos, LayoutsTrazemOsCamposDoRecibo)
     grafico.tb010 = r;
     const auto doc = grafico.documento();
     ASSERT_EQ(doc->paginas(), 1);
-    const QStringList t = textos(*doc);
+    const QStringList t = textosRecibo(*doc);
     for (const char *esperado : {"Recibo", "N° 00000011", "Valor R$ 102,00", "LOJA MODELO", "DATA: 15/03/2024",
                                  "Recebemos de:", "00000001 - ANA MARIA", "A Importancia de:", "cento e dois reais",
                                  "Detalhes do pagamento", "Observações"})
@@ -249,7 +248,7 @@ TEST_F(Recibos, LayoutsTrazemOsCamposDoRecibo)
     matriz.tb010 = r;
     const auto docm = matriz.documento();
     EXPECT_EQ(docm->tamanhoPagina().height(), 297); // FOLHA of the cash box
-    EXPECT_TRUE(textos(*docm).contains(QStringLiteral("RECIBO")));
+    EXPECT_TRUE(textosRecibo(*docm).contains(QStringLiteral("RECIBO")));
 
     // Eleven lines: ten printed, the totals still whole.
     std::vector<Tb008> tb008;
@@ -264,7 +263,7 @@ TEST_F(Recibos, LayoutsTrazemOsCamposDoRecibo)
     EXPECT_EQ(parcial.linhas[0].atraso, QStringLiteral("000 Dias"));
     EXPECT_EQ(parcial.linhas[0].valorPago, QStringLiteral("   10,00"));
     parcial.tb009.VLPAGO = dec("110.00");
-    const QStringList tp = textos(*parcial.documento());
+    const QStringList tp = textosRecibo(*parcial.documento());
     EXPECT_TRUE(tp.contains(QStringLiteral("00000010")));
     EXPECT_FALSE(tp.contains(QStringLiteral("00000011"))) << "the eleventh line is not printed";
     EXPECT_TRUE(tp.contains(QStringLiteral("Valor R$ 110,00")));
@@ -299,7 +298,7 @@ TEST_F(Recibos, FichaDoSPCNasDuasFormas)
     executar(QStringLiteral("UPDATE TBCLIENTES SET CPF = '12345678909', MAE = 'JOANA' WHERE COD = '00000001'"));
     TfrmRelSPCInclusao inclusao(*db, QStringLiteral("001"));
     inclusao.definirCliente(Ana);
-    const QStringList ti = textos(*inclusao.documento());
+    const QStringList ti = textosRecibo(*inclusao.documento());
     EXPECT_TRUE(ti.contains(QStringLiteral("FICHA DE CLIENTE PARA INCLUSÃO NO SPC")));
     EXPECT_TRUE(ti.contains(QStringLiteral("ANA MARIA")));
     EXPECT_TRUE(ti.contains(QStringLiteral("JOANA")));
@@ -309,7 +308,7 @@ TEST_F(Recibos, FichaDoSPCNasDuasFormas)
     reg.definirCliente(Ana);
     reg.regularizacao(QDate(2024, 3, 5), QStringLiteral("00000011"), dec("100"), Hoje);
     EXPECT_EQ(reg.papel.margemInferior, 165);
-    const QStringList tr = textos(*reg.documento());
+    const QStringList tr = textosRecibo(*reg.documento());
     for (const char *esperado : {"FICHA DE CLIENTE PARA REGULARIZAÇÃO NO SPC", "VENC: 05/03/2024",
                                  "CONTRATO: 00000011", "VALOR:   100,00", "PAGMT.: 15/03/2024"})
         EXPECT_TRUE(tr.contains(QString::fromUtf8(esperado))) << esperado;

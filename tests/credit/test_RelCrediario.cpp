@@ -13,11 +13,11 @@
 
 namespace {
 
-const QString Ana = QStringLiteral("00000001");
-const QString Bruno = QStringLiteral("00000002");
+using apoio::Ana;
+using apoio::Bruno;
 
 // Every text of every page; a PDF beside it when CORVANTEL_CAPTURA_DIR is set.
-std::vector<QStringList> paginas(TfrmRelatorioBase &r, const QString &nome)
+std::vector<QStringList> paginasRelatorio(TfrmRelatorioBase &r, const QString &nome)
 {
     auto doc = r.documento();
     if (const QString pasta = qEnvironmentVariable("CORVANTEL_CAPTURA_DIR"); !pasta.isEmpty())
@@ -181,7 +181,7 @@ TEST_F(RelCrediario, AtrasadosUmBlocoPorDevedorComTotais)
         r.definirParametro(QStringLiteral("qrContas"), QStringLiteral("DT"), hoje.addDays(-1));
         r.abrir(QStringLiteral("qrPadrao"));
         r.abrir(QStringLiteral("qrContas"));
-        const auto p = paginas(r, QStringLiteral("atrasados.pdf"));
+        const auto p = paginasRelatorio(r, QStringLiteral("atrasados.pdf"));
         ASSERT_EQ(p.size(), 2u);
         const QStringList t = todos(p);
         EXPECT_EQ(t.count(QStringLiteral("COD: ")), 2);
@@ -211,7 +211,7 @@ TEST_F(RelCrediario, AtrasadosUmBlocoPorDevedorComTotais)
         r.definirParametro(QStringLiteral("qrContas"), QStringLiteral("DT"), hoje.addDays(-1));
         r.abrir(QStringLiteral("qrPadrao"));
         r.abrir(QStringLiteral("qrContas"));
-        const QStringList t = todos(paginas(r, QStringLiteral("atrasados-cli.pdf")));
+        const QStringList t = todos(paginasRelatorio(r, QStringLiteral("atrasados-cli.pdf")));
         EXPECT_EQ(t.count(QStringLiteral("COD: ")), blocos);
         EXPECT_FALSE(t.contains(QStringLiteral("CARLA")));
     }
@@ -227,7 +227,7 @@ TEST_F(RelCrediario, AtrasadosUmBlocoPorDevedorComTotais)
         r.definirParametro(QStringLiteral("qrContas"), QStringLiteral("DT"), hoje.addDays(-1));
         r.abrir(QStringLiteral("qrPadrao"));
         r.abrir(QStringLiteral("qrContas"));
-        const QStringList t = todos(paginas(r, QStringLiteral("atrasados-periodo.pdf")));
+        const QStringList t = todos(paginasRelatorio(r, QStringLiteral("atrasados-periodo.pdf")));
         EXPECT_TRUE(t.contains(QStringLiteral("A2")));
         EXPECT_FALSE(t.contains(QStringLiteral("A1")));
         EXPECT_FALSE(t.contains(QStringLiteral("CARLA")));
@@ -241,7 +241,7 @@ TEST_F(RelCrediario, ListasDeClientesLimitesETotais)
     executar(QStringLiteral("UPDATE TBCLIENTES SET LIMITE = 100, SALDOCC = 0 WHERE COD = '00000002'"));
 
     TfrmRelLimites limites(*db, QStringLiteral("001"));
-    const QStringList l = todos(paginas(limites, QStringLiteral("limites.pdf")));
+    const QStringList l = todos(paginasRelatorio(limites, QStringLiteral("limites.pdf")));
     EXPECT_TRUE(l.contains(QStringLiteral("-R$ 150,00"))) << l.join(u'|').toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("R$ 100,00")));
 
@@ -254,7 +254,7 @@ TEST_F(RelCrediario, ListasDeClientesLimitesETotais)
         if (!devedores)
             r.ocultar(QStringLiteral("RLDBResult1"));
         r.abrir(QStringLiteral("qrPadrao"));
-        const QStringList t = todos(paginas(r, devedores ? QStringLiteral("devedorescc.pdf") : QStringLiteral("naodevedores.pdf")));
+        const QStringList t = todos(paginasRelatorio(r, devedores ? QStringLiteral("devedorescc.pdf") : QStringLiteral("naodevedores.pdf")));
         EXPECT_EQ(t.contains(QStringLiteral("ANA MARIA")), devedores);
         EXPECT_EQ(t.contains(QStringLiteral("(11) 98765-4321")), devedores); // a phone stored bare prints masked
         EXPECT_EQ(std::any_of(t.begin(), t.end(), [](const QString &s) { return s.startsWith(QStringLiteral("TOTAL: ")); }),
@@ -269,7 +269,7 @@ TEST_F(RelCrediario, ListasDeClientesLimitesETotais)
     EXPECT_EQ(abertas.valorPrimeiraLinha(QStringLiteral("qrPadrao"), QStringLiteral("GT")).value<Decimal>(),
               *Decimal::deTexto(QStringLiteral("123.45")));
     abertas.definirTexto(QStringLiteral("rlblTotal"), QStringLiteral("TOTAL DO CREDIÁRIO: R$     123.45"));
-    const QStringList a = todos(paginas(abertas, QStringLiteral("contasabertas.pdf")));
+    const QStringList a = todos(paginasRelatorio(abertas, QStringLiteral("contasabertas.pdf")));
     EXPECT_TRUE(a.contains(QStringLiteral("TOTAL DO CREDIÁRIO: R$     123.45")));
     EXPECT_TRUE(a.contains(QStringLiteral("00000001 ANA MARIA")));
 }
@@ -285,7 +285,7 @@ TEST_F(RelCrediario, ContasRecebidasSombreadasConformeOpcao)
         r.definirParametro(QStringLiteral("Query1"), QStringLiteral("DI"), hoje);
         r.definirParametro(QStringLiteral("Query1"), QStringLiteral("DF"), hoje);
         r.abrir(QStringLiteral("Query1"));
-        const QStringList t = todos(paginas(r, QStringLiteral("recebidas.pdf")));
+        const QStringList t = todos(paginasRelatorio(r, QStringLiteral("recebidas.pdf")));
         EXPECT_EQ(r.linhasZebradas(), sombreada);
         EXPECT_TRUE(t.contains(QStringLiteral("R$ 102,00")));
         EXPECT_TRUE(t.contains(QStringLiteral("TOTAL: R$ 102,00")));
@@ -366,7 +366,7 @@ TEST_F(RelCrediario, PaginaSemLogoPaisagemELinhaDoVendedor)
     porVendedor.abrir(QStringLiteral("qrPadrao"));
     porVendedor.definirTexto(QStringLiteral("lbPeriodo"), QStringLiteral("PERIODO: 01/01/2026 - 31/01/2026"));
     porVendedor.definirTexto(QStringLiteral("rlbVdd"), QStringLiteral("VENDEDOR: CARLOS"));
-    const QStringList t = todos(paginas(porVendedor, QStringLiteral("porvendedor.pdf")));
+    const QStringList t = todos(paginasRelatorio(porVendedor, QStringLiteral("porvendedor.pdf")));
     const auto vdd = t.indexOf(QStringLiteral("VENDEDOR: CARLOS")), per = t.indexOf(QStringLiteral("PERIODO: 01/01/2026 - 31/01/2026"));
     EXPECT_LT(t.indexOf(QStringLiteral("RELAÇÃO DE CONTAS A RECEBER POR VENDEDOR")), vdd);
     EXPECT_LT(vdd, per);

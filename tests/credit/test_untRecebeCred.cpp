@@ -14,7 +14,7 @@
 
 namespace {
 using apoio::Hoje;
-const QString Ana = QStringLiteral("00000001");
+using apoio::Ana;
 } // namespace
 
 class JanelaRecebeCred : public apoio::BaseRecebimento {

@@ -65,7 +65,7 @@ TEST_F(Caixas, ChangeHiddenInDailyListsShownInPeriodReport)
     TfrmCaixaGeral j(*db);
     j.show();
     EXPECT_EQ(j.cbCaixa->currentText(), "CAIXA001");
-    EXPECT_EQ(j.dtData->date(), Hoje);
+    EXPECT_EQ(j.dtData->date(), HojeCaixas);
     EXPECT_EQ(coluna(j.qrCaixa(), "DESCRICAO"), (QStringList{"Venda 12", "PAGAMENTO LUZ", "RECEBIMENTO CREDIARIO"}));
     EXPECT_EQ(j.lbCreditos->text(), "R$ 140,00");
     EXPECT_EQ(j.lbDebitos->text(), "R$ 27,00");
@@ -102,7 +102,7 @@ TEST_F(Caixas, ChangeHiddenInDailyListsShownInPeriodReport)
     EXPECT_TRUE(contem(diario, "Saldo Total: R$ 80,00"));
 
     TfrmRelCaixaDiario hoje(*db, "001");
-    hoje.abrirCaixa("CAIXA001", Hoje);
+    hoje.abrirCaixa("CAIXA001", HojeCaixas);
     const QStringList linhas = textoDoRelatorio(*hoje.documento(), "TfrmRelCaixaDiario-CAIXA001");
     EXPECT_FALSE(contem(linhas, "troco"));
     EXPECT_TRUE(contem(linhas, "PAGAMENTO LUZ"));
@@ -117,7 +117,7 @@ TEST_F(Caixas, ChangeHiddenInDailyListsShownInPeriodReport)
     periodo.definirSql("qrDebito", "select sum(valor) from TBCAIXA\nwhere data between :di and :df and conta = 'DEBITO'");
     for (const char *c : {"qrPadrao", "qrCredito", "qrDebito"}) {
         periodo.definirParametro(c, "DI", Ontem);
-        periodo.definirParametro(c, "DF", Hoje);
+        periodo.definirParametro(c, "DF", HojeCaixas);
         periodo.abrir(c);
     }
     const QStringList todas = textoDoRelatorio(*periodo.documento(), "TfrmRelCaixa");
@@ -197,18 +197,18 @@ TEST_F(Caixas, SummaryOfSixtyOneDays)
     executar("DELETE FROM TBCAIXA");
     for (int d = 0; d <= 61; ++d) // the day before the period too, which must not count
         entrada(QStringLiteral("%1").arg(100 + d, 8, 10, QLatin1Char('0')).toLatin1().constData(), 100 + d, "CAIXA001",
-                "VENDA", Hoje.addDays(-d), "DINHEIRO", "CREDITO", "10.00", "N", "");
-    entrada("00000900", 900, "CAIXA002", "SANGRIA", Hoje, "DINHEIRO", "DEBITO", "3.00", "N", "");
+                "VENDA", HojeCaixas.addDays(-d), "DINHEIRO", "CREDITO", "10.00", "N", "");
+    entrada("00000900", 900, "CAIXA002", "SANGRIA", HojeCaixas, "DINHEIRO", "DEBITO", "3.00", "N", "");
     TfrmResumoDeCaixa j(*db);
     j.show();
-    EXPECT_EQ(j.dtInicial->date(), Hoje.addDays(-60));
+    EXPECT_EQ(j.dtInicial->date(), HojeCaixas.addDays(-60));
     EXPECT_FALSE(j.btImprimir->isEnabled());
     EXPECT_EQ(coluna(j.qrResumo(), "DT").size(), 61);
     EXPECT_EQ(j.lbCreditos->text(), "R$ 610,00");
     EXPECT_EQ(j.lbDebitos->text(), "R$ 3,00");
     EXPECT_EQ(j.lbSaldo->text(), "R$ 607,00");
     capturar(j, "TfrmResumoDeCaixa");
-    j.dtInicial->setDate(Hoje);
+    j.dtInicial->setDate(HojeCaixas);
     j.btAplicar->click();
     EXPECT_EQ(coluna(j.qrResumo(), "SALDO"), QStringList{"R$ 7,00"});
 }
@@ -218,7 +218,7 @@ TEST_F(Caixas, SearchFindsWordsInAnyCase)
 {
     TfrmConsCaixa j(*db);
     j.show();
-    EXPECT_EQ(j.dtDe->date(), Hoje.addDays(-30));
+    EXPECT_EQ(j.dtDe->date(), HojeCaixas.addDays(-30));
     digitar(j.edDescricao, "   ");
     QTest::keyClick(j.edDescricao, Qt::Key_Return);
     EXPECT_FALSE(j.qrCaixa()->aberto());
@@ -284,11 +284,11 @@ TEST_F(Caixas, CardReceivablesOfOneOperator)
                      .arg(QLatin1String(cod), QLatin1String(cartao), venc.toString(Qt::ISODate), QLatin1String(valor),
                           QLatin1String(pago)));
     };
-    conta("0000001", "00000001", Hoje, "100.00", "N");
-    conta("0000002", "00000001", Hoje.addDays(30), "50.00", "N");
-    conta("0000003", "00000001", Hoje.addDays(10), "70.00", "C"); // its sale was cancelled
-    conta("0000004", "00000002", Hoje.addDays(5), "20.00", "N");  // another operator
-    conta("0000005", "00000001", Hoje.addDays(31), "9.00", "N");  // after the period
+    conta("0000001", "00000001", HojeCaixas, "100.00", "N");
+    conta("0000002", "00000001", HojeCaixas.addDays(30), "50.00", "N");
+    conta("0000003", "00000001", HojeCaixas.addDays(10), "70.00", "C"); // its sale was cancelled
+    conta("0000004", "00000002", HojeCaixas.addDays(5), "20.00", "N");  // another operator
+    conta("0000005", "00000001", HojeCaixas.addDays(31), "9.00", "N");  // after the period
     {
         RoteiroModal pesquisa(pontoPesquisarSimples);
         pesquisa.responder(std::nullopt);
@@ -312,7 +312,7 @@ TEST_F(Caixas, CardReceivablesOfOneOperator)
     QTest::keyClick(&j, Qt::Key_Escape);
     EXPECT_TRUE(j.isVisible());
     // A date accepted: the last applied period still holds; "&Aplicar" takes the new one.
-    j.dtA->setDate(Hoje.addDays(40));
+    j.dtA->setDate(HojeCaixas.addDays(40));
     j.dataAceita();
     EXPECT_EQ(j.qrContas()->rowCount(), 2);
     j.btAplicar->click();

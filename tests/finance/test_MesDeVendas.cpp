@@ -1,4 +1,5 @@
 #include "support/janelas/VendasTeste.h"
+#include "support/Decimais.h"
 
 #include "ApoioFinance.h"
 #include "finance/regras/Comissoes.h"
@@ -29,7 +30,6 @@ namespace {
 
 const QDate Inicio(2026, 3, 1), Fim(2026, 3, 31);
 
-Decimal dec(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
 Decimal centavos(std::int64_t c) { return Decimal::deEscalado(c, 2); }
 
 // "R$ 1.234,56" as printed.
@@ -51,7 +51,7 @@ const Produto Produtos[] = {
     {"00000005", "OLEO 900ML", "4.70", "7.99", nullptr},    {"00000006", "ACUCAR 1KG", "3.10", "4.99", "4.59"},
 };
 const char *const Vendedores[] = {"001", "002", "003"};
-const char *const Caixas[] = {"001", "002", "003"};
+const char *const CaixasDoMes[] = {"001", "002", "003"};
 const char *const Taxas[] = {"2.50", "3.50", "1.75"}; // each seller's commission on his lines
 
 // What the month must read, kept as the sales are written.
@@ -136,7 +136,7 @@ protected:
                 ++n;
                 const int s = n % 3;
                 VendaMes v{QString::number(n).rightJustified(8, u'0'), QString::fromLatin1(Vendedores[s]),
-                           QString::fromLatin1(Caixas[(n / 3) % 3]), dia, {}, {}, {}, {}};
+                           QString::fromLatin1(CaixasDoMes[(n / 3) % 3]), dia, {}, {}, {}, {}};
                 for (int j = 0; j <= n % 3; ++j) {
                     const Produto &p = Produtos[(n + 2 * j) % 6];
                     const bool promocao = p.promocao && dia.day() % 2 == 0;
@@ -353,7 +353,7 @@ TEST_F(MesDeVendas, EveryReportReadsTheSameMoney)
     EXPECT_EQ(r.cheque, l.cheque);
     EXPECT_EQ(r.crediario, l.crediario);
     Decimal porCaixa;
-    for (const char *cx : Caixas)
+    for (const char *cx : CaixasDoMes)
         porCaixa += lerResumoVendas(dmDados->BDCorvantel, Inicio, Fim, QString::fromLatin1(cx)).total.value_or(Decimal());
     EXPECT_EQ(porCaixa, l.total());
 

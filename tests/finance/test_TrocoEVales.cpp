@@ -14,6 +14,7 @@
 #include "platform/relatorio/Relatorio.h"
 #include "shell/regras/AtualizarBanco.h"
 #include "support/BancoVersao1.h"
+#include "support/Decimais.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -28,10 +29,8 @@
 // sale's money, and that every report counts it the same way.
 namespace {
 
-Decimal dec(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
-
 // "R$ 1.234,56" as shown.
-Decimal lido(const QString &texto)
+Decimal lidoNaTela(const QString &texto)
 {
     QString t = texto;
     t.remove(QStringLiteral("R$")).remove(u'.').replace(u',', u'.');
@@ -337,8 +336,8 @@ TEST_F(TrocoEVales, EveryReaderCountsTheSameMoney)
         resumo.DI->setText(m.di.toString("dd/MM/yyyy"));
         resumo.DF->setText(m.df.toString("dd/MM/yyyy"));
         ASSERT_TRUE(resumo.aplicar());
-        EXPECT_EQ(lido(resumo.edValorVendas->text()), dinheiro);
-        EXPECT_EQ(lido(resumo.edDinheiro->text()), m.dinheiro);
+        EXPECT_EQ(lidoNaTela(resumo.edValorVendas->text()), dinheiro);
+        EXPECT_EQ(lidoNaTela(resumo.edDinheiro->text()), m.dinheiro);
 
         // The daily cash, day by day: what the drawers kept, and the cash form.
         Decimal saldo, especie;
@@ -409,7 +408,7 @@ TEST_F(TrocoEVales, EveryReaderCountsTheSameMoney)
             c.definirData("DateEdit1", m.di);
             c.definirData("DateEdit2", m.df);
             c.show();
-            EXPECT_EQ(lido(c.lbTotalVendas->text()), v) << s.toStdString();
+            EXPECT_EQ(lidoNaTela(c.lbTotalVendas->text()), v) << s.toStdString();
         }
     }
 

@@ -1,4 +1,5 @@
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 #include "support/janelas/OrdemEnter.h"
 
 #include "nfe/regras/NotaEletronica.h"
@@ -26,8 +27,6 @@ namespace {
 using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, BotaoPadrao)>;
 using Pesquisa = RoteiroModal<EscolhaPesquisa(std::optional<bool>)>;
 using PesquisaCli = RoteiroModal<EscolhaPesquisa()>;
-
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 
 // A picture of the window in CORVANTEL_CAPTURA_DIR, when that is set.
 void capturar(QWidget &janela, const char *nome)

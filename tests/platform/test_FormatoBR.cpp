@@ -1,13 +1,10 @@
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"
+#include "support/Decimais.h"
 
 #include <QHash>
 
 #include <gtest/gtest.h>
-
-namespace {
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-} // namespace
 
 TEST(FormatoBR, NumerosComoOsRecibosImprimem)
 {

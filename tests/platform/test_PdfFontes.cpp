@@ -35,7 +35,7 @@ struct Saida {
     QString texto;
 };
 
-Saida rodar(const QString &programa, const QStringList &argumentos)
+Saida rodarFerramenta(const QString &programa, const QStringList &argumentos)
 {
     QProcess p;
     p.start(programa, argumentos);
@@ -48,7 +48,7 @@ Saida rodar(const QString &programa, const QStringList &argumentos)
 void conferirPdf(const QString &arquivo, const std::string &caso)
 {
     ASSERT_TRUE(QFileInfo(arquivo).size() > 0) << caso;
-    const Saida s = rodar(ferramenta("qpdf"), {QStringLiteral("--check"), arquivo});
+    const Saida s = rodarFerramenta(ferramenta("qpdf"), {QStringLiteral("--check"), arquivo});
     EXPECT_EQ(s.codigo, 0) << caso << "\n" << s.texto.toStdString();
 }
 
@@ -255,10 +255,10 @@ TEST(PdfFontes, FaceCffFicaTexto)
     exportarPdf(Documento(umaLinha(f, TextoDeTeste)), arquivo);
     QFontDatabase::removeApplicationFont(id);
     conferirPdf(arquivo, "cff");
-    const Saida fontes = rodar(ferramenta("pdffonts"), {arquivo});
+    const Saida fontes = rodarFerramenta(ferramenta("pdffonts"), {arquivo});
     EXPECT_TRUE(fontes.texto.contains(QRegularExpression(QStringLiteral("CID Type 0C \\(OT\\)\\s+Identity-H\\s+yes"))))
         << fontes.texto.toStdString();
-    const Saida texto = rodar(ferramenta("pdftotext"), {arquivo, QStringLiteral("-")});
+    const Saida texto = rodarFerramenta(ferramenta("pdftotext"), {arquivo, QStringLiteral("-")});
     EXPECT_TRUE(texto.texto.contains(TextoDeTeste)) << texto.texto.toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/relatorio/Formato.h"
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
+#include "support/Decimais.h"
 #include "support/DiscoCheio.h"
 #include "support/RelatorioTeste.h"
 #include "CaminhosTeste.h"
@@ -26,8 +27,6 @@
 using namespace rel;
 
 namespace {
-
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 
 int contarRetangulos(const Pagina &p, QColor cor)
 {
@@ -643,7 +642,7 @@ int escuros(const QImage &cinza)
     return n;
 }
 
-QString rodar(const QString &programa, const QStringList &argumentos)
+QString saidaDe(const QString &programa, const QStringList &argumentos)
 {
     QProcess p;
     p.start(programa, argumentos);
@@ -668,7 +667,7 @@ TEST(ExportacaoRelatorio, PdfIgualAoQueSeVeComFontesEmbutidasETexto)
     const Documento d(relatorioCompleto());
     ASSERT_EQ(d.paginas(), 2);
     exportarPdf(d, arquivo);
-    ASSERT_FALSE(rodar(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"), arquivo,
+    ASSERT_FALSE(saidaDe(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"), arquivo,
                                   dir.filePath(QStringLiteral("pag"))})
                      .startsWith(QStringLiteral("<falhou>")));
     for (int i = 0; i < d.paginas(); ++i) {
@@ -683,14 +682,14 @@ TEST(ExportacaoRelatorio, PdfIgualAoQueSeVeComFontesEmbutidasETexto)
         EXPECT_LT(pixelsDiferentes(cinza, tela), 100) << "página " << i + 1;
     }
 
-    const QStringList fontes = rodar(pdffonts, {arquivo}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList fontes = saidaDe(pdffonts, {arquivo}).split(u'\n', Qt::SkipEmptyParts).mid(2);
     EXPECT_GE(fontes.size(), 3) << fontes.join(u'\n').toStdString(); // regular, bold, italic
     for (const QString &f : fontes) {
         EXPECT_TRUE(f.contains(QRegularExpression(QStringLiteral("CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes"))))
             << f.toStdString();
     }
 
-    const QString texto = rodar(pdftotext, {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    const QString texto = saidaDe(pdftotext, {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     for (const char *esperado : {"LOJA TESTE", "Pág.: 1", "DE 2", "Preços em € — tolerância Ω", "RELAÇÃO DE CLIENTES",
                                  "Cliente fiel 3", "São João", "Três Corações", "R$ 7,25", "assinatura do gerente",
                                  "Emitido em São João del-Rei", "TOTAL: R$ 5.750,00"})

@@ -114,7 +114,12 @@ TEST_F(AtualizarBanco, OutrasEstacoesFecham_RotinasInterrompidasSaoTerminadas)
                               "DROP TRIGGER TG_TBCLIENTES_FONEMA;\n"
                               "DROP PROCEDURE PC_SENHA_DIA;"));
     db.reset();
-    const std::string modelo = metadados(BancoTeste::modeloPrincipal());
+    // The model's metadata read from a copy: the shared model is never attached while other test
+    // programs copy it.
+    const QString copiaModelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
+    ASSERT_TRUE(QFile::copy(BancoTeste::modeloPrincipal(), copiaModelo));
+    QFile::setPermissions(copiaModelo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const std::string modelo = metadados(copiaModelo);
     ASSERT_NE(metadados(caminhoPrincipal), modelo);
 
     db = novaConexao();

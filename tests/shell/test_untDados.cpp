@@ -58,7 +58,7 @@ TEST(ConfigDat, SoAPrimeiraLinhaEArquivoAusenteCriadoVazio)
 
 // ------------------------------------------------------------------ data module
 
-class DadosTeste : public Contadores {
+class ModuloDadosTeste : public Contadores {
 protected:
     void SetUp() override
     {
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(DadosTeste, ConectaPrincipalEAuxiliarPeloConfig)
+TEST_F(ModuloDadosTeste, ConectaPrincipalEAuxiliarPeloConfig)
 {
     dmDados = new TdmDados;
     EXPECT_TRUE(dmDados->BDCorvantel.conectada());
@@ -82,7 +82,7 @@ TEST_F(DadosTeste, ConectaPrincipalEAuxiliarPeloConfig)
     EXPECT_FALSE(dmDados->BDServidor.conectada()); // only on first use
 }
 
-TEST_F(DadosTeste, GerarCodigoLarguraChaveMinusculaEVazio)
+TEST_F(ModuloDadosTeste, GerarCodigoLarguraChaveMinusculaEVazio)
 {
     dmDados = new TdmDados;
     struct Caso { const char *chave; const char *antes; int largura; const char *pedido; const char *resultado; const char *depois; };
@@ -102,7 +102,7 @@ TEST_F(DadosTeste, GerarCodigoLarguraChaveMinusculaEVazio)
     }
 }
 
-TEST_F(DadosTeste, ChaveSemLinhaGanhaSuaLinha)
+TEST_F(ModuloDadosTeste, ChaveSemLinhaGanhaSuaLinha)
 {
     dmDados = new TdmDados;
     EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("novachave"), 8), QStringLiteral("00000001"));
@@ -111,7 +111,7 @@ TEST_F(DadosTeste, ChaveSemLinhaGanhaSuaLinha)
 }
 
 // A note's items draw their numbers at once: consecutive, one commit, the counter moved by n.
-TEST_F(DadosTeste, GerarCodigosDrawsConsecutiveNumbersAtOnce)
+TEST_F(ModuloDadosTeste, GerarCodigosDrawsConsecutiveNumbersAtOnce)
 {
     dmDados = new TdmDados;
     definirCodigo(QStringLiteral("IMPORTARXML"), QStringLiteral("98"));
@@ -126,7 +126,7 @@ TEST_F(DadosTeste, GerarCodigosDrawsConsecutiveNumbersAtOnce)
 
 // Codes written from another source move the counter up to them, never down; a missing counter
 // gets its row, and the next number drawn follows the highest code written.
-TEST_F(DadosTeste, ElevarContadorSobeNuncaDesce)
+TEST_F(ModuloDadosTeste, ElevarContadorSobeNuncaDesce)
 {
     dmDados = new TdmDados;
     definirCodigo(QStringLiteral("CLIENTES"), QStringLiteral("41"));
@@ -140,7 +140,7 @@ TEST_F(DadosTeste, ElevarContadorSobeNuncaDesce)
     EXPECT_EQ(dmDados->GerarCodigo(QStringLiteral("SEMLINHA"), 8), QStringLiteral("00000018"));
 }
 
-TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
+TEST_F(ModuloDadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
 {
     dmDados = new TdmDados;
     auto outra = novaConexao();
@@ -151,7 +151,7 @@ TEST_F(DadosTeste, ContadorBloqueadoEsperaEDepoisSegue)
     EXPECT_EQ(n, QStringLiteral("00000002"));
 }
 
-TEST_F(DadosTeste, GravarReciboArquivaOPdf)
+TEST_F(ModuloDadosTeste, GravarReciboArquivaOPdf)
 {
     dmDados = new TdmDados;
     const QByteArray pdf = QByteArray("%PDF-1.4\n") + QByteArray(100000, '\x07') + QByteArray("\n%%EOF");
@@ -174,7 +174,7 @@ TEST_F(DadosTeste, GravarReciboArquivaOPdf)
     EXPECT_EQ(c.campo(4).decimal().texto(2), QStringLiteral("19.99"));
 }
 
-TEST_F(DadosTeste, GravarReciboSemArquivoAvisaESegue)
+TEST_F(ModuloDadosTeste, GravarReciboSemArquivoAvisaESegue)
 {
     dmDados = new TdmDados;
     QString aviso;
@@ -184,7 +184,7 @@ TEST_F(DadosTeste, GravarReciboSemArquivoAvisaESegue)
     EXPECT_TRUE(aviso.contains(QStringLiteral("falta.pdf")));
 }
 
-TEST_F(DadosTeste, ConfiguracaoRuimDaMensagemClara)
+TEST_F(ModuloDadosTeste, ConfiguracaoRuimDaMensagemClara)
 {
     struct Caso { const char *nome; QByteArray conteudo; QString trecho; };
     const QString inexistente = pasta.filePath(QStringLiteral("sumiu.fdb"));
@@ -211,7 +211,7 @@ TEST_F(DadosTeste, ConfiguracaoRuimDaMensagemClara)
     }
 }
 
-TEST_F(DadosTeste, ServidorPeloArgumentoECaixaDoConfig)
+TEST_F(ModuloDadosTeste, ServidorPeloArgumentoECaixaDoConfig)
 {
     QFile f(pasta.filePath(QStringLiteral("LOJA2.dat")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -224,7 +224,7 @@ TEST_F(DadosTeste, ServidorPeloArgumentoECaixaDoConfig)
     EXPECT_EQ(dmDados->caixa(), QStringLiteral("001"));
 }
 
-TEST_F(DadosTeste, ServidorSemSeuArquivoUsaOConfig)
+TEST_F(ModuloDadosTeste, ServidorSemSeuArquivoUsaOConfig)
 {
     Ambiente::definirArgumentos({QStringLiteral("LOJA3")});
     dmDados = new TdmDados;
@@ -236,7 +236,7 @@ TEST_F(DadosTeste, ServidorSemSeuArquivoUsaOConfig)
 // A workstation on a cash box the database has no option row for gets one at start, with the
 // defaults the creation command gives, and can then save its settings; starting again, or two
 // workstations starting at once, never make a second row nor an error.
-TEST_F(DadosTeste, NewCashBoxGetsItsOptionRowAtStart)
+TEST_F(ModuloDadosTeste, NewCashBoxGetsItsOptionRowAtStart)
 {
     escreverConfig(QStringLiteral("CAIXA002"));
     dmDados = new TdmDados;

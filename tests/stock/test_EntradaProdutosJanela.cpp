@@ -27,7 +27,7 @@ using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, Bota
 const QString Chave = QStringLiteral("35180834128745000152550010000476861118934859");
 const QString ChaveEmGrupos = QStringLiteral("3518 0834 1287 4500 0152 5500 1000 0476 8611 1893 4859");
 
-QStringList linhas(const Mensagens &m)
+QStringList linhasEntrada(const Mensagens &m)
 {
     QStringList r;
     for (const auto &c : m.chamadas())
@@ -79,7 +79,7 @@ protected:
         digitar(janela->edFrete, QStringLiteral("30"));
         digitar(janela->edItens, QStringLiteral("3"));
         janela->freteSaiu();
-        EXPECT_TRUE(m.chamadas().empty()) << linhas(m).join(u'\n').toStdString();
+        EXPECT_TRUE(m.chamadas().empty()) << linhasEntrada(m).join(u'\n').toStdString();
     }
 
     // The shop's example item: 10 boxes at 10.00, IPI 0.50, 5 % added, 2.00 off.
@@ -144,7 +144,7 @@ TEST_F(EntradaJanela, NewEntryFlipsButtonsAndFields)
     Mensagens m(pontoMostrarMensagem);
     m.responder(mrNao);
     QTest::keyClick(janela.get(), Qt::Key_Escape);
-    EXPECT_EQ(linhas(m), QStringList{QStringLiteral("Cancelar a entrada de produtos?||")});
+    EXPECT_EQ(linhasEntrada(m), QStringList{QStringLiteral("Cancelar a entrada de produtos?||")});
     EXPECT_TRUE(janela->aberta());
     m.responder(mrSim);
     QTest::keyClick(janela.get(), Qt::Key_Escape);
@@ -178,7 +178,7 @@ TEST_F(EntradaJanela, SupplierChecks)
         m.semprePadrao(mrCancelar);
         digitar(janela->edFornecedor, QString::fromLatin1(c.codigo));
         janela->fornecedorSaiu();
-        EXPECT_EQ(linhas(m), QStringList{QString::fromUtf8(c.mensagem)}) << c.codigo;
+        EXPECT_EQ(linhasEntrada(m), QStringList{QString::fromUtf8(c.mensagem)}) << c.codigo;
     }
     Mensagens m(pontoMostrarMensagem);
     digitar(janela->edFornecedor, QStringLiteral("7"));
@@ -229,7 +229,7 @@ TEST_F(EntradaJanela, KeyFillsSupplierNumberAndSeries)
         (c.modelo55 ? janela->rbModelo55 : janela->rbModelo01)->setChecked(true);
         digitar(janela->edChave, QString::fromLatin1(c.chave));
         janela->chaveSaiu();
-        EXPECT_EQ(linhas(um), QStringList{QString::fromUtf8(c.mensagem)}) << c.chave;
+        EXPECT_EQ(linhasEntrada(um), QStringList{QString::fromUtf8(c.mensagem)}) << c.chave;
     }
 
     // The shop's own notes need no supplier: nothing is filled, nothing refused.
@@ -251,7 +251,7 @@ TEST_F(EntradaJanela, KeyFillsSupplierNumberAndSeries)
     repetida.semprePadrao(mrCancelar);
     digitar(janela->edChave, ChaveEmGrupos);
     janela->chaveSaiu();
-    EXPECT_EQ(linhas(repetida),
+    EXPECT_EQ(linhasEntrada(repetida),
               QStringList{QStringLiteral("Já foi dada entrada nesta NFE!|Verifique se foi digitada corretamente|")});
 }
 
@@ -276,7 +276,7 @@ TEST_F(EntradaJanela, EmissionDateWithinTheKeysMonth)
         const QStringList esperado = !c.mensagem ? QStringList{fora}
                                      : *c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)}
                                                    : QStringList{};
-        EXPECT_EQ(linhas(m), esperado) << c.data;
+        EXPECT_EQ(linhasEntrada(m), esperado) << c.data;
     }
     // A model 01 note with a key of month 13: the key is refused, not the date.
     janela->rbModelo01->setChecked(true);
@@ -285,7 +285,7 @@ TEST_F(EntradaJanela, EmissionDateWithinTheKeysMonth)
     m.semprePadrao(mrCancelar);
     digitar(janela->edEmissao, QStringLiteral("10/08/2018"));
     janela->emissaoSaiu();
-    EXPECT_EQ(linhas(m), QStringList{QStringLiteral("A Chave da NFe informada não é válida!|"
+    EXPECT_EQ(linhasEntrada(m), QStringList{QStringLiteral("A Chave da NFe informada não é válida!|"
                                                     "Verifique se foi digitada corretamente|")});
 }
 
@@ -310,7 +310,7 @@ TEST_F(EntradaJanela, ItemTypedStagedAndSaved)
     m.semprePadrao(mrCancelar);
     digitar(janela->edCFOP, QStringLiteral("1102"));
     janela->cfopSaiu();
-    EXPECT_EQ(linhas(m), QStringList{QStringLiteral("1102||Não é um CFOP válido")});
+    EXPECT_EQ(linhasEntrada(m), QStringList{QStringLiteral("1102||Não é um CFOP válido")});
 
     item();
     EXPECT_EQ(janela->edTotal->text(), QStringLiteral("100,00"));
@@ -339,7 +339,7 @@ TEST_F(EntradaJanela, ItemTypedStagedAndSaved)
     Mensagens gravar(pontoMostrarMensagem);
     gravar.responder(mrSim);
     QTest::keyClick(janela.get(), Qt::Key_F10);
-    EXPECT_EQ(linhas(gravar), QStringList{QStringLiteral("Confirma o lançamento desta nota?||")});
+    EXPECT_EQ(linhasEntrada(gravar), QStringList{QStringLiteral("Confirma o lançamento desta nota?||")});
     EXPECT_FALSE(janela->aberta());
     EXPECT_TRUE(janela->btNovo->isEnabled());
     EXPECT_EQ(janela->grdItens->rowCount(), 0);
@@ -377,7 +377,7 @@ TEST_F(EntradaJanela, ItemRefusalsAndUnknownProduct)
     EXPECT_EQ(janela->edTotalLiquido->text(), QStringLiteral("-2,00"));
     EXPECT_TRUE(janela->edCustoTotal->text().isEmpty());
     janela->confirmaSaiu();
-    EXPECT_EQ(linhas(m), (QStringList{QStringLiteral("Informe a quantidade||"), QStringLiteral("Informe a quantidade||")}));
+    EXPECT_EQ(linhasEntrada(m), (QStringList{QStringLiteral("Informe a quantidade||"), QStringLiteral("Informe a quantidade||")}));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS_TEMP")), QStringLiteral("0"));
 
     // "N" in Confirma? stages nothing and keeps the item.
@@ -418,7 +418,7 @@ TEST_F(EntradaJanela, DeleteItemAndSaveChecks)
     m.responder(mrSim);
     janela->grdItens->selectRow(0);
     janela->btExcluirItemClick();
-    EXPECT_EQ(linhas(m).last(), QStringLiteral("Excluir o item selecionado?||"));
+    EXPECT_EQ(linhasEntrada(m).last(), QStringLiteral("Excluir o item selecionado?||"));
     EXPECT_EQ(janela->grdItens->rowCount(), 1);
     EXPECT_EQ(janela->lbTotal->text(), QStringLiteral("98,00"));
 
@@ -426,7 +426,7 @@ TEST_F(EntradaJanela, DeleteItemAndSaveChecks)
     Mensagens total(pontoMostrarMensagem);
     total.semprePadrao(mrCancelar);
     janela->btGravarClick();
-    EXPECT_EQ(linhas(total), QStringList{QStringLiteral("Valor total dos produtos está diferente da soma dos itens!\n"
+    EXPECT_EQ(linhasEntrada(total), QStringList{QStringLiteral("Valor total dos produtos está diferente da soma dos itens!\n"
                                                         "verifique a existencia de erros na entrada dos produtos||")});
     digitar(janela->edValorLiquido, QStringLiteral("98"));
 
@@ -435,21 +435,21 @@ TEST_F(EntradaJanela, DeleteItemAndSaveChecks)
     Mensagens emitente(pontoMostrarMensagem);
     emitente.semprePadrao(mrCancelar);
     janela->btGravarClick();
-    EXPECT_EQ(linhas(emitente), QStringList{QStringLiteral("Esta nota não foi emitida pelo fornecedor informado!|"
+    EXPECT_EQ(linhasEntrada(emitente), QStringList{QStringLiteral("Esta nota não foi emitida pelo fornecedor informado!|"
                                                            "Verifique se foi digitada corretamente|"
                                                            "CNPJ na chave da NFE é diferente do CNPJ do fornecedor")});
     digitar(janela->edFornecedor, QStringLiteral("00000099"));
     Mensagens semFornecedor(pontoMostrarMensagem);
     semFornecedor.semprePadrao(mrCancelar);
     janela->btGravarClick();
-    EXPECT_EQ(linhas(semFornecedor),
+    EXPECT_EQ(linhasEntrada(semFornecedor),
               QStringList{QStringLiteral("Não foi informado o fornecedor ou o Fornecedor informado está incorreto||")});
     digitar(janela->edFornecedor, QStringLiteral("00000007"));
     janela->edChave->clear();
     Mensagens semChave(pontoMostrarMensagem);
     semChave.semprePadrao(mrCancelar);
     janela->btGravarClick();
-    EXPECT_EQ(linhas(semChave), QStringList{QStringLiteral("Informe a Chave na NFe||")});
+    EXPECT_EQ(linhasEntrada(semChave), QStringList{QStringLiteral("Informe a Chave na NFe||")});
     EXPECT_TRUE(janela->aberta());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TBENTRADAS")), QStringLiteral("0"));
 

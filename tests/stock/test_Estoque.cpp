@@ -11,6 +11,7 @@
 #include "stock/untConsEntradas.h"
 #include "stock/untEstoqueManual.h"
 #include "stock/untMovEstoque.h"
+#include "support/Decimais.h"
 
 #include <QTest>
 
@@ -31,22 +32,22 @@ TEST_F(EstoqueTeste, InitialPostingWritesChangedColumnsAndOneMovement)
     EXPECT_EQ(p->nova.value("UNIDADE").toString(), "UNIDADE");
     // B changes the cost meanwhile: the posting keeps it.
     executar("UPDATE TBPRODUTOS SET CUSTO = 3.5 WHERE COD = '00000002'");
-    p->nova.insert("ESTUSO", QVariant::fromValue(d("12")));
+    p->nova.insert("ESTUSO", QVariant::fromValue(dec("12")));
     Estoque::gravarInicial(*db, *p);
     EXPECT_EQ(linhaDaConsulta(*db, "SELECT ESTUSO, ESTOQUE, CUSTO, UNDC, UNIDADE_C FROM TBPRODUTOS WHERE COD = '00000002'"),
               "12.000|1.000|3.500|UN|UNIDADE");
     EXPECT_EQ(linhaDaConsulta(*db, "SELECT ENTRADA, SAIDA, HISTORICO, MD5 FROM TBESTOQUESDET"),
               "12.000|0.000|LANCAMENTO ESTOQUE - GRADE|0");
-    Estoque::lancarManual(*db, "00000002", d("0"), d("6"), "LANCAMENTO MANUAL");
+    Estoque::lancarManual(*db, "00000002", dec("0"), dec("6"), "LANCAMENTO MANUAL");
     EXPECT_EQ(linhaDaConsulta(*db, "SELECT ESTUSO, ESTOQUE FROM TBPRODUTOS WHERE COD = '00000002'"), "6.000|0.500");
 
     // A negative opening stock leaves by its absolute value; 0 writes no movement.
     p = Estoque::lerProdutoInicial(*db, "00000001");
-    p->nova.insert("ESTUSO", QVariant::fromValue(d("-4")));
+    p->nova.insert("ESTUSO", QVariant::fromValue(dec("-4")));
     Estoque::gravarInicial(*db, *p);
     EXPECT_EQ(valor("SELECT SAIDA FROM TBESTOQUESDET WHERE PRODUTO = '00000001'"), "4.000");
     p = Estoque::lerProdutoInicial(*db, "00000003");
-    p->nova.insert("ESTUSO", QVariant::fromValue(d("0")));
+    p->nova.insert("ESTUSO", QVariant::fromValue(dec("0")));
     Estoque::gravarInicial(*db, *p);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBESTOQUESDET WHERE PRODUTO = '00000003'"), "0");
     EXPECT_EQ(valor("SELECT UND FROM TBPRODUTOS WHERE COD = '00000003'"), "UN");
@@ -87,7 +88,7 @@ TEST_F(EstoqueTeste, EntriesListDeletesWithBothConfirmations)
     j.definirData("DateEdit1", QDate(2026, 3, 1));
     j.definirData("DateEdit2", QDate(2026, 3, 31));
     ASSERT_EQ(janela.lista().linhas.size(), 2);
-    EXPECT_EQ(janela.lista().total, d("199.99"));
+    EXPECT_EQ(janela.lista().total, dec("199.99"));
     janela.aplicar();
     EXPECT_FALSE(janela.btFornecedor->isEnabled());
     ASSERT_EQ(janela.grade->rowCount(), 2);
@@ -177,7 +178,7 @@ TEST_F(EstoqueTeste, ManualPostingOfAWeighedProductKeepsItsGrams)
 {
     mover("00000001", "12.5");
     mover("00000001", "0", "1.235");
-    EXPECT_EQ(Estoque::estoqueAtual(*db, "00000001"), d("11.265"));
+    EXPECT_EQ(Estoque::estoqueAtual(*db, "00000001"), dec("11.265"));
 
     struct Caso {
         const char *texto, *valor; // valor "" none
@@ -190,7 +191,7 @@ TEST_F(EstoqueTeste, ManualPostingOfAWeighedProductKeepsItsGrams)
     for (const Caso &c : casos) {
         const Estoque::QuantidadeDigitada q = Estoque::lerQuantidade(QString::fromLatin1(c.texto));
         EXPECT_EQ(q.casasDemais, c.casasDemais) << c.texto;
-        EXPECT_EQ(q.valor, *c.valor ? std::optional(d(c.valor)) : std::nullopt) << c.texto;
+        EXPECT_EQ(q.valor, *c.valor ? std::optional(dec(c.valor)) : std::nullopt) << c.texto;
     }
 
     RoteiroModal mensagens(pontoMostrarMensagem);
@@ -220,7 +221,7 @@ TEST_F(EstoqueTeste, ManualPostingOfAWeighedProductKeepsItsGrams)
     EXPECT_EQ(janela.edNovo->text(), "11,000");
     mensagens.responder(mrSim);
     janela.gravar();
-    EXPECT_EQ(Estoque::estoqueAtual(*db, "00000001"), d("11"));
+    EXPECT_EQ(Estoque::estoqueAtual(*db, "00000001"), dec("11"));
 }
 
 // Keys of the manual posting: F2 opens, Esc asks to cancel, the window stays open while posting.
@@ -374,12 +375,12 @@ TEST_F(EtiquetasTeste, EntryLabelsRowsPairsAndStopAtMissingBarcode)
     mensagens.semprePadrao(mrOk);
     // Small entry labels: 7 → 3 rows.
     opcoes.modelo = 1;
-    e.imprimirEntrada(*db, opcoes, {{"00000001", d("7.9")}}, false);
+    e.imprimirEntrada(*db, opcoes, {{"00000001", dec("7.9")}}, false);
     EXPECT_TRUE(enviado().endsWith("Q0003\rE\r"));
     // Double: 7 → 3 pairs and one single, EPL2 in dots unconverted.
     QFile::remove(porta);
     opcoes.modelo = 4;
-    e.imprimirEntrada(*db, opcoes, {{"00000001", d("7")}}, false);
+    e.imprimirEntrada(*db, opcoes, {{"00000001", dec("7")}}, false);
     QByteArray b = enviado();
     EXPECT_TRUE(b.contains("A150,55,0,2,1,2,N,\"Loja Sao Joao\"\n")) << b.toStdString();
     EXPECT_TRUE(b.contains("B580,150,0,E30,2,2,80,B,\"7891000000011\"\n"));
@@ -389,11 +390,11 @@ TEST_F(EtiquetasTeste, EntryLabelsRowsPairsAndStopAtMissingBarcode)
     // N 0 nothing; N 1 one single; no barcode at item 2 of 3: item 1 printed, then the message.
     for (const char *n : {"0", "1"}) {
         QFile::remove(porta);
-        e.imprimirEntrada(*db, opcoes, {{"00000001", d(n)}}, false);
+        e.imprimirEntrada(*db, opcoes, {{"00000001", dec(n)}}, false);
         EXPECT_EQ(enviado().count("P1\n"), QString(n) == "1" ? 1 : 0) << n;
     }
     QFile::remove(porta);
-    e.imprimirEntrada(*db, opcoes, {{"00000002", d("2")}, {"00000003", d("2")}, {"00000001", d("2")}}, false);
+    e.imprimirEntrada(*db, opcoes, {{"00000002", dec("2")}, {"00000003", dec("2")}, {"00000001", dec("2")}}, false);
     b = enviado();
     EXPECT_TRUE(b.contains("7891000000028"));
     EXPECT_FALSE(b.contains("7891000000011"));
@@ -401,6 +402,6 @@ TEST_F(EtiquetasTeste, EntryLabelsRowsPairsAndStopAtMissingBarcode)
     // Layout 2 in the detail prints nothing.
     QFile::remove(porta);
     opcoes.modelo = 2;
-    e.imprimirEntrada(*db, opcoes, {{"00000001", d("3")}}, false);
+    e.imprimirEntrada(*db, opcoes, {{"00000001", dec("3")}}, false);
     EXPECT_TRUE(enviado().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "stock/untSelecionarUnidades.h"
 #include "platform/Ambiente.h"
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,11 +30,9 @@ void capturar(QWidget *w, const char *nome)
         w->grab().save(qEnvironmentVariable("CORVANTEL_CAPTURAS") + u'/' + QLatin1String(nome));
 }
 
-const QString NotaSC = QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml");
+const QString NotaSCItens = QStringLiteral("/testdata/nfe/xml/42210775277525000178550030000266631762885493-procNFe.xml");
 
-Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
-QStringList linhas(const Mensagens &m)
+QStringList linhasItens(const Mensagens &m)
 {
     QStringList r;
     for (const auto &c : m.chamadas())
@@ -56,7 +55,7 @@ protected:
         Textos textos(pontoPedirTexto);
         textos.responder(QStringLiteral("1"));
         Arquivos arquivos(pontoSelecionarArquivoNFe);
-        arquivos.responder(pastaShared() + NotaSC);
+        arquivos.responder(pastaShared() + NotaSCItens);
         janela->btAbrirClick();
         ASSERT_FALSE(janela->linhas().empty());
         janela->activateWindow();
@@ -106,7 +105,7 @@ TEST_F(ItensImportarXML, MarginAndPriceBoxes)
 {
     janela->edMargem->setFocus();
     EXPECT_EQ(janela->lbDica->text(), QStringLiteral("Digite a margem desejada e pressione <Enter> para calcular o preço de venda"));
-    item().VALORUND = d("8.00");
+    item().VALORUND = dec("8.00");
     digitarEnter(janela->edMargem, QStringLiteral("25"));
     EXPECT_EQ(item().PRECO_DE_VENDA.texto(2), QStringLiteral("10.00"));
     EXPECT_EQ(item().MARGEM.texto(2), QStringLiteral("25.00"));
@@ -131,7 +130,7 @@ TEST_F(ItensImportarXML, MarginAndPriceBoxes)
     Mensagens mensagens(pontoMostrarMensagem);
     mensagens.semprePadrao(mrCancelar);
     digitarEnter(janela->edPreco, QStringLiteral("20"));
-    EXPECT_EQ(linhas(mensagens), QStringList{QStringLiteral("Erro ao calcular o preço!|Verifique se a margem e o preço de custo estão corretos|")});
+    EXPECT_EQ(linhasItens(mensagens), QStringList{QStringLiteral("Erro ao calcular o preço!|Verifique se a margem e o preço de custo estão corretos|")});
     EXPECT_EQ(item().PRECO_DE_VENDA.texto(2), QStringLiteral("11.00"));
     EXPECT_EQ(janela->edPreco->text(), QStringLiteral("11,00"));
 }
@@ -145,7 +144,7 @@ TEST_F(ItensImportarXML, LinkByCodeBarcodeAndUnlink)
         mensagens.semprePadrao(mrCancelar).responder(mrCancelar).responder(mrCancelar).responder(mrSim);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(janela.get(), Qt::Key_F8);
-        EXPECT_EQ(linhas(mensagens), (QStringList{"Não é um código válido||O Código do produto tem no máximo 8 caracteres",
+        EXPECT_EQ(linhasItens(mensagens), (QStringList{"Não é um código válido||O Código do produto tem no máximo 8 caracteres",
                                                   "Produto não encontrado||", "Confirma a assossiação do produto:||ARROZ 5KG"}));
         EXPECT_EQ(std::get<4>(mensagens.ultima()), BotaoPadrao::Sim);
         EXPECT_EQ(item().CODPRODUTO, QStringLiteral("00000123"));
@@ -186,7 +185,7 @@ TEST_F(ItensImportarXML, LinkByCodeBarcodeAndUnlink)
         // F3: the pick list's product.
         RoteiroModal<EscolhaPesquisa(std::optional<bool>)> pesquisa(pontoPesquisarProduto);
         pesquisa.responder(QVariantHash{{QStringLiteral("COD"), QStringLiteral("00000999")},
-                                        {QStringLiteral("PRECO"), QVariant::fromValue(d("3.5"))}});
+                                        {QStringLiteral("PRECO"), QVariant::fromValue(dec("3.5"))}});
         QTest::keyClick(janela.get(), Qt::Key_F3);
         EXPECT_EQ(item().CODPRODUTO, QStringLiteral("00000999"));
         EXPECT_EQ(item().PRECO_DE_VENDA.texto(2), QStringLiteral("3.50"));
@@ -248,12 +247,12 @@ TEST_F(ItensImportarXML, UnitsDialogChecksAndApplies)
         QTest::keyClick(dialogo.btOk, Qt::Key_Return);
         return dialogo.result();
     });
-    item().QUANTIDADE = d("10");
-    item().XML_VALOR_ITEM = d("23.99");
-    item().XML_ITEM_VPROD = d("240.00");
-    item().XML_DESCONTO_ITEM = d("0.10");
+    item().QUANTIDADE = dec("10");
+    item().XML_VALOR_ITEM = dec("23.99");
+    item().XML_ITEM_VPROD = dec("240.00");
+    item().XML_DESCONTO_ITEM = dec("0.10");
     QTest::keyClick(janela.get(), Qt::Key_F9);
-    EXPECT_EQ(linhas(mensagens), (QStringList{"Escolha a unidade de entrada||", "Escolha a unidade de tributação||",
+    EXPECT_EQ(linhasItens(mensagens), (QStringList{"Escolha a unidade de entrada||", "Escolha a unidade de tributação||",
                                               "Escolha o tipo de relação entre as unidades de tributação e venda||",
                                               "Escolha a unidade de venda||",
                                               "|Informe a quantidade na unidade tributária que forma a unidde de venda|"}));
@@ -299,9 +298,9 @@ TEST_F(ItensImportarXML, UnidadesSoPeloTecladoEReabertasComoFicaram)
         tecla(Qt::Key_Return);
         return dialogo.result();
     });
-    item().QUANTIDADE = d("10");
-    item().XML_ITEM_VPROD = d("240.00");
-    item().XML_DESCONTO_ITEM = d("0");
+    item().QUANTIDADE = dec("10");
+    item().XML_ITEM_VPROD = dec("240.00");
+    item().XML_DESCONTO_ITEM = dec("0");
     QTest::keyClick(janela.get(), Qt::Key_F9);
     EXPECT_EQ(*item().TR, 2);
     EXPECT_EQ(item().UND_G, QStringLiteral("CAIXA"));
@@ -350,12 +349,12 @@ TEST(AplicarUnidades, TypesQuantitiesAndMargin)
     };
     for (const Caso &c : casos) {
         estoque::ItemImportado r;
-        r.QUANTIDADE = d(c.quantidade);
-        r.XML_VALOR_ITEM = d(c.valor);
-        r.XML_ITEM_VPROD = d(c.vProd);
-        r.XML_DESCONTO_ITEM = d(c.vDesc);
-        r.PRECO_DE_VENDA = d("10.00");
-        estoque::EscolhaUnidades e{c.tipo, QStringLiteral("CAIXA"), QStringLiteral("CAIXA"), QStringLiteral("UNIDADE"), d(c.qnt)};
+        r.QUANTIDADE = dec(c.quantidade);
+        r.XML_VALOR_ITEM = dec(c.valor);
+        r.XML_ITEM_VPROD = dec(c.vProd);
+        r.XML_DESCONTO_ITEM = dec(c.vDesc);
+        r.PRECO_DE_VENDA = dec("10.00");
+        estoque::EscolhaUnidades e{c.tipo, QStringLiteral("CAIXA"), QStringLiteral("CAIXA"), QStringLiteral("UNIDADE"), dec(c.qnt)};
         estoque::ImportacaoNFe::aplicarUnidades(r, e, {});
         EXPECT_EQ(r.RELACAO_UNDT_UNDV->texto(4), QString::fromLatin1(c.relacao)) << c.quantidade << " " << c.qnt;
         EXPECT_EQ(r.QNT_EST_VENDA->texto(3), QString::fromLatin1(c.qntVenda)) << c.qnt;
@@ -364,19 +363,19 @@ TEST(AplicarUnidades, TypesQuantitiesAndMargin)
     }
     // Margin re-applied on the new cost, then rounded.
     estoque::ItemImportado r;
-    r.QUANTIDADE = d("10");
-    r.XML_VALOR_ITEM = d("24.00");
-    r.XML_ITEM_VPROD = d("240.00");
+    r.QUANTIDADE = dec("10");
+    r.XML_VALOR_ITEM = dec("24.00");
+    r.XML_ITEM_VPROD = dec("240.00");
     r.CODPRODUTO = QStringLiteral("00000001");
     estoque::OpcoesPreco o;
     o.margem = true;
-    o.valorMargem = d("30");
+    o.valorMargem = dec("30");
     o.arredondar = estoque::EscolhaArredondamento::X99;
-    estoque::ImportacaoNFe::aplicarUnidades(r, {2, "CAIXA", "CAIXA", "UNIDADE", d("120")}, o);
+    estoque::ImportacaoNFe::aplicarUnidades(r, {2, "CAIXA", "CAIXA", "UNIDADE", dec("120")}, o);
     EXPECT_EQ(r.PRECO_DE_VENDA.texto(2), QStringLiteral("2.99"));
     EXPECT_EQ(r.MARGEM.texto(2), QStringLiteral("49.50"));
     // Without "Margem" the price stays and the margin follows the cost.
-    estoque::ImportacaoNFe::aplicarUnidades(r, {2, "CAIXA", "CAIXA", "UNIDADE", d("60")}, {});
+    estoque::ImportacaoNFe::aplicarUnidades(r, {2, "CAIXA", "CAIXA", "UNIDADE", dec("60")}, {});
     EXPECT_EQ(r.PRECO_DE_VENDA.texto(2), QStringLiteral("2.99"));
     EXPECT_EQ(r.MARGEM.texto(2), QStringLiteral("-25.25"));
 }

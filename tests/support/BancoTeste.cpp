@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int PaginasCacheTeste = 256;
+
 QString pastaModelos()
 {
     const QByteArray env = qgetenv("CORVANTEL_TESTE_DIR");
@@ -28,6 +30,8 @@ QString assinaturaScripts()
         scripts << it.next();
     scripts.sort();
     QCryptographicHash h(QCryptographicHash::Sha1);
+    // How the model is set after its creation counts too: a model of an older set-up is made again.
+    h.addData(QByteArrayLiteral("paginas de cache ") + QByteArray::number(PaginasCacheTeste));
     for (const QString &s : std::as_const(scripts)) {
         QFile f(s);
         f.open(QIODevice::ReadOnly);
@@ -56,9 +60,13 @@ QString modelo(bool auxiliar)
             o.principal = tmpP;
             o.auxiliar = tmpA;
             criarBancos(o);
-            // Test copies are thrown away: no fsync on every commit.
+            // Test copies are thrown away: no fsync on every commit. And a small page cache: a case
+            // touches a few hundred pages, and the creation command's 64 MB, mapped at every
+            // attachment and unmapped at its end, cost a case more than its own work.
             fb::Conexao::definirEscritaForcada(tmpP, false);
             fb::Conexao::definirEscritaForcada(tmpA, false);
+            fb::Conexao::definirPaginasCache(tmpP, PaginasCacheTeste);
+            fb::Conexao::definirPaginasCache(tmpA, PaginasCacheTeste);
             QFile::rename(tmpP, principal);
             QFile::rename(tmpA, aux);
         }

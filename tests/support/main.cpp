@@ -1,5 +1,7 @@
 #include <QGuiApplication>
 
+#include "support/Fatias.h"
+
 #include <gtest/gtest.h>
 
 // A test program of rules: no widget, but fonts and pictures for the reports' pages (offscreen
@@ -10,5 +12,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new FatiasSoNestePrograma);
     return RUN_ALL_TESTS();
 }

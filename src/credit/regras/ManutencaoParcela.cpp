@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString SqlParcela = QStringLiteral(
+const QString SqlParcelaEditada = QStringLiteral(
     "SELECT COD, VENCIMENTO, VALOR, DOCUMENTO, PAGO FROM TBCREDIARIO WHERE COD = :COD");
 // The row as read and still open: a receipt or another station's edit in between saves nothing.
 const QString CondicaoComoLida = QStringLiteral(
@@ -20,7 +20,7 @@ const QString SqlInserirAdiantamento = QStringLiteral(
     "INSERT INTO TBCREDIARIO (COD, CLIENTE, DATA, VALOR, VALORPRINCIPAL, VENCIMENTO, DOCUMENTO, HISTORICO, "
     "PARCIAL, PAGO, NEGATIVADO) VALUES (:COD, :CLIENTE, :DATA, :VALOR, :VALOR, :VENCIMENTO, :DOCUMENTO, "
     ":HISTORICO, 'N', 'N', 'N')");
-const QString SqlSaldo = QStringLiteral(
+const QString SqlSaldoCliente = QStringLiteral(
     "SELECT SUM(VALOR) FROM TBCREDIARIO WHERE CLIENTE = :CLIENTE AND PAGO = 'N'");
 const QString SqlHistorico = QStringLiteral(
     "INSERT INTO TBHISTCLIENTE (DESCRICAO, DATA, VALOR, HORA, CLIENTE, TIPO, SALDO) "
@@ -104,7 +104,7 @@ bool executarComoLida(fb::Conexao &conexao, const QString &sql, const ParcelaEdi
 std::optional<ParcelaEditavel> lerParcelaEditavel(fb::Conexao &conexao, const QString &cod)
 {
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, SqlParcela);
+    fb::Comando c(t, SqlParcelaEditada);
     c.definir(QStringLiteral("COD"), cod);
     std::optional<ParcelaEditavel> p;
     if (c.executarUmaLinha()) {
@@ -158,7 +158,7 @@ AdiantamentoGravado lancarAdiantamento(fb::Conexao &conexao, const QString &clie
         c.executar();
     }
     {
-        fb::Comando c(t, SqlSaldo);
+        fb::Comando c(t, SqlSaldoCliente);
         c.definir(QStringLiteral("CLIENTE"), cliente);
         if (c.executarUmaLinha())
             r.saldo = c.campo(0).decimal();

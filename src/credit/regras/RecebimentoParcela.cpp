@@ -17,23 +17,23 @@ const QString SqlOpcoes = QStringLiteral(
     "SELECT FIRST 1 JUROSDIARIO, DESCONTO_RECEBIMENTP, SENHA_DISP_JUROS, DESC_MAX_SUG, SALVAR_RECIBO, "
     "REC_PASTA_PATH FROM TBOPCOESGERAIS ORDER BY ID");
 
-const QString SqlParcela = QStringLiteral("select * from  TBCREDIARIO\nwhere COD = :ND");
+const QString SqlParcelaRecebida = QStringLiteral("select * from  TBCREDIARIO\nwhere COD = :ND");
 
 // Only the payment's columns: the row's other columns stay as the database keeps them. The
 // instalment must still be open with the value shown, so a second receipt changes nothing.
-const QString SqlPagar = QStringLiteral(
+const QString SqlPagarParcela = QStringLiteral(
     "UPDATE TBCREDIARIO SET PAGO = 'S', VALORPAGO = :VALORPAGO, JUROS = :JUROS, "
     "DATAPAGAMENTO = :DATAPAGAMENTO, VALJUROS = :VALJUROS, DESCONTO = :DESCONTO, "
     "NEGATIVADO = :NEGATIVADO, ATRAZO = :ATRAZO, ESTORNADA = 'N' "
     "WHERE COD = :COD AND PAGO = 'N' AND VALOR = :VALOR");
 
-const QString SqlRecibo = QStringLiteral(
+const QString SqlReciboParcela = QStringLiteral(
     "INSERT INTO TBRECIBOS (COD, DATA, HORA, VALOR, JUROS, DESCONTO, TOTAL, CLIENTE, SALDOANTES, "
     "SALDOSDEPOIS, DOCUMENTO, TIPODOC, VENCIMENTO, ATRASO, MULTIPLO, PDF) "
     "VALUES (:COD, :DATA, :HORA, :VALOR, :JUROS, :DESCONTO, :TOTAL, :CLIENTE, :SALDOANTES, "
     ":SALDOSDEPOIS, :DOCUMENTO, :TIPODOC, :VENCIMENTO, :ATRASO, 'N', :PDF)");
 
-bool sim(fb::Comando &c, const char *coluna)
+bool simNaColuna(fb::Comando &c, const char *coluna)
 {
     return c[QString::fromLatin1(coluna)].texto().trimmed() == QLatin1String("S");
 }
@@ -53,10 +53,10 @@ OpcoesRecebimento lerOpcoesRecebimento(fb::Transacao &transacao)
     if (!c.executarUmaLinha())
         return o;
     o.jurosDiario = c[QStringLiteral("JUROSDIARIO")].decimal();
-    o.descontoLivre = sim(c, "DESCONTO_RECEBIMENTP");
-    o.senhaDesconto = sim(c, "SENHA_DISP_JUROS");
+    o.descontoLivre = simNaColuna(c, "DESCONTO_RECEBIMENTP");
+    o.senhaDesconto = simNaColuna(c, "SENHA_DISP_JUROS");
     o.descontoMaximo = c[QStringLiteral("DESC_MAX_SUG")].decimal();
-    o.salvarRecibo = sim(c, "SALVAR_RECIBO");
+    o.salvarRecibo = simNaColuna(c, "SALVAR_RECIBO");
     o.pastaRecibos = c[QStringLiteral("REC_PASTA_PATH")].texto().trimmed();
     c.fecharCursor();
     return o;
@@ -65,7 +65,7 @@ OpcoesRecebimento lerOpcoesRecebimento(fb::Transacao &transacao)
 std::optional<ParcelaAReceber> lerParcela(fb::Conexao &conexao, const QString &cod)
 {
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, SqlParcela);
+    fb::Comando c(t, SqlParcelaRecebida);
     c.definir(QStringLiteral("ND"), cod);
     if (!c.executarUmaLinha())
         return std::nullopt;
@@ -193,7 +193,7 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
         fb::Transacao t(conexao);
         definirReciboDaTransacao(t, recibo);
         {
-            fb::Comando c(t, SqlPagar);
+            fb::Comando c(t, SqlPagarParcela);
             c.definir(QStringLiteral("VALORPAGO"), p.VALORPAGO)
                 .definir(QStringLiteral("JUROS"), p.JUROS)
                 .definir(QStringLiteral("DATAPAGAMENTO"), p.DATAPAGAMENTO)
@@ -222,7 +222,7 @@ ResultadoRecebimento receberParcela(fb::Conexao &conexao, const DadosRecebimento
             return r;
         }
 
-        fb::Comando c(t, SqlRecibo);
+        fb::Comando c(t, SqlReciboParcela);
         c.definir(QStringLiteral("COD"), recibo)
             .definir(QStringLiteral("DATA"), agora.date())
             .definir(QStringLiteral("HORA"), agora.time())

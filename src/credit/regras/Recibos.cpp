@@ -14,10 +14,10 @@ namespace {
 constexpr int Colunas = 48;
 
 const QString SqlOpcoesCaixa = QStringLiteral("select * from TBOPCOES where caixa = :caixa");
-const QString SqlOpcoesGerais = QStringLiteral("SELECT FIRST 1 * FROM TBOPCOESGERAIS ORDER BY ID");
+const QString SqlOpcoesRecibo = QStringLiteral("SELECT FIRST 1 * FROM TBOPCOESGERAIS ORDER BY ID");
 const QString SqlEmailCliente = QStringLiteral("select EMAIL from TBCLIENTES\nwhere cod = :COD");
 
-bool sim(fb::Comando &c, const char *coluna)
+bool simSeHouver(fb::Comando &c, const char *coluna)
 {
     const int i = c.indice(QString::fromLatin1(coluna));
     return i >= 0 && c.campo(i).texto().trimmed() == QLatin1String("S");
@@ -73,9 +73,9 @@ OpcoesRecibo lerOpcoesRecibo(fb::Transacao &transacao, const QString &caixaConfi
         c.definir(QStringLiteral("caixa"), caixaConfig.trimmed());
         if (c.executarUmaLinha()) {
             o.opcoesLidas = true;
-            o.impGrafica = sim(c, "IMPGRAFICA");
-            o.perguntaRecibo = sim(c, "PERGUNTARECIBO");
-            o.emailRecibo = sim(c, "EMAIL_RECIBO");
+            o.impGrafica = simSeHouver(c, "IMPGRAFICA");
+            o.perguntaRecibo = simSeHouver(c, "PERGUNTARECIBO");
+            o.emailRecibo = simSeHouver(c, "EMAIL_RECIBO");
             o.localCaracter = texto(c, "LOCAL_CARACTER").trimmed();
             o.folha = c[QStringLiteral("FOLHA")].decimalOpt();
             o.portaNaoFiscal = texto(c, "PORTANAOFISCAL").trimmed();
@@ -86,10 +86,10 @@ OpcoesRecibo lerOpcoesRecibo(fb::Transacao &transacao, const QString &caixaConfi
             c.fecharCursor();
         }
     }
-    fb::Comando g(transacao, SqlOpcoesGerais);
+    fb::Comando g(transacao, SqlOpcoesRecibo);
     if (g.executarUmaLinha()) {
-        o.extratoCupom = sim(g, "EXTRATOCUPON");
-        o.salvarRecibo = sim(g, "SALVAR_RECIBO");
+        o.extratoCupom = simSeHouver(g, "EXTRATOCUPON");
+        o.salvarRecibo = simSeHouver(g, "SALVAR_RECIBO");
         o.smtp = texto(g, "REC_MAIL_SMTP").trimmed();
         o.porta = texto(g, "REC_MAIL_PORTA").trimmed();
         o.usuario = texto(g, "REC_MAIL_USER").trimmed();

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString SqlRecibo = QStringLiteral("select * from TBRECIBOS\nwhere id = :recibo");
+const QString SqlReciboExtrato = QStringLiteral("select * from TBRECIBOS\nwhere id = :recibo");
 const QString SqlArquivado = QStringLiteral(
     "SELECT FIRST 1 PDF FROM TBRECIBOS WHERE RECIBO = :RECIBO ORDER BY RECIBO DESC, ID DESC");
 const QString SqlLinhas = QStringLiteral(
@@ -22,7 +22,7 @@ std::optional<ReciboExtrato> lerReciboExtrato(fb::Conexao &conexao, const QStrin
     if (!ok)
         return std::nullopt;
     fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, SqlRecibo);
+    fb::Comando c(t, SqlReciboExtrato);
     c.definir(QStringLiteral("RECIBO"), id);
     if (!c.executarUmaLinha())
         return std::nullopt;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString SqlAbertas = QStringLiteral("select COD, VALOR, VALORPRINCIPAL from TBCREDIARIO\nwhere PAGO = 'N'");
+const QString SqlAbertasReparo = QStringLiteral("select COD, VALOR, VALORPRINCIPAL from TBCREDIARIO\nwhere PAGO = 'N'");
 const QString SqlCortar =
     QStringLiteral("UPDATE TBCREDIARIO SET VALOR = :VALOR, VALORPRINCIPAL = :VALORPRINCIPAL WHERE COD = :COD");
 const QString SqlSemFlag = QStringLiteral("select COD from TBCREDIARIO\nwhere negativado is null");
@@ -75,7 +75,7 @@ int truncarParcelasAbertas(fb::Conexao &principal, fb::Conexao &servidor)
         };
         std::vector<Corte> cortes;
         {
-            fb::Comando q(t, SqlAbertas);
+            fb::Comando q(t, SqlAbertasReparo);
             q.executar();
             while (q.proximo()) {
                 const std::optional<Decimal> valor = q.campo(1).decimalOpt();

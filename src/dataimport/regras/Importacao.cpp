@@ -98,7 +98,7 @@ std::optional<Decimal> numeroDe(const QVariant &v)
     }
 }
 
-std::optional<QDate> dataDe(const QVariant &v)
+std::optional<QDate> dataDoValor(const QVariant &v)
 {
     switch (v.metaType().id()) {
     case QMetaType::QDate: return v.toDate().isValid() ? std::optional(v.toDate()) : std::nullopt;
@@ -181,7 +181,7 @@ QVariant ajustarValor(const ColunaDestino &coluna, const QVariant &valor)
     case ColunaDestino::Tipo::Data: {
         if (valor.metaType().id() == QMetaType::QString && valor.toString().trimmed().isEmpty())
             return {};
-        const auto d = dataDe(valor);
+        const auto d = dataDoValor(valor);
         if (!d || d->year() < 1 || d->year() > 9999)
             throw ErroImportacao(QStringLiteral("o valor %1 não é uma data").arg(mostrar(valor)));
         return *d;
@@ -197,7 +197,7 @@ QVariant ajustarValor(const ColunaDestino &coluna, const QVariant &valor)
     case ColunaDestino::Tipo::DataHora: {
         if (valor.metaType().id() == QMetaType::QDateTime)
             return valor;
-        const auto d = dataDe(valor);
+        const auto d = dataDoValor(valor);
         if (!d)
             throw ErroImportacao(QStringLiteral("o valor %1 não é uma data").arg(mostrar(valor)));
         return QDateTime(*d, QTime(0, 0));

@@ -24,14 +24,14 @@ QVariant um() { return QVariant::fromValue(Decimal::deInteiro(1)); }
 
 // A key from a source code; an empty code stays empty (the row is then refused, never stored
 // under "00000000").
-QVariant chave(const ValorDesktop &v)
+QVariant chaveDe(const ValorDesktop &v)
 {
     const QString t = v.texto().trimmed();
     return t.isEmpty() ? QVariant() : QVariant(chaveImportada(t));
 }
 
 // Opens the table; a missing or unreadable one is logged and nothing is written.
-std::unique_ptr<TabelaDesktop> abrir(const QString &pasta, const QString &nome, const QString &inicio, const Log &log,
+std::unique_ptr<TabelaDesktop> abrirTabela(const QString &pasta, const QString &nome, const QString &inicio, const Log &log,
                                      ResultadoImportacao &r)
 {
     try {
@@ -66,7 +66,7 @@ ResultadoImportacao importar(fb::Conexao &conexao, const ConfiguracaoImportacao 
                              const ExecucaoImportacao::Montar &montar, Gravacao gravacao = Gravacao::Padrao)
 {
     ResultadoImportacao r;
-    auto tabela = abrir(pasta, arquivo, cfg.linhaInicio, log, r);
+    auto tabela = abrirTabela(pasta, arquivo, cfg.linhaInicio, log, r);
     if (!tabela)
         return r;
     return executar(conexao, cfg, *tabela, log, progresso, montar, gravacao);
@@ -210,7 +210,7 @@ ResultadoImportacao clientes(fb::Conexao &conexao, const QString &pasta, const Q
         if (!(cod >= de && cod < ate))
             return false;
         l.definirCodigoOrigem(cod);
-        l.definir(QStringLiteral("COD"), [&] { return chave(cod); });
+        l.definir(QStringLiteral("COD"), [&] { return chaveDe(cod); });
         for (const char *c : {"NOME", "APELIDO", "ENDERECO", "BAIRRO", "UF", "CIDADE", "CEP", "RG", "NASCIMENTO", "OBS", "PROFISSAO"})
             l.definir(QString::fromLatin1(c), [&] { return origem(l, c); });
         copiar(l, {{"FONE", "FONE_RES"}, {"CEL", "FONE_CEL"}, {"FONE2", "FONE_TRAB"}, {"DATA_RG", "DATA_EMIS"},
@@ -239,8 +239,8 @@ ResultadoImportacao crediario(fb::Conexao &conexao, const QString &pasta, const 
     return importar(conexao, cfg, pasta, QStringLiteral("ContR.DB"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString mov = l.origem(QStringLiteral("MOV")).texto();
         l.definirCodigoOrigem(mov);
-        l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
-        l.definir(QStringLiteral("CLIENTE"), [&] { return chave(l.origem(QStringLiteral("COD_CLIENTE"))); });
+        l.definir(QStringLiteral("COD"), [&] { return chaveDe(mov); });
+        l.definir(QStringLiteral("CLIENTE"), [&] { return chaveDe(l.origem(QStringLiteral("COD_CLIENTE"))); });
         copiar(l, {{"DATA", "DATA_MOV"}, {"VALOR", "VALOR"}, {"VENCIMENTO", "VENCIMENTO"}, {"VALORPAGO", "Vpago"},
                    {"JUROS", "VJuros"}, {"DATAPAGAMENTO", "PAGAMENTO"}, {"DOCUMENTO", "TIPO_PROM"}});
         for (const char *c : {"ATRAZO", "COMISSAO"})
@@ -307,15 +307,15 @@ ResultadoImportacao contaCorrente(fb::Conexao &conexao, const QString &pasta, co
         }
         if (saldoAnterior)
             l.fixar(QStringLiteral("SALDOANTES"), QVariant::fromValue(*saldoAnterior));
-        l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
-        l.definir(QStringLiteral("CLIENTE"), [&] { return chave(l.origem(QStringLiteral("Cliente"))); });
+        l.definir(QStringLiteral("COD"), [&] { return chaveDe(mov); });
+        l.definir(QStringLiteral("CLIENTE"), [&] { return chaveDe(l.origem(QStringLiteral("Cliente"))); });
         l.definir(QStringLiteral("HISTORICO"), [&] { return origem(l, "Descricao"); });
         l.definir(QStringLiteral("DATA"), [&] { return origem(l, "Data"); });
         l.fixar(QStringLiteral("VALOR"), QVariant::fromValue(v));
         l.fixar(QStringLiteral("TIPO"), tipo);
-        l.definir(QStringLiteral("OPERACAO"), [&] { return chave(l.origem(QStringLiteral("Operacao"))); });
+        l.definir(QStringLiteral("OPERACAO"), [&] { return chaveDe(l.origem(QStringLiteral("Operacao"))); });
         l.definirOu(QStringLiteral("DOCUMENTO"), [&] {
-            const QVariant d = chave(l.origem(QStringLiteral("Doc")));
+            const QVariant d = chaveDe(l.origem(QStringLiteral("Doc")));
             if (d.isNull())
                 throw ErroImportacao(QStringLiteral("sem documento"));
             return d;
@@ -337,7 +337,7 @@ ResultadoImportacao grupos(fb::Conexao &conexao, const QString &pasta, const Log
     cfg.colunas = QStringList{QStringLiteral("COD"), QStringLiteral("DESCRICAO")};
     cfg.contadorChave = QStringLiteral("GRUPOS");
     ResultadoImportacao r;
-    auto produtos = abrir(pasta, QStringLiteral("Produtos.DB"), {}, log, r);
+    auto produtos = abrirTabela(pasta, QStringLiteral("Produtos.DB"), {}, log, r);
     if (!produtos)
         return r;
     // One row per distinct GRUPO, ascending; products without a group come first.
@@ -388,7 +388,7 @@ ResultadoImportacao caixa(fb::Conexao &conexao, const QString &pasta, const Log 
     return importar(conexao, cfg, pasta, QStringLiteral("Caixa.DB"), log, progresso, [](const TabelaDesktop &, LinhaImportacao &l) {
         const QString mov = l.origem(QStringLiteral("MOVIMENTO")).texto();
         l.definirCodigoOrigem(mov);
-        l.definir(QStringLiteral("COD"), [&] { return chave(mov); });
+        l.definir(QStringLiteral("COD"), [&] { return chaveDe(mov); });
         l.definir(QStringLiteral("CAIXA"), [] { return QStringLiteral("A0000000"); });
         l.definir(QStringLiteral("DESCRICAO"), [&] { return origem(l, "DESCRICAO"); });
         l.definir(QStringLiteral("DATA"), [&] { return origem(l, "DATA"); });

@@ -7,24 +7,24 @@ namespace {
 const QString CNPJInvalido = QStringLiteral("CNPJ inválido.");
 const QString InformeCNPJValido = QStringLiteral("Informe um CNPJ válido.");
 
-QString texto(const QVariantHash &l, const char *coluna) { return l.value(QString::fromLatin1(coluna)).toString().trimmed(); }
+QString textoAparado(const QVariantHash &l, const char *coluna) { return l.value(QString::fromLatin1(coluna)).toString().trimmed(); }
 
 } // namespace
 
 std::optional<FalhaCadastro> criticarEmpresa(const QVariantHash &l)
 {
     const QString nome = QStringLiteral("NOME_EMPRESA"), cnpjCol = QStringLiteral("CNPJ");
-    if (texto(l, "NOME_EMPRESA").isEmpty())
+    if (textoAparado(l, "NOME_EMPRESA").isEmpty())
         return FalhaCadastro{nome, QStringLiteral("Informe o Razão Social da empresa"), {}};
-    if (texto(l, "CNPJ").isEmpty() && texto(l, "CPF").isEmpty())
+    if (textoAparado(l, "CNPJ").isEmpty() && textoAparado(l, "CPF").isEmpty())
         return FalhaCadastro{cnpjCol, QStringLiteral("Informe o CPF ou o CNPJ da empresa"), {}};
-    if (texto(l, "ENDERECO").isEmpty())
+    if (textoAparado(l, "ENDERECO").isEmpty())
         return FalhaCadastro{QStringLiteral("ENDERECO"), QStringLiteral("Informe o Endereço da empresa"), {}};
     // Every company needs its CNPJ, also one that has an owner's CPF.
-    const QString cnpj = somenteDigitos(texto(l, "CNPJ"));
+    const QString cnpj = somenteDigitos(textoAparado(l, "CNPJ"));
     if (cnpj.size() < 14 || cnpj == QStringLiteral("00000000000000") || !ValidarCNPJ(cnpj))
         return FalhaCadastro{cnpjCol, CNPJInvalido, InformeCNPJValido};
-    if (texto(l, "IE").isEmpty())
+    if (textoAparado(l, "IE").isEmpty())
         return FalhaCadastro{nome, QStringLiteral("Informe a inscrição estadual"), {}};
     return std::nullopt;
 }
@@ -32,11 +32,11 @@ std::optional<FalhaCadastro> criticarEmpresa(const QVariantHash &l)
 std::optional<FalhaCadastro> criticarContador(const QVariantHash &l)
 {
     const QString nome = QStringLiteral("NOME");
-    if (texto(l, "NOME").isEmpty())
+    if (textoAparado(l, "NOME").isEmpty())
         return FalhaCadastro{nome, QStringLiteral("Informe o nome do contador"), {}};
-    if (texto(l, "CNPJ").isEmpty() && texto(l, "CPF").isEmpty())
+    if (textoAparado(l, "CNPJ").isEmpty() && textoAparado(l, "CPF").isEmpty())
         return FalhaCadastro{QStringLiteral("CNPJ"), QStringLiteral("Informe o CPF ou o CNPJ do contador"), {}};
-    if (texto(l, "CRC").isEmpty())
+    if (textoAparado(l, "CRC").isEmpty())
         return FalhaCadastro{nome, QStringLiteral("Informe o CRC do contador"), {}};
     return std::nullopt;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString Cod = QStringLiteral("COD");
+const QString CodCadastro = QStringLiteral("COD");
 
 QList<RegraSimples> montarRegras()
 {
@@ -99,14 +99,14 @@ void gravarSimples(fb::Conexao &conexao, const RegraSimples &m, const std::optio
                    const QVariantHash &nova)
 {
     if (!antiga)
-        inserirLinha(conexao, m.tabela, QStringList{Cod} + colunasGravadas(m), nova);
+        inserirLinha(conexao, m.tabela, QStringList{CodCadastro} + colunasGravadas(m), nova);
     else
-        alterarConferindo(conexao, m.tabela, Cod, colunasGravadas(m), {}, *antiga, nova);
+        alterarConferindo(conexao, m.tabela, CodCadastro, colunasGravadas(m), {}, *antiga, nova);
 }
 
 void excluirSimples(fb::Conexao &conexao, const RegraSimples &m, const QString &cod)
 {
-    excluirConferindo(conexao, m.tabela, Cod, {}, {{Cod, cod}});
+    excluirConferindo(conexao, m.tabela, CodCadastro, {}, {{CodCadastro, cod}});
 }
 
 QString completarCentro(const QString &codigo)

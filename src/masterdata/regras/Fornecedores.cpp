@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString Cod = QStringLiteral("COD");
+const QString CodFornecedor = QStringLiteral("COD");
 
 bool vazio(const QVariantHash &linha, const char *coluna)
 {
@@ -66,15 +66,15 @@ std::optional<FalhaCadastro> criticarFornecedor(const QVariantHash &linha)
 void gravarFornecedor(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
 {
     if (!antiga) {
-        inserirLinha(conexao, QStringLiteral("TBFORN"), QStringList{Cod} + colunasEditadasFornecedor(), nova);
+        inserirLinha(conexao, QStringLiteral("TBFORN"), QStringList{CodFornecedor} + colunasEditadasFornecedor(), nova);
         return;
     }
-    alterarMudadas(conexao, QStringLiteral("TBFORN"), Cod, colunasEditadasFornecedor(), *antiga, nova);
+    alterarMudadas(conexao, QStringLiteral("TBFORN"), CodFornecedor, colunasEditadasFornecedor(), *antiga, nova);
 }
 
 void excluirFornecedor(fb::Conexao &conexao, const QString &cod)
 {
-    excluirConferindo(conexao, QStringLiteral("TBFORN"), Cod, {}, {{Cod, cod}});
+    excluirConferindo(conexao, QStringLiteral("TBFORN"), CodFornecedor, {}, {{CodFornecedor, cod}});
 }
 
 void aplicarMunicipio(QVariantHash &linha, const QVariantHash &municipio)
@@ -89,7 +89,7 @@ void aplicarMunicipio(QVariantHash &linha, const QVariantHash &municipio)
 ConsultaChaveada consultaFornecedores()
 {
     ConsultaChaveada c;
-    c.colunas = (QStringList{Cod} + colunasEditadasFornecedor()
+    c.colunas = (QStringList{CodFornecedor} + colunasEditadasFornecedor()
                  + QStringList{QStringLiteral("CEL"), QStringLiteral("REFERENCIA"), QStringLiteral("LIMITE"),
                                QStringLiteral("ATIVO"), QStringLiteral("ULTMOV")})
                     .join(QStringLiteral(", "));

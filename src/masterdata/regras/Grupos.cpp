@@ -2,7 +2,7 @@
 
 namespace {
 
-const QString Cod = QStringLiteral("COD");
+const QString CodGrupo = QStringLiteral("COD");
 
 void gravar(fb::Conexao &conexao, const QString &tabela, const QStringList &colunas,
             const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
@@ -10,7 +10,7 @@ void gravar(fb::Conexao &conexao, const QString &tabela, const QStringList &colu
     if (!antiga)
         inserirLinha(conexao, tabela, colunas, nova);
     else
-        alterarConferindo(conexao, tabela, Cod, colunas.mid(1), colunas, *antiga, nova);
+        alterarConferindo(conexao, tabela, CodGrupo, colunas.mid(1), colunas, *antiga, nova);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ void gravarGrupo(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga
 
 void excluirGrupo(fb::Conexao &conexao, const QVariantHash &antiga)
 {
-    excluirConferindo(conexao, QStringLiteral("TBGRUPO"), Cod, colunasGrupo(), antiga);
+    excluirConferindo(conexao, QStringLiteral("TBGRUPO"), CodGrupo, colunasGrupo(), antiga);
 }
 
 void gravarSubGrupo(fb::Conexao &conexao, const std::optional<QVariantHash> &antiga, const QVariantHash &nova)
@@ -51,5 +51,5 @@ void gravarSubGrupo(fb::Conexao &conexao, const std::optional<QVariantHash> &ant
 
 void excluirSubGrupo(fb::Conexao &conexao, const QVariantHash &antiga)
 {
-    excluirConferindo(conexao, QStringLiteral("TBSUBGRUPO"), Cod, colunasSubGrupo(), antiga);
+    excluirConferindo(conexao, QStringLiteral("TBSUBGRUPO"), CodGrupo, colunasSubGrupo(), antiga);
 }

@@ -26,7 +26,7 @@ constexpr Unidade kUnidades[] = {
     {"SACA", "SC"},         {"VARA", "VR"},        {"VIDRO", "VD"},
 };
 
-QString texto(const QVariantHash &l, const char *coluna) { return l.value(QString::fromLatin1(coluna)).toString(); }
+QString textoDaLinha(const QVariantHash &l, const char *coluna) { return l.value(QString::fromLatin1(coluna)).toString(); }
 
 Decimal decimal(const QVariant &v)
 {
@@ -191,13 +191,13 @@ bool recodificarNovos(fb::Conexao &conexao)
 
 std::optional<FalhaProduto> criticarUnidades(const QVariantHash &l)
 {
-    if (texto(l, "UNIDADE_C").trimmed().isEmpty())
+    if (textoDaLinha(l, "UNIDADE_C").trimmed().isEmpty())
         return FalhaProduto{QStringLiteral("UNIDADE_C"), QStringLiteral("Informe a unidade de ENTRADA do produto"), {}};
-    if (BuscarAbreviacao(texto(l, "UNIDADE_C").trimmed()).isEmpty())
+    if (BuscarAbreviacao(textoDaLinha(l, "UNIDADE_C").trimmed()).isEmpty())
         return FalhaProduto{QStringLiteral("UNDC"), QStringLiteral("Informe a  unidade de compra abreviada"), {}};
-    if (texto(l, "UNIDADE").trimmed().isEmpty())
+    if (textoDaLinha(l, "UNIDADE").trimmed().isEmpty())
         return FalhaProduto{QStringLiteral("UNIDADE"), QStringLiteral("Informe a unidade de SAÍDA do produto"), {}};
-    if (texto(l, "DESCRICAO").trimmed().isEmpty())
+    if (textoDaLinha(l, "DESCRICAO").trimmed().isEmpty())
         return FalhaProduto{QStringLiteral("DESCRICAO"), QStringLiteral("Informe a descrição do produto"), {}};
     return std::nullopt;
 }
@@ -206,7 +206,7 @@ std::optional<FalhaProduto> criticarTributacao(const QVariantHash &l, bool simpl
 {
     if (!simplesNacional)
         return std::nullopt;
-    const QString cson = texto(l, "CSON").trimmed(), cfop = texto(l, "CFOP").trimmed();
+    const QString cson = textoDaLinha(l, "CSON").trimmed(), cfop = textoDaLinha(l, "CFOP").trimmed();
     const auto em = [](const QString &v, std::initializer_list<const char *> lista) {
         for (const char *x : lista)
             if (v == QLatin1String(x))
@@ -390,9 +390,9 @@ bool existe(fb::Conexao &conexao, const QString &cod)
                 .isEmpty();
 }
 
-QString localizar(fb::Conexao &conexao, const QString &texto, OrdemBusca ordem)
+QString localizar(fb::Conexao &conexao, const QString &textoDaLinha, OrdemBusca ordem)
 {
-    const QString t = texto.trimmed();
+    const QString t = textoDaLinha.trimmed();
     if (t.isEmpty())
         return {};
     // A text longer than a code (a barcode, a long reference) is never a code.

@@ -8,7 +8,7 @@ namespace {
 
 // The readers pass the flag and never look at it: an unknown code is the table's first value.
 template <class F>
-auto converter(F f, QStringView texto)
+auto converterTexto(F f, QStringView texto)
 {
     bool ok = false;
     return f(ok, texto);
@@ -137,7 +137,7 @@ void TNFeR::lerIde()
     if (i.cNF == 0)
         i.cNF = -2;
     i.natOp = L.lerTexto(u"natOp");
-    i.indPag = converter(TextoParaIndPag, L.lerTexto(u"indPag"));
+    i.indPag = converterTexto(TextoParaIndPag, L.lerTexto(u"indPag"));
     i.mod = L.lerInteiro(u"mod");
     i.serie = L.lerInteiro(u"serie");
     i.nNF = L.lerInteiro(u"nNF");
@@ -149,20 +149,20 @@ void TNFeR::lerIde()
         i.dSaiEnt = L.lerDataHora(tcDat, u"dSaiEnt");
         i.hSaiEnt = L.lerHora(tcHor, u"hSaiEnt");
     }
-    i.tpNF = converter(TextoParaTpNF, L.lerTexto(u"tpNF"));
+    i.tpNF = converterTexto(TextoParaTpNF, L.lerTexto(u"tpNF"));
     if (versao >= 3.00)
-        i.idDest = converter(TextoParaIdDest, L.lerTexto(u"idDest"));
+        i.idDest = converterTexto(TextoParaIdDest, L.lerTexto(u"idDest"));
     i.cMunFG = L.lerInteiro(u"cMunFG");
-    i.tpImp = converter(TextoParaTpImp, L.lerTexto(u"tpImp"));
-    i.tpEmis = converter(TextoParaTpEmis, L.lerTexto(u"tpEmis"));
+    i.tpImp = converterTexto(TextoParaTpImp, L.lerTexto(u"tpImp"));
+    i.tpEmis = converterTexto(TextoParaTpEmis, L.lerTexto(u"tpEmis"));
     i.cDV = L.lerInteiro(u"cDV");
-    i.tpAmb = converter(TextoParaTpAmb, L.lerTexto(u"tpAmb"));
-    i.finNFe = converter(TextoParaFinNFe, L.lerTexto(u"finNFe"));
+    i.tpAmb = converterTexto(TextoParaTpAmb, L.lerTexto(u"tpAmb"));
+    i.finNFe = converterTexto(TextoParaFinNFe, L.lerTexto(u"finNFe"));
     if (versao >= 3.00) {
-        i.indFinal = converter(TextoParaIndFinal, L.lerTexto(u"indFinal"));
-        i.indPres = converter(TextoParaIndPres, L.lerTexto(u"indPres"));
+        i.indFinal = converterTexto(TextoParaIndFinal, L.lerTexto(u"indFinal"));
+        i.indPres = converterTexto(TextoParaIndPres, L.lerTexto(u"indPres"));
     }
-    i.procEmi = converter(TextoParaProcEmi, L.lerTexto(u"procEmi"));
+    i.procEmi = converterTexto(TextoParaProcEmi, L.lerTexto(u"procEmi"));
     i.verProc = L.lerTexto(u"verProc");
     i.dhCont = L.lerDataHora(tcDatHor, u"dhCont");
     i.xJust = L.lerTexto(u"xJust");
@@ -191,7 +191,7 @@ void TNFeR::lerIde()
             r->RefNFP.nNF = L.lerInteiro(u"nNF");
         }
         r->refCTe = L.lerBruto(u"refCTe");
-        r->RefECF.mod = converter(TextoParaRefECFMod, L.lerTexto(u"mod"));
+        r->RefECF.mod = converterTexto(TextoParaRefECFMod, L.lerTexto(u"mod"));
         r->RefECF.nECF = L.lerTexto(u"nECF");
         r->RefECF.nCOO = L.lerTexto(u"nCOO");
     });
@@ -233,7 +233,7 @@ void TNFeR::lerEmit()
     e.IEST = L.lerTexto(u"IEST");
     e.IM = L.lerTexto(u"IM");
     e.CNAE = L.lerTexto(u"CNAE");
-    e.CRT = converter(TextoParaCRT, L.lerTexto(u"CRT"));
+    e.CRT = converterTexto(TextoParaCRT, L.lerTexto(u"CRT"));
     L.IsolarGrupo(1, u"emit");
     if (!L.IsolarGrupo(2, u"enderEmit").isEmpty())
         lerEndereco(L, e.enderEmit);
@@ -272,7 +272,7 @@ void TNFeR::lerDest()
         d.idEstrangeiro = L.lerTexto(u"idEstrangeiro");
     d.xNome = L.lerTexto(u"xNome");
     if (v3)
-        d.indIEDest = converter(TextoParaIndIEDest, L.lerTexto(u"indIEDest"));
+        d.indIEDest = converterTexto(TextoParaIndIEDest, L.lerTexto(u"indIEDest"));
     d.IE = L.lerTexto(u"IE");
     d.ISUF = L.lerTexto(u"ISUF");
     if (v3)
@@ -415,7 +415,7 @@ void TNFeR::lerItem(TDetCollectionItem &item)
     p.NCM = L.lerTexto(u"NCM");
     p.CEST = L.lerTexto(u"CEST");
     if (versao >= 4.00) {
-        p.indEscala = converter(TextoParaIndEscala, L.lerTexto(u"indEscala"));
+        p.indEscala = converterTexto(TextoParaIndEscala, L.lerTexto(u"indEscala"));
         p.CNPJFab = L.lerTexto(u"CNPJFab");
         p.cBenef = L.lerTexto(u"cBenef");
     }
@@ -433,7 +433,7 @@ void TNFeR::lerItem(TDetCollectionItem &item)
     p.vSeg = L.lerDecimal(u"vSeg");
     p.vDesc = L.lerDecimal(u"vDesc");
     p.vOutro = L.lerDecimal(u"vOutro");
-    p.indTot = converter(TextoParaIndTot, textoDoNumero(L.lerDouble(u"indTot")));
+    p.indTot = converterTexto(TextoParaIndTot, textoDoNumero(L.lerDouble(u"indTot")));
     p.xPed = L.lerTexto(u"xPed");
     p.nItemPed = L.lerTexto(u"nItemPed");
     p.nRECOPI = L.lerTexto(u"nRECOPI");
@@ -450,9 +450,9 @@ void TNFeR::lerItem(TDetCollectionItem &item)
         di->xLocDesemb = L.lerTexto(u"xLocDesemb");
         di->UFDesemb = L.lerTexto(u"UFDesemb");
         di->dDesemb = L.lerDataHora(tcDat, u"dDesemb");
-        di->tpViaTransp = converter(TextoParaTpViaTransp, QString::number(L.lerInteiro(u"tpViaTransp")));
+        di->tpViaTransp = converterTexto(TextoParaTpViaTransp, QString::number(L.lerInteiro(u"tpViaTransp")));
         di->vAFRMM = L.lerDecimal(u"vAFRMM");
-        di->tpIntermedio = converter(TextoParaTpIntermedio, QString::number(L.lerInteiro(u"tpIntermedio")));
+        di->tpIntermedio = converterTexto(TextoParaTpIntermedio, QString::number(L.lerInteiro(u"tpIntermedio")));
         di->CNPJ = L.LerCNPJCPF();
         di->UFTerceiro = L.lerTexto(u"UFTerceiro");
         di->cExportador = L.lerTexto(u"cExportador");
@@ -489,7 +489,7 @@ void TNFeR::lerItem(TDetCollectionItem &item)
 
     if (!L.IsolarGrupo(3, u"veicProd").isEmpty()) {
         auto &v = p.veicProd;
-        v.tpOp = converter(TextoParaTpOp, L.lerTexto(u"tpOp"));
+        v.tpOp = converterTexto(TextoParaTpOp, L.lerTexto(u"tpOp"));
         v.chassi = L.lerTexto(u"chassi");
         v.cCor = L.lerTexto(u"cCor");
         v.xCor = L.lerTexto(u"xCor");
@@ -508,7 +508,7 @@ void TNFeR::lerItem(TDetCollectionItem &item)
         v.tpVeic = L.lerInteiro(u"tpVeic");
         v.espVeic = L.lerInteiro(u"espVeic");
         v.VIN = L.lerTexto(u"VIN");
-        v.condVeic = converter(TextoParaCondVeic, L.lerTexto(u"condVeic"));
+        v.condVeic = converterTexto(TextoParaCondVeic, L.lerTexto(u"condVeic"));
         v.cMod = L.lerTexto(u"cMod");
         v.cCorDENATRAN = L.lerTexto(u"cCorDENATRAN");
         v.lota = L.lerInteiro(u"lota");
@@ -530,7 +530,7 @@ void TNFeR::lerItem(TDetCollectionItem &item)
     p.arma.Clear();
     L.ParaCadaGrupo(3, u"arma", [&] {
         auto *a = p.arma.New();
-        a->tpArma = converter(TextoParaTpArma, L.lerTexto(u"tpArma"));
+        a->tpArma = converterTexto(TextoParaTpArma, L.lerTexto(u"tpArma"));
         a->nSerie = L.lerTexto(u"nSerie");
         a->nCano = L.lerTexto(u"nCano");
         a->descr = L.lerTexto(u"descr");
@@ -596,10 +596,10 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
 
     if (!L.IsolarGrupo(3, u"ICMS").isEmpty()) {
         auto &i = imp.ICMS;
-        i.orig = converter(TextoParaOrig, L.lerTexto(u"orig"));
-        i.CST = converter(TextoParaCSTICMS, L.lerTexto(u"CST"));
-        i.CSOSN = converter(TextoParaCSOSN, QString::number(L.lerInteiro(u"CSOSN")));
-        i.modBC = converter(TextoParaModBC, L.lerTexto(u"modBC"));
+        i.orig = converterTexto(TextoParaOrig, L.lerTexto(u"orig"));
+        i.CST = converterTexto(TextoParaCSTICMS, L.lerTexto(u"CST"));
+        i.CSOSN = converterTexto(TextoParaCSOSN, QString::number(L.lerInteiro(u"CSOSN")));
+        i.modBC = converterTexto(TextoParaModBC, L.lerTexto(u"modBC"));
         i.pRedBC = L.lerDecimal(u"pRedBC");
         i.vBC = L.lerDecimal(u"vBC");
         i.pICMS = L.lerDecimal(u"pICMS");
@@ -610,7 +610,7 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
         i.vBCFCP = L.lerDecimal(u"vBCFCP");
         i.pFCP = L.lerDecimal(u"pFCP");
         i.vFCP = L.lerDecimal(u"vFCP");
-        i.modBCST = converter(TextoParaModBCST, L.lerTexto(u"modBCST"));
+        i.modBCST = converterTexto(TextoParaModBCST, L.lerTexto(u"modBCST"));
         i.pMVAST = L.lerDecimal(u"pMVAST");
         i.pRedBCST = L.lerDecimal(u"pRedBCST");
         i.vBCST = L.lerDecimal(u"vBCST");
@@ -628,7 +628,7 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
         i.pFCPSTRet = L.lerDecimal(u"pFCPSTRet");
         i.vFCPSTRet = L.lerDecimal(u"vFCPSTRet");
         i.pST = L.lerDecimal(u"pST");
-        i.motDesICMS = converter(TextoParaMotDesICMS, L.lerTexto(u"motDesICMS"));
+        i.motDesICMS = converterTexto(TextoParaMotDesICMS, L.lerTexto(u"motDesICMS"));
         i.pCredSN = L.lerDecimal(u"pCredSN");
         i.vCredICMSSN = L.lerDecimal(u"vCredICMSSN");
         i.vBCSTDest = L.lerDecimal(u"vBCSTDest");
@@ -677,7 +677,7 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
         i.cEnq = L.lerTexto(u"cEnq");
         i.CST = NFe.Ide.tpNF == tnf0 ? ipi53 : ipi03;
         if (!L.IsolarGrupo(3, u"IPITrib").isEmpty()) {
-            i.CST = converter(TextoParaCSTIPI, L.lerTexto(u"CST"));
+            i.CST = converterTexto(TextoParaCSTIPI, L.lerTexto(u"CST"));
             i.vBC = L.lerDecimal(u"vBC");
             i.qUnid = L.lerDecimal(u"qUnid");
             i.vUnid = L.lerDecimal(u"vUnid");
@@ -685,7 +685,7 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
             i.vIPI = L.lerDecimal(u"vIPI");
         }
         if (!L.IsolarGrupo(3, u"IPINT").isEmpty())
-            i.CST = converter(TextoParaCSTIPI, L.lerTexto(u"CST"));
+            i.CST = converterTexto(TextoParaCSTIPI, L.lerTexto(u"CST"));
     }
 
     if (!L.IsolarGrupo(3, u"II").isEmpty()) {
@@ -697,7 +697,7 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
 
     if (!L.IsolarGrupo(3, u"PIS").isEmpty()) {
         auto &p = imp.PIS;
-        p.CST = converter(TextoParaCSTPIS, L.lerTexto(u"CST"));
+        p.CST = converterTexto(TextoParaCSTPIS, L.lerTexto(u"CST"));
         p.vBC = L.lerDecimal(u"vBC");
         p.pPIS = L.lerDecimal(u"pPIS");
         p.vPIS = L.lerDecimal(u"vPIS");
@@ -714,7 +714,7 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
     }
     if (!L.IsolarGrupo(3, u"COFINS").isEmpty()) {
         auto &c = imp.COFINS;
-        c.CST = converter(TextoParaCSTCOFINS, L.lerTexto(u"CST"));
+        c.CST = converterTexto(TextoParaCSTCOFINS, L.lerTexto(u"CST"));
         c.vBC = L.lerDecimal(u"vBC");
         c.pCOFINS = L.lerDecimal(u"pCOFINS");
         c.qBCProd = L.lerDecimal(u"qBCProd");
@@ -736,18 +736,18 @@ void TNFeR::lerImposto(TDetCollectionItem &item)
         s.vISSQN = L.lerDecimal(u"vISSQN");
         s.cMunFG = L.lerInteiro(u"cMunFG");
         s.cListServ = L.lerTexto(u"cListServ");
-        s.cSitTrib = converter(TextoParaCSitTrib, L.lerTexto(u"cSitTrib"));
+        s.cSitTrib = converterTexto(TextoParaCSitTrib, L.lerTexto(u"cSitTrib"));
         s.vDeducao = L.lerDecimal(u"vDeducao");
         s.vOutro = L.lerDecimal(u"vOutro");
         s.vDescIncond = L.lerDecimal(u"vDescIncond");
         s.vDescCond = L.lerDecimal(u"vDescCond");
         s.vISSRet = L.lerDecimal(u"vISSRet");
-        s.indISS = converter(TextoParaIndISS, L.lerTexto(u"indISS"));
+        s.indISS = converterTexto(TextoParaIndISS, L.lerTexto(u"indISS"));
         s.cServico = L.lerTexto(u"cServico");
         s.cMun = L.lerInteiro(u"cMun");
         s.cPais = L.lerInteiro(u"cPais");
         s.nProcesso = L.lerTexto(u"nProcesso");
-        s.indIncentivo = converter(TextoParaIndIncentivo, L.lerTexto(u"indIncentivo"));
+        s.indIncentivo = converterTexto(TextoParaIndIncentivo, L.lerTexto(u"indIncentivo"));
     }
 }
 
@@ -797,7 +797,7 @@ void TNFeR::lerTotal()
             t.vDescIncond = L.lerDecimal(u"vDescIncond");
             t.vDescCond = L.lerDecimal(u"vDescCond");
             t.vISSRet = L.lerDecimal(u"vISSRet");
-            t.cRegTrib = converter(TextoParaCRegTrib, L.lerTexto(u"cRegTrib"));
+            t.cRegTrib = converterTexto(TextoParaCRegTrib, L.lerTexto(u"cRegTrib"));
         }
     }
     L.IsolarGrupo(1, u"total");
@@ -819,7 +819,7 @@ void TNFeR::lerTransp()
     if (L.IsolarGrupo(1, u"transp").isEmpty())
         return;
     auto &t = NFe.Transp;
-    t.modFrete = converter(TextoParaModFrete, L.lerTexto(u"modFrete"));
+    t.modFrete = converterTexto(TextoParaModFrete, L.lerTexto(u"modFrete"));
     t.vagao = L.lerTexto(u"vagao");
     t.balsa = L.lerTexto(u"balsa");
     if (!L.IsolarGrupo(2, u"transporta").isEmpty()) {
@@ -907,13 +907,13 @@ void TNFeR::lerPag()
     }
     L.ParaCadaGrupo(1, grupo, [&] {
         auto *p = NFe.pag.New();
-        p->indPag = converter(TextoParaIndPag, L.lerTexto(u"indPag"));
-        p->tPag = converter(TextoParaTPag, L.lerTexto(u"tPag"));
+        p->indPag = converterTexto(TextoParaIndPag, L.lerTexto(u"indPag"));
+        p->tPag = converterTexto(TextoParaTPag, L.lerTexto(u"tPag"));
         p->vPag = L.lerDecimal(u"vPag");
         if (!L.IsolarGrupo(2, u"card").isEmpty()) {
-            p->tpIntegra = converter(TextoParaTpIntegra, L.lerTexto(u"tpIntegra"));
+            p->tpIntegra = converterTexto(TextoParaTpIntegra, L.lerTexto(u"tpIntegra"));
             p->CNPJ = L.lerTexto(u"CNPJ");
-            p->tBand = converter(TextoParaTBand, L.lerTexto(u"tBand"));
+            p->tBand = converterTexto(TextoParaTBand, L.lerTexto(u"tBand"));
             p->cAut = L.lerTexto(u"cAut");
         }
     });
@@ -943,7 +943,7 @@ void TNFeR::lerInfAdic()
     L.ParaCadaGrupo(2, u"procRef", [&] {
         auto *p = i.procRef.New();
         p->nProc = L.lerTexto(u"nProc");
-        p->indProc = converter(TextoParaIndProc, L.lerTexto(u"indProc"));
+        p->indProc = converterTexto(TextoParaIndProc, L.lerTexto(u"indProc"));
     });
 }
 
@@ -986,7 +986,7 @@ void TNFeR::lerProtocolo()
     if (L.IsolarGrupo(1, u"protNFe").isEmpty())
         return;
     auto &p = NFe.procNFe;
-    p.tpAmb = converter(TextoParaTpAmb, L.lerTexto(u"tpAmb"));
+    p.tpAmb = converterTexto(TextoParaTpAmb, L.lerTexto(u"tpAmb"));
     p.verAplic = L.lerTexto(u"verAplic");
     p.chNFe = L.lerTexto(u"chNFe");
     p.dhRecbto = L.lerDataHora(tcDatHor, u"dhRecbto");

@@ -24,7 +24,7 @@ auto converter(F f, QStringView texto)
 using Tratador = void (TNFeRTXT::*)();
 
 // Whether a text is `tamanho` digits 0-9.
-bool digitos(QStringView t, qsizetype tamanho)
+bool temDigitos(QStringView t, qsizetype tamanho)
 {
     if (t.size() != tamanho)
         return false;
@@ -158,7 +158,7 @@ QString TNFeRTXT::IdDaLinhaA(QStringView identificador)
         t = aparado(t.mid(4));
     else if (t.startsWith(u"NFe", Qt::CaseInsensitive))
         t = aparado(t.mid(3));
-    return digitos(t, 44) ? QStringLiteral("NFe") + t.toString() : QString();
+    return temDigitos(t, 44) ? QStringLiteral("NFe") + t.toString() : QString();
 }
 
 bool TNFeRTXT::LinhaEmBranco(QStringView linha)
@@ -188,7 +188,7 @@ QStringView campoDaLinha(QStringView linha, int posicao)
 
 bool cfopValido(QStringView cfop)
 {
-    return digitos(aparado(cfop), 4);
+    return temDigitos(aparado(cfop), 4);
 }
 
 // A money value in cents (halves away from zero), as the national validation compares totals.
@@ -457,14 +457,14 @@ int TNFeRTXT::inteiro(QStringView campo)
 {
     const QStringView v = valor(campo);
     qint64 n = 0;
-    int digitos = 0;
+    int temDigitos = 0;
     for (QChar c : v) {
         if (c < u'0' || c > u'9')
             continue;
-        if (digitos > 0 || c != u'0')
-            ++digitos;
+        if (temDigitos > 0 || c != u'0')
+            ++temDigitos;
         n = n * 10 + (c.unicode() - u'0');
-        if (digitos > 10 || n > INT32_MAX)
+        if (temDigitos > 10 || n > INT32_MAX)
             invalido(campo, v);
     }
     return int(n);

@@ -10,7 +10,7 @@ namespace nfe {
 
 namespace {
 
-Decimal centavos(Decimal v) { return v.arredondado(2, Arredondamento::MeioParaCima); }
+Decimal arredondarCentavos(Decimal v) { return v.arredondado(2, Arredondamento::MeioParaCima); }
 
 // The product of the factors divided by `divisor`, exact, rounded once to the cent (half away from
 // zero): a tax is never rounded on the way, where an intermediate cut to four places can carry a
@@ -140,12 +140,12 @@ TotaisNota totalizar(const std::vector<ItemNota> &itens, const ItemNota *pendent
     const auto somar = [&t](const ItemNota &i) {
         if (i.ST == QLatin1String("000") || i.ST == QLatin1String("020"))
             t.BC_ICMS += protegido([&] { return centavosDoProduto({i.BC_ICMS, i.VL_UNT, i.QNT}, 100); });
-        t.VL_ICMS += centavos(i.VL_ICMS);
-        t.VL_IPI += centavos(i.VL_IPI);
+        t.VL_ICMS += arredondarCentavos(i.VL_ICMS);
+        t.VL_IPI += arredondarCentavos(i.VL_IPI);
         // The item's total to the cent from its exact goods value: its VL_TOTAL.
-        const Decimal total = protegido([&] { return valorDosProdutos(i); }) + centavos(i.VL_IPI);
+        const Decimal total = protegido([&] { return valorDosProdutos(i); }) + arredondarCentavos(i.VL_IPI);
         if (i.VL_ISSQN > Decimal()) {
-            t.VL_ISSQN += centavos(i.VL_ISSQN);
+            t.VL_ISSQN += arredondarCentavos(i.VL_ISSQN);
             t.BC_ISSQN += total;
         }
         t.VL_TOTAL_PRODUTOS += total;
@@ -218,9 +218,9 @@ std::optional<ItemNota> novoItem(fb::Conexao &conexao, const QString &cod)
         item.VL_UNT = c[QStringLiteral("PRECO")].decimal();
         item.BC_ICMS = c[QStringLiteral("ICMS_RED")].decimal();
         // The item's rates hold two places.
-        item.AL_ICMS = centavos(c[QStringLiteral("ICMS")].decimal());
-        item.AL_IPI = centavos(c[QStringLiteral("IPI")].decimal());
-        item.AL_ISSQN = centavos(c[QStringLiteral("ISSQN")].decimal());
+        item.AL_ICMS = arredondarCentavos(c[QStringLiteral("ICMS")].decimal());
+        item.AL_IPI = arredondarCentavos(c[QStringLiteral("IPI")].decimal());
+        item.AL_ISSQN = arredondarCentavos(c[QStringLiteral("ISSQN")].decimal());
     }
     item.ID = gerarCodigo(conexao, QStringLiteral("NFEDET"), 8).toLongLong();
     return item;

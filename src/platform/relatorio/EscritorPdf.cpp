@@ -34,7 +34,7 @@ constexpr double PontosPorMm = 72.0 / 25.4;
 // belongs (pixels of the 1200 dpi grid: 1/1200 inch).
 constexpr double Tolerancia = 1.0;
 
-void numero(QByteArray &b, double v, int decimais = 2)
+void escreverNumero(QByteArray &b, double v, int decimais = 2)
 {
     static constexpr long long Escala[] = {1, 10, 100, 1000};
     long long n = std::llround(v * double(Escala[decimais]));
@@ -512,11 +512,11 @@ struct EscritorPdf::Dados {
     }
     void cor(QRgb c, const char *operador)
     {
-        numero(conteudo, qRed(c) / 255.0, 3);
+        escreverNumero(conteudo, qRed(c) / 255.0, 3);
         conteudo += ' ';
-        numero(conteudo, qGreen(c) / 255.0, 3);
+        escreverNumero(conteudo, qGreen(c) / 255.0, 3);
         conteudo += ' ';
-        numero(conteudo, qBlue(c) / 255.0, 3);
+        escreverNumero(conteudo, qBlue(c) / 255.0, 3);
         conteudo += ' ';
         conteudo += operador;
     }
@@ -525,7 +525,7 @@ struct EscritorPdf::Dados {
         if (px == espessura)
             return;
         espessura = px;
-        numero(conteudo, px);
+        escreverNumero(conteudo, px);
         conteudo += " w\n";
     }
 
@@ -562,11 +562,11 @@ struct EscritorPdf::Dados {
                 conteudo += "BT /F";
                 inteiro(conteudo, f->indice);
                 conteudo += ' ';
-                numero(conteudo, tamanho);
+                escreverNumero(conteudo, tamanho);
                 conteudo += " Tf 1 0 0 -1 ";
-                numero(conteudo, x);
+                escreverNumero(conteudo, x);
                 conteudo += ' ';
-                numero(conteudo, y);
+                escreverNumero(conteudo, y);
                 conteudo += " Tm [<";
                 emHex = true;
                 fonteLinha = f;
@@ -608,9 +608,9 @@ struct EscritorPdf::Dados {
             for (int k = 0; k < caminho.elementCount(); ++k) {
                 const QPainterPath::Element e = caminho.elementAt(k);
                 auto ponto = [this](const QPainterPath::Element &p) {
-                    numero(conteudo, p.x);
+                    escreverNumero(conteudo, p.x);
                     conteudo += ' ';
-                    numero(conteudo, p.y);
+                    escreverNumero(conteudo, p.y);
                     conteudo += ' ';
                 };
                 if (e.isMoveTo()) {
@@ -730,13 +730,13 @@ struct EscritorPdf::Dados {
 
     void retangulo(const QRectF &r, const char *operador)
     {
-        numero(conteudo, r.left());
+        escreverNumero(conteudo, r.left());
         conteudo += ' ';
-        numero(conteudo, r.top());
+        escreverNumero(conteudo, r.top());
         conteudo += ' ';
-        numero(conteudo, r.width());
+        escreverNumero(conteudo, r.width());
         conteudo += ' ';
-        numero(conteudo, r.height());
+        escreverNumero(conteudo, r.height());
         conteudo += " re ";
         conteudo += operador;
         conteudo += '\n';
@@ -821,7 +821,7 @@ struct EscritorPdf::Dados {
             for (bool primeiro = true; g < f.usados.size() && f.usados[g]; ++g, primeiro = false) {
                 if (!primeiro)
                     b += ' ';
-                numero(b, f.largura(quint32(g)));
+                escreverNumero(b, f.largura(quint32(g)));
             }
             b += "] ";
         }
@@ -842,17 +842,17 @@ struct EscritorPdf::Dados {
         inteiro(b, flags);
         b += " /FontBBox [";
         for (int o = 36; o <= 42; o += 2) {
-            numero(b, s16(t.head, o) * escala, 0);
+            escreverNumero(b, s16(t.head, o) * escala, 0);
             b += o < 42 ? " " : "]";
         }
         b += " /ItalicAngle ";
-        numero(b, italico);
+        escreverNumero(b, italico);
         b += " /Ascent ";
-        numero(b, ascendente * escala, 0);
+        escreverNumero(b, ascendente * escala, 0);
         b += " /Descent ";
-        numero(b, descendenteFonte * escala, 0);
+        escreverNumero(b, descendenteFonte * escala, 0);
         b += " /CapHeight ";
-        numero(b, maiusculas * escala, 0);
+        escreverNumero(b, maiusculas * escala, 0);
         b += " /StemV ";
         inteiro(b, 50 + (peso / 65) * (peso / 65));
         b += t.contornosCff ? " /FontFile3 " : " /FontFile2 ";
@@ -920,7 +920,7 @@ void EscritorPdf::adicionar(const Pagina &pagina)
     // Drawn on the 1200 dpi grid from the top left corner, as the page model is laid out; squared
     // ends and bevelled corners as the painter's pens draw them.
     x.conteudo += "0.06 0 0 -0.06 0 ";
-    numero(x.conteudo, altura, 3);
+    escreverNumero(x.conteudo, altura, 3);
     x.conteudo += " cm 2 J 2 j\n";
     auto corDe = [](const QColor &c) { return c.isValid() ? c.rgb() : qRgb(0, 0, 0); };
     for (const Elemento &e : pagina.elementos) {
@@ -962,13 +962,13 @@ void EscritorPdf::adicionar(const Pagina &pagina)
                 break;
             x.corDeTraco(corDe(e.cor));
             x.larguraDeTraco(e.espessura * PixelsPorMm);
-            numero(x.conteudo, caixa.left());
+            escreverNumero(x.conteudo, caixa.left());
             x.conteudo += ' ';
-            numero(x.conteudo, caixa.top());
+            escreverNumero(x.conteudo, caixa.top());
             x.conteudo += " m ";
-            numero(x.conteudo, caixa.right());
+            escreverNumero(x.conteudo, caixa.right());
             x.conteudo += ' ';
-            numero(x.conteudo, caixa.bottom());
+            escreverNumero(x.conteudo, caixa.bottom());
             x.conteudo += " l S\n";
             break;
         case Elemento::Tipo::Imagem: {
@@ -978,13 +978,13 @@ void EscritorPdf::adicionar(const Pagina &pagina)
             (void)objeto;
             // The picture's unit square, its first row at the top of the box.
             x.conteudo += "q ";
-            numero(x.conteudo, caixa.width());
+            escreverNumero(x.conteudo, caixa.width());
             x.conteudo += " 0 0 ";
-            numero(x.conteudo, -caixa.height());
+            escreverNumero(x.conteudo, -caixa.height());
             x.conteudo += ' ';
-            numero(x.conteudo, caixa.left());
+            escreverNumero(x.conteudo, caixa.left());
             x.conteudo += ' ';
-            numero(x.conteudo, caixa.bottom());
+            escreverNumero(x.conteudo, caixa.bottom());
             x.conteudo += " cm /Im";
             inteiro(x.conteudo, indice);
             x.conteudo += " Do Q\n";
@@ -1008,9 +1008,9 @@ void EscritorPdf::adicionar(const Pagina &pagina)
     QByteArray b = "<< /Type /Page /Parent ";
     referencia(b, x.arvore);
     b += " /MediaBox [0 0 ";
-    numero(b, pagina.tamanho.width() * PontosPorMm, 3);
+    escreverNumero(b, pagina.tamanho.width() * PontosPorMm, 3);
     b += ' ';
-    numero(b, altura, 3);
+    escreverNumero(b, altura, 3);
     b += "] /Resources ";
     referencia(b, x.recursos);
     b += " /Contents ";

@@ -20,7 +20,7 @@ QString cortar(const QString &texto, int largura) { return texto.trimmed().left(
 
 QVariant textoOuNulo(const QString &v) { return v.trimmed().isEmpty() ? QVariant() : QVariant(v); }
 QVariant valorOuNulo(const std::optional<Decimal> &v) { return v ? QVariant::fromValue(*v) : QVariant(); }
-QVariant dec(const Decimal &v) { return QVariant::fromValue(v); }
+QVariant decimalDe(const Decimal &v) { return QVariant::fromValue(v); }
 
 // TBPRODUTOS.CUSTO and CUSTO_C: a product's cost keeps three places.
 constexpr int CasasCusto = 3;
@@ -160,7 +160,7 @@ private:
     void inserirProduto(const ItemImportado &r, const QString &destinacao)
     {
         const Tributacao &trib = tributacao(r.CFOP);
-        const QVariant zero = dec(Decimal());
+        const QVariant zero = decimalDe(Decimal());
         QVariantHash p;
         for (const QString &c : colunasNovoProduto())
             p.insert(c, zero);
@@ -173,16 +173,16 @@ private:
         p.insert(QStringLiteral("NCM"), textoOuNulo(cortar(r.NCM, 8)));
         p.insert(QStringLiteral("CEST"), textoOuNulo(cortar(r.CEST, 10)));
         p.insert(QStringLiteral("TR"), r.TR ? QVariant(*r.TR) : QVariant());
-        p.insert(QStringLiteral("RELACAO"), dec(relacaoDoProduto(r).value_or(Decimal::deInteiro(1))));
+        p.insert(QStringLiteral("RELACAO"), decimalDe(relacaoDoProduto(r).value_or(Decimal::deInteiro(1))));
         p.insert(QStringLiteral("QEMBALAGEM"), valorOuNulo(r.RELACAO_UNDT_UNDV));
         p.insert(QStringLiteral("UNCOMPRA"), textoOuNulo(cortar(r.UND, 25)));
         p.insert(QStringLiteral("UNIDADE"), textoOuNulo(cortar(r.UND_EST_VENDA, 20)));
         p.insert(QStringLiteral("UNIDADE_C"), textoOuNulo(cortar(r.UND_G, 20)));
         p.insert(QStringLiteral("UND"), AbreviarUnidade(r.UND_EST_VENDA));
         p.insert(QStringLiteral("UNDC"), AbreviarUnidade(r.UND_G));
-        p.insert(QStringLiteral("CUSTO"), dec(r.custoNaColuna(CasasCusto)));
-        p.insert(QStringLiteral("CUSTO_C"), dec(r.custoNaColuna(CasasCusto)));
-        p.insert(QStringLiteral("PRECO"), dec(r.PRECO_DE_VENDA));
+        p.insert(QStringLiteral("CUSTO"), decimalDe(r.custoNaColuna(CasasCusto)));
+        p.insert(QStringLiteral("CUSTO_C"), decimalDe(r.custoNaColuna(CasasCusto)));
+        p.insert(QStringLiteral("PRECO"), decimalDe(r.PRECO_DE_VENDA));
         p.insert(QStringLiteral("ICMS"), valorOuNulo(r.ICM_PICMS));
         p.insert(QStringLiteral("CFOP"), textoOuNulo(cortar(trib.cfop, 4)));
         p.insert(QStringLiteral("CSON"), textoOuNulo(cortar(trib.csosn, 4)));
@@ -199,7 +199,7 @@ private:
         p.insert(QStringLiteral("CODGRADE"), QVariant());
         // The update that follows every row gives a new product the row's margin at once.
         if (r.USARBARRAS == u"S")
-            p.insert(QStringLiteral("MARGEM"), dec(r.MARGEM));
+            p.insert(QStringLiteral("MARGEM"), decimalDe(r.MARGEM));
         if (!novos)
             novos = std::make_unique<Produtos::Insercao>(t, colunasNovoProduto());
         novos->inserir(p);

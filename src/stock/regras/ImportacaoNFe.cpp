@@ -16,7 +16,7 @@ namespace estoque {
 namespace {
 
 // Texts are cut to the width of their column.
-QString cortar(const QString &texto, int largura) { return texto.trimmed().left(largura); }
+QString cortarTexto(const QString &texto, int largura) { return texto.trimmed().left(largura); }
 
 QString semZerosAEsquerda(QString texto)
 {
@@ -36,19 +36,19 @@ QString zerosAEsquerda(const QString &texto, int largura)
 void dadosDoEmitente(FornecedorNFe &f, const nfe::TEmit &emitente)
 {
     const nfe::TEndereco &e = emitente.enderEmit;
-    f.IE = cortar(emitente.IE, 15);
-    f.NOME = cortar(emitente.xNome, 60);
-    f.FANTASIA = cortar(emitente.xFant, 60);
-    f.FONE = cortar(e.fone, 11);
+    f.IE = cortarTexto(emitente.IE, 15);
+    f.NOME = cortarTexto(emitente.xNome, 60);
+    f.FANTASIA = cortarTexto(emitente.xFant, 60);
+    f.FONE = cortarTexto(e.fone, 11);
     // A CEP is a code of 8 digits: its leading zeros belong to it.
     f.CEP = e.CEP > 0 ? zerosAEsquerda(QString::number(e.CEP), 8).right(8) : QString();
-    f.ENDERECO = cortar(e.nro.trimmed().isEmpty() ? e.xLgr : e.xLgr.trimmed() + QStringLiteral(", ") + e.nro.trimmed(), 60);
-    f.COMPLEMENTO = cortar(e.xCpl, 60);
-    f.BAIRRO = cortar(e.xBairro, 20);
-    f.CIDADE = cortar(e.xMun, 50);
+    f.ENDERECO = cortarTexto(e.nro.trimmed().isEmpty() ? e.xLgr : e.xLgr.trimmed() + QStringLiteral(", ") + e.nro.trimmed(), 60);
+    f.COMPLEMENTO = cortarTexto(e.xCpl, 60);
+    f.BAIRRO = cortarTexto(e.xBairro, 20);
+    f.CIDADE = cortarTexto(e.xMun, 50);
     f.IBGECIDADE = e.cMun > 0 ? QString::number(e.cMun).left(8) : QString();
     f.IBGEUF = f.IBGECIDADE.left(2);
-    f.UF = cortar(e.UF, 2);
+    f.UF = cortarTexto(e.UF, 2);
 }
 
 fb::Comando &definirTexto(fb::Comando &c, const QString &nome, const QString &v)
@@ -275,9 +275,9 @@ void ImportacaoNFe::aplicarMargem(ItemImportado &item, const OpcoesPreco &opcoes
 void ImportacaoNFe::aplicarUnidades(ItemImportado &item, const EscolhaUnidades &e, const OpcoesPreco &opcoes)
 {
     item.TR = e.tipo;
-    item.UND_G = cortar(e.entrada, 20);
-    item.UND = cortar(e.tributacao, 20);
-    item.UND_EST_VENDA = cortar(e.venda, 25);
+    item.UND_G = cortarTexto(e.entrada, 20);
+    item.UND = cortarTexto(e.tributacao, 20);
+    item.UND_EST_VENDA = cortarTexto(e.venda, 25);
     const Razao total = totalDoItem(item, opcoes);
     const Razao q = e.quantidade;
     const auto quatro = [](const Razao &x) { return x.arredondado(4, Arredondamento::MeioParaPar); };
@@ -349,7 +349,7 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         r.ID_ENTRADA = nota.uid;
         r.ID = ids.value(i).toInt();
         r.ITEM = p.nItem > 0 ? p.nItem : i + 1;
-        r.PRODUTO = cortar(p.cProd, 60);
+        r.PRODUTO = cortarTexto(p.cProd, 60);
         QString codigo = produto ? produto->COD : QString();
         if (std::optional<ConsultasItens::Mapeado> mapeado = consultas.produtoDoFornecedor(r.PRODUTO, nota.cnpjFornecedor)) {
             codigo = mapeado->codigo;
@@ -357,32 +357,32 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         }
         if (produto) {
             r.PRECO_DE_VENDA = produto->PRECO.arredondado(2);
-            r.UND_G = cortar(produto->UNIDADE_C, 20);
-            r.UND_EST_VENDA = cortar(produto->UNIDADE, 25);
-            r.UND = cortar(produto->UNCOMPRA, 20);
+            r.UND_G = cortarTexto(produto->UNIDADE_C, 20);
+            r.UND_EST_VENDA = cortarTexto(produto->UNIDADE, 25);
+            r.UND = cortarTexto(produto->UNCOMPRA, 20);
         }
-        r.CODPRODUTO = cortar(codigo, 8);
+        r.CODPRODUTO = cortarTexto(codigo, 8);
         if (barras != u"N")
-            r.BARRAS = cortar(barras, 14);
+            r.BARRAS = cortarTexto(barras, 14);
 
         // 7–10
         r.DESCRICAO = p.xProd.left(50).toUpper().trimmed();
-        r.NCM = cortar(p.NCM, 8);
-        r.CEST = cortar(p.CEST, 10);
-        r.CFOP = cortar(p.CFOP, 4);
+        r.NCM = cortarTexto(p.NCM, 8);
+        r.CEST = cortarTexto(p.CEST, 10);
+        r.CFOP = cortarTexto(p.CFOP, 4);
         if (lote) {
             // The note's own units; no entry CFOP.
-            r.UND_G = cortar(p.uCom, 20);
-            r.UND = cortar(p.uTrib, 20);
+            r.UND_G = cortarTexto(p.uCom, 20);
+            r.UND = cortarTexto(p.uTrib, 20);
         } else {
-            r.CFOP_ENTRADA = cortar(consultas.cfopEntrada(p.CFOP.trimmed(), destinacao, nota.mesmoEstado), 4);
+            r.CFOP_ENTRADA = cortarTexto(consultas.cfopEntrada(p.CFOP.trimmed(), destinacao, nota.mesmoEstado), 4);
             if (r.UND_G.isEmpty() && UnidadeValida(p.uCom))
-                r.UND_G = cortar(p.uCom, 20);
+                r.UND_G = cortarTexto(p.uCom, 20);
             if (r.UND.isEmpty() && UnidadeValida(p.uTrib))
-                r.UND = cortar(p.uTrib, 20);
+                r.UND = cortarTexto(p.uTrib, 20);
         }
-        r.UND_XML_ENTRADA = cortar(p.uCom, 30);
-        r.UND_XML_TRIBUTADA = cortar(p.uTrib, 30);
+        r.UND_XML_ENTRADA = cortarTexto(p.uCom, 30);
+        r.UND_XML_TRIBUTADA = cortarTexto(p.uTrib, 30);
         r.VALOR_UND_G = Razao::deDouble(p.vUnCom).arredondado(4);
         // A note's quantities hold four places, as the staging and the entry do; none is 0 or less.
         for (const Decimal q : {p.qCom, p.qTrib})
@@ -474,14 +474,14 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         // 19
         r.CADASTAR = r.CODPRODUTO.isEmpty() ? QStringLiteral("S") : QStringLiteral("N");
         r.USARBARRAS = QStringLiteral("S");
-        r.CHAVENFE = cortar(nota.cabecalho.CHAVE_NFE, 44);
+        r.CHAVENFE = cortarTexto(nota.cabecalho.CHAVE_NFE, 44);
 
         // 20: the tax groups.
         if (imp.ISSQN.cSitTrib == nfe::sitNenhum) {
             const nfe::TICMS &ic = imp.ICMS;
-            r.ICM_CST = cortar(nfe::CSTICMSParaTexto(ic.CST), 2);
-            r.ICM_CSON = cortar(nfe::CSOSNParaTexto(ic.CSOSN), 3);
-            r.ICM_ORIG = cortar(nfe::OrigParaTexto(ic.orig), 1);
+            r.ICM_CST = cortarTexto(nfe::CSTICMSParaTexto(ic.CST), 2);
+            r.ICM_CSON = cortarTexto(nfe::CSOSNParaTexto(ic.CSOSN), 3);
+            r.ICM_ORIG = cortarTexto(nfe::OrigParaTexto(ic.orig), 1);
             r.ICM_MODBC = Decimal::deTexto(nfe::ModBCParaTexto(ic.modBC));
             r.ICM_MODBCST = Decimal::deTexto(nfe::ModBCSTParaTexto(ic.modBCST));
             r.ICM_PREDBC = duasCasas(ic.pRedBC);
@@ -500,24 +500,24 @@ void ImportacaoNFe::prepararItens(fb::Transacao &leitura, NotaEmImportacao &nota
         }
         if (imp.IPI.vBC > Decimal()) {
             const nfe::TIPI &ipi = imp.IPI;
-            r.IPI_CST = cortar(nfe::CSTIPIParaTexto(ipi.CST), 10);
-            r.IPI_CLENQ = cortar(ipi.clEnq, 10);
-            r.IPI_CNPJPROD = cortar(ipi.CNPJProd, 15);
-            r.IPI_CSELO = cortar(ipi.cSelo, 15);
+            r.IPI_CST = cortarTexto(nfe::CSTIPIParaTexto(ipi.CST), 10);
+            r.IPI_CLENQ = cortarTexto(ipi.clEnq, 10);
+            r.IPI_CNPJPROD = cortarTexto(ipi.CNPJProd, 15);
+            r.IPI_CSELO = cortarTexto(ipi.cSelo, 15);
             r.IPI_QSELO = QString::number(ipi.qSelo);
-            r.IPI_CENQ = cortar(ipi.cEnq, 15);
+            r.IPI_CENQ = cortarTexto(ipi.cEnq, 15);
             r.IPI_VBC = duasCasas(ipi.vBC);
             r.IPI_QUNID = duasCasas(ipi.qUnid);
             r.IPI_VUNID = duasCasas(ipi.vUnid);
             r.IPI_PIPI = duasCasas(ipi.pIPI);
             r.IPI_VIPI = duasCasas(ipi.vIPI);
         }
-        r.PIS_CST = cortar(nfe::CSTPISParaTexto(imp.PIS.CST), 10);
+        r.PIS_CST = cortarTexto(nfe::CSTPISParaTexto(imp.PIS.CST), 10);
         contribuicao(r.PIS_CST, {&r.PIS_VBC, &r.PIS_PPIS, &r.PIS_VPIS, &r.PIS_QBCPROD, &r.PIS_VALIQPROD},
                      {imp.PIS.vBC, imp.PIS.pPIS, imp.PIS.vPIS, imp.PIS.qBCProd, imp.PIS.vAliqProd});
         substituicao({&r.PISST_VBC, &r.PISST_PPIS, &r.PISST_VPIS, &r.PISST_QBCPROD, &r.PISST_VALIQPROD},
                      {imp.PISST.vBC, imp.PISST.pPIS, imp.PISST.vPIS, imp.PISST.qBCProd, imp.PISST.vAliqProd});
-        r.COFINS_CST = cortar(nfe::CSTCOFINSParaTexto(imp.COFINS.CST), 10);
+        r.COFINS_CST = cortarTexto(nfe::CSTCOFINSParaTexto(imp.COFINS.CST), 10);
         contribuicao(r.COFINS_CST,
                      {&r.COFINS_VBC, &r.COFINS_PCOFINS, &r.COFINS_VCOFINS, &r.COFINS_QBCPROD, &r.COFINS_VALIQPROD},
                      {imp.COFINS.vBC, imp.COFINS.pCOFINS, imp.COFINS.vCOFINS, imp.COFINS.qBCProd, imp.COFINS.vAliqProd});
@@ -741,7 +741,7 @@ ImportacaoNFe::Abertura ImportacaoNFe::abrirArquivo(const QString &arquivo, int 
 FornecedorNFe ImportacaoNFe::BuscarFornecedor(fb::Transacao &t, const QString &cnpj, int indice)
 {
     FornecedorNFe f;
-    f.CNPJ = cortar(cnpj, 15);
+    f.CNPJ = cortarTexto(cnpj, 15);
     dadosDoEmitente(f, NFe.NotasFiscais[indice].NFe.Emit);
 
     // An earlier note of this file already staged this supplier.

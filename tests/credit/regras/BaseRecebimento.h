@@ -18,6 +18,9 @@ namespace apoio {
 
 // The day the receipt tests run on.
 inline const QDate Hoje(2024, 3, 15);
+// The two customers prepararBase registers.
+inline const QString Ana = QStringLiteral("00000001");
+inline const QString Bruno = QStringLiteral("00000002");
 
 namespace detalhe {
 inline void executar(fb::Conexao &conexao, const QString &sql)

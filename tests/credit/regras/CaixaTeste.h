@@ -7,7 +7,7 @@
 #include "platform/Ambiente.h"
 #include "support/BancoTeste.h"
 
-class Caixa : public BancoTeste {
+class CaixaTeste : public BancoTeste {
 protected:
     void SetUp() override
     {

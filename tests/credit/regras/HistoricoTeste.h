@@ -10,8 +10,8 @@
 #include <string>
 
 using apoio::Hoje;
-inline const QString Ana = QStringLiteral("00000001");
-inline const QString Bruno = QStringLiteral("00000002");
+using apoio::Ana;
+using apoio::Bruno;
 inline const QString Carlos = QStringLiteral("00000474");
 
 // Ana's account: a sale before the 120 days (150.00), a sale of 300.00 in 3, an advance of 50.00,

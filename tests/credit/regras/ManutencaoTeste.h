@@ -7,8 +7,8 @@
 
 // Ana and Bruno, two of Ana's instalments, and money as the tests type it.
 using apoio::Hoje;
-inline const QString Ana = QStringLiteral("00000001");
-inline const QString Bruno = QStringLiteral("00000002");
+using apoio::Ana;
+using apoio::Bruno;
 inline const QString P11 = QStringLiteral("00000011");
 inline const QString P13 = QStringLiteral("00000013");
 

@@ -2,12 +2,7 @@
 #include "credit/regras/Cobranca.h"
 #include "credit/regras/EstornoParcela.h"
 #include "support/BancoTeste.h"
-
-namespace {
-
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
-} // namespace
+#include "support/Decimais.h"
 
 class Cobranca : public BancoTeste {
 protected:

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString Ana = QStringLiteral("00000001");
+using apoio::Ana;
 const QString Usuario = QStringLiteral("00000007");
 
 // The message of the error a receipt handed back; empty when it handed none.

@@ -1,12 +1,11 @@
 #include "credit/regras/LancamentoParcelas.h"
 #include "platform/Ambiente.h"
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 
 #include <numeric>
 
 namespace {
-
-Decimal dec(const char *texto) { return *Decimal::deTexto(QString::fromLatin1(texto)); }
 
 std::vector<Decimal> decs(std::initializer_list<const char *> textos)
 {

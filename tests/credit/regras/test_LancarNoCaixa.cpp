@@ -1,6 +1,6 @@
 #include "CaixaTeste.h"
 
-TEST_F(Caixa, UmaLinhaComoOsRecebimentosAGravam)
+TEST_F(CaixaTeste, UmaLinhaComoOsRecebimentosAGravam)
 {
     const LancamentoCaixa l = recebimento();
     ASSERT_GT(l.descricao.size(), 40);
@@ -28,7 +28,7 @@ TEST_F(Caixa, UmaLinhaComoOsRecebimentosAGravam)
     EXPECT_FALSE(c.proximo());
 }
 
-TEST_F(Caixa, DoisCaixasTiramCodigosDistintosDoMesmoContador)
+TEST_F(CaixaTeste, DoisCaixasTiramCodigosDistintosDoMesmoContador)
 {
     auto outra = novaConexao();
     fb::Transacao t1(*db);
@@ -46,13 +46,13 @@ TEST_F(Caixa, DoisCaixasTiramCodigosDistintosDoMesmoContador)
     EXPECT_EQ(valor(QStringLiteral("SELECT CAIXA FROM TBCAIXA WHERE COD = '%1'").arg(*b)), QStringLiteral("002"));
 }
 
-TEST_F(Caixa, DesfeitoComATransacaoDoChamador)
+TEST_F(CaixaTeste, DesfeitoComATransacaoDoChamador)
 {
     lancar(*db, recebimento(), ConferirCaixa::Sim, QStringLiteral("001"), false);
     EXPECT_EQ(linhasCaixa(), 0);
 }
 
-TEST_F(Caixa, LancamentoDeContaCorrenteEAspasComoDado)
+TEST_F(CaixaTeste, LancamentoDeContaCorrenteEAspasComoDado)
 {
     LancamentoCaixa l;
     l.descricao = QStringLiteral("D'AVILA 100% - JOÃO \"ZÉ\"");
@@ -67,7 +67,7 @@ TEST_F(Caixa, LancamentoDeContaCorrenteEAspasComoDado)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTA FROM TBCAIXA")), QStringLiteral("DEBITO"));
 }
 
-TEST_F(Caixa, NomeDoAprovadorNoLugarDoUsuarioCabeNaColuna)
+TEST_F(CaixaTeste, NomeDoAprovadorNoLugarDoUsuarioCabeNaColuna)
 {
     fb::Transacao t(*db);
     ASSERT_TRUE(LancarNoCaixa(t, recebimento(), ConferirCaixa::Sim, QStringLiteral("001"),

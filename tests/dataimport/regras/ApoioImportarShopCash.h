@@ -13,14 +13,14 @@
 
 #include <memory>
 
-const QDate Hoje(2026, 3, 14);
+const QDate HojeShopCash(2026, 3, 14);
 
 class ImportarShopCashTeste : public BancoTeste {
 protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(9, 0)));
+        Ambiente::definirAgora(QDateTime(HojeShopCash, QTime(9, 0)));
         arquivoFonte = QDir(pasta.path()).filePath(QStringLiteral("BORVIQUE.GDB"));
         criarFonteShopCash(arquivoFonte);
         fonteDb = std::make_unique<fb::Conexao>(arquivoFonte, FonteShopCash::credenciais());

@@ -1,4 +1,5 @@
 #include "support/TabelasFonte.h"
+#include "support/Decimais.h"
 
 #include "dataimport/regras/Importacao.h"
 #include "platform/TabelaDesktop.h"
@@ -10,12 +11,6 @@
 #include <QTemporaryDir>
 
 #include <functional>
-
-namespace {
-
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
-} // namespace
 
 // ------------------------------------------------------------------ sources
 

@@ -94,7 +94,7 @@ TEST_F(ImportarShopCashTeste, CustomersCarryTheirDebtIntoTheBalance)
     const QVariantHash debito = postagemDe(jose.value(QStringLiteral("COD")).toString());
     EXPECT_EQ(debito.value(QStringLiteral("HISTORICO")).toString(), QStringLiteral("SALDO DEVEDOR - IMPORTADO"));
     EXPECT_EQ(debito.value(QStringLiteral("TIPO")).toString(), QStringLiteral("DEBITO"));
-    EXPECT_EQ(debito.value(QStringLiteral("DATA")).toString(), Hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(debito.value(QStringLiteral("DATA")).toString(), HojeShopCash.toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(debito.value(QStringLiteral("VALOR")).toString(), QStringLiteral("150.000"));
     EXPECT_EQ(debito.value(QStringLiteral("SALDOANTES")).toString(), QStringLiteral("0.000"));
     EXPECT_EQ(debito.value(QStringLiteral("SALDO")).toString(), QStringLiteral("150.000"));

@@ -7,7 +7,7 @@
 
 #include <QDate>
 
-const QDate Hoje(2026, 5, 20);
+const QDate HojeCaixas(2026, 5, 20);
 const QDate Ontem(2026, 5, 19);
 
 class Caixas : public BancoTeste {
@@ -15,15 +15,15 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        Ambiente::definirAgora(QDateTime(Hoje, QTime(18, 0)));
+        Ambiente::definirAgora(QDateTime(HojeCaixas, QTime(18, 0)));
         // Two cash boxes over two days; change given back written in small letters; a debit.
         entrada("00000001", 1, "CAIXA001", "VENDA 10", Ontem, "DINHEIRO", "CREDITO", "50.00", "S", "00000010");
         entrada("00000002", 2, "CAIXA002", "VENDA 11", Ontem, "CARTAO", "CREDITO", "30.00", "S", "00000011");
-        entrada("00000003", 3, "CAIXA001", "Venda 12", Hoje, "DINHEIRO", "CREDITO", "100.00", "S", "00000012");
-        entrada("00000004", 4, "CAIXA001", "troco do cliente", Hoje, "DINHEIRO", "DEBITO", "7.00", "N", "");
-        entrada("00000005", 5, "CAIXA001", "PAGAMENTO LUZ", Hoje, "DINHEIRO", "DEBITO", "20.00", "N", "");
-        entrada("00000006", 6, "CAIXA001", "RECEBIMENTO CREDIARIO", Hoje, "CHEQUE", "CREDITO", "40.00", "N", "");
-        entrada("00000007", 7, "CAIXA002", "REVENDA DE SUCATA", Hoje, "DINHEIRO", "CREDITO", "15.00", "N", "");
+        entrada("00000003", 3, "CAIXA001", "Venda 12", HojeCaixas, "DINHEIRO", "CREDITO", "100.00", "S", "00000012");
+        entrada("00000004", 4, "CAIXA001", "troco do cliente", HojeCaixas, "DINHEIRO", "DEBITO", "7.00", "N", "");
+        entrada("00000005", 5, "CAIXA001", "PAGAMENTO LUZ", HojeCaixas, "DINHEIRO", "DEBITO", "20.00", "N", "");
+        entrada("00000006", 6, "CAIXA001", "RECEBIMENTO CREDIARIO", HojeCaixas, "CHEQUE", "CREDITO", "40.00", "N", "");
+        entrada("00000007", 7, "CAIXA002", "REVENDA DE SUCATA", HojeCaixas, "DINHEIRO", "CREDITO", "15.00", "N", "");
     }
     void TearDown() override
     {

@@ -13,11 +13,11 @@ TEST_F(Caixas, BalancesAndTypesPerBoxAndForEveryBox)
         const char *cd, *db, *saldo;
         QStringList tipos; // TIPO=sum, by type
     } casos[] = {
-        {"CAIXA001", Hoje, "140.00", "27.00", "113.00", {"CHEQUE=40.00", "DINHEIRO=73.00"}},
-        {"CAIXA002", Hoje, "15.00", "0.00", "15.00", {"DINHEIRO=15.00"}},
-        {"TODOS", Hoje, "155.00", "27.00", "128.00", {"CHEQUE=40.00", "DINHEIRO=88.00"}},
+        {"CAIXA001", HojeCaixas, "140.00", "27.00", "113.00", {"CHEQUE=40.00", "DINHEIRO=73.00"}},
+        {"CAIXA002", HojeCaixas, "15.00", "0.00", "15.00", {"DINHEIRO=15.00"}},
+        {"TODOS", HojeCaixas, "155.00", "27.00", "128.00", {"CHEQUE=40.00", "DINHEIRO=88.00"}},
         {"TODOS", Ontem, "80.00", "0.00", "80.00", {"CARTAO=30.00", "DINHEIRO=50.00"}},
-        {"CAIXA003", Hoje, "0.00", "0.00", "0.00", {}},
+        {"CAIXA003", HojeCaixas, "0.00", "0.00", "0.00", {}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.caixa) + " " + c.dia.toString(Qt::ISODate).toStdString());

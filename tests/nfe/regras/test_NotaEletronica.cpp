@@ -1,12 +1,11 @@
 #include "nfe/regras/NotaEletronica.h"
+#include "support/Decimais.h"
 
 #include <gtest/gtest.h>
 
 using namespace nfe;
 
 namespace {
-
-Decimal dec(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 
 // The item: 2 x 10.00, IPI 10 %, ICMS 18 % over the whole value.
 ItemNota itemExemplo(const char *st, const char *issqn = "0")

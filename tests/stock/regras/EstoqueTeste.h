@@ -5,12 +5,11 @@
 
 #include "platform/Ambiente.h"
 #include "stock/regras/Estoque.h"
+#include "support/Decimais.h"
 
 #include <QList>
 
 #include <utility>
-
-inline Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 
 // Three products (two with barcodes, one of twelve units per purchase unit) on a fixed day.
 class EstoqueTeste : public BancoTeste {

@@ -3,10 +3,9 @@
 #include "support/BancoTeste.h"
 
 #include "platform/Ambiente.h"
+#include "support/Decimais.h"
 
 // A supplier and three products with purchase costs, stock and ideal stock, on a fixed day.
-inline Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
-
 class PedidosTeste : public BancoTeste {
 protected:
     void SetUp() override

@@ -6,6 +6,7 @@
 #include "shell/regras/Rotinas.h"
 #include "stock/regras/EntradaProdutos.h"
 #include "stock/regras/Pedidos.h"
+#include "support/Decimais.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -13,8 +14,6 @@
 using namespace estoque;
 
 namespace {
-
-Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 
 const QString Chave = QStringLiteral("35180834128745000152550010000476861118934859");
 
@@ -26,14 +25,14 @@ ItemDigitado itemExemplo()
     i.PRODUTO = QStringLiteral("00000001");
     i.DESCRICAO = QStringLiteral("CAIXA DE PARAFUSOS");
     i.CFOP = QStringLiteral("5102");
-    i.VALOR = d("10");
-    i.QUANT = d("10");
-    i.IPI = d("0.50");
-    i.AGREGADO = d("5");
-    i.DESCONTO = d("2");
-    i.RELACAO = d("10");
-    i.MARGEM_ATAC = d("20");
-    i.MARGEM = d("50");
+    i.VALOR = dec("10");
+    i.QUANT = dec("10");
+    i.IPI = dec("0.50");
+    i.AGREGADO = dec("5");
+    i.DESCONTO = dec("2");
+    i.RELACAO = dec("10");
+    i.MARGEM_ATAC = dec("20");
+    i.MARGEM = dec("50");
     return i;
 }
 
@@ -55,8 +54,8 @@ protected:
         cab.SERIE = QStringLiteral("001");
         cab.DATA = Ambiente::hoje();
         cab.DATA_EMISSAO = QDate(2018, 8, 10);
-        cab.VALORLIQUIDO = d("98");
-        cab.VALOR = d("98");
+        cab.VALORLIQUIDO = dec("98");
+        cab.VALOR = dec("98");
     }
     void TearDown() override
     {
@@ -68,12 +67,12 @@ protected:
     std::int64_t estagiar(const QString &entrada, bool pendente)
     {
         ItemDigitado i = itemExemplo();
-        Decimal relacao = d("1");
+        Decimal relacao = dec("1");
         calcularTotalBruto(i);
-        EXPECT_FALSE(calcularItem(i, d("10"), relacao));
+        EXPECT_FALSE(calcularItem(i, dec("10"), relacao));
         CabecalhoDigitado c = cab;
         c.COD = entrada;
-        return estagiarItem(*db, c, i, d("10"), pendente);
+        return estagiarItem(*db, c, i, dec("10"), pendente);
     }
 
     QStringList linhas(const QString &sql) { return linhasDaConsulta(*db, sql); }
@@ -165,35 +164,35 @@ TEST(Fornecedor, TaxNumberAndAddressChecks)
 TEST(ItemDigitadoTeste, CostsAndPricesOfTheExample)
 {
     ItemDigitado i = itemExemplo();
-    Decimal relacao = d("1");
+    Decimal relacao = dec("1");
     calcularTotalBruto(i);
-    EXPECT_EQ(i.TOTAL, d("100"));
+    EXPECT_EQ(i.TOTAL, dec("100"));
     // Freight 30 over 3 items: 10 per item.
     CabecalhoDigitado c;
-    c.VALOR_FRETE = d("30");
-    c.ITENS = d("3");
+    c.VALOR_FRETE = dec("30");
+    c.ITENS = dec("3");
     EXPECT_FALSE(calcularItem(i, c.fretePorItem(), relacao));
-    EXPECT_EQ(i.TOTALLIQUIDO, d("98"));
-    EXPECT_EQ(i.CUSTOTOTAL, d("11.80"));
-    EXPECT_EQ(i.PRECO_VENDA_ATC, d("14.16"));
-    EXPECT_EQ(i.CUSTO_VAREJO, d("1.18"));
-    EXPECT_EQ(i.PRECO_VENDA, d("1.77"));
+    EXPECT_EQ(i.TOTALLIQUIDO, dec("98"));
+    EXPECT_EQ(i.CUSTOTOTAL, dec("11.80"));
+    EXPECT_EQ(i.PRECO_VENDA_ATC, dec("14.16"));
+    EXPECT_EQ(i.CUSTO_VAREJO, dec("1.18"));
+    EXPECT_EQ(i.PRECO_VENDA, dec("1.77"));
     EXPECT_EQ(i.CONFIRM, QStringLiteral("S"));
-    EXPECT_EQ(relacao, d("10"));
+    EXPECT_EQ(relacao, dec("10"));
 
     // A typed price gives its margin: wholesale over the invoice cost, retail over the retail cost.
-    i.PRECO_VENDA_ATC = d("14.75");
+    i.PRECO_VENDA_ATC = dec("14.75");
     precoAtacadoSaiu(i);
-    EXPECT_EQ(i.MARGEM_ATAC, d("29.50"));
-    i.PRECO_VENDA = d("2.36");
+    EXPECT_EQ(i.MARGEM_ATAC, dec("29.50"));
+    i.PRECO_VENDA = dec("2.36");
     precoVarejoSaiu(i);
-    EXPECT_EQ(i.MARGEM, d("100"));
-    i.MARGEM = d("10");
+    EXPECT_EQ(i.MARGEM, dec("100"));
+    i.MARGEM = dec("10");
     margemVarejoSaiu(i);
-    EXPECT_EQ(i.PRECO_VENDA, d("1.298"));
-    i.MARGEM_ATAC = d("0");
+    EXPECT_EQ(i.PRECO_VENDA, dec("1.298"));
+    i.MARGEM_ATAC = dec("0");
     margemAtacadoSaiu(i);
-    EXPECT_EQ(i.PRECO_VENDA_ATC, d("11.80"));
+    EXPECT_EQ(i.PRECO_VENDA_ATC, dec("11.80"));
 
     // An empty field or a zero divisor leaves both fields as they were.
     ItemDigitado vazio = i;
@@ -201,38 +200,38 @@ TEST(ItemDigitadoTeste, CostsAndPricesOfTheExample)
     margemVarejoSaiu(vazio);
     EXPECT_EQ(vazio.PRECO_VENDA, i.PRECO_VENDA);
     vazio = i;
-    vazio.VALOR = d("0");
+    vazio.VALOR = dec("0");
     precoAtacadoSaiu(vazio);
     EXPECT_EQ(vazio.MARGEM_ATAC, i.MARGEM_ATAC);
-    vazio.CUSTO_VAREJO = d("0");
+    vazio.CUSTO_VAREJO = dec("0");
     precoVarejoSaiu(vazio);
     EXPECT_EQ(vazio.MARGEM, i.MARGEM);
     vazio.CUSTOTOTAL.reset();
     margemAtacadoSaiu(vazio);
     EXPECT_EQ(vazio.PRECO_VENDA_ATC, i.PRECO_VENDA_ATC);
 
-    EXPECT_EQ(c.valorTotal(), d("30"));
-    c.ITENS = d("0");
-    EXPECT_EQ(c.fretePorItem(), d("0"));
+    EXPECT_EQ(c.valorTotal(), dec("30"));
+    c.ITENS = dec("0");
+    EXPECT_EQ(c.fretePorItem(), dec("0"));
 }
 
 TEST(ItemDigitadoTeste, ZeroQuantityOrRelationStopsTheComputation)
 {
     ItemDigitado i = itemExemplo();
-    i.TOTAL = d("100");
-    i.QUANT = d("0");
-    i.CUSTOTOTAL = d("7");
-    Decimal relacao = d("1");
-    EXPECT_EQ(calcularItem(i, d("10"), relacao), MsgInformeQuantidade);
-    EXPECT_EQ(i.TOTALLIQUIDO, d("98"));
-    EXPECT_EQ(i.CUSTOTOTAL, d("7"));
+    i.TOTAL = dec("100");
+    i.QUANT = dec("0");
+    i.CUSTOTOTAL = dec("7");
+    Decimal relacao = dec("1");
+    EXPECT_EQ(calcularItem(i, dec("10"), relacao), MsgInformeQuantidade);
+    EXPECT_EQ(i.TOTALLIQUIDO, dec("98"));
+    EXPECT_EQ(i.CUSTOTOTAL, dec("7"));
     EXPECT_FALSE(i.PRECO_VENDA);
     EXPECT_TRUE(i.CONFIRM.isEmpty());
     EXPECT_EQ(criticarItemDigitado(i), MsgInformeQuantidade);
 
     ItemDigitado r = itemExemplo();
-    r.RELACAO = d("0");
-    EXPECT_EQ(calcularItem(r, d("10"), relacao), MsgInformeRelacao);
+    r.RELACAO = dec("0");
+    EXPECT_EQ(calcularItem(r, dec("10"), relacao), MsgInformeRelacao);
     EXPECT_FALSE(r.TOTALLIQUIDO);
     EXPECT_FALSE(r.CUSTOTOTAL);
     EXPECT_EQ(criticarItemDigitado(r), MsgInformeRelacao);
@@ -255,8 +254,8 @@ TEST(ItemDigitadoTeste, MorePlacesThanTheStagedItemHoldsAreRefused)
     };
     for (const auto &c : casas) {
         ItemDigitado i = itemExemplo();
-        i.QUANT = d(c.quant);
-        i.RELACAO = d(c.relacao);
+        i.QUANT = dec(c.quant);
+        i.RELACAO = dec(c.relacao);
         EXPECT_EQ(criticarItemDigitado(i), c.recusa) << c.quant << " " << c.relacao;
     }
 }
@@ -272,7 +271,7 @@ TEST(Totais, ItemsAgainstTheInvoice)
         {"0", "0", "0", true},        {"100", "0.01", "99.99", true}, {"100", "0.03", "99.99", false},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(totaisConferem(d(c.s), d(c.l), d(c.d)), c.ok) << c.l << " " << c.d << " " << c.s;
+        EXPECT_EQ(totaisConferem(dec(c.s), dec(c.l), dec(c.d)), c.ok) << c.l << " " << c.d << " " << c.s;
 }
 
 TEST_F(EntradaProdutosTeste, ProductByCodeThenReferenceThenBarcode)
@@ -307,18 +306,18 @@ TEST_F(EntradaProdutosTeste, ProductDataAndEntryCfop)
 {
     ItemDigitado i = itemExemplo();
     ASSERT_TRUE(PegarDadosDoProduto(*db, QStringLiteral("00000001"), i));
-    EXPECT_EQ(i.VALOR, d("1"));
-    EXPECT_EQ(i.MARGEM, d("50"));
-    EXPECT_EQ(i.MARGEM_ATAC, d("20"));
-    EXPECT_EQ(i.RELACAO, d("10"));
+    EXPECT_EQ(i.VALOR, dec("1"));
+    EXPECT_EQ(i.MARGEM, dec("50"));
+    EXPECT_EQ(i.MARGEM_ATAC, dec("20"));
+    EXPECT_EQ(i.RELACAO, dec("10"));
     EXPECT_EQ(i.REFERENCIA, QStringLiteral("PF-1"));
     EXPECT_EQ(i.UNDC, QStringLiteral("CX"));
     for (auto campo : {&ItemDigitado::IPIPC, &ItemDigitado::IPI, &ItemDigitado::TOTAL, &ItemDigitado::DESCONTO,
                        &ItemDigitado::TOTALLIQUIDO})
-        EXPECT_EQ(i.*campo, d("0"));
+        EXPECT_EQ(i.*campo, dec("0"));
     // A product without a relation takes 1.
     ASSERT_TRUE(PegarDadosDoProduto(*db, QStringLiteral("00000002"), i));
-    EXPECT_EQ(i.RELACAO, d("1"));
+    EXPECT_EQ(i.RELACAO, dec("1"));
     EXPECT_FALSE(PegarDadosDoProduto(*db, QStringLiteral("00000099"), i));
 
     executar("INSERT INTO CFOP (CFOP, DESCRICAO, ESTORNO) VALUES ('5102', 'VENDA', 'S')");
@@ -344,12 +343,12 @@ TEST_F(EntradaProdutosTeste, StagedItemIsStoredRoundedWithItsPendingRow)
                   .arg(id));
     EXPECT_EQ(linhas(QStringLiteral("SELECT COD, DATA, FORNECEDOR FROM TBENTRADAS_TEMP_CAB")),
               QStringList{QStringLiteral("000100|20/08/2018|00000007")});
-    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000100")), d("196"));
+    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000100")), dec("196"));
     EXPECT_EQ(itensEstagiados(*db, QStringLiteral("000100")).size(), 2u);
 
     excluirItemEstagiado(*db, id);
-    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000100")), d("98"));
-    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000999")), d("0"));
+    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000100")), dec("98"));
+    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000999")), dec("0"));
 }
 
 TEST_F(EntradaProdutosTeste, SavePostsTheStagedItemsOnce)
@@ -444,7 +443,7 @@ TEST_F(EntradaProdutosTeste, ReopenedEntryIsCopiedWholeAndPostedOnce)
     EXPECT_EQ(linhas(QStringLiteral("SELECT %1 FROM TBENTRADAS_TEMP WHERE ENTRADA = '000100'").arg(colunas)), origem);
     EXPECT_EQ(linhaDaConsulta(*db, QStringLiteral("SELECT COD, DATA FROM TBENTRADAS_TEMP WHERE ID = %1").arg(copias[0])),
               QStringLiteral("000002|22/08/2018"));
-    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000100")), d("98"));
+    EXPECT_EQ(totalEstagiado(*db, QStringLiteral("000100")), dec("98"));
     // Listed for another entry, not for the one it was reopened into.
     EXPECT_EQ(entradasPendentes(*db, QDate(2018, 8, 1)).size(), 1u);
     EXPECT_TRUE(entradasPendentes(*db, QDate(2018, 8, 1), {QStringLiteral("000050")}).empty());

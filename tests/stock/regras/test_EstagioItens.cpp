@@ -1,5 +1,6 @@
 #include "stock/regras/ImportacaoNFe.h"
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@ using namespace estoque;
 
 namespace {
 
-Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 QString tx(const std::optional<Decimal> &v, int casas = 2) { return v ? v->texto(casas) : QStringLiteral("null"); }
 
 const QString Cnpj = QStringLiteral("11222333000181");
@@ -51,9 +51,9 @@ protected:
             p.CFOP = QStringLiteral("5102");
             p.uCom = i.uCom;
             p.uTrib = i.uTrib;
-            p.qCom = d(i.qCom);
-            p.qTrib = d(i.qTrib);
-            p.vDesc = d(i.vDesc);
+            p.qCom = dec(i.qCom);
+            p.qTrib = dec(i.qTrib);
+            p.vDesc = dec(i.vDesc);
             p.vUnCom = i.vUnCom;
             p.vUnTrib = i.vUnTrib;
         }
@@ -257,7 +257,7 @@ TEST_F(EstagioItens, MarginOptionsAndRounding)
 
     OpcoesPreco o;
     o.margem = true;
-    o.valorMargem = d("30");
+    o.valorMargem = dec("30");
     rs = estagiar({novo, vinculado}, o);
     EXPECT_EQ(rs[0].PRECO_DE_VENDA.texto(2), QStringLiteral("10.40"));
     EXPECT_EQ(rs[1].PRECO_DE_VENDA.texto(2), QStringLiteral("10.40"));

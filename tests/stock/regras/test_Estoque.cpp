@@ -1,4 +1,5 @@
 #include "stock/regras/EstoqueTeste.h"
+#include "support/Decimais.h"
 
 #include <tuple>
 
@@ -16,7 +17,7 @@ TEST_F(EstoqueTeste, ManualPostingChecksAndHistory)
     };
     for (const Caso &c : casos) {
         bool nada = false;
-        EXPECT_EQ(Estoque::criticarLancamento(d(c.entrada), d(c.saida), nada), QString::fromUtf8(c.mensagem))
+        EXPECT_EQ(Estoque::criticarLancamento(dec(c.entrada), dec(c.saida), nada), QString::fromUtf8(c.mensagem))
             << c.entrada << "/" << c.saida;
         EXPECT_EQ(nada, c.nada) << c.entrada << "/" << c.saida;
     }
@@ -33,7 +34,7 @@ TEST_F(EstoqueTeste, ManualPostingChecksAndHistory)
 
     // No movements: no current stock, counted as 0; +5 gives 5.
     EXPECT_EQ(atual("00000001"), "nenhum");
-    Estoque::lancarManual(*db, "00000001", d("5"), d("0"), h);
+    Estoque::lancarManual(*db, "00000001", dec("5"), dec("0"), h);
     EXPECT_EQ(atual("00000001"), "5.00");
     EXPECT_EQ(valor("SELECT HISTORICO FROM TBESTOQUESDET"), h);
 }
@@ -44,10 +45,10 @@ TEST_F(EstoqueTeste, ManualPostingNeverOverwritesAnotherWorkstationsMovement)
     mover("00000001", "10");
     const auto visto = Estoque::localizar(*db, Estoque::ModoBusca::Barras, "7891000000011");
     ASSERT_TRUE(visto);
-    EXPECT_EQ(*visto->estoqueAtual, d("10"));
+    EXPECT_EQ(*visto->estoqueAtual, dec("10"));
     auto b = novaConexao();
-    Estoque::lancarManual(*b, "00000001", d("0"), d("3"), "VENDA");
-    Estoque::lancarManual(*db, "00000001", d("5"), d("0"), "LANCAMENTO MANUAL");
+    Estoque::lancarManual(*b, "00000001", dec("0"), dec("3"), "VENDA");
+    Estoque::lancarManual(*db, "00000001", dec("5"), dec("0"), "LANCAMENTO MANUAL");
     EXPECT_EQ(valor("SELECT SALDOANTES || '>' || SALDO FROM TBESTOQUESDET WHERE HISTORICO = 'LANCAMENTO MANUAL'"),
               "7.000>12.000");
     EXPECT_EQ(atual("00000001"), "12.00");
@@ -58,7 +59,7 @@ TEST_F(EstoqueTeste, ManualPostingNeverOverwritesAnotherWorkstationsMovement)
     fb::Comando(tb, "INSERT INTO TBESTOQUESDET (LOJA, PRODUTO, MOVIMENTO, ENTRADA, SAIDA, HISTORICO) VALUES "
                     "('00000000', '00000001', '00000000', 0, 1, 'B')")
         .executar();
-    EXPECT_THROW(Estoque::lancarManual(*db, "00000001", d("1"), d("0"), "A"), fb::ErroBloqueio);
+    EXPECT_THROW(Estoque::lancarManual(*db, "00000001", dec("1"), dec("0"), "A"), fb::ErroBloqueio);
     tb.commit();
     EXPECT_EQ(atual("00000001"), "11.00");
 }
@@ -85,14 +86,14 @@ TEST_F(EstoqueTeste, HistoryAndStockValue)
     mover("00000003", "0", "2"); // below 0: left out
     const auto h = Estoque::historico(*db, "00000001", QDate(2026, 2, 1), QDate(2026, 3, 31));
     ASSERT_EQ(h.size(), 2);
-    EXPECT_EQ(h[1].saldoAntes, d("10"));
-    EXPECT_EQ(h[1].saldo, d("6"));
+    EXPECT_EQ(h[1].saldoAntes, dec("10"));
+    EXPECT_EQ(h[1].saldo, dec("6"));
     EXPECT_TRUE(Estoque::historico(*db, "00000001", QDate(2026, 3, 2), QDate(2026, 3, 31)).isEmpty());
     const Estoque::Inventario i = Estoque::inventario(*db);
-    EXPECT_EQ(i.total, d("73.5"));  // 6 × 10 + 3 × 4.5
-    EXPECT_EQ(i.totalC, d("45"));   // 6 × 6 + 3 × 3
+    EXPECT_EQ(i.total, dec("73.5"));  // 6 × 10 + 3 × 4.5
+    EXPECT_EQ(i.totalC, dec("45"));   // 6 × 6 + 3 × 3
     EXPECT_EQ(i.prods, 2);
-    EXPECT_EQ(i.estoque, d("9"));
+    EXPECT_EQ(i.estoque, dec("9"));
 }
 
 TEST_F(EstoqueTeste, EntryDeletionTakesItsStockBackOnce)
@@ -100,7 +101,7 @@ TEST_F(EstoqueTeste, EntryDeletionTakesItsStockBackOnce)
     mover("00000001", "2");
     entrada("000010", "100", {{"00000001", "3"}, {"00000002", "5"}, {"00000001", "1"}});
     EXPECT_EQ(atual("00000001"), "6.00");
-    Estoque::lancarManual(*db, "00000002", d("1"), d("0"), "LANCAMENTO MANUAL");
+    Estoque::lancarManual(*db, "00000002", dec("1"), dec("0"), "LANCAMENTO MANUAL");
     const QStringList antes = movimentos();
 
     Estoque::removerEntrada(*db, "000010");
@@ -171,7 +172,7 @@ TEST_F(EstoqueTeste, ConfirmedValues)
     for (const Caso &c : casos) {
         const auto v = Estoque::valorConfirmado(QString::fromUtf8(c.digitado));
         if (c.valor)
-            EXPECT_EQ(v, d(c.valor)) << c.digitado;
+            EXPECT_EQ(v, dec(c.valor)) << c.digitado;
         else
             EXPECT_FALSE(v) << c.digitado;
     }
@@ -212,11 +213,11 @@ TEST_F(EstoqueTeste, EntriesListOrderAndSupplierNames)
         for (const auto &e : lista.linhas)
             obtido << e.cod + u' ' + e.nomeFornecedor;
         EXPECT_EQ(obtido, c.esperado);
-        EXPECT_EQ(lista.total, d(c.soma));
+        EXPECT_EQ(lista.total, dec(c.soma));
         ASSERT_FALSE(lista.linhas.isEmpty());
         EXPECT_EQ(lista.linhas.front().documento, QStringLiteral("D000002"));
         EXPECT_EQ(lista.linhas.front().data, QDate(2026, 3, 12));
-        EXPECT_EQ(lista.linhas.front().valor, d("20"));
+        EXPECT_EQ(lista.linhas.front().valor, dec("20"));
     }
 }
 

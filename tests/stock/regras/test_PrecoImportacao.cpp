@@ -1,5 +1,6 @@
 #include "stock/regras/ImportacaoNFe.h"
 #include "support/BancoTeste.h"
+#include "support/Decimais.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@ using namespace estoque;
 
 namespace {
 
-Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 QString t2(const Decimal &v) { return v.texto(2); }
 
 } // namespace
@@ -26,22 +26,22 @@ TEST(ArredondamentoImportacao, TheSevenChoices)
         {E::InteiroInferior, "0.50", "0.00"},   {E::NaoArredondar, "10.37", "10.37"},
     };
     for (const Caso &c : casos) {
-        const PrecoArredondado r = ArredondarPreco(d(c.preco), d("8.00"), c.escolha);
+        const PrecoArredondado r = ArredondarPreco(dec(c.preco), dec("8.00"), c.escolha);
         EXPECT_EQ(t2(r.preco), QString::fromLatin1(c.esperado)) << c.preco << " choice " << int(c.escolha);
         EXPECT_EQ(r.margem.has_value(), c.escolha != E::NaoArredondar);
     }
     // The margin follows the rounded price; a zero cost cannot give one.
-    EXPECT_EQ(t2(*ArredondarPreco(d("9.70"), d("8.00"), E::InteiroSuperior).margem), QStringLiteral("25.00"));
-    EXPECT_THROW(ArredondarPreco(d("9.70"), Decimal(), E::X99), std::domain_error);
+    EXPECT_EQ(t2(*ArredondarPreco(dec("9.70"), dec("8.00"), E::InteiroSuperior).margem), QStringLiteral("25.00"));
+    EXPECT_THROW(ArredondarPreco(dec("9.70"), Decimal(), E::X99), std::domain_error);
     EXPECT_EQ(textosArredondamento().value(1), QStringLiteral("Interiro regra ABNT"));
 }
 
 TEST(ArredondamentoImportacao, TruncarAndMarginOnExactValues)
 {
-    EXPECT_EQ(truncar(d("10.125")).texto(3), QStringLiteral("10.120"));
-    EXPECT_EQ(truncar(d("10.135")).texto(3), QStringLiteral("10.140"));
-    EXPECT_EQ(t2(precoPelaMargem(d("8.00"), d("25"))), QStringLiteral("10.00"));
-    EXPECT_EQ(t2(margemSobreCusto(d("10.00"), d("8.00"))), QStringLiteral("25.00"));
+    EXPECT_EQ(truncar(dec("10.125")).texto(3), QStringLiteral("10.120"));
+    EXPECT_EQ(truncar(dec("10.135")).texto(3), QStringLiteral("10.140"));
+    EXPECT_EQ(t2(precoPelaMargem(dec("8.00"), dec("25"))), QStringLiteral("10.00"));
+    EXPECT_EQ(t2(margemSobreCusto(dec("10.00"), dec("8.00"))), QStringLiteral("25.00"));
     // A note's unit value of ten places keeps its digits.
     EXPECT_EQ((Razao::deDouble(0.1234567891) * Razao::inteiro(10000000)).arredondado(2).texto(2),
               QStringLiteral("1234567.89"));

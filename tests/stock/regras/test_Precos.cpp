@@ -3,12 +3,11 @@
 #include "masterdata/regras/Produtos.h"
 #include "stock/regras/Barras.h"
 #include "stock/regras/Precos.h"
+#include "support/Decimais.h"
 
 #include <QDate>
 
 namespace {
-
-Decimal d(const char *t) { return *Decimal::deTexto(QString::fromLatin1(t)); }
 
 class PrecosTeste : public BancoTeste {
 protected:
@@ -29,9 +28,9 @@ protected:
 
 TEST(PercentualReajuste, RefusesWhatIsNoPercentage)
 {
-    EXPECT_EQ(percentualReajuste("10"), d("10"));
-    EXPECT_EQ(percentualReajuste("12,5"), d("12.5"));
-    EXPECT_EQ(percentualReajuste("-100"), d("-100"));
+    EXPECT_EQ(percentualReajuste("10"), dec("10"));
+    EXPECT_EQ(percentualReajuste("12,5"), dec("12.5"));
+    EXPECT_EQ(percentualReajuste("-100"), dec("-100"));
     for (const char *t : {"", "  ", "abc", "-100,01", "-100.01"})
         EXPECT_FALSE(percentualReajuste(QString::fromLatin1(t))) << t;
 }
@@ -48,13 +47,13 @@ TEST_F(PrecosTeste, ReadjustmentIsExactAtThreePlaces)
     for (const auto &c : casos) {
         executar("DELETE FROM TBPRODUTOS");
         produto("00000001", c.preco);
-        EXPECT_EQ(reajustarPrecos(*db, d(c.percentual), std::nullopt), 1);
+        EXPECT_EQ(reajustarPrecos(*db, dec(c.percentual), std::nullopt), 1);
         EXPECT_EQ(coluna("PRECO", "00000001"), QString::fromLatin1(c.esperado)) << c.preco << " " << c.percentual;
     }
     executar("DELETE FROM TBPRODUTOS");
     produto("00000001", "10", "G1");
     produto("00000002", "10", "G2");
-    EXPECT_EQ(reajustarPrecos(*db, d("7.5"), QStringLiteral("G1")), 1);
+    EXPECT_EQ(reajustarPrecos(*db, dec("7.5"), QStringLiteral("G1")), 1);
     EXPECT_EQ(coluna("PRECO", "00000001"), "10.750");
     EXPECT_EQ(coluna("PRECO", "00000002"), "10.000");
 }
@@ -67,7 +66,7 @@ TEST_F(PrecosTeste, ReadjustmentWaitsThenChangesNothing)
     auto outra = novaConexao();
     fb::Transacao trava(*outra);
     fb::Comando(trava, "UPDATE TBPRODUTOS SET CUSTO = 6 WHERE COD = '00000002'").executar();
-    EXPECT_THROW(reajustarPrecos(*db, d("10"), std::nullopt, 1), fb::ErroBloqueio);
+    EXPECT_THROW(reajustarPrecos(*db, dec("10"), std::nullopt, 1), fb::ErroBloqueio);
     trava.rollback();
     EXPECT_EQ(coluna("PRECO", "00000001"), "10.000");
     EXPECT_EQ(coluna("PRECO", "00000002"), "20.000");
@@ -80,7 +79,7 @@ TEST(ArredondarPreco, CentsByTheRegistersRule)
     } casos[] = {{"1.005", "1.00"}, {"1.015", "1.01"}, {"1.025", "1.02"}, {"2.675", "2.68"},
                  {"0.125", "0.12"}, {"-1.015", "-1.01"}, {"10.99", "10.99"}};
     for (const auto &c : casos)
-        EXPECT_EQ(arredondarPreco(d(c.de)), d(c.para)) << c.de;
+        EXPECT_EQ(arredondarPreco(dec(c.de)), dec(c.para)) << c.de;
 }
 
 TEST_F(PrecosTeste, RoundingWritesOnlyChangedRows)
@@ -99,10 +98,10 @@ TEST_F(PrecosTeste, RoundingWritesOnlyChangedRows)
 
 TEST(MargemManual, FromCostAndPrice)
 {
-    EXPECT_EQ(margemManual(d("8"), d("10")), d("25"));
-    EXPECT_EQ(margemManual(d("3"), d("10")), d("233.333"));
-    EXPECT_EQ(margemManual(d("0"), d("10")), d("0"));
-    EXPECT_EQ(margemManual(d("-1"), d("10")), d("0"));
+    EXPECT_EQ(margemManual(dec("8"), dec("10")), dec("25"));
+    EXPECT_EQ(margemManual(dec("3"), dec("10")), dec("233.333"));
+    EXPECT_EQ(margemManual(dec("0"), dec("10")), dec("0"));
+    EXPECT_EQ(margemManual(dec("-1"), dec("10")), dec("0"));
 }
 
 // The manual change writes cost, price, margin and tax code only: stock moved meanwhile stays.
@@ -113,8 +112,8 @@ TEST_F(PrecosTeste, ManualChangeKeepsWhatOthersWrote)
     ASSERT_TRUE(antiga);
     executar("UPDATE TBPRODUTOS SET ESTOQUE = 42 WHERE COD = '00000001'");
     QVariantHash nova = *antiga;
-    nova.insert("CUSTO", QVariant::fromValue(d("8")));
-    nova.insert("PRECO", QVariant::fromValue(d("10")));
+    nova.insert("CUSTO", QVariant::fromValue(dec("8")));
+    nova.insert("PRECO", QVariant::fromValue(dec("10")));
     nova.insert("SIT_TRIBUTARIA", "60");
     const QVariantHash gravada = gravarProdutoPreco(*db, *antiga, nova);
     EXPECT_EQ(gravada.value("SIT_TRIBUTARIA").toString(), "060");
