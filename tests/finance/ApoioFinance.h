@@ -1,6 +1,7 @@
 #pragma once
 
 #include "credit/GradeCobranca.h"
+#include "platform/Decimal.h"
 #include "platform/relatorio/Exportacao.h"
 #include "shell/untRelatorioBase.h"
 #include "shell/untRotinas.h"
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -21,6 +24,16 @@ using Mensagens = RoteiroModal<int(QString, QString, QString, TipoMensagem, Bota
 inline QString linha1(const Mensagens &m, size_t i) { return std::get<0>(m.chamadas().at(i)); }
 inline QString linha2(const Mensagens &m, size_t i) { return std::get<1>(m.chamadas().at(i)); }
 inline QString ultima(const Mensagens &m) { return std::get<0>(m.ultima()); }
+
+// Money as a window or a report shows it ("R$ 1.234,56").
+inline Decimal lidoEmReais(const QString &texto)
+{
+    QString t = texto;
+    t.remove(QStringLiteral("R$")).remove(u'.').replace(u',', u'.');
+    const auto d = Decimal::deTexto(t.trimmed());
+    EXPECT_TRUE(d.has_value()) << texto.toStdString();
+    return d.value_or(Decimal());
+}
 
 // A picture of the window in CORVANTEL_CAPTURA_DIR, when that is set.
 inline void capturar(QWidget &janela, const char *nome)

@@ -32,16 +32,6 @@ const QDate Inicio(2026, 3, 1), Fim(2026, 3, 31);
 
 Decimal centavos(std::int64_t c) { return Decimal::deEscalado(c, 2); }
 
-// "R$ 1.234,56" as printed.
-Decimal lido(const QString &texto)
-{
-    QString t = texto;
-    t.remove(QStringLiteral("R$")).remove(u'.').replace(u',', u'.');
-    const auto d = Decimal::deTexto(t.trimmed());
-    EXPECT_TRUE(d.has_value()) << texto.toStdString();
-    return d.value_or(Decimal());
-}
-
 struct Produto {
     const char *cod, *descricao, *custo, *preco, *promocao;
 };
@@ -329,9 +319,9 @@ BlocosImpressos blocosImpressos(const rel::Documento &d)
         const QStringList linha = t.mid(i + 6 * r, 6);
         if (linha.size() < 6)
             break;
-        b.pdv.emplace_back(linha[0], lido(linha[1]));
-        b.nfe.emplace_back(linha[2], lido(linha[3]));
-        b.geral.emplace_back(linha[4], lido(linha[5]));
+        b.pdv.emplace_back(linha[0], apoio::lidoEmReais(linha[1]));
+        b.nfe.emplace_back(linha[2], apoio::lidoEmReais(linha[3]));
+        b.geral.emplace_back(linha[4], apoio::lidoEmReais(linha[5]));
     }
     return b;
 }
@@ -412,7 +402,7 @@ TEST_F(MesDeVendas, EveryReportReadsTheSameMoney)
     w.DI->setText("01/03/2026");
     w.DF->setText("31/03/2026");
     ASSERT_TRUE(w.aplicar());
-    EXPECT_EQ(lido(w.edValorVendas->text()), l.total());
+    EXPECT_EQ(apoio::lidoEmReais(w.edValorVendas->text()), l.total());
     const auto doc = apoio::documentoImpresso([&] { w.imprimir(); }, "MesRelVendaDiario");
     ASSERT_TRUE(doc);
     const BlocosImpressos b = blocosImpressos(*doc);
@@ -461,15 +451,15 @@ TEST_F(MesDeVendas, EveryReportReadsTheSameMoney)
         c.show();
         Decimal mostradas, parcelas;
         for (const QString &t : apoio::coluna(c.qrPadrao(), "VALCOMISSAO"))
-            mostradas += lido(t);
+            mostradas += apoio::lidoEmReais(t);
         for (const QString &t : apoio::coluna(c.qrParcelas(), "COMISS"))
-            parcelas += lido(t);
-        EXPECT_EQ(lido(c.edComissoesVendas->text()), mostradas);
-        EXPECT_EQ(lido(c.edComissoesParcelas->text()), parcelas);
-        EXPECT_EQ(lido(c.edTotalComissoes->text()), mostradas + parcelas);
+            parcelas += apoio::lidoEmReais(t);
+        EXPECT_EQ(apoio::lidoEmReais(c.edComissoesVendas->text()), mostradas);
+        EXPECT_EQ(apoio::lidoEmReais(c.edComissoesParcelas->text()), parcelas);
+        EXPECT_EQ(apoio::lidoEmReais(c.edTotalComissoes->text()), mostradas + parcelas);
         EXPECT_EQ(mostradas, l.comissaoVendedor.at(s));
         EXPECT_EQ(parcelas, parcelasVendedor.at(s));
-        EXPECT_EQ(lido(c.lbTotalVendas->text()), l.vendasVendedor.at(s));
+        EXPECT_EQ(apoio::lidoEmReais(c.lbTotalVendas->text()), l.vendasVendedor.at(s));
     }
     EXPECT_EQ(vendasPorVendedor, l.total());
     EXPECT_EQ(vendasPorProduto, vendido);

@@ -29,16 +29,6 @@
 // sale's money, and that every report counts it the same way.
 namespace {
 
-// "R$ 1.234,56" as shown.
-Decimal lidoNaTela(const QString &texto)
-{
-    QString t = texto;
-    t.remove(QStringLiteral("R$")).remove(u'.').replace(u',', u'.');
-    const auto d = Decimal::deTexto(t.trimmed());
-    EXPECT_TRUE(d.has_value()) << texto.toStdString();
-    return d.value_or(Decimal());
-}
-
 class TrocoEVales : public VendasTeste {
 protected:
     void SetUp() override
@@ -336,8 +326,8 @@ TEST_F(TrocoEVales, EveryReaderCountsTheSameMoney)
         resumo.DI->setText(m.di.toString("dd/MM/yyyy"));
         resumo.DF->setText(m.df.toString("dd/MM/yyyy"));
         ASSERT_TRUE(resumo.aplicar());
-        EXPECT_EQ(lidoNaTela(resumo.edValorVendas->text()), dinheiro);
-        EXPECT_EQ(lidoNaTela(resumo.edDinheiro->text()), m.dinheiro);
+        EXPECT_EQ(apoio::lidoEmReais(resumo.edValorVendas->text()), dinheiro);
+        EXPECT_EQ(apoio::lidoEmReais(resumo.edDinheiro->text()), m.dinheiro);
 
         // The daily cash, day by day: what the drawers kept, and the cash form.
         Decimal saldo, especie;
@@ -408,7 +398,7 @@ TEST_F(TrocoEVales, EveryReaderCountsTheSameMoney)
             c.definirData("DateEdit1", m.di);
             c.definirData("DateEdit2", m.df);
             c.show();
-            EXPECT_EQ(lidoNaTela(c.lbTotalVendas->text()), v) << s.toStdString();
+            EXPECT_EQ(apoio::lidoEmReais(c.lbTotalVendas->text()), v) << s.toStdString();
         }
     }
 
