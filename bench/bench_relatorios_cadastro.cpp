@@ -305,7 +305,7 @@ void EstoqueNaData_DocumentoInteiro(benchmark::State &state)
         t.commit();
     };
     bench::Rodadas rodadas("melhor_cliente_nu");
-    int paginas = 0, linhas = 0, linhasProcedimento = 0;
+    int paginas = 0, paginasVisualizacao = 0, linhas = 0, linhasProcedimento = 0;
     for (auto _ : state) {
         rodadas.medir("cliente_nu_soma_ate_a_data", [&] { bare({&produtos, &ateAData}); });
         rodadas.medir("cliente_nu_saldo_menos_depois", [&] { bare({&produtos, &depois}); });
@@ -316,6 +316,11 @@ void EstoqueNaData_DocumentoInteiro(benchmark::State &state)
             const auto d = r->documento();
             paginas = d->paginas();
             linhas = r->dados()->linhas();
+        });
+        rodadas.medir("visualizacao_inteira", [&] {
+            const auto r = relatorio();
+            const auto d = r->documentoEmPartes();
+            paginasVisualizacao = d->paginas();
         });
         rodadas.medir("procedimento", [&] {
             fb::Transacao t(conexao(), fb::OpcoesTransacao::leitura());
@@ -328,7 +333,7 @@ void EstoqueNaData_DocumentoInteiro(benchmark::State &state)
             benchmark::DoNotOptimize(d->pagina(0));
             d->cancelar();
         });
-        if (linhas != linhasProcedimento || linhas == 0) {
+        if (linhas != linhasProcedimento || linhas == 0 || paginasVisualizacao != paginas) {
             state.SkipWithError("linhas diferentes das do procedimento");
             break;
         }

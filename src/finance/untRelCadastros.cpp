@@ -153,6 +153,7 @@ namespace {
 struct ColunaListagem {
     const char *nome;
     const char *valor;
+    const char *preco = nullptr; // X.: the stock times this column of the row
 };
 
 // A stock listing of the reports as its procedure gives it: which products (none: all), how each
@@ -167,7 +168,7 @@ struct ListagemEstoque {
 
 // A product's stock is the balance of its newest movement (SALDO: a weighed product's three places;
 // ESTOQUE keeps two), none counting as 0. At a date it is what the movements dated on or before it
-// add up to, in whatever order they arrived. The balances chain in ID order, so that is also the
+// (or undated) add up to, in whatever order they arrived. The balances chain in ID order, so that is also the
 // current balance less the movements dated after it (one look-up and the few later movements of a
 // recent date); for an early date the sum up to it reads fewer, off the product's date index.
 const char *const EstoqueAtual = "COALESCE((SELECT FIRST 1 COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E "
@@ -178,7 +179,7 @@ const char *const EstoqueNaData =
     "FROM TBESTOQUESDET E WHERE E.PRODUTO = P.COD AND E.DATA > CAST(%1 AS DATE)), 0)";
 const char *const EstoqueAteAData =
     "COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) FROM TBESTOQUESDET E "
-    "WHERE E.PRODUTO = P.COD AND E.DATA <= CAST(%1 AS DATE)), 0)";
+    "WHERE E.PRODUTO = P.COD AND (E.DATA <= CAST(%1 AS DATE) OR E.DATA IS NULL)), 0)";
 
 const ColunaListagem ColunasLista[] = {
     {"COD", "P.COD AS CHAR(8)"},
@@ -202,8 +203,8 @@ const ColunaListagem ColunasValor[] = {
     {"PRECO", "P.PRECO AS NUMERIC(18,3)"},
     {"ESTOQUE", "%E AS NUMERIC(18,3)"},
     {"UND", "P.UND AS VARCHAR(2)"},
-    {"TOTAL", "X.ESTOQUE * COALESCE(X.CUSTO_C, 0) AS NUMERIC(18,4)"},
-    {"C_TOTAL", "X.ESTOQUE * COALESCE(X.PRECO, 0) AS NUMERIC(18,4)"},
+    {"TOTAL", "X.ESTOQUE * COALESCE(X.CUSTO_C, 0) AS NUMERIC(18,4)", "CUSTO_C"},
+    {"C_TOTAL", "X.ESTOQUE * COALESCE(X.PRECO, 0) AS NUMERIC(18,4)", "PRECO"},
 };
 
 const ListagemEstoque Listagens[] = {
@@ -215,7 +216,16 @@ const ListagemEstoque Listagens[] = {
 
 } // namespace
 
-QString produtosEmOrdem(const QString &sql, bool somarAteAData)
+namespace {
+
+// A statement of a stock listing: which one, its date's text (a parameter or a literal) and its filter.
+struct FormaListagem {
+    const ListagemEstoque *listagem;
+    QString data;
+    QString filtro;
+};
+
+std::optional<FormaListagem> formaListagem(const QString &sql)
 {
     static const QRegularExpression forma(
         QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)(?:\\s*\\(\\s*(:\\w+|'[^']*')\\s*\\))?\\s+"
@@ -223,38 +233,285 @@ QString produtosEmOrdem(const QString &sql, bool somarAteAData)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = forma.match(sql);
     if (!m.hasMatch())
-        return sql;
+        return std::nullopt;
     const QString nome = m.captured(1);
     const QString data = m.captured(2);
     const auto l = std::find_if(std::begin(Listagens), std::end(Listagens), [&](const ListagemEstoque &x) {
         return nome.compare(QLatin1String(x.procedimento), Qt::CaseInsensitive) == 0;
     });
     if (l == std::end(Listagens) || l->comData == data.isEmpty())
-        return sql;
-    // The products off the description index with their own columns and stock (X, read once per
-    // row), the procedure's columns over them (Y) and the filter over those, as it was written: the
-    // filters are the launchers' own texts, never anything typed by the user.
+        return std::nullopt;
+    return FormaListagem{&*l, data, m.captured(3)};
+}
+
+// The products off the description index with their own columns and stock (X, read once per row),
+// the procedure's columns over them (Y) and the filter over those, as it was written: the filters
+// are the launchers' own texts, never anything typed by the user.
+QString consultaListagem(const FormaListagem &f, const char *estoque, const QString &filtro)
+{
+    const ListagemEstoque &l = *f.listagem;
     const auto comData = [&](const char *s) {
-        return l->comData ? QString::fromLatin1(s).arg(data) : QString::fromLatin1(s);
+        const QString t = QString::fromLatin1(s);
+        return l.comData && t.contains(QLatin1String("%1")) ? t.arg(f.data) : t;
     };
-    const QString estoque = comData(l->comData && somarAteAData ? EstoqueAteAData : l->estoque);
+    const QString e = comData(estoque);
     QStringList proprias, colunas;
-    for (const auto &[coluna, expressao] : l->colunas) {
-        const QString e = QString::fromLatin1(expressao);
-        if (e.startsWith(u"X."))
-            colunas << QStringLiteral("CAST(%1) AS %2").arg(e, QLatin1String(coluna));
+    for (const auto &[coluna, expressao, preco] : l.colunas) {
+        const QString x = QString::fromLatin1(expressao);
+        if (x.startsWith(u"X."))
+            colunas << QStringLiteral("CAST(%1) AS %2").arg(x, QLatin1String(coluna));
         else {
-            proprias << QStringLiteral("CAST(%1) AS %2").arg(QString(e).replace(QLatin1String("%E"), estoque),
-                                                              QLatin1String(coluna));
+            proprias << QStringLiteral("CAST(%1) AS %2").arg(QString(x).replace(QLatin1String("%E"), e), QLatin1String(coluna));
             colunas << QStringLiteral("X.") + QLatin1String(coluna);
         }
     }
-    const QString produtos = l->produtos ? QStringLiteral(" WHERE ") + comData(l->produtos) : QString();
-    const QString filtro = m.captured(3);
+    const QString produtos = l.produtos ? QStringLiteral(" WHERE ") + comData(l.produtos) : QString();
     return QStringLiteral("SELECT * FROM (SELECT %1 FROM (SELECT %2 FROM TBPRODUTOS P%3 PLAN (P ORDER "
                           "IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO) X) Y%4")
         .arg(colunas.join(QLatin1String(", ")), proprias.join(QLatin1String(", ")), produtos,
              filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+}
+
+} // namespace
+
+QString produtosEmOrdem(const QString &sql, bool somarAteAData)
+{
+    const std::optional<FormaListagem> f = formaListagem(sql);
+    if (!f)
+        return sql;
+    const ListagemEstoque &l = *f->listagem;
+    return consultaListagem(*f, l.comData && somarAteAData ? EstoqueAteAData : l.estoque, f->filtro);
+}
+
+// ---- the stock at a date read whole ----------------------------------------------------------
+
+namespace {
+
+// A filter of the stock at a date the whole read applies itself: ESTOQUE against a number.
+struct FiltroEstoque {
+    QString operador;
+    Decimal valor;
+    bool aceita(const Decimal &e) const
+    {
+        if (operador == u">")
+            return e > valor;
+        if (operador == u">=")
+            return e >= valor;
+        if (operador == u"<")
+            return e < valor;
+        if (operador == u"<=")
+            return e <= valor;
+        if (operador == u"=")
+            return e == valor;
+        return e != valor;
+    }
+};
+
+// None filters nothing; a filter of another form has no whole read.
+std::optional<std::optional<FiltroEstoque>> filtroEstoque(const QString &filtro)
+{
+    if (filtro.trimmed().isEmpty())
+        return std::optional<FiltroEstoque>();
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\(?)\\s*estoque\\s*(>=|<=|<>|!=|=|>|<)\\s*(-?\\d+(?:\\.\\d+)?)\\s*(\\)?)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(filtro);
+    if (!m.hasMatch() || m.captured(1).isEmpty() != m.captured(4).isEmpty())
+        return std::nullopt;
+    const std::optional<Decimal> valor = Decimal::deTexto(m.captured(3));
+    if (!valor)
+        return std::nullopt;
+    return std::optional(FiltroEstoque{m.captured(2), *valor});
+}
+
+// A product's code as the movements name it: CHAR and VARCHAR compare without trailing blanks.
+QString chaveProduto(QString cod)
+{
+    while (cod.endsWith(u' '))
+        cod.chop(1);
+    return cod;
+}
+
+Decimal decimalOuZero(const fb::Campo &c) { return c.nulo() ? Decimal() : c.decimal(); }
+
+// The movements on either side of `data`, told by their numbers (given in the order they come):
+// the newest number, and the first one dated after the date by date order (none: none is).
+struct DivisaoDaData {
+    std::int64_t ultimo = 0;
+    std::optional<std::int64_t> depois;
+    // Fewer on or before the date: the first one after it is short of the middle.
+    bool poucosAte() const { return depois && *depois * 2 < ultimo; }
+};
+
+DivisaoDaData divisaoDaData(fb::Transacao &t, const QDate &data)
+{
+    fb::Comando c(t, QStringLiteral("SELECT (SELECT FIRST 1 R.ID FROM TBESTOQUESDET R WHERE R.DATA > :DT ORDER BY R.DATA), "
+                                    "GEN_ID(GEN_TBESTOQUESDET_ID, 0) FROM RDB$DATABASE"));
+    c.definir(QStringLiteral("DT"), data);
+    DivisaoDaData d;
+    if (c.executarUmaLinha()) {
+        d.depois = c.campo(0).nulo() ? std::nullopt : std::optional(c.campo(0).inteiro());
+        d.ultimo = c.campo(1).inteiro();
+    }
+    c.fecharCursor();
+    return d;
+}
+
+// The first movement by number dated after `data`; none when none is.
+std::optional<std::int64_t> primeiroDepois(fb::Transacao &t, const QDate &data)
+{
+    fb::Comando c(t, QStringLiteral("SELECT MIN(E.ID) FROM TBESTOQUESDET E WHERE E.DATA > :DT"));
+    c.definir(QStringLiteral("DT"), data);
+    std::optional<std::int64_t> id;
+    if (c.executarUmaLinha() && !c.campo(0).nulo())
+        id = c.campo(0).inteiro();
+    c.fecharCursor();
+    return id;
+}
+
+// Each product's stock at `data`: the sum of its movements dated on or before it or undated, in
+// one pass grouped by product (a product absent has none: 0).
+QHash<QString, Decimal> somasAteAData(fb::Transacao &t, const QDate &data)
+{
+    QHash<QString, Decimal> somas;
+    fb::Comando c(t, QStringLiteral("SELECT E.PRODUTO, SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) FROM TBESTOQUESDET E "
+                                    "WHERE E.DATA <= :DT OR E.DATA IS NULL GROUP BY E.PRODUTO"));
+    c.definir(QStringLiteral("DT"), data);
+    c.executar();
+    while (c.proximo())
+        somas.insert(chaveProduto(c.campo(0).texto()), decimalOuZero(c.campo(1)));
+    return somas;
+}
+
+// The current balance less the movements dated after `data`. Every movement dated after it is
+// numbered from the first of them (`desde`) on, so one pass over those numbers, in their order,
+// gives each product that moved since its newest balance and what came after the date. A product
+// that did not move since has the balance of its newest movement: looked up one at a time while
+// few, then for every product in one pass in the table's order.
+class SaldosMenosDepois {
+public:
+    SaldosMenosDepois(fb::Transacao &t, const QDate &data, std::optional<std::int64_t> desde) : m_t(t)
+    {
+        if (!desde)
+            return;
+        fb::Comando c(t, QStringLiteral("SELECT E.PRODUTO, IIF(E.DATA > :DT, COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0), 0), "
+                                        "COALESCE(E.SALDO, E.ESTOQUE) FROM TBESTOQUESDET E WHERE E.ID >= :ID ORDER BY E.ID"));
+        c.definir(QStringLiteral("DT"), data);
+        c.definir(QStringLiteral("ID"), static_cast<long long>(*desde));
+        c.executar();
+        while (c.proximo()) {
+            Movido &m = m_movidos[chaveProduto(c.campo(0).texto())];
+            m.depois += decimalOuZero(c.campo(1));
+            m.saldo = decimalOuZero(c.campo(2));
+        }
+    }
+
+    Decimal estoque(const QString &cod)
+    {
+        if (const auto i = m_movidos.constFind(cod); i != m_movidos.constEnd())
+            return i->saldo - i->depois;
+        if (m_todos)
+            return m_todos->value(cod);
+        if (++m_procurados > ProcurasUmaAUma) {
+            lerTodos();
+            return m_todos->value(cod);
+        }
+        if (!m_saldo) {
+            m_saldo.emplace(m_t, QStringLiteral("SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S "
+                                                "WHERE S.PRODUTO = :P ORDER BY S.PRODUTO DESC, S.ID DESC"));
+        }
+        m_saldo->definir(QStringLiteral("P"), cod);
+        const Decimal saldo = m_saldo->executarUmaLinha() ? decimalOuZero(m_saldo->campo(0)) : Decimal();
+        m_saldo->fecharCursor();
+        return saldo;
+    }
+
+private:
+    static constexpr int ProcurasUmaAUma = 2000;
+
+    void lerTodos()
+    {
+        m_todos.emplace();
+        fb::Comando c(m_t, QStringLiteral("SELECT P.COD, (SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S "
+                                          "WHERE S.PRODUTO = P.COD ORDER BY S.PRODUTO DESC, S.ID DESC) FROM TBPRODUTOS P"));
+        c.executar();
+        while (c.proximo())
+            m_todos->insert(chaveProduto(c.campo(0).texto()), decimalOuZero(c.campo(1)));
+    }
+
+    // A product that moved since the first movement dated after the date: its newest balance and
+    // what its movements dated after the date add up to.
+    struct Movido {
+        Decimal saldo, depois;
+    };
+    fb::Transacao &m_t;
+    QHash<QString, Movido> m_movidos;
+    std::optional<QHash<QString, Decimal>> m_todos;
+    std::optional<fb::Comando> m_saldo;
+    int m_procurados = 0;
+};
+
+rel::Tabela lerEstoqueNaData(fb::Transacao &t, const FormaListagem &f, const std::optional<FiltroEstoque> &filtro,
+                             const QDate &data, LadoDaData lado)
+{
+    std::optional<QHash<QString, Decimal>> somas;
+    std::optional<SaldosMenosDepois> saldos;
+    if (data.isValid()) {
+        const DivisaoDaData divisao = lado == LadoDaData::Escolher ? divisaoDaData(t, data) : DivisaoDaData();
+        std::optional<std::int64_t> desde;
+        if (lado == LadoDaData::DepoisDaData || (lado == LadoDaData::Escolher && !divisao.poucosAte())) {
+            desde = primeiroDepois(t, data);
+            // A movement dated after the date among the early ones (a date typed wrong, long ago)
+            // puts most of them after it: the sum up to the date reads fewer.
+            if (lado == LadoDaData::Escolher && desde && *desde * 2 < divisao.ultimo)
+                lado = LadoDaData::AteAData;
+        }
+        if (lado == LadoDaData::AteAData || (lado == LadoDaData::Escolher && divisao.poucosAte()))
+            somas.emplace(somasAteAData(t, data));
+        else
+            saldos.emplace(t, data, desde);
+    }
+
+    // The products in the listing's order and columns, each one's stock put in as it is stored.
+    fb::Comando produtos(t, consultaListagem(f, "0", {}));
+    if (f.data.startsWith(u':')) {
+        if (data.isValid())
+            produtos.definir(f.data.mid(1), data);
+        else
+            produtos.definirNulo(f.data.mid(1));
+    }
+    const rel::Tabela colunas = rel::Tabela::colunasDe(produtos);
+    const int cod = colunas.coluna(QStringLiteral("COD")), estoque = colunas.coluna(QStringLiteral("ESTOQUE"));
+    // The columns computed from the stock: stock times a price of the row, with four places.
+    std::vector<std::pair<int, int>> valores;
+    for (const auto &[coluna, expressao, preco] : f.listagem->colunas)
+        if (preco)
+            valores.emplace_back(colunas.coluna(QLatin1String(coluna)), colunas.coluna(QLatin1String(preco)));
+    rel::Tabela tabela = rel::Tabela::deComandoEmParalelo(produtos, [&](std::vector<QVariant> &linha) {
+        const QString codigo = chaveProduto(linha[std::size_t(cod)].toString());
+        const Decimal e = somas ? somas->value(codigo) : saldos->estoque(codigo);
+        if (filtro && !filtro->aceita(e))
+            return false;
+        linha[std::size_t(estoque)] = QVariant::fromValue(e);
+        for (const auto &[valor, preco] : valores) {
+            const QVariant &p = linha[std::size_t(preco)];
+            linha[std::size_t(valor)] = QVariant::fromValue(p.isNull() ? Decimal() : e * p.value<Decimal>());
+        }
+        return true;
+    });
+    return tabela;
+}
+
+} // namespace
+
+std::function<rel::Tabela(fb::Transacao &)> leituraEstoqueNaData(const QString &sql, const QDate &data, LadoDaData lado)
+{
+    const std::optional<FormaListagem> forma = formaListagem(sql);
+    if (!forma || !forma->listagem->comData)
+        return {};
+    const std::optional<std::optional<FiltroEstoque>> filtro = filtroEstoque(forma->filtro);
+    if (!filtro)
+        return {};
+    return [f = *forma, filtro = *filtro, data, lado](fb::Transacao &t) { return lerEstoqueNaData(t, f, filtro, data, lado); };
 }
 
 TfrmRelProdSql::TfrmRelProdSql() : TfrmRelProdSql(dmDados->BDCorvantel, dmDados->caixa()) {}
@@ -364,28 +621,36 @@ TfrmRelEstoqueData::TfrmRelEstoqueData(fb::Conexao &conexao, QString caixa)
 
 namespace {
 
-// Whether fewer movements lie on or before `data` than after it, told by the numbers of the
-// movements (given in the order they come): the first one dated after the date is past the middle.
-bool poucosMovimentosAte(fb::Conexao &conexao, const QDate &data)
+// The date of the report's statement: its parameter's value, or the date written in it.
+QDate dataDoRelatorio(const TfrmRelatorioBase &r, const QString &sql)
 {
-    fb::Transacao t(conexao, fb::OpcoesTransacao::leitura());
-    fb::Comando c(t, QStringLiteral("SELECT (SELECT FIRST 1 R.ID FROM TBESTOQUESDET R WHERE R.DATA > :DT ORDER BY R.DATA), "
-                                    "GEN_ID(GEN_TBESTOQUESDET_ID, 0) FROM RDB$DATABASE"));
-    c.definir(QStringLiteral("DT"), data);
-    const bool poucos = c.executarUmaLinha() && !c.campo(0).nulo() && c.campo(0).inteiro() * 2 < c.campo(1).inteiro();
-    c.fecharCursor();
-    t.commit();
-    return poucos;
+    static const QRegularExpression data(QStringLiteral("\\(\\s*(?::(\\w+)|'([^']*)')\\s*\\)"));
+    const QRegularExpressionMatch m = data.match(sql);
+    if (!m.hasMatch())
+        return {};
+    if (!m.captured(1).isEmpty()) {
+        const fb::Comando::Valor *dt = r.parametro(m.captured(1));
+        return dt && std::holds_alternative<QDate>(*dt) ? std::get<QDate>(*dt) : QDate();
+    }
+    return QDate::fromString(m.captured(2), Qt::ISODate);
 }
 
 } // namespace
 
 QString TfrmRelEstoqueData::consultaDados() const
 {
-    const fb::Comando::Valor *dt = parametro(QStringLiteral("DT"));
-    const bool somar = dt && std::holds_alternative<QDate>(*dt) && std::get<QDate>(*dt).isValid()
-                       && poucosMovimentosAte(m_conexao, std::get<QDate>(*dt));
+    const QDate data = dataDoRelatorio(*this, qrPadrao);
+    if (!data.isValid())
+        return produtosEmOrdem(qrPadrao);
+    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+    const bool somar = divisaoDaData(t, data).poucosAte();
+    t.commit();
     return produtosEmOrdem(qrPadrao, somar);
+}
+
+TfrmRelatorioBase::LeituraInteira TfrmRelEstoqueData::leituraInteira() const
+{
+    return leituraEstoqueNaData(qrPadrao, dataDoRelatorio(*this, qrPadrao));
 }
 
 TfrmRelMargens::TfrmRelMargens() : TfrmRelMargens(dmDados->BDCorvantel, dmDados->caixa()) {}

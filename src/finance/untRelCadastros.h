@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 // The CPF as the customer lists print it: 11 digits masked 999.999.999-99, anything else as typed.
 QString mascararCpf(const QString &cpf);
 
@@ -34,6 +36,18 @@ public:
 // it is. At a date the stock is the current one less the movements after it, or, with
 // `somarAteAData` (an early date), the sum of the movements up to it: the same figure.
 QString produtosEmOrdem(const QString &sql, bool somarAteAData = false);
+
+// How the stock at a date is read whole: from the side of the date that holds fewer movements, as
+// the sum of those dated on or before it, or as the current balance less those dated after it.
+enum class LadoDaData { Escolher, AteAData, DepoisDaData };
+
+// The rows of a stock listing at a date (`sql` as produtosEmOrdem takes it, at `data`) read whole:
+// the products in one pass off the description index and their movements in one pass over one
+// side of the date, put together here. The same rows, columns, values and order as the statement
+// of produtosEmOrdem. None for any other text, or a filter other than ESTOQUE compared with a
+// number: that one is read as its statement.
+std::function<rel::Tabela(fb::Transacao &)> leituraEstoqueNaData(const QString &sql, const QDate &data,
+                                                                 LadoDaData lado = LadoDaData::Escolher);
 
 // The five product lists over PC_ESTOQUES_GERAL.
 class TfrmRelProdSql : public RelatorioLancado {
@@ -101,8 +115,10 @@ public:
     TfrmRelEstoqueData(fb::Conexao &conexao, QString caixa);
 
 protected:
-    // Each product's movements read on the side of the date that holds fewer.
+    // Each product's movements read on the side of the date that holds fewer: the first page looks
+    // them up product by product, the whole document reads them in one pass.
     QString consultaDados() const override;
+    LeituraInteira leituraInteira() const override;
 };
 
 // Products without a margin.

@@ -13,7 +13,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using rel::Alinhamento;
 using rel::Banda;
@@ -226,12 +230,26 @@ void TfrmRelatorioBase::abrirPendente() const
         const_cast<TfrmRelatorioBase *>(this)->abrir();
 }
 
+namespace {
+// A read-only transaction; a snapshot for a report read whole in several passes.
+fb::OpcoesTransacao opcoesLeitura(bool variasPassagens)
+{
+    fb::OpcoesTransacao o = fb::OpcoesTransacao::leitura();
+    if (variasPassagens)
+        o.isolamento = fb::Isolamento::Snapshot;
+    return o;
+}
+} // namespace
+
 void TfrmRelatorioBase::abrir()
 {
     m_abrirPendente = false;
-    fb::Transacao t(m_conexao, fb::OpcoesTransacao::leitura());
+    const LeituraInteira inteira = qrPadrao.trimmed().isEmpty() ? LeituraInteira() : leituraInteira();
+    fb::Transacao t(m_conexao, opcoesLeitura(bool(inteira)));
     m_cabecalho = LerCabecalhoRelatorio(t, m_caixa);
-    if (!qrPadrao.trimmed().isEmpty()) {
+    if (inteira) {
+        m_dados = std::make_shared<const rel::Tabela>(inteira(t));
+    } else if (!qrPadrao.trimmed().isEmpty()) {
         fb::Comando q(t, consultaDados());
         for (const auto &[nome, valor] : m_parametros)
             if (q.temParametro(nome))
@@ -407,11 +425,81 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documento()
 
 namespace {
 // The report's query with its cursor open, read a batch at a time; its read-only transaction
-// ends when the last row is read or the document lets it go.
+// ends when the last row is read or the document lets it go. A report with a whole read streams
+// its first page off the cursor and the rest from the whole read, made on a thread of its own
+// when more rows than the first page's are first asked for: the preview keeps answering meanwhile.
 struct LeituraEmPartes {
     fb::Transacao transacao;
     std::optional<fb::Comando> comando;
-    explicit LeituraEmPartes(fb::Conexao &c) : transacao(c, fb::OpcoesTransacao::leitura()) {}
+    TfrmRelatorioBase::LeituraInteira inteira;
+    bool primeiraPaginaPronta = false;
+
+    std::thread fio;
+    std::mutex trava;
+    std::condition_variable pronta;
+    bool terminada = false;
+    std::optional<rel::Tabela> tudo;
+    std::exception_ptr erro;
+    int proxima = 0; // the next row of `tudo` to hand over
+
+    LeituraEmPartes(fb::Conexao &c, TfrmRelatorioBase::LeituraInteira l)
+        : transacao(c, opcoesLeitura(bool(l))), inteira(std::move(l))
+    {
+    }
+    ~LeituraEmPartes()
+    {
+        if (fio.joinable())
+            fio.join();
+    }
+
+    // The whole read begun: the cursor closed, the rows it gave are the first `lidas` of the read.
+    void comecarInteira(int lidas)
+    {
+        comando.reset();
+        proxima = lidas;
+        fio = std::thread([this] {
+            std::optional<rel::Tabela> t;
+            std::exception_ptr e;
+            try {
+                t.emplace(inteira(transacao));
+            } catch (...) {
+                e = std::current_exception();
+            }
+            const std::lock_guard l(trava);
+            tudo = std::move(t);
+            erro = e;
+            terminada = true;
+            pronta.notify_all();
+        });
+    }
+
+    // Up to `maximo` rows of the whole read into `t`; none yet while it runs (a short wait first).
+    bool entregar(rel::Tabela &t, int maximo)
+    {
+        {
+            std::unique_lock l(trava);
+            if (!pronta.wait_for(l, std::chrono::milliseconds(30), [this] { return terminada; }))
+                return true;
+        }
+        if (fio.joinable()) {
+            fio.join();
+            if (erro)
+                std::rethrow_exception(erro);
+        }
+        const int n = int(tudo->colunas().size());
+        std::vector<QVariant> linha(static_cast<std::size_t>(n));
+        for (int lidas = 0; (maximo < 0 || lidas < maximo) && proxima < tudo->linhas(); ++lidas, ++proxima) {
+            for (int c = 0; c < n; ++c)
+                linha[std::size_t(c)] = tudo->valor(proxima, c);
+            t.adicionar(linha);
+        }
+        if (proxima < tudo->linhas())
+            return true;
+        tudo.reset();
+        inteira = nullptr;
+        transacao.commit();
+        return false;
+    }
 };
 } // namespace
 
@@ -420,7 +508,7 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
     m_abrirPendente = false;
     if (m_aberto || qrPadrao.trimmed().isEmpty())
         return documento(); // rows already in hand, or none to read
-    auto leitura = std::make_shared<LeituraEmPartes>(m_conexao);
+    auto leitura = std::make_shared<LeituraEmPartes>(m_conexao, leituraInteira());
     m_cabecalho = LerCabecalhoRelatorio(leitura->transacao, m_caixa);
     fb::Comando &q = leitura->comando.emplace(leitura->transacao, consultaDados());
     for (const auto &[nome, valor] : m_parametros)
@@ -432,25 +520,37 @@ std::shared_ptr<const rel::Documento> TfrmRelatorioBase::documentoEmPartes()
     m_logo = CarregarLogoRelatorio();
     m_aberto = true;
     rel::LeitorLinhas leitor = [leitura](rel::Tabela &t, int maximo) {
-        if (!leitura->comando)
+        LeituraEmPartes *l = leitura.get();
+        if (l->inteira && l->primeiraPaginaPronta) {
+            if (l->comando)
+                l->comecarInteira(t.linhas());
+            return l->entregar(t, maximo);
+        }
+        if (!l->comando)
             return false;
-        if (t.adicionarDe(*leitura->comando, maximo) == maximo)
+        if (t.adicionarDe(*l->comando, maximo) == maximo)
             return true;
-        leitura->comando.reset();
-        leitura->transacao.commit();
+        l->comando.reset();
+        l->inteira = nullptr;
+        l->transacao.commit();
         return false;
     };
     m_dadosConsultados = false;
     std::shared_ptr<rel::Relatorio> r = montar();
     if (m_dadosConsultados) {
         // The bands were made from the rows: every row first, and the bands made again from them.
+        leitura->primeiraPaginaPronta = true;
         while (leitor(*tabela, 4096)) {
         }
         return documento();
     }
-    // The rows belong to the document being read: a later documento() runs the query again.
+    // The rows belong to the document being read: a later documento() runs the query again. A
+    // first page that needs the last rows takes them all from the whole read.
     m_aberto = false;
-    return std::make_shared<const rel::Documento>(std::move(r), std::move(tabela), std::move(leitor));
+    leitura->primeiraPaginaPronta = rel::Documento::precisaDasUltimasLinhas(*r);
+    auto documento = std::make_shared<const rel::Documento>(std::move(r), std::move(tabela), std::move(leitor));
+    leitura->primeiraPaginaPronta = true;
+    return documento;
 }
 
 void TfrmRelatorioBase::visualizar()

@@ -169,9 +169,17 @@ public:
     // Lays out and shows the preview, the first page as soon as its rows are in.
     void visualizar();
 
+    // A report's rows read whole in a transaction given (leituraInteira()).
+    using LeituraInteira = std::function<rel::Tabela(fb::Transacao &)>;
+
 protected:
     // The statement run for the rows: qrPadrao, or the same rows in a form that streams them in order.
     virtual QString consultaDados() const { return qrPadrao; }
+    // The same rows read whole at once, in a few passes over whole tables where the statement looks
+    // each row's figures up one by one: the document read whole (printing, the PDF, the page count),
+    // and the preview's rows after its first page. It runs in a read-only snapshot transaction, so
+    // the rows the preview streamed first are its first rows. None: the statement is read whole.
+    virtual LeituraInteira leituraInteira() const { return {}; }
     // The frame's bands; a report with bands of its own overrides this and may call the pieces.
     virtual void montarBandas(rel::Relatorio &relatorio);
     rel::Banda &bandaLoja(rel::Relatorio &relatorio);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 // The customer, product and stock report entries of the menu on a real database, each report
 // seen as the preview receives it.
 namespace {
@@ -250,6 +252,118 @@ TEST_F(RelatoriosCadastro, ProductListsStreamedInOrderAsTheProcedureGivesThem)
                               "select * from PC_ESTOQUES_DATA ORDER BY DESCRICAO", "select * from PC_ESTOQUES_GERAL(:dt) ORDER BY DESCRICAO",
                               "select COD from PC_ESTOQUES_GERAL ORDER BY DESCRICAO"})
         EXPECT_EQ(produtosEmOrdem(QString::fromUtf8(outro)), QString::fromUtf8(outro));
+}
+
+// The stock at a date read whole (the document, printing, the PDF, the page count, and the preview
+// after its first page) from either side of the date gives the rows, values, types and order of
+// the statement the first page streams: movements that arrived out of date order, an undated one,
+// products without movements, a weighed product's grams, stock 0 at the date left out by the
+// filter, an empty period, products of one description; and, past 2,000 products that did not
+// move since the date, their balances read in one pass.
+TEST_F(RelatoriosCadastro, StockAtADateReadWholeGivesTheStatementsRows)
+{
+    produto("00000001", "ARROZ", "CUSTO, PRECO", "2, 3");
+    movimento("00000001", QDate(2026, 2, 25), 10);
+    movimento("00000001", QDate(2026, 3, 10), 5);
+    movimento("00000001", QDate(2026, 2, 26), -3); // arrives after the 10/03 entry
+    produto("00000002", "FEIJAO", "CUSTO", "1", {4});
+    produto("00000003", "FEIJAO", "PRECO", "2");    // no movements
+    produto("00000004", "FEIJAO", "CUSTO", "5", {2, -2}); // 0 at every date
+    produto("00000005", "QUEIJO", "CUSTO, PRECO", "28.555, 39.9");
+    executar("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000005', '2026-02-20', 12.5, 0)");
+    executar("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000005', '2026-03-12', 0, 1.235)");
+    executar("INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES ('00000005', NULL, 0.5, 0)"); // undated
+    produto("00000006", "SAL", "CUSTO", "1");
+    movimento("00000006", QDate(2026, 3, 20), 8);
+    movimento("00000006", QDate(2026, 3, 5), -9); // below zero between the two
+    movimento("00000099", QDate(2026, 3, 1), 3);  // no product of that code
+
+    // Each row as types and values, in the order given.
+    const auto texto = [](const rel::Tabela &tab) {
+        QStringList linhas{tab.colunas().join(u',')};
+        for (int l = 0; l < tab.linhas(); ++l) {
+            QStringList v;
+            for (int c = 0; c < tab.colunas().size(); ++c)
+                v << QString::fromLatin1(tab.valor(l, c).typeName()) + u'=' + rel::formatarValor(tab.valor(l, c));
+            linhas << v.join(u'|');
+        }
+        return linhas;
+    };
+    const auto pelaConsulta = [&](const QString &sql, const QDate &data) {
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        fb::Comando q(t, sql);
+        if (q.temParametro(QStringLiteral("dt")))
+            q.definir(QStringLiteral("dt"), data);
+        const QStringList l = texto(rel::Tabela::deComando(q));
+        t.commit();
+        return l;
+    };
+    const auto inteira = [&](const QString &sql, const QDate &data, LadoDaData lado) {
+        const auto ler = leituraEstoqueNaData(sql, data, lado);
+        if (!ler)
+            return QStringList{QStringLiteral("sem leitura inteira")};
+        fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+        const QStringList l = texto(ler(t));
+        t.commit();
+        return l;
+    };
+    const QDate datas[] = {QDate(2026, 2, 1),  QDate(2026, 2, 25), QDate(2026, 2, 26), QDate(2026, 3, 5),
+                           QDate(2026, 3, 10), QDate(2026, 3, 12), QDate(2026, 3, 20), QDate(2026, 4, 1), QDate()};
+    const char *filtros[] = {"where estoque > 0\n", "", "where estoque <= 0 ", "WHERE (ESTOQUE >= 0.5) "};
+    const auto sqlCom = [](const char *filtro) {
+        return QStringLiteral("select * FROM PC_ESTOQUES_DATA(:dt)\n%1ORDER BY DESCRICAO").arg(QLatin1String(filtro));
+    };
+    const auto conferir = [&](int produtos, std::span<const char *const> filtros, std::span<const QDate> datas) {
+        for (const char *filtro : filtros)
+            for (const QDate &data : datas) {
+                const QString sql = sqlCom(filtro);
+                const QStringList esperado = pelaConsulta(produtosEmOrdem(sql), data);
+                ASSERT_GT(esperado.size(), QString::fromLatin1(filtro).isEmpty() && data.isValid() ? produtos : 0) << filtro;
+                // The first page's sum up to the date alike.
+                EXPECT_EQ(pelaConsulta(produtosEmOrdem(sql, true), data), esperado) << filtro;
+                for (const LadoDaData lado : {LadoDaData::Escolher, LadoDaData::AteAData, LadoDaData::DepoisDaData})
+                    EXPECT_EQ(inteira(sql, data, lado), esperado)
+                        << filtro << " " << data.toString(Qt::ISODate).toStdString() << " " << int(lado);
+            }
+    };
+    conferir(6, filtros, datas);
+
+    // Written dates and other filters.
+    const QString escrita = QStringLiteral("select * FROM PC_ESTOQUES_DATA('2026-03-10') where estoque > 0 ORDER BY DESCRICAO");
+    EXPECT_EQ(inteira(escrita, QDate(2026, 3, 10), LadoDaData::Escolher), pelaConsulta(produtosEmOrdem(escrita), {}));
+    for (const char *outro : {"select * FROM PC_ESTOQUES_DATA(:dt) where estoque > 0 and custo_c > 1 ORDER BY DESCRICAO",
+                              "select * FROM PC_ESTOQUES_DATA(:dt) where (estoque > 0 ORDER BY DESCRICAO",
+                              "select * FROM PC_EST_GERAL_INVENT where estoque >= 0 ORDER BY DESCRICAO",
+                              "select * FROM PC_ESTOQUES_DATA(:dt) ORDER BY COD"})
+        EXPECT_FALSE(leituraEstoqueNaData(QString::fromLatin1(outro), QDate(2026, 3, 10))) << outro;
+
+    // Many products that did not move since the date: one at a time, then all in one pass.
+    {
+        fb::Transacao t(*db);
+        t.executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 2200) DO BEGIN "
+            "INSERT INTO TBPRODUTOS (COD, DESCRICAO, ATIVO, UND, CUSTO) VALUES (LPAD(:I, 8, '0'), 'PRODUTO ' || MOD(:I, 7), 'S', 'UN', 1.5); "
+            "INSERT INTO TBESTOQUESDET (PRODUTO, DATA, ENTRADA, SAIDA) VALUES (LPAD(:I, 8, '0'), '2026-02-10', MOD(:I, 3), 0); "
+            "I = I + 1; END END"));
+        t.commit();
+    }
+    conferir(2106, std::span(filtros, 2), std::span(datas + 1, 1));
+    conferir(2106, std::span(filtros, 2), std::span(datas + 7, 1));
+
+    // The report: the document read whole, and the preview's first page streamed, the rest read whole.
+    for (const QDate &data : {QDate(2026, 2, 25), QDate(2026, 3, 12), QDate(2026, 4, 1)}) {
+        const QStringList esperado = pelaConsulta(produtosEmOrdem(sqlCom(filtros[0])), data);
+        TfrmRelEstoqueData r(*db, QStringLiteral("CAIXA001"));
+        r.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("DT"), data);
+        const auto d = r.documento();
+        EXPECT_EQ(texto(*d->relatorio().dados), esperado) << data.toString(Qt::ISODate).toStdString();
+        TfrmRelEstoqueData v(*db, QStringLiteral("CAIXA001"));
+        v.definirParametro(QStringLiteral("qrPadrao"), QStringLiteral("DT"), data);
+        const auto emPartes = v.documentoEmPartes();
+        EXPECT_EQ(emPartes->paginas(), d->paginas());
+        EXPECT_EQ(texto(*emPartes->relatorio().dados), esperado) << data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(textos(*emPartes), textos(*d));
+    }
 }
 
 // The stock at a date is the newest movement dated on or before it; nothing stock-less is listed.

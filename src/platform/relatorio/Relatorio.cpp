@@ -150,7 +150,7 @@ Tabela Tabela::colunasDe(fb::Comando &comando)
     return Tabela(nomes);
 }
 
-Tabela Tabela::deComandoEmParalelo(fb::Comando &comando)
+Tabela Tabela::deComandoEmParalelo(fb::Comando &comando, const AjusteLinha &ajuste)
 {
     comando.executar();
     Tabela t = colunasDe(comando);
@@ -172,7 +172,8 @@ Tabela Tabela::deComandoEmParalelo(fb::Comando &comando)
                     std::vector<QVariant> linha(n);
                     for (int i = 0; i < n; ++i)
                         linha[i] = comando.campo(i).variante();
-                    lote.push_back(std::move(linha));
+                    if (!ajuste || ajuste(linha))
+                        lote.push_back(std::move(linha));
                 }
                 std::unique_lock l(trava);
                 mudou.wait(l, [&] { return fila.size() < LotesNaFila || parar; });

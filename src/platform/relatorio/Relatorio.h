@@ -83,8 +83,11 @@ public:
     // Reads up to `maximo` more rows of an executed statement (every row when negative); how many came.
     int adicionarDe(fb::Comando &comando, int maximo = -1);
     // As deComando, the cursor fetched on a thread of its own while this one stores the rows: the
-    // engine's work overlaps the storing. A fetch error goes up here, as from deComando.
-    static Tabela deComandoEmParalelo(fb::Comando &comando);
+    // engine's work overlaps the storing. A fetch error goes up here, as from deComando. Each row
+    // passes `ajuste` first, on the fetching thread (the only one using the connection meanwhile,
+    // so it may run other statements): it may change the row's values, or leave it out (false).
+    using AjusteLinha = std::function<bool(std::vector<QVariant> &linha)>;
+    static Tabela deComandoEmParalelo(fb::Comando &comando, const AjusteLinha &ajuste = {});
 
     const QStringList &colunas() const { return m_colunas; }
     int coluna(const QString &nome) const; // -1 when absent; case-insensitive
