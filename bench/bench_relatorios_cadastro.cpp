@@ -280,8 +280,9 @@ void EstoqueNaData(benchmark::State &state)
 // interleaved rounds beside the bare client's best way to the same rows: the products by
 // description with either the sum of the movements up to the date or their current balance and
 // the movements after it, each summed by product in one pass; the best of the two is the
-// baseline. Also the procedure read whole and the preview's first page. Targets: the document
-// within 1.2x of the baseline, the first page under 20 ms.
+// baseline. Also the preview read to its last page (its first page off the statement, the rest
+// from the whole read), the procedure read whole and the preview's first page. Targets: the
+// document within 1.2x of the baseline, the first page under 20 ms.
 void EstoqueNaData_DocumentoInteiro(benchmark::State &state)
 {
     const QDate data = state.range(0) == 0 ? QDate(2025, 2, 15) : QDate(2025, 10, 15);

@@ -246,7 +246,8 @@ std::optional<FormaListagem> formaListagem(const QString &sql)
 
 // The products off the description index with their own columns and stock (X, read once per row),
 // the procedure's columns over them (Y) and the filter over those, as it was written: the filters
-// are the launchers' own texts, never anything typed by the user.
+// are the launchers' own texts, never anything typed by the user. Without a stock (`estoque` null):
+// the products alone, in one level, every column computed from the stock left at 0 to be put in.
 QString consultaListagem(const FormaListagem &f, const char *estoque, const QString &filtro)
 {
     const ListagemEstoque &l = *f.listagem;
@@ -254,22 +255,24 @@ QString consultaListagem(const FormaListagem &f, const char *estoque, const QStr
         const QString t = QString::fromLatin1(s);
         return l.comData && t.contains(QLatin1String("%1")) ? t.arg(f.data) : t;
     };
-    const QString e = comData(estoque);
+    const QString e = estoque ? comData(estoque) : QStringLiteral("0");
     QStringList proprias, colunas;
     for (const auto &[coluna, expressao, preco] : l.colunas) {
         const QString x = QString::fromLatin1(expressao);
-        if (x.startsWith(u"X."))
-            colunas << QStringLiteral("CAST(%1) AS %2").arg(x, QLatin1String(coluna));
-        else {
+        if (!x.startsWith(u"X."))
             proprias << QStringLiteral("CAST(%1) AS %2").arg(QString(x).replace(QLatin1String("%E"), e), QLatin1String(coluna));
-            colunas << QStringLiteral("X.") + QLatin1String(coluna);
-        }
+        else if (!estoque)
+            proprias << QStringLiteral("CAST(0 AS %1) AS %2").arg(x.section(QLatin1String(" AS "), -1), QLatin1String(coluna));
+        colunas << (x.startsWith(u"X.") ? QStringLiteral("CAST(%1) AS %2").arg(x, QLatin1String(coluna))
+                                        : QStringLiteral("X.") + QLatin1String(coluna));
     }
-    const QString produtos = l.produtos ? QStringLiteral(" WHERE ") + comData(l.produtos) : QString();
-    return QStringLiteral("SELECT * FROM (SELECT %1 FROM (SELECT %2 FROM TBPRODUTOS P%3 PLAN (P ORDER "
-                          "IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO) X) Y%4")
-        .arg(colunas.join(QLatin1String(", ")), proprias.join(QLatin1String(", ")), produtos,
-             filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+    const QString produtos = QStringLiteral("SELECT %1 FROM TBPRODUTOS P%2 PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
+                                 .arg(proprias.join(QLatin1String(", ")),
+                                      l.produtos ? QStringLiteral(" WHERE ") + comData(l.produtos) : QString());
+    if (!estoque)
+        return produtos;
+    return QStringLiteral("SELECT * FROM (SELECT %1 FROM (%2) X) Y%3")
+        .arg(colunas.join(QLatin1String(", ")), produtos, filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
 }
 
 } // namespace
@@ -472,7 +475,7 @@ rel::Tabela lerEstoqueNaData(fb::Transacao &t, const FormaListagem &f, const std
     }
 
     // The products in the listing's order and columns, each one's stock put in as it is stored.
-    fb::Comando produtos(t, consultaListagem(f, "0", {}));
+    fb::Comando produtos(t, consultaListagem(f, nullptr, {}));
     if (f.data.startsWith(u':')) {
         if (data.isValid())
             produtos.definir(f.data.mid(1), data);
