@@ -21,7 +21,7 @@
 //   each, so a product's balance is its number of movements, as are its ESTUSO and ESTOQUE.
 // The counters PRODUTOS, FORNECEDORES, ENTRADA and CLIENTES continue after the last row.
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "finance/regras/Vendas.h"
 #include "finance/untRelatoriosVendas.h"
 #include "platform/ModeloConsulta.h"
-#include "ApoioBench.h"
+#include "PelaApi.h"
 
 #include <QRegularExpression>
 

@@ -30,7 +30,7 @@
 // Every loop is bounded in count and time; the server listens on 127.0.0.1 only and is stopped
 // (its own process id) at the end.
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "BancoLoja.h"
 #include "support/ServidorProprio.h"
 #include "credit/regras/ConsultaCrediario.h"

@@ -8,7 +8,7 @@
 #include "finance/regras/ContasPagar.h"
 #include "platform/ModeloConsulta.h"
 #include "shell/untDados.h"
-#include "ApoioBench.h"
+#include "PelaApi.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 
 #include "credit/regras/ConsultaCrediario.h"
 #include "platform/ModeloConsulta.h"
-#include "ApoioBench.h"
+#include "PelaApi.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // one item with the grid's refresh, saving and posting a 100-item entry, and the pending entries
 // picker. Each beside the same statements through the bare client API in the same run.
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "BancoLoja.h"
 #include "masterdata/regras/Produtos.h"
 #include "stock/regras/EntradaProdutos.h"

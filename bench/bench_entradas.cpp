@@ -4,7 +4,7 @@
 // 1,000,000 stock movements. Each beside its baseline: the same database work
 // through the bare client API (the loop of bench_firebird).
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "BancoLoja.h"
 #include "stock/regras/ImportacaoNFe.h"
 

@@ -3,7 +3,7 @@
 // of the import window on the staged note: a margin typed with Enter, the units dialog applied
 // (F9) and moving between rows.
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "BancoLoja.h"
 #include "shell/untMenu.h"
 #include "shell/untRotinas.h"

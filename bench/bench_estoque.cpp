@@ -4,7 +4,7 @@
 // and deleting a 990-item entry. Each beside its baseline: the same database work run by the bare
 // client API (isc_dsql_execute_immediate, the reads as an EXECUTE BLOCK that walks the rows).
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "BancoLoja.h"
 #include "stock/regras/Estoque.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/Firebird.h"
 #include "shell/untDados.h"
-#include "ApoioBench.h"
+#include "PelaApi.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -18,7 +18,7 @@
 // page writes (about 1.5x the bare commit's time), then the opening's look-ups, the largest the
 // check for a note already in stock, which reads the supplier's earlier entries.
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "BancoLoja.h"
 #include "stock/regras/GravacaoImportacao.h"
 #include "stock/regras/ImportacaoNFe.h"

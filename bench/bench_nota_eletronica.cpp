@@ -3,7 +3,7 @@
 // 990 items, saving a 990-item note, and the daily sales report's sum of a day's notes. Each
 // beside the same statements through the bare client API in the same run.
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "BancoLoja.h"
 #include "nfe/regras/NotaEletronica.h"
 

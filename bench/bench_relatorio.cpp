@@ -9,7 +9,7 @@
 
 #include "platform/relatorio/Renderizador.h"
 #include "shell/untRelatorioBase.h"
-#include "ApoioBench.h"
+#include "PelaApi.h"
 
 #include <QFile>
 

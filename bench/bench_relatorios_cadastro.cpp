@@ -14,7 +14,7 @@
 #include "platform/relatorio/Exportacao.h"
 #include "platform/relatorio/Relatorio.h"
 #include "platform/relatorio/Renderizador.h"
-#include "ApoioBench.h"
+#include "PelaApi.h"
 
 #include <QComboBox>
 

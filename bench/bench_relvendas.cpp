@@ -3,7 +3,7 @@
 // every fifth sale: 3,000,000 items, 1,200,000 lines), 10,000 NF-e, 10,000 products, 20,000
 // customers and 10 sellers. The bare-client baseline sums a month of payment lines.
 
-#include "ApoioBench.h"
+#include "PelaApi.h"
 #include "finance/untRelVendas.h"
 #include "finance/untRelatoriosVendas.h"
 #include "finance/untVendLB.h"

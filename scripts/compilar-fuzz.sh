@@ -8,11 +8,12 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
 source scripts/ccache.sh
 jobs="${JOBS:-$(nproc)}"
-# -O1 as the sanitizers advise: it compiles in about a third of the time of -O3. This build
-# compiles every file alone (no unity batches, the other builds' way), so a file that leans on a
-# neighbour's includes or names fails here; it is the smallest of the test command's builds.
+# -O0: the corpus is replayed once, not fuzzed for hours, and the sanitizers see as much; it
+# compiles in about 60 % of the time of -O1. This build compiles every file alone (no unity
+# batches, the other builds' way), so a file that leans on a neighbour's includes or names fails
+# here; it is the smallest of the test command's builds.
 [ -f build-fuzz/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCORVANTEL_FUZZ=ON \
-  -DCORVANTEL_TESTS=OFF -DCORVANTEL_BENCH=OFF -DCORVANTEL_UNITY=OFF -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
+  -DCORVANTEL_TESTS=OFF -DCORVANTEL_BENCH=OFF -DCORVANTEL_UNITY=OFF -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" >/dev/null
 alvos=()
 for f in fuzz/fuzz_*.cpp; do alvos+=("$(basename "$f" .cpp)"); done
 cmake --build build-fuzz -j "$jobs" $(printf -- '--target %s ' "${alvos[@]}")

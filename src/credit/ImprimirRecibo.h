@@ -6,7 +6,6 @@
 
 #include "credit/regras/RecebimentoParcela.h"
 #include "credit/regras/Recibos.h"
-#include "credit/untRelReciboParcial.h"
 
 #include <QString>
 

@@ -2,6 +2,8 @@
 
 #include "platform/CopiaSeguranca.h"
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,17 +11,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 namespace fb {
 
+// The header's stand-ins for the library's types are the library's own.
+static_assert(std::is_same_v<HandleCliente, FB_API_HANDLE>);
+static_assert(std::is_same_v<std::intptr_t, ISC_STATUS>);
+static_assert(codigos::ArquivoDeOutraVersao == isc_wrong_ods);
+
 namespace detalhe {
+
+// Allocated with calloc for as many columns as its sqln says (sqlvar runs past its declared one).
+struct Descricao : XSQLDA {};
 
 // A statement kept prepared for the next Comando of its text.
 struct Preparado {
     isc_stmt_handle stmt = 0;
     int tipo = 0;
-    std::unique_ptr<XSQLDA, void (*)(void *)> saida{nullptr, std::free};
-    std::unique_ptr<XSQLDA, void (*)(void *)> entrada{nullptr, std::free}; // as described
+    DescricaoPtr saida{nullptr, std::free};
+    DescricaoPtr entrada{nullptr, std::free}; // as described
     std::vector<QString> nomes;
 };
 
@@ -115,10 +126,10 @@ bool conexaoPerdida(const ISC_STATUS *status)
     throw Erro(mensagem, codigo, sqlcode);
 }
 
-XSQLDA *novoSqlda(int n)
+detalhe::Descricao *novoSqlda(int n)
 {
     n = std::max(n, 1);
-    auto *d = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+    auto *d = static_cast<detalhe::Descricao *>(std::calloc(1, XSQLDA_LENGTH(n)));
     d->version = SQLDA_VERSION1;
     d->sqln = static_cast<short>(n);
     return d;
@@ -133,6 +144,14 @@ std::int64_t potenciaDe10(int n)
 }
 
 int tipoBase(const XSQLVAR &v) { return v.sqltype & ~1; }
+
+// The column `indice` of a statement's output.
+const XSQLVAR &varDe(const detalhe::Descricao &saida, int indice)
+{
+    if (indice < 0 || indice >= saida.sqld)
+        throw Erro(QStringLiteral("Coluna inexistente: %1").arg(indice));
+    return saida.sqlvar[indice];
+}
 
 QByteArray parametrosConexao(const Credenciais &cred)
 {
@@ -674,9 +693,9 @@ namespace {
 // How many statements a connection keeps for reuse at most.
 constexpr std::size_t PreparadosMaximo = 256;
 
-XSQLDA *copiaSqlda(const XSQLDA *d)
+detalhe::Descricao *copiaSqlda(const detalhe::Descricao *d)
 {
-    auto *c = static_cast<XSQLDA *>(std::malloc(XSQLDA_LENGTH(d->sqln)));
+    auto *c = static_cast<detalhe::Descricao *>(std::malloc(XSQLDA_LENGTH(d->sqln)));
     std::memcpy(c, d, XSQLDA_LENGTH(d->sqln));
     return c;
 }
@@ -701,7 +720,7 @@ Comando::Comando(Transacao &transacao, const QString &sql)
             m_nomesParametros = std::move(p.nomes);
             m_geracao = reuso->geracao;
             reuso->porSql.erase(it);
-            lerLimitesCaracteres(m_entradaDescrita.get());
+            lerLimitesCaracteres(*m_entradaDescrita);
             indexarParametros();
             prepararSaida();
             return;
@@ -764,18 +783,18 @@ void Comando::preparar(const QString &sql)
     }
     if (m_entrada->sqld != static_cast<short>(m_nomesParametros.size()))
         throw Erro(QStringLiteral("Parâmetros sem nome no comando SQL:\n%1").arg(sql.trimmed()));
-    lerLimitesCaracteres(m_entrada.get());
+    lerLimitesCaracteres(*m_entrada);
     indexarParametros();
     prepararSaida();
     liberar.pronto = true;
 }
 
-void Comando::lerLimitesCaracteres(const XSQLDA *entrada)
+void Comando::lerLimitesCaracteres(const detalhe::Descricao &entrada)
 {
     // The widths as declared: binding a value rewrites the descriptor with the value's own type.
-    m_limiteCaracteres.assign(entrada->sqld, -1);
-    for (int i = 0; i < entrada->sqld; ++i) {
-        const XSQLVAR &v = entrada->sqlvar[i];
+    m_limiteCaracteres.assign(entrada.sqld, -1);
+    for (int i = 0; i < entrada.sqld; ++i) {
+        const XSQLVAR &v = entrada.sqlvar[i];
         if ((tipoBase(v) == SQL_TEXT || tipoBase(v) == SQL_VARYING) && (v.sqlsubtype & 0xFF) == CharsetUtf8)
             m_limiteCaracteres[i] = v.sqllen / 4;
     }
@@ -930,9 +949,8 @@ void Comando::ligarParametros()
 
         auto comoBytes = [&](const QByteArray &bytes, short charset) {
             if (declarado == SQL_BLOB) {
-                const ISC_QUAD id = gravarBlob(bytes);
                 buf.resize(sizeof(ISC_QUAD));
-                std::memcpy(buf.data(), &id, sizeof id);
+                gravarBlob(bytes, buf.data());
                 v.sqltype = SQL_BLOB | 1;
                 v.sqllen = sizeof(ISC_QUAD);
                 return;
@@ -1083,7 +1101,7 @@ int Comando::colunas() const { return m_saida->sqld; }
 
 QString Comando::nomeColuna(int indice) const
 {
-    const XSQLVAR &v = var(indice);
+    const XSQLVAR &v = varDe(*m_saida, indice);
     return QString::fromUtf8(v.aliasname, v.aliasname_length).toUpper();
 }
 
@@ -1091,7 +1109,7 @@ int Comando::indice(const QString &nomeColuna) const { return m_indiceColunas.va
 
 int Comando::escala(int indice) const
 {
-    const XSQLVAR &v = var(indice);
+    const XSQLVAR &v = varDe(*m_saida, indice);
     switch (tipoBase(v)) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -1108,13 +1126,6 @@ Campo Comando::campo(const QString &nomeColuna)
     if (i < 0)
         throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nomeColuna));
     return Campo(*this, i);
-}
-
-XSQLVAR &Comando::var(int indice) const
-{
-    if (indice < 0 || indice >= m_saida->sqld)
-        throw Erro(QStringLiteral("Coluna inexistente: %1").arg(indice));
-    return m_saida->sqlvar[indice];
 }
 
 int Comando::linhasAfetadas()
@@ -1141,9 +1152,10 @@ int Comando::linhasAfetadas()
     return total;
 }
 
-QByteArray Comando::lerBlob(const ISC_QUAD &idOriginal) const
+QByteArray Comando::lerBlob(const char *idBlob) const
 {
-    ISC_QUAD id = idOriginal;
+    ISC_QUAD id;
+    std::memcpy(&id, idBlob, sizeof id);
     isc_blob_handle blob = 0;
     Status st;
     if (isc_open_blob2(st, m_transacao.conexao().handle(), m_transacao.handle(), &blob, &id, 0, nullptr))
@@ -1167,7 +1179,7 @@ QByteArray Comando::lerBlob(const ISC_QUAD &idOriginal) const
     return dados;
 }
 
-ISC_QUAD Comando::gravarBlob(const QByteArray &dados)
+void Comando::gravarBlob(const QByteArray &dados, char *idBlob)
 {
     ISC_QUAD id{};
     isc_blob_handle blob = 0;
@@ -1185,7 +1197,7 @@ ISC_QUAD Comando::gravarBlob(const QByteArray &dados)
     }
     if (isc_close_blob(st, &blob))
         m_conexao.falhar(st);
-    return id;
+    std::memcpy(idBlob, &id, sizeof id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1238,15 +1250,24 @@ Trecho trechoTexto(const XSQLVAR &v)
 QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + DiaJulianoBase); }
 QTime horaIsc(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
 
+// A Campo's column: the XSQLVAR behind the header's untyped pointer.
+const XSQLVAR &comoVar(const void *var) { return *static_cast<const XSQLVAR *>(var); }
+
 } // namespace
 
-Campo::Campo(Comando &comando, int indice) : m_comando(&comando), m_var(&comando.var(indice)), m_indice(indice) {}
+Campo::Campo(Comando &comando, int indice) : Campo(&comando, &varDe(*comando.m_saida, indice), indice) {}
+
+Campo::Campo(Comando *comando, const void *var, int indice)
+    : m_comando(comando), m_var(var), m_nulo((comoVar(var).sqltype & 1) ? comoVar(var).sqlind : nullptr),
+      m_indice(indice)
+{
+}
 
 QString Campo::texto() const { return nulo() ? QString() : textoNaoNulo(); }
 
 QString Campo::textoNaoNulo() const
 {
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -1281,7 +1302,7 @@ std::int64_t Campo::inteiro() const
 {
     if (nulo())
         return 0;
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -1305,7 +1326,7 @@ Decimal Campo::decimal() const { return nulo() ? Decimal() : decimalNaoNulo(); }
 
 Decimal Campo::decimalNaoNulo() const
 {
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -1328,7 +1349,7 @@ double Campo::real() const { return nulo() ? 0.0 : realNaoNulo(); }
 
 double Campo::realNaoNulo() const
 {
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
     case SQL_FLOAT: {
         float f;
@@ -1353,7 +1374,7 @@ QDate Campo::data() const { return nulo() ? QDate() : dataNaoNula(); }
 
 QDate Campo::dataNaoNula() const
 {
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
     case SQL_TYPE_DATE: {
         ISC_DATE d;
@@ -1377,7 +1398,7 @@ QTime Campo::hora() const { return nulo() ? QTime() : horaNaoNula(); }
 
 QTime Campo::horaNaoNula() const
 {
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
     case SQL_TYPE_TIME: {
         ISC_TIME t;
@@ -1398,7 +1419,7 @@ QDateTime Campo::dataHora() const
 {
     if (nulo())
         return {};
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     if (tipoBase(v) == SQL_TIMESTAMP) {
         ISC_TIMESTAMP t;
         std::memcpy(&t, v.sqldata, sizeof t);
@@ -1411,23 +1432,21 @@ QDateTime Campo::dataHora() const
 
 bool Campo::semConjuntoCaracteres() const
 {
-    const int tipo = tipoBase(*m_var);
-    return (tipo == SQL_TEXT || tipo == SQL_VARYING) && (m_var->sqlsubtype & 0xFF) == CharsetNone;
+    const XSQLVAR &v = comoVar(m_var);
+    const int tipo = tipoBase(v);
+    return (tipo == SQL_TEXT || tipo == SQL_VARYING) && (v.sqlsubtype & 0xFF) == CharsetNone;
 }
 
 QByteArray Campo::bytes() const
 {
     if (nulo())
         return {};
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
-    case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, v.sqldata, sizeof id);
+    case SQL_BLOB:
         if (!m_comando)
             return {};
-        return m_comando->lerBlob(id);
-    }
+        return m_comando->lerBlob(v.sqldata);
     case SQL_TEXT:
     case SQL_VARYING: {
         const Trecho t = trechoTexto(v);
@@ -1442,7 +1461,7 @@ QVariant Campo::variante() const
 {
     if (nulo())
         return {};
-    const XSQLVAR &v = *m_var;
+    const XSQLVAR &v = comoVar(m_var);
     switch (tipoBase(v)) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -1471,9 +1490,9 @@ QVariant Campo::variante() const
 void LinhasGuardadas::comecar(const Comando &comando)
 {
     limpar();
-    const XSQLDA *d = comando.m_saida.get();
+    const detalhe::Descricao *d = comando.m_saida.get();
     const int n = d ? d->sqld : 0;
-    m_vars.assign(d ? d->sqlvar : nullptr, d ? d->sqlvar + n : nullptr);
+    m_colunas.reset(d ? copiaSqlda(d) : nullptr);
     m_posicoes.assign(static_cast<std::size_t>(n), 0);
     m_indiceBlob.assign(static_cast<std::size_t>(n), -1);
     m_blobsLinha = 0;
@@ -1511,15 +1530,15 @@ void LinhasGuardadas::limpar()
 QVariant LinhasGuardadas::variante(std::size_t linha, int coluna) const
 {
     const auto c = static_cast<std::size_t>(coluna);
-    if (linha >= m_linhas || c >= m_vars.size())
+    if (linha >= m_linhas || c >= m_posicoes.size())
         return {};
     if (m_indiceBlob[c] >= 0)
         return m_blobs[linha * m_blobsLinha + static_cast<std::size_t>(m_indiceBlob[c])];
     char *base = m_blocos[linha / m_linhasBloco].get() + (linha % m_linhasBloco) * m_passo;
-    XSQLVAR v = m_vars[c];
+    XSQLVAR v = m_colunas->sqlvar[c];
     v.sqldata = base + m_posicoes[c];
     v.sqlind = reinterpret_cast<short *>(base + m_dadosLinha) + c;
-    return Campo(v).variante();
+    return Campo(nullptr, &v, -1).variante();
 }
 
 } // namespace fb

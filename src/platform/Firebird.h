@@ -1,7 +1,8 @@
 #pragma once
 
-// Thin RAII layer over the Firebird client library (ibase.h). A path without a host opens the
-// database file in-process (embedded engine); "host:path" goes to a Firebird server.
+// Thin RAII layer over the Firebird client library. A path without a host opens the database file
+// in-process (embedded engine); "host:path" goes to a Firebird server. The library's own header
+// (ibase.h) is read by Firebird.cpp alone: its types stay behind the private members here.
 
 #include "platform/Decimal.h"
 
@@ -13,8 +14,8 @@
 #include <QTime>
 #include <QVariant>
 
-#include <ibase.h>
-
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -23,8 +24,25 @@
 
 namespace fb {
 
+// The client library's handle (FB_API_HANDLE), checked against it in Firebird.cpp: a handle() is
+// what the library's own calls take, for the bare-client baselines of the benchmarks.
+#if defined(_LP64) || defined(__LP64__) || defined(__arch64__) || defined(_WIN64)
+using HandleCliente = unsigned int;
+#else
+using HandleCliente = void *;
+#endif
+
 namespace detalhe {
 struct Preparados;
+// The client library's description of a statement's columns or parameters (an XSQLDA).
+struct Descricao;
+using DescricaoPtr = std::unique_ptr<Descricao, void (*)(void *)>;
+}
+
+// The GDS codes a caller tells apart by Erro::codigo() (checked against the library's names in
+// Firebird.cpp).
+namespace codigos {
+constexpr long ArquivoDeOutraVersao = 335544379; // isc_wrong_ods: the file's structure is of another version
 }
 
 // Every database error carries the server's own message (in its language) and its codes. Where
@@ -87,7 +105,7 @@ public:
     // Grows with every attachment opened: a transaction of an older one is gone with it.
     unsigned anexo() const { return m_anexo; }
     const QString &caminho() const { return m_caminho; }
-    isc_db_handle *handle() { return &m_handle; }
+    HandleCliente *handle() { return &m_handle; }
 
     // Creates a new database file (UTF8, page size 8192) and leaves this object attached to it.
     void criarBanco(const QString &caminho, const Credenciais &cred = {});
@@ -105,12 +123,13 @@ private:
     friend class ReusoComandos;
     friend class Transacao;
     void liberarPreparados();
-    // Raises the error of `status`; a broken attachment marks this connection lost first.
-    [[noreturn]] void falhar(const ISC_STATUS *status, const QString &contexto = {});
+    // Raises the error of `status` (the library's status vector); a broken attachment marks this
+    // connection lost first.
+    [[noreturn]] void falhar(const std::intptr_t *status, const QString &contexto = {});
     // Lets go of a broken attachment without asking the server.
     void largarAnexo();
 
-    isc_db_handle m_handle = 0;
+    HandleCliente m_handle = 0;
     QString m_caminho;
     Credenciais m_credenciais;
     bool m_perdida = false;
@@ -167,7 +186,7 @@ public:
     void rollback();
     bool ativa() const { return m_handle != 0; }
     Conexao &conexao() { return m_conexao; }
-    isc_tr_handle *handle() { return &m_handle; }
+    HandleCliente *handle() { return &m_handle; }
     const OpcoesTransacao &opcoes() const { return m_opcoes; }
 
     // One statement with neither parameters nor result (DDL, ALTER TRIGGER, ...).
@@ -179,7 +198,7 @@ private:
 
     Conexao &m_conexao;
     OpcoesTransacao m_opcoes;
-    isc_tr_handle m_handle = 0;
+    HandleCliente m_handle = 0;
     unsigned m_anexo = 0; // of the connection when it started
 };
 
@@ -190,7 +209,7 @@ class Comando;
 class Campo {
 public:
     Campo(Comando &comando, int indice);
-    bool nulo() const { return (m_var->sqltype & 1) && *m_var->sqlind == -1; }
+    bool nulo() const { return m_nulo && *m_nulo == -1; }
     QString texto() const;           // CHAR trimmed on the right; numbers and dates as text
     std::int64_t inteiro() const;    // NUMERIC/DECIMAL cut to the unit; text converted
     Decimal decimal() const;         // exact for NUMERIC/DECIMAL and integers
@@ -216,10 +235,12 @@ private:
     QTime horaNaoNula() const;
 
     friend class LinhasGuardadas;
-    explicit Campo(const XSQLVAR &var) : m_var(&var), m_indice(-1) {} // a kept row's cell, no BLOB
+    // `var` is the column's XSQLVAR; a kept row's cell has no Comando (and no BLOB).
+    Campo(Comando *comando, const void *var, int indice);
 
-    Comando *m_comando = nullptr;
-    const XSQLVAR *m_var;
+    Comando *m_comando;
+    const void *m_var;     // the column's XSQLVAR, the client library's type
+    const short *m_nulo;   // its null flag, when the column can be null
     int m_indice;
 };
 
@@ -295,26 +316,26 @@ private:
     friend class LinhasGuardadas;
     void prepararSaida();
     void ligarParametros();
-    XSQLVAR &var(int indice) const;
-    QByteArray lerBlob(const ISC_QUAD &id) const;
-    ISC_QUAD gravarBlob(const QByteArray &dados);
+    // A BLOB's id is the 8 bytes its column holds.
+    QByteArray lerBlob(const char *id) const;
+    void gravarBlob(const QByteArray &dados, char *id);
 
     void preparar(const QString &sql);
     void indexarParametros();
     static Valor valorDe(const QVariant &valor);
-    void lerLimitesCaracteres(const XSQLDA *entrada);
+    void lerLimitesCaracteres(const detalhe::Descricao &entrada);
 
     Transacao &m_transacao;
     Conexao &m_conexao;
     QString m_sql;
-    isc_stmt_handle m_stmt = 0;
+    HandleCliente m_stmt = 0;
     int m_tipo = 0;
     bool m_cursorAberto = false;
     bool m_linhaUnicaPendente = false;
     bool m_temLinha = false;
-    std::unique_ptr<XSQLDA, void (*)(void *)> m_saida{nullptr, std::free};
-    std::unique_ptr<XSQLDA, void (*)(void *)> m_entrada{nullptr, std::free};
-    std::unique_ptr<XSQLDA, void (*)(void *)> m_entradaDescrita{nullptr, std::free}; // before any value, to reuse
+    detalhe::DescricaoPtr m_saida{nullptr, std::free};
+    detalhe::DescricaoPtr m_entrada{nullptr, std::free};
+    detalhe::DescricaoPtr m_entradaDescrita{nullptr, std::free}; // before any value, to reuse
     unsigned m_geracao = 0; // of the connection's kept statements when this one was made
     std::vector<char> m_bufferSaida;
     std::vector<short> m_indSaida;
@@ -343,7 +364,7 @@ public:
     QVariant variante(std::size_t linha, int coluna) const;
 
 private:
-    std::vector<XSQLVAR> m_vars;      // the statement's column descriptions
+    detalhe::DescricaoPtr m_colunas{nullptr, std::free}; // the statement's column descriptions
     std::vector<std::size_t> m_posicoes; // of each column's data in a row's bytes
     std::vector<int> m_indiceBlob;    // per column: its place among a row's BLOBs, or -1
     std::size_t m_dadosLinha = 0;     // the fetch buffer's size, where the null flags start

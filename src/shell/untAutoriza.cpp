@@ -168,7 +168,7 @@ Autorizacao verificarAutorizacao(fb::Conexao &conexao, const QString &senha, con
         int espera = 0;    // the wait this try starts if it is wrong
     };
     const Vez vez = naContagem(conexao, [&](fb::Transacao &t) {
-        QList<Contagem> contagens{{estacao, TentativasLivres}, {EstacaoLoja, TentativasLivresLoja}};
+        QList<Contagem> contagens{{estacao, TentativasLivres, 0, {}}, {EstacaoLoja, TentativasLivresLoja, 0, {}}};
         travarContagens(t, contagens);
         Vez v;
         for (const Contagem &c : std::as_const(contagens))

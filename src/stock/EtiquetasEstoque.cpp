@@ -1,5 +1,6 @@
 #include "stock/EtiquetasEstoque.h"
 
+#include "masterdata/untEtiquetas.h"
 #include "shell/regras/Rotinas.h"
 
 using namespace etiquetas;

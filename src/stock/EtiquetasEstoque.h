@@ -3,10 +3,14 @@
 // Shelf labels of the stock windows: the product of the manual posting (F12) and every item of a
 // stock entry, on the layout of the workstation's MODELO_COD_BARRAS, in printer dots.
 
-#include "masterdata/untEtiquetas.h"
+#include "platform/ImpressoraEtiquetas.h"
 #include "stock/regras/Etiquetas.h"
 
 #include <QList>
+
+namespace fb {
+class Conexao;
+}
 
 class EtiquetasEstoque {
 public:

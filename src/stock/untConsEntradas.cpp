@@ -1,5 +1,6 @@
 #include "stock/untConsEntradas.h"
 
+#include "masterdata/untEtiquetas.h"
 #include "masterdata/untPesForn.h"
 #include "platform/FormatoBR.h"
 #include "platform/relatorio/Formato.h"

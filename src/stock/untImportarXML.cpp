@@ -70,8 +70,6 @@ const QColor CorFaltaMargem = corDeWindows(13027327);
 QString textoXml(const Decimal &v) { return formatarN(v, 0, 2).trimmed(); }
 QString textoXml(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-QString textoXml(const std::optional<Decimal> &d) { return d ? textoXml(*d) : QString(); }
-
 // A quantity with two places, or with the ones it has up to `casas` (1,244 kg; 0,3333 of a box).
 QString quantidade(const std::optional<Decimal> &v, int casas) { return v ? numeroBRAte(*v, casas) : QString(); }
 

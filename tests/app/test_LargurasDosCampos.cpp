@@ -144,8 +144,9 @@ TEST_F(LargurasDosCampos, NenhumCampoTomaMaisQueSuaColuna)
                 QToolTip::hideText();
                 QTest::keyClicks(e, QString(it.value() + 1, u'7'));
                 EXPECT_LE(e->text().size(), it.value()) << nome;
-                if (e->maxLength() == it.value())
+                if (e->maxLength() == it.value()) {
                     EXPECT_EQ(QToolTip::text(), textoLimiteDoCampo(it.value(), false)) << nome;
+                }
                 // A paste longer than the column: cut, and said.
                 e->clear();
                 QToolTip::hideText();

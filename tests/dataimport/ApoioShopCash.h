@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QString>
 
+#include <ibase.h> // a database without a default character set, through the client API alone
+
 #include <stdexcept>
 
 inline QString scriptFonteShopCash()

@@ -3,6 +3,8 @@
 #include "support/BancoTeste.h"
 #include "support/Consultas.h"
 
+#include <ibase.h> // the server's codes by the client library's own names
+
 namespace {
 
 class Firebird : public BancoTeste {

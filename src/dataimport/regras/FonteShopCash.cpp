@@ -46,7 +46,7 @@ void FonteShopCash::conectar(const QString &caminho)
     try {
         nova->conectar(caminho, credenciais());
     } catch (const fb::ErroConexao &e) {
-        if (e.codigo() == isc_wrong_ods && versaoAnterior(e.mensagem()))
+        if (e.codigo() == fb::codigos::ArquivoDeOutraVersao && versaoAnterior(e.mensagem()))
             throw fb::ErroConexao(mensagemVersaoAnterior(caminho), e.codigo(), e.sqlcode());
         throw;
     }

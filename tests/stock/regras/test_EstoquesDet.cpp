@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <ibase.h> // the server's PLAN text, asked through the client API
+
 // The movements of TBESTOQUESDET are the truth: the database balances each one from the item's
 // previous movement and keeps the product's stock columns current.
 class EstoquesDet : public BancoTeste {
