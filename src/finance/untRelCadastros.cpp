@@ -337,12 +337,13 @@ QString chaveProduto(QString cod)
 Decimal decimalOuZero(const fb::Campo &c) { return c.nulo() ? Decimal() : c.decimal(); }
 
 // The movements on either side of `data`, told by their numbers (given in the order they come):
-// the newest number, and the first one dated after the date by date order (none: none is).
+// the newest number, and the first one dated after the date by date order (0: none is; the
+// numbers start at 1).
 struct DivisaoDaData {
     std::int64_t ultimo = 0;
-    std::optional<std::int64_t> depois;
+    std::int64_t depois = 0;
     // Fewer on or before the date: the first one after it is short of the middle.
-    bool poucosAte() const { return depois && *depois * 2 < ultimo; }
+    bool poucosAte() const { return depois > 0 && depois * 2 < ultimo; }
 };
 
 DivisaoDaData divisaoDaData(fb::Transacao &t, const QDate &data)
@@ -352,7 +353,7 @@ DivisaoDaData divisaoDaData(fb::Transacao &t, const QDate &data)
     c.definir(QStringLiteral("DT"), data);
     DivisaoDaData d;
     if (c.executarUmaLinha()) {
-        d.depois = c.campo(0).nulo() ? std::nullopt : std::optional(c.campo(0).inteiro());
+        d.depois = c.campo(0).nulo() ? 0 : c.campo(0).inteiro();
         d.ultimo = c.campo(1).inteiro();
     }
     c.fecharCursor();
