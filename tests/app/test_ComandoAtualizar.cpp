@@ -33,11 +33,30 @@ QStringList versoes(fb::Conexao &c)
     return linhas;
 }
 
+// A product photo of 8 MB in the auxiliary database: more than a full disk lets its backup hold.
+void gravarFotoDe8MB(fb::Conexao &aux)
+{
+    fb::Transacao t(aux);
+    fb::Comando c(t, QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO, IMG1) VALUES (1, '00000001', :IMG)"));
+    c.definir(QStringLiteral("IMG"), QByteArray(8 << 20, 'x'));
+    c.executar();
+    t.commit();
+}
+
 } // namespace
 
 class ComandoAtualizar : public BancoTeste {
 protected:
     QStringList copias() const { return QDir(pasta.path()).entryList({QStringLiteral("*.fbk")}, QDir::Files); }
+    // The command run on a full disk: files of its process cannot pass 3 MB, so the databases
+    // are read but a backup cannot grow.
+    bool atualizarComDiscoCheio(QString *saida) const
+    {
+        return rodarPrograma(QStringLiteral("bash"),
+                             {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 6144; exec \"$@\""),
+                              QStringLiteral("bash"), Comando, QStringLiteral("--atualizar"), caminhoPrincipal, caminhoAuxiliar},
+                             saida);
+    }
 };
 
 TEST_F(ComandoAtualizar, AtualizaComCopiaEDizOQueFez)
@@ -76,23 +95,13 @@ TEST_F(ComandoAtualizar, AtualizaComCopiaEDizOQueFez)
 TEST_F(ComandoAtualizar, DiscoCheioNaCopiaNadaMuda)
 {
     auto aux = novaConexaoAux();
-    {
-        fb::Transacao t(*aux);
-        fb::Comando c(t, QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO, IMG1) VALUES (1, '00000001', :IMG)"));
-        c.definir(QStringLiteral("IMG"), QByteArray(8 << 20, 'x'));
-        c.executar();
-        t.commit();
-    }
+    gravarFotoDe8MB(*aux);
     deixarInacabado(*aux);
     const QStringList antes = versoes(*aux);
     aux.reset();
     db.reset();
-    // Files of the command's process cannot pass 3 MB: the database is read, the copy cannot grow.
     QString saida;
-    EXPECT_FALSE(rodarPrograma(QStringLiteral("bash"),
-                               {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 6144; exec \"$@\""), QStringLiteral("bash"),
-                                Comando, QStringLiteral("--atualizar"), caminhoPrincipal, caminhoAuxiliar},
-                               &saida));
+    EXPECT_FALSE(atualizarComDiscoCheio(&saida));
     EXPECT_TRUE(saida.contains(QStringLiteral("Não foi possível gravar a cópia de segurança do banco de dados auxiliar (%1)")
                                    .arg(caminhoAuxiliar)))
         << saida.toStdString();
@@ -108,21 +117,12 @@ TEST_F(ComandoAtualizar, DiscoCheioNaCopiaNadaMuda)
 TEST_F(ComandoAtualizar, AuxiliarSemVersaoComDiscoCheioNadaCria)
 {
     auto aux = novaConexaoAux();
-    {
-        fb::Transacao t(*aux);
-        fb::Comando c(t, QStringLiteral("INSERT INTO TBPRODUTOS (ID, PRODUTO, IMG1) VALUES (1, '00000001', :IMG)"));
-        c.definir(QStringLiteral("IMG"), QByteArray(8 << 20, 'x'));
-        c.executar();
-        t.commit();
-    }
+    gravarFotoDe8MB(*aux);
     executarScript(*aux, QStringLiteral("DROP TABLE CONTROLE_VERSAO_PC;"), QStringLiteral("teste"));
     aux.reset();
     db.reset();
     QString saida;
-    EXPECT_FALSE(rodarPrograma(QStringLiteral("bash"),
-                               {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 6144; exec \"$@\""), QStringLiteral("bash"),
-                                Comando, QStringLiteral("--atualizar"), caminhoPrincipal, caminhoAuxiliar},
-                               &saida));
+    EXPECT_FALSE(atualizarComDiscoCheio(&saida));
     EXPECT_TRUE(saida.contains(QStringLiteral("nada foi alterado"))) << saida.toStdString();
     EXPECT_TRUE(copias().isEmpty());
     {

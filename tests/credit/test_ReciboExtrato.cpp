@@ -48,6 +48,17 @@ LancamentoCaixa debito(const char *valor, const QString &forma = QStringLiteral(
     return l;
 }
 
+// The statement's last receipt line: a line of no sale with a document number (-1: none).
+int linhaDoReciboNoExtrato(TfrmExtratoCC &j)
+{
+    int linha = -1;
+    for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
+        if (j.qrExtrato->valor(i, QStringLiteral("VENDA")).toString() != QLatin1String("S") &&
+            !j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed().isEmpty())
+            linha = i;
+    return linha;
+}
+
 } // namespace
 
 // Ana owes 11 (100.00, 10 days late) and 13 (80.00, 3 days late).
@@ -223,11 +234,7 @@ TEST_F(ReciboExtrato_, BotaoEstornarDoExtrato)
     j.usuario = QStringLiteral("00000007");
     j.CodCliente = Ana;
     j.show();
-    int linhaRecibo = -1;
-    for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
-        if (j.qrExtrato->valor(i, QStringLiteral("VENDA")).toString() != QLatin1String("S") &&
-            !j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed().isEmpty())
-            linhaRecibo = i;
+    const int linhaRecibo = linhaDoReciboNoExtrato(j);
     ASSERT_GE(linhaRecibo, 0);
 
     // A sale line is no receipt.
@@ -283,11 +290,7 @@ TEST_F(ReciboExtrato_, EstornoDoHistoricoAbaixoDoNivelPedeSupervisor)
     j.usuario = QStringLiteral("00000007");
     j.CodCliente = Ana;
     j.show();
-    int linhaRecibo = -1;
-    for (int i = 0; i < j.qrExtrato->rowCount(); ++i)
-        if (j.qrExtrato->valor(i, QStringLiteral("VENDA")).toString() != QLatin1String("S") &&
-            !j.qrExtrato->valor(i, QStringLiteral("DOCUMENTO")).toString().trimmed().isEmpty())
-            linhaRecibo = i;
+    const int linhaRecibo = linhaDoReciboNoExtrato(j);
     ASSERT_GE(linhaRecibo, 0);
     j.RxDBGrid1->setCurrentIndex(j.qrExtrato->index(linhaRecibo, 0));
 

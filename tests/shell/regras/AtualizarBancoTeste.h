@@ -67,6 +67,9 @@ protected:
     }
 
     // The program's own steps followed by test steps.
+    // Upgrades `banco` by one step while a till tries to connect at every stage: every try is
+    // refused, the database is open to all again at the end, and its backup has `modoDaCopia`.
+    static void atualizarComUmaIntrusa(const QString &banco, unsigned modoDaCopia);
     static PlanoBanco planoCom(const QStringList &sqls)
     {
         PlanoBanco plano = planoDoBanco(QStringLiteral("main"));

@@ -226,25 +226,30 @@ struct Intrusa {
 
 } // namespace
 
+void AtualizarBanco::atualizarComUmaIntrusa(const QString &banco, unsigned modoDaCopia)
+{
+    const PlanoBanco plano = planoCom({QStringLiteral("ALTER TABLE TBCLIENTES ADD TESTE_A INTEGER;")});
+    Intrusa intrusa(banco);
+    Conversa conversa;
+    ConversaAtualizacao c = conversa.conversa();
+    c.progresso = intrusa.aoProgresso();
+    fb::Conexao velho(banco);
+    const ResultadoAtualizacao r = atualizarBanco(velho, plano, c);
+    EXPECT_GE(intrusa.vistas.size(), 3);
+    EXPECT_EQ(intrusa.recusadas, intrusa.vistas.size()) << intrusa.vistas.join(u'\n').toStdString();
+    EXPECT_EQ(modoDesligamento(velho), 0);
+    EXPECT_EQ(versaoGravada(velho), plano.versao());
+    fb::Conexao depois(banco); // open to all again
+    EXPECT_EQ(modoArquivo(r.copia), modoDaCopia);
+}
+
 // While the upgrade runs, the database is held for it alone: a till connecting at any stage is
 // refused with a Portuguese reason. At the end it is open to all again, and the backup has the
 // database's permissions, never more.
 TEST_F(AtualizarBanco, NenhumaEstacaoEntraDuranteAAtualizacao)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(antigoPrincipal).constData(), 0640), 0);
-    const PlanoBanco plano = planoCom({QStringLiteral("ALTER TABLE TBCLIENTES ADD TESTE_A INTEGER;")});
-    Intrusa intrusa(antigoPrincipal);
-    Conversa conversa;
-    ConversaAtualizacao c = conversa.conversa();
-    c.progresso = intrusa.aoProgresso();
-    fb::Conexao velho(antigoPrincipal);
-    const ResultadoAtualizacao r = atualizarBanco(velho, plano, c);
-    EXPECT_GE(intrusa.vistas.size(), 3);
-    EXPECT_EQ(intrusa.recusadas, intrusa.vistas.size()) << intrusa.vistas.join(u'\n').toStdString();
-    EXPECT_EQ(modoDesligamento(velho), 0);
-    EXPECT_EQ(versaoGravada(velho), plano.versao());
-    fb::Conexao depois(antigoPrincipal); // open to all again
-    EXPECT_EQ(modoArquivo(r.copia), 0640u);
+    atualizarComUmaIntrusa(antigoPrincipal, 0640);
 }
 
 // The same through a Firebird server, whose user writes the backup.
@@ -268,19 +273,7 @@ TEST_F(AtualizarBanco, NoServidorNenhumaEstacaoEntraECopiaFicaPrivada)
     ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), modo), 0);
     const QString remoto = QString::fromLocal8Bit(host) + u':' + arquivo;
 
-    const PlanoBanco plano = planoCom({QStringLiteral("ALTER TABLE TBCLIENTES ADD TESTE_A INTEGER;")});
-    Intrusa intrusa(remoto);
-    Conversa conversa;
-    ConversaAtualizacao c = conversa.conversa();
-    c.progresso = intrusa.aoProgresso();
-    fb::Conexao velho(remoto);
-    const ResultadoAtualizacao r = atualizarBanco(velho, plano, c);
-    EXPECT_GE(intrusa.vistas.size(), 3);
-    EXPECT_EQ(intrusa.recusadas, intrusa.vistas.size()) << intrusa.vistas.join(u'\n').toStdString();
-    EXPECT_EQ(modoDesligamento(velho), 0);
-    EXPECT_EQ(versaoGravada(velho), plano.versao());
-    fb::Conexao depois(remoto);
-    EXPECT_EQ(modoArquivo(r.copia), modo);
+    atualizarComUmaIntrusa(remoto, modo);
 }
 
 // The routines are dropped and made again in one transaction: a failure among them, or a kill of
