@@ -2,6 +2,7 @@
 
 #include "support/BancoTeste.h"
 #include "support/BancoVersao1.h"
+#include "support/ServidorTeste.h"
 
 #include "platform/ScriptSql.h"
 
@@ -145,12 +146,7 @@ TEST_F(ComandoAtualizar, AuxiliarSemVersaoComDiscoCheioNadaCria)
 // the command line that ps shows; a wrong one is refused by the server.
 TEST_F(ComandoAtualizar, SenhaDoAmbienteOuDaEntrada)
 {
-    const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
-    if (host.isEmpty()) {
-        if (qgetenv("CI") == "true")
-            FAIL() << "CI precisa de um servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-        GTEST_SKIP() << "sem servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-    }
+    EXIGIR_SERVIDOR_TESTE(host);
     db.reset();
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("corvantel-srv-XXXXXX")));
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner

@@ -4,6 +4,7 @@
 
 #include "platform/CopiaSeguranca.h"
 #include "shell/regras/CriarBanco.h"
+#include "support/ServidorTeste.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -255,12 +256,7 @@ TEST_F(AtualizarBanco, NenhumaEstacaoEntraDuranteAAtualizacao)
 // The same through a Firebird server, whose user writes the backup.
 TEST_F(AtualizarBanco, NoServidorNenhumaEstacaoEntraECopiaFicaPrivada)
 {
-    const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
-    if (host.isEmpty()) {
-        if (qgetenv("CI") == "true")
-            FAIL() << "CI precisa de um servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-        GTEST_SKIP() << "sem servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-    }
+    EXIGIR_SERVIDOR_TESTE(host);
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("corvantel-srv-XXXXXX")));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
     const QString arquivo = dir.filePath(QStringLiteral("BDCORVANTEL.FDB"));

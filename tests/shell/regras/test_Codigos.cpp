@@ -4,6 +4,7 @@
 
 #include "shell/regras/Codigos.h"
 #include "CaminhosTeste.h"
+#include "support/ServidorTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,12 +160,7 @@ TEST_F(Contadores, CounterRaisedWithTheCallersTransaction)
 
 TEST(ServidorFirebird, DuasEstacoesEmProcessosNuncaRepetemNumero)
 {
-    const QByteArray host = qgetenv("CORVANTEL_SERVIDOR_TESTE");
-    if (host.isEmpty()) {
-        if (qgetenv("CI") == "true")
-            FAIL() << "CI precisa de um servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-        GTEST_SKIP() << "sem servidor Firebird (CORVANTEL_SERVIDOR_TESTE)";
-    }
+    EXIGIR_SERVIDOR_TESTE(host);
     // The server runs as its own user: the file lives where it can reach it.
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("corvantel-srv-XXXXXX")));
     const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
