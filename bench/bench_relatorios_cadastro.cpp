@@ -375,7 +375,7 @@ BENCHMARK(Base_EstoquePrimeiraPagina)->DenseRange(0, std::size(RelatoriosEstoque
 BENCHMARK(Estoque_PrimeiraPaginaEmPartes)->DenseRange(0, std::size(RelatoriosEstoque) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(EstoqueNaData)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListaGeral_Pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(EstoqueNaData_DocumentoInteiro)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EstoqueNaData_DocumentoInteiro)->Arg(0)->Arg(1)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SeletorBairros)->Unit(benchmark::kMillisecond);
 BENCHMARK(AniversariantesDoMes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

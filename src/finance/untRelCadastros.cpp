@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 using rel::Alinhamento;
 
@@ -211,7 +213,7 @@ const ListagemEstoque Listagens[] = {
     {"PC_ESTOQUES_GERAL", false, "COALESCE(P.ATIVO, 'S') = 'S'", EstoqueAtual, ColunasLista},
     {"PC_ESTOQUES_GERAL_INATIVO", false, "COALESCE(P.ATIVO, 'S') <> 'S'", EstoqueAtual, ColunasLista},
     {"PC_EST_GERAL_INVENT", false, nullptr, EstoqueAtual, ColunasValor},
-    {"PC_ESTOQUES_DATA", true, "CAST(%1 AS DATE) IS NOT NULL", EstoqueNaData, ColunasValor},
+    {"PC_ESTOQUES_DATA", true, nullptr, EstoqueNaData, ColunasValor},
 };
 
 } // namespace
@@ -266,13 +268,33 @@ QString consultaListagem(const FormaListagem &f, const char *estoque, const QStr
         colunas << (x.startsWith(u"X.") ? QStringLiteral("CAST(%1) AS %2").arg(x, QLatin1String(coluna))
                                         : QStringLiteral("X.") + QLatin1String(coluna));
     }
+    // A listing at a date lists nothing without one.
+    QStringList condicoes;
+    if (l.produtos)
+        condicoes << comData(l.produtos);
+    if (l.comData)
+        condicoes << QStringLiteral("CAST(%1 AS DATE) IS NOT NULL").arg(f.data);
     const QString produtos = QStringLiteral("SELECT %1 FROM TBPRODUTOS P%2 PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
                                  .arg(proprias.join(QLatin1String(", ")),
-                                      l.produtos ? QStringLiteral(" WHERE ") + comData(l.produtos) : QString());
+                                      condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QLatin1String(" AND ")));
     if (!estoque)
         return produtos;
     return QStringLiteral("SELECT * FROM (SELECT %1 FROM (%2) X) Y%3")
         .arg(colunas.join(QLatin1String(", ")), produtos, filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+}
+
+// The products alone for a whole read: their own columns as the table keeps them (the listings'
+// types are the table's, so nothing is cast), in the listing's order, off the description index.
+QString consultaProdutos(const ListagemEstoque &l)
+{
+    QStringList proprias;
+    for (const auto &[coluna, expressao, preco] : l.colunas) {
+        const QString x = QString::fromLatin1(expressao);
+        if (!x.startsWith(u"X.") && !x.contains(QLatin1String("%E")))
+            proprias << QStringLiteral("%1 AS %2").arg(x.section(QLatin1String(" AS "), 0, 0), QLatin1String(coluna));
+    }
+    return QStringLiteral("SELECT %1 FROM TBPRODUTOS P%2 PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
+        .arg(proprias.join(QLatin1String(", ")), l.produtos ? QStringLiteral(" WHERE ") + QLatin1String(l.produtos) : QString());
 }
 
 } // namespace
@@ -326,15 +348,28 @@ std::optional<std::optional<FiltroEstoque>> filtroEstoque(const QString &filtro)
     return std::optional(FiltroEstoque{m.captured(2), *valor});
 }
 
-// A product's code as the movements name it: CHAR and VARCHAR compare without trailing blanks.
-QString chaveProduto(QString cod)
+// A product's code as the movements name it, its bytes the key (a short code is kept in the key
+// itself): CHAR and VARCHAR compare without trailing blanks.
+using ChaveProduto = std::string;
+ChaveProduto chaveProduto(QByteArrayView cod)
 {
-    while (cod.endsWith(u' '))
+    while (cod.endsWith(' '))
         cod.chop(1);
-    return cod;
+    return ChaveProduto(cod.data(), std::size_t(cod.size()));
+}
+ChaveProduto chaveProduto(const fb::Campo &c) { return chaveProduto(c.vista()); }
+template<typename V>
+using PorProduto = std::unordered_map<ChaveProduto, V>;
+
+// A product absent has none: 0.
+Decimal daquele(const PorProduto<Decimal> &m, const ChaveProduto &cod)
+{
+    const auto i = m.find(cod);
+    return i == m.end() ? Decimal() : i->second;
 }
 
 Decimal decimalOuZero(const fb::Campo &c) { return c.nulo() ? Decimal() : c.decimal(); }
+Decimal decimalOuZero(const QVariant &v) { return v.isNull() ? Decimal() : v.value<Decimal>(); }
 
 // The movements on either side of `data`, told by their numbers (given in the order they come):
 // the newest number, and the first one dated after the date by date order (0: none is; the
@@ -374,15 +409,17 @@ std::optional<std::int64_t> primeiroDepois(fb::Transacao &t, const QDate &data)
 
 // Each product's stock at `data`: the sum of its movements dated on or before it or undated, in
 // one pass grouped by product (a product absent has none: 0).
-QHash<QString, Decimal> somasAteAData(fb::Transacao &t, const QDate &data)
+PorProduto<Decimal> somasAteAData(fb::Transacao &t, const QDate &data)
 {
-    QHash<QString, Decimal> somas;
+    PorProduto<Decimal> somas;
     fb::Comando c(t, QStringLiteral("SELECT E.PRODUTO, SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) FROM TBESTOQUESDET E "
                                     "WHERE E.DATA <= :DT OR E.DATA IS NULL GROUP BY E.PRODUTO"));
     c.definir(QStringLiteral("DT"), data);
     c.executar();
-    while (c.proximo())
-        somas.insert(chaveProduto(c.campo(0).texto()), decimalOuZero(c.campo(1)));
+    fb::lerEmParalelo(c, [&](const fb::LoteLido &lote) {
+        for (std::size_t r = 0; r < lote.linhas.tamanho(); ++r)
+            somas.emplace(chaveProduto(lote.linhas.vista(r, 0)), decimalOuZero(lote.linhas.variante(r, 1)));
+    });
     return somas;
 }
 
@@ -402,28 +439,30 @@ public:
         c.definir(QStringLiteral("DT"), data);
         c.definir(QStringLiteral("ID"), static_cast<long long>(*desde));
         c.executar();
-        while (c.proximo()) {
-            Movido &m = m_movidos[chaveProduto(c.campo(0).texto())];
-            m.depois += decimalOuZero(c.campo(1));
-            m.saldo = decimalOuZero(c.campo(2));
-        }
+        fb::lerEmParalelo(c, [&](const fb::LoteLido &lote) {
+            for (std::size_t r = 0; r < lote.linhas.tamanho(); ++r) {
+                Movido &m = m_movidos[chaveProduto(lote.linhas.vista(r, 0))];
+                m.depois += decimalOuZero(lote.linhas.variante(r, 1));
+                m.saldo = decimalOuZero(lote.linhas.variante(r, 2));
+            }
+        });
     }
 
-    Decimal estoque(const QString &cod)
+    Decimal estoque(const ChaveProduto &cod)
     {
-        if (const auto i = m_movidos.constFind(cod); i != m_movidos.constEnd())
-            return i->saldo - i->depois;
+        if (const auto i = m_movidos.find(cod); i != m_movidos.end())
+            return i->second.saldo - i->second.depois;
         if (m_todos)
-            return m_todos->value(cod);
+            return daquele(*m_todos, cod);
         if (++m_procurados > ProcurasUmaAUma) {
             lerTodos();
-            return m_todos->value(cod);
+            return daquele(*m_todos, cod);
         }
         if (!m_saldo) {
             m_saldo.emplace(m_t, QStringLiteral("SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S "
                                                 "WHERE S.PRODUTO = :P ORDER BY S.PRODUTO DESC, S.ID DESC"));
         }
-        m_saldo->definir(QStringLiteral("P"), cod);
+        m_saldo->definir(QStringLiteral("P"), QString::fromStdString(cod));
         const Decimal saldo = m_saldo->executarUmaLinha() ? decimalOuZero(m_saldo->campo(0)) : Decimal();
         m_saldo->fecharCursor();
         return saldo;
@@ -439,7 +478,7 @@ private:
                                           "WHERE S.PRODUTO = P.COD ORDER BY S.PRODUTO DESC, S.ID DESC) FROM TBPRODUTOS P"));
         c.executar();
         while (c.proximo())
-            m_todos->insert(chaveProduto(c.campo(0).texto()), decimalOuZero(c.campo(1)));
+            m_todos->emplace(chaveProduto(c.campo(0)), decimalOuZero(c.campo(1)));
     }
 
     // A product that moved since the first movement dated after the date: its newest balance and
@@ -448,8 +487,8 @@ private:
         Decimal saldo, depois;
     };
     fb::Transacao &m_t;
-    QHash<QString, Movido> m_movidos;
-    std::optional<QHash<QString, Decimal>> m_todos;
+    PorProduto<Movido> m_movidos;
+    std::optional<PorProduto<Decimal>> m_todos;
     std::optional<fb::Comando> m_saldo;
     int m_procurados = 0;
 };
@@ -457,51 +496,60 @@ private:
 rel::Tabela lerEstoqueNaData(fb::Transacao &t, const FormaListagem &f, const std::optional<FiltroEstoque> &filtro,
                              const QDate &data, LadoDaData lado)
 {
-    std::optional<QHash<QString, Decimal>> somas;
-    std::optional<SaldosMenosDepois> saldos;
-    if (data.isValid()) {
-        const DivisaoDaData divisao = lado == LadoDaData::Escolher ? divisaoDaData(t, data) : DivisaoDaData();
-        std::optional<std::int64_t> desde;
-        if (lado == LadoDaData::DepoisDaData || (lado == LadoDaData::Escolher && !divisao.poucosAte())) {
-            desde = primeiroDepois(t, data);
-            // A movement dated after the date among the early ones (a date typed wrong, long ago)
-            // puts most of them after it: the sum up to the date reads fewer.
-            if (lado == LadoDaData::Escolher && desde && *desde * 2 < divisao.ultimo)
-                lado = LadoDaData::AteAData;
-        }
-        if (lado == LadoDaData::AteAData || (lado == LadoDaData::Escolher && divisao.poucosAte()))
-            somas.emplace(somasAteAData(t, data));
-        else
-            saldos.emplace(t, data, desde);
-    }
+    const ListagemEstoque &l = *f.listagem;
+    QStringList nomes;
+    for (const ColunaListagem &c : l.colunas)
+        nomes << QLatin1String(c.nome);
+    if (!data.isValid())
+        return rel::Tabela(nomes); // a listing at a date lists nothing without one
 
-    // The products in the listing's order and columns, each one's stock put in as it is stored.
-    fb::Comando produtos(t, consultaListagem(f, nullptr, {}));
-    if (f.data.startsWith(u':')) {
-        if (data.isValid())
-            produtos.definir(f.data.mid(1), data);
-        else
-            produtos.definirNulo(f.data.mid(1));
+    std::optional<PorProduto<Decimal>> somas;
+    std::optional<SaldosMenosDepois> saldos;
+    const DivisaoDaData divisao = lado == LadoDaData::Escolher ? divisaoDaData(t, data) : DivisaoDaData();
+    std::optional<std::int64_t> desde;
+    if (lado == LadoDaData::DepoisDaData || (lado == LadoDaData::Escolher && !divisao.poucosAte())) {
+        desde = primeiroDepois(t, data);
+        // A movement dated after the date among the early ones (a date typed wrong, long ago)
+        // puts most of them after it: the sum up to the date reads fewer.
+        if (lado == LadoDaData::Escolher && desde && *desde * 2 < divisao.ultimo)
+            lado = LadoDaData::AteAData;
     }
-    const rel::Tabela colunas = rel::Tabela::colunasDe(produtos);
-    const int cod = colunas.coluna(QStringLiteral("COD")), estoque = colunas.coluna(QStringLiteral("ESTOQUE"));
+    if (lado == LadoDaData::AteAData || (lado == LadoDaData::Escolher && divisao.poucosAte()))
+        somas.emplace(somasAteAData(t, data));
+    else
+        saldos.emplace(t, data, desde);
+
+    // The products in the listing's order, with their own columns; the stock and what is computed
+    // from it are put in as each row is stored.
+    fb::Comando produtos(t, consultaProdutos(l));
+    int cod = -1;
+    for (int i = 0; i < produtos.colunas(); ++i)
+        if (produtos.nomeColuna(i) == u"COD")
+            cod = i;
+    const int estoque = int(nomes.indexOf(QStringLiteral("ESTOQUE")));
     // The columns computed from the stock: stock times a price of the row, with four places.
     std::vector<std::pair<int, int>> valores;
-    for (const auto &[coluna, expressao, preco] : f.listagem->colunas)
+    for (const auto &[coluna, expressao, preco] : l.colunas)
         if (preco)
-            valores.emplace_back(colunas.coluna(QLatin1String(coluna)), colunas.coluna(QLatin1String(preco)));
-    rel::Tabela tabela = rel::Tabela::deComandoEmParalelo(produtos, [&](std::vector<QVariant> &linha) {
-        const QString codigo = chaveProduto(linha[std::size_t(cod)].toString());
-        const Decimal e = somas ? somas->value(codigo) : saldos->estoque(codigo);
+            valores.emplace_back(int(nomes.indexOf(QLatin1String(coluna))), int(nomes.indexOf(QLatin1String(preco))));
+    rel::Tabela::AjusteLinha ajuste;
+    ajuste.colunas = nomes;
+    ajuste.escolher = [&](fb::Comando &c) -> std::optional<QVariant> {
+        const ChaveProduto codigo = chaveProduto(c.campo(cod));
+        const Decimal e = somas ? daquele(*somas, codigo) : saldos->estoque(codigo);
         if (filtro && !filtro->aceita(e))
-            return false;
-        linha[std::size_t(estoque)] = QVariant::fromValue(e);
+            return std::nullopt;
+        return QVariant::fromValue(e);
+    };
+    ajuste.ajustar = [&](std::vector<QVariant> &linha, const QVariant &estoqueDaLinha) {
+        const Decimal e = estoqueDaLinha.value<Decimal>();
+        linha[std::size_t(estoque)] = estoqueDaLinha;
         for (const auto &[valor, preco] : valores) {
             const QVariant &p = linha[std::size_t(preco)];
             linha[std::size_t(valor)] = QVariant::fromValue(p.isNull() ? Decimal() : e * p.value<Decimal>());
         }
-        return true;
-    });
+    };
+    rel::Tabela tabela = rel::Tabela::deComandoEmParalelo(produtos, ajuste);
     return tabela;
 }
 

@@ -10,7 +10,12 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 namespace fb {
@@ -1457,6 +1462,17 @@ QByteArray Campo::bytes() const
     }
 }
 
+QByteArrayView Campo::vista() const
+{
+    if (nulo())
+        return {};
+    const XSQLVAR &v = comoVar(m_var);
+    if (tipoBase(v) != SQL_TEXT && tipoBase(v) != SQL_VARYING)
+        return {};
+    const Trecho t = trechoTexto(v);
+    return QByteArrayView(t.dados, t.tamanho);
+}
+
 QVariant Campo::variante() const
 {
     if (nulo())
@@ -1539,6 +1555,86 @@ QVariant LinhasGuardadas::variante(std::size_t linha, int coluna) const
     v.sqldata = base + m_posicoes[c];
     v.sqlind = reinterpret_cast<short *>(base + m_dadosLinha) + c;
     return Campo(nullptr, &v, -1).variante();
+}
+
+QByteArrayView LinhasGuardadas::vista(std::size_t linha, int coluna) const
+{
+    const auto c = static_cast<std::size_t>(coluna);
+    if (linha >= m_linhas || c >= m_posicoes.size() || m_indiceBlob[c] >= 0)
+        return {};
+    char *base = m_blocos[linha / m_linhasBloco].get() + (linha % m_linhasBloco) * m_passo;
+    XSQLVAR v = m_colunas->sqlvar[c];
+    v.sqldata = base + m_posicoes[c];
+    v.sqlind = reinterpret_cast<short *>(base + m_dadosLinha) + c;
+    return Campo(nullptr, &v, -1).vista();
+}
+
+void lerEmParalelo(Comando &comando, const std::function<void(const LoteLido &)> &porLote,
+                   const std::function<std::optional<QVariant>(Comando &)> &escolher)
+{
+    constexpr std::size_t LinhasPorLote = 512, LotesNaFila = 8;
+    std::mutex trava;
+    std::condition_variable mudou;
+    std::deque<std::unique_ptr<LoteLido>> fila;
+    bool fim = false, parar = false;
+    std::exception_ptr erro;
+    std::thread leitor([&] {
+        try {
+            bool mais = true;
+            while (mais) {
+                auto lote = std::make_unique<LoteLido>();
+                lote->linhas.comecar(comando);
+                while (lote->linhas.tamanho() < LinhasPorLote && (mais = comando.proximo())) {
+                    if (escolher) {
+                        std::optional<QVariant> escolha = escolher(comando);
+                        if (!escolha)
+                            continue;
+                        lote->escolhas.push_back(std::move(*escolha));
+                    }
+                    lote->linhas.guardar(comando);
+                }
+                std::unique_lock l(trava);
+                mudou.wait(l, [&] { return fila.size() < LotesNaFila || parar; });
+                if (parar)
+                    return;
+                fila.push_back(std::move(lote));
+                mudou.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard l(trava);
+            erro = std::current_exception();
+        }
+        const std::lock_guard l(trava);
+        fim = true;
+        mudou.notify_all();
+    });
+    try {
+        for (;;) {
+            std::unique_ptr<LoteLido> lote;
+            {
+                std::unique_lock l(trava);
+                mudou.wait(l, [&] { return !fila.empty() || fim; });
+                if (fila.empty())
+                    break;
+                lote = std::move(fila.front());
+                fila.pop_front();
+                mudou.notify_all();
+            }
+            porLote(*lote);
+        }
+    } catch (...) {
+        // The reader stops before the error goes up.
+        {
+            const std::lock_guard l(trava);
+            parar = true;
+            mudou.notify_all();
+        }
+        leitor.join();
+        throw;
+    }
+    leitor.join();
+    if (erro)
+        std::rethrow_exception(erro);
 }
 
 } // namespace fb

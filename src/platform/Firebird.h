@@ -7,6 +7,7 @@
 #include "platform/Decimal.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -218,6 +220,9 @@ public:
     QTime hora() const;
     QDateTime dataHora() const;
     QByteArray bytes() const;        // whole BLOB, or the raw bytes of a text column
+    // A text column's bytes where they were fetched (CHAR without its trailing blanks), valid until
+    // the next fetch: read without a copy. Empty for other columns and null.
+    QByteArrayView vista() const;
     QVariant variante() const;       // Decimal is stored as a QVariant of Decimal
     // A CHAR/VARCHAR column declared without a character set (NONE): the server hands its bytes
     // over untranslated, in the code page of the program that wrote them (read them with bytes()).
@@ -362,6 +367,8 @@ public:
     std::size_t tamanho() const { return m_linhas; }
     // As Campo::variante() would have read it when fetched.
     QVariant variante(std::size_t linha, int coluna) const;
+    // As Campo::vista(), pointing into the kept row.
+    QByteArrayView vista(std::size_t linha, int coluna) const;
 
 private:
     detalhe::DescricaoPtr m_colunas{nullptr, std::free}; // the statement's column descriptions
@@ -377,6 +384,20 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocos;
     std::vector<QVariant> m_blobs;
 };
+
+// A batch of rows read by lerEmParalelo, and what `escolher` gave for each (empty without it).
+struct LoteLido {
+    LinhasGuardadas linhas;
+    std::vector<QVariant> escolhas;
+};
+
+// Reads `comando` (already run) to its end on a thread of its own that only copies the rows as they
+// come, while `porLote` takes them here a batch at a time: the engine's work overlaps the caller's.
+// `escolher`, when given, sees each row on the fetching thread (the only one using the connection
+// meanwhile, so it may run other statements): nullopt leaves the row out, a value goes with it. An
+// error on either side goes up here once the other side has stopped.
+void lerEmParalelo(Comando &comando, const std::function<void(const LoteLido &)> &porLote,
+                   const std::function<std::optional<QVariant>(Comando &)> &escolher = {});
 
 // Firebird's SQL text with ":NOME" parameters becomes '?' placeholders plus the ordered names.
 // Quotes, comments and "::" stay untouched.

@@ -365,6 +365,67 @@ TEST_F(RelatorioBase, LinhasLidasEmParaleloComoAsLidasDeUmaVez)
     EXPECT_THROW(r.documento(), fb::Erro);
 }
 
+// An adjusted parallel read: the table's own columns (one the statement lacks, filled per row), rows
+// left out and another statement run on the fetching thread; an error of the adjustment on either
+// thread goes up with nothing hanging.
+TEST_F(RelatorioBase, LinhasLidasEmParaleloAjustadas)
+{
+    fb::Transacao t(*db, fb::OpcoesTransacao::leitura());
+    const QString sql = QStringLiteral("select i as N, 'item ' || i as NOME from (select row_number() over () as i "
+                                       "from rdb$types a, rdb$types b rows 3000)");
+    std::optional<fb::Comando> dobro;
+    rel::Tabela::AjusteLinha ajuste;
+    ajuste.colunas = {QStringLiteral("NOME"), QStringLiteral("DOBRO"), QStringLiteral("N")};
+    ajuste.escolher = [&](fb::Comando &c) -> std::optional<QVariant> {
+        const std::int64_t n = c.campo(0).inteiro();
+        if (n % 3 == 0)
+            return std::nullopt;
+        if (!dobro)
+            dobro.emplace(t, QStringLiteral("select cast(:N as integer) * 2 from rdb$database"));
+        dobro->definir(QStringLiteral("N"), static_cast<long long>(n));
+        const std::int64_t d = dobro->executarUmaLinha() ? dobro->campo(0).inteiro() : -1;
+        dobro->fecharCursor();
+        return QVariant::fromValue<qlonglong>(d);
+    };
+    ajuste.ajustar = [](std::vector<QVariant> &linha, const QVariant &d) {
+        EXPECT_FALSE(linha[1].isValid()); // nothing left over from the row before
+        linha[1] = d;
+    };
+    {
+        fb::Comando q(t, sql);
+        const rel::Tabela tab = rel::Tabela::deComandoEmParalelo(q, ajuste);
+        ASSERT_EQ(tab.colunas(), ajuste.colunas);
+        ASSERT_EQ(tab.linhas(), 2000);
+        for (int l = 0; l < tab.linhas(); ++l) {
+            const qlonglong n = l / 2 * 3 + l % 2 + 1; // 1, 2, 4, 5, 7...
+            ASSERT_EQ(tab.valor(l, QStringLiteral("N")).toLongLong(), n) << l;
+            ASSERT_EQ(tab.valor(l, QStringLiteral("NOME")).toString(), QStringLiteral("item %1").arg(n));
+            ASSERT_EQ(tab.valor(l, QStringLiteral("DOBRO")).toLongLong(), 2 * n);
+        }
+    }
+    for (int lado = 0; lado < 2; ++lado) {
+        rel::Tabela::AjusteLinha falha = ajuste;
+        if (lado == 0)
+            falha.escolher = [](fb::Comando &c) -> std::optional<QVariant> {
+                if (c.campo(0).inteiro() == 2500)
+                    throw fb::Erro(QStringLiteral("falhou na leitura"));
+                return QVariant();
+            };
+        else
+            falha.ajustar = [](std::vector<QVariant> &linha, const QVariant &) {
+                if (linha[2].toLongLong() == 1000)
+                    throw rel::ErroRelatorio(QStringLiteral("falhou ao guardar"));
+            };
+        fb::Comando q(t, sql);
+        if (lado == 0)
+            EXPECT_THROW(rel::Tabela::deComandoEmParalelo(q, falha), fb::Erro);
+        else
+            EXPECT_THROW(rel::Tabela::deComandoEmParalelo(q, falha), rel::ErroRelatorio);
+    }
+    dobro.reset();
+    t.rollback();
+}
+
 TEST_F(RelatorioBase, FlutuantePoeSumarioERodapeLogoAposAsLinhas)
 {
     contadores();

@@ -14,12 +14,8 @@
 #include <cmath>
 #include <cerrno>
 #include <cstring>
-#include <condition_variable>
 #include <deque>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include <malloc.h>
 
@@ -153,71 +149,33 @@ Tabela Tabela::colunasDe(fb::Comando &comando)
 Tabela Tabela::deComandoEmParalelo(fb::Comando &comando, const AjusteLinha &ajuste)
 {
     comando.executar();
-    Tabela t = colunasDe(comando);
-    const int n = int(t.m_colunas.size());
-    using Lote = std::vector<std::vector<QVariant>>;
-    constexpr std::size_t LinhasPorLote = 512, LotesNaFila = 8;
-    std::mutex trava;
-    std::condition_variable mudou;
-    std::deque<Lote> fila;
-    bool fim = false, parar = false;
-    std::exception_ptr erro;
-    std::thread leitor([&] {
-        try {
-            Lote lote;
-            bool mais = true;
-            while (mais) {
-                lote.clear();
-                while (lote.size() < LinhasPorLote && (mais = comando.proximo())) {
-                    std::vector<QVariant> linha(n);
-                    for (int i = 0; i < n; ++i)
-                        linha[i] = comando.campo(i).variante();
-                    if (!ajuste || ajuste(linha))
-                        lote.push_back(std::move(linha));
-                }
-                std::unique_lock l(trava);
-                mudou.wait(l, [&] { return fila.size() < LotesNaFila || parar; });
-                if (parar)
-                    return;
-                fila.push_back(std::move(lote));
-                mudou.notify_all();
-            }
-        } catch (...) {
-            const std::lock_guard l(trava);
-            erro = std::current_exception();
-        }
-        const std::lock_guard l(trava);
-        fim = true;
-        mudou.notify_all();
-    });
-    try {
-        for (;;) {
-            Lote lote;
-            {
-                std::unique_lock l(trava);
-                mudou.wait(l, [&] { return !fila.empty() || fim; });
-                if (fila.empty())
-                    break;
-                lote = std::move(fila.front());
-                fila.pop_front();
-                mudou.notify_all();
-            }
-            for (const std::vector<QVariant> &linha : lote)
-                t.adicionar(linha);
-        }
-    } catch (...) {
-        // The rows cannot be stored (the temporary file): the reader stops before the error goes up.
-        {
-            const std::lock_guard l(trava);
-            parar = true;
-            mudou.notify_all();
-        }
-        leitor.join();
-        throw;
+    Tabela t = ajuste.colunas.isEmpty() ? colunasDe(comando) : Tabela(ajuste.colunas);
+    // Where each of the statement's columns goes in the table's rows; the others start null.
+    std::vector<std::size_t> destino, outras;
+    for (int i = 0; i < comando.colunas(); ++i) {
+        const int c = ajuste.colunas.isEmpty() ? i : t.coluna(comando.nomeColuna(i));
+        if (c < 0)
+            throw ErroRelatorio(QStringLiteral("Coluna %1 fora da tabela do relatório").arg(comando.nomeColuna(i)));
+        destino.push_back(std::size_t(c));
     }
-    leitor.join();
-    if (erro)
-        std::rethrow_exception(erro);
+    for (std::size_t c = 0; c < std::size_t(t.m_colunas.size()); ++c)
+        if (std::find(destino.begin(), destino.end(), c) == destino.end())
+            outras.push_back(c);
+    std::vector<QVariant> linha(std::size_t(t.m_colunas.size()));
+    fb::lerEmParalelo(
+        comando,
+        [&](const fb::LoteLido &lote) {
+            for (std::size_t r = 0; r < lote.linhas.tamanho(); ++r) {
+                for (std::size_t i = 0; i < destino.size(); ++i)
+                    linha[destino[i]] = lote.linhas.variante(r, int(i));
+                for (std::size_t c : outras)
+                    linha[c] = QVariant();
+                if (ajuste.ajustar)
+                    ajuste.ajustar(linha, ajuste.escolher ? lote.escolhas[r] : QVariant());
+                t.adicionar(linha);
+            }
+        },
+        ajuste.escolher);
     return t;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -82,11 +83,18 @@ public:
     static Tabela colunasDe(fb::Comando &comando);
     // Reads up to `maximo` more rows of an executed statement (every row when negative); how many came.
     int adicionarDe(fb::Comando &comando, int maximo = -1);
-    // As deComando, the cursor fetched on a thread of its own while this one stores the rows: the
-    // engine's work overlaps the storing. A fetch error goes up here, as from deComando. Each row
-    // passes `ajuste` first, on the fetching thread (the only one using the connection meanwhile,
-    // so it may run other statements): it may change the row's values, or leave it out (false).
-    using AjusteLinha = std::function<bool(std::vector<QVariant> &linha)>;
+    // As deComando, the cursor fetched on a thread of its own (fb::lerEmParalelo) while this one
+    // decodes and stores the rows. A fetch error goes up here, as from deComando. A row may be
+    // adjusted in two steps: `escolher`, on the fetching thread with the row just fetched (the only
+    // thread using the connection meanwhile, so it may run other statements), leaves it out
+    // (nullopt) or gives what `ajustar` needs; `ajustar`, on this thread, changes the decoded row.
+    struct AjusteLinha {
+        // The table's columns, when not the statement's: each of the statement's goes to the one
+        // of its name, the others are left null for `ajustar`.
+        QStringList colunas;
+        std::function<std::optional<QVariant>(fb::Comando &comando)> escolher;
+        std::function<void(std::vector<QVariant> &linha, const QVariant &escolha)> ajustar;
+    };
     static Tabela deComandoEmParalelo(fb::Comando &comando, const AjusteLinha &ajuste = {});
 
     const QStringList &colunas() const { return m_colunas; }
