@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <span>
-#include <string>
-#include <unordered_map>
 
 using rel::Alinhamento;
 
@@ -348,25 +346,20 @@ std::optional<std::optional<FiltroEstoque>> filtroEstoque(const QString &filtro)
     return std::optional(FiltroEstoque{m.captured(2), *valor});
 }
 
-// A product's code as the movements name it, its bytes the key (a short code is kept in the key
-// itself): CHAR and VARCHAR compare without trailing blanks.
-using ChaveProduto = std::string;
-ChaveProduto chaveProduto(QByteArrayView cod)
+// A product's code as the movements name it, its bytes the key: CHAR and VARCHAR compare without
+// trailing blanks. Looked up without a copy; a key kept is copied.
+QByteArrayView chaveProduto(QByteArrayView cod)
 {
     while (cod.endsWith(' '))
         cod.chop(1);
-    return ChaveProduto(cod.data(), std::size_t(cod.size()));
+    return cod;
 }
-ChaveProduto chaveProduto(const fb::Campo &c) { return chaveProduto(c.vista()); }
+QByteArray semCopia(QByteArrayView cod) { return QByteArray::fromRawData(cod.data(), cod.size()); }
 template<typename V>
-using PorProduto = std::unordered_map<ChaveProduto, V>;
+using PorProduto = QHash<QByteArray, V>;
 
 // A product absent has none: 0.
-Decimal daquele(const PorProduto<Decimal> &m, const ChaveProduto &cod)
-{
-    const auto i = m.find(cod);
-    return i == m.end() ? Decimal() : i->second;
-}
+Decimal daquele(const PorProduto<Decimal> &m, QByteArrayView cod) { return m.value(semCopia(cod)); }
 
 Decimal decimalOuZero(const fb::Campo &c) { return c.nulo() ? Decimal() : c.decimal(); }
 Decimal decimalOuZero(const QVariant &v) { return v.isNull() ? Decimal() : v.value<Decimal>(); }
@@ -418,7 +411,7 @@ PorProduto<Decimal> somasAteAData(fb::Transacao &t, const QDate &data)
     c.executar();
     fb::lerEmParalelo(c, [&](const fb::LoteLido &lote) {
         for (std::size_t r = 0; r < lote.linhas.tamanho(); ++r)
-            somas.emplace(chaveProduto(lote.linhas.vista(r, 0)), decimalOuZero(lote.linhas.variante(r, 1)));
+            somas.insert(chaveProduto(lote.linhas.vista(r, 0)).toByteArray(), decimalOuZero(lote.linhas.variante(r, 1)));
     });
     return somas;
 }
@@ -441,17 +434,20 @@ public:
         c.executar();
         fb::lerEmParalelo(c, [&](const fb::LoteLido &lote) {
             for (std::size_t r = 0; r < lote.linhas.tamanho(); ++r) {
-                Movido &m = m_movidos[chaveProduto(lote.linhas.vista(r, 0))];
-                m.depois += decimalOuZero(lote.linhas.variante(r, 1));
-                m.saldo = decimalOuZero(lote.linhas.variante(r, 2));
+                const QByteArrayView cod = chaveProduto(lote.linhas.vista(r, 0));
+                auto m = m_movidos.find(semCopia(cod));
+                if (m == m_movidos.end())
+                    m = m_movidos.insert(cod.toByteArray(), Movido());
+                m->depois += decimalOuZero(lote.linhas.variante(r, 1));
+                m->saldo = decimalOuZero(lote.linhas.variante(r, 2));
             }
         });
     }
 
-    Decimal estoque(const ChaveProduto &cod)
+    Decimal estoque(QByteArrayView cod)
     {
-        if (const auto i = m_movidos.find(cod); i != m_movidos.end())
-            return i->second.saldo - i->second.depois;
+        if (const auto i = m_movidos.constFind(semCopia(cod)); i != m_movidos.constEnd())
+            return i->saldo - i->depois;
         if (m_todos)
             return daquele(*m_todos, cod);
         if (++m_procurados > ProcurasUmaAUma) {
@@ -462,7 +458,7 @@ public:
             m_saldo.emplace(m_t, QStringLiteral("SELECT FIRST 1 COALESCE(S.SALDO, S.ESTOQUE) FROM TBESTOQUESDET S "
                                                 "WHERE S.PRODUTO = :P ORDER BY S.PRODUTO DESC, S.ID DESC"));
         }
-        m_saldo->definir(QStringLiteral("P"), QString::fromStdString(cod));
+        m_saldo->definir(QStringLiteral("P"), QString::fromUtf8(cod));
         const Decimal saldo = m_saldo->executarUmaLinha() ? decimalOuZero(m_saldo->campo(0)) : Decimal();
         m_saldo->fecharCursor();
         return saldo;
@@ -478,7 +474,7 @@ private:
                                           "WHERE S.PRODUTO = P.COD ORDER BY S.PRODUTO DESC, S.ID DESC) FROM TBPRODUTOS P"));
         c.executar();
         while (c.proximo())
-            m_todos->emplace(chaveProduto(c.campo(0)), decimalOuZero(c.campo(1)));
+            m_todos->insert(chaveProduto(c.campo(0).vista()).toByteArray(), decimalOuZero(c.campo(1)));
     }
 
     // A product that moved since the first movement dated after the date: its newest balance and
@@ -534,20 +530,24 @@ rel::Tabela lerEstoqueNaData(fb::Transacao &t, const FormaListagem &f, const std
             valores.emplace_back(int(nomes.indexOf(QLatin1String(coluna))), int(nomes.indexOf(QLatin1String(preco))));
     rel::Tabela::AjusteLinha ajuste;
     ajuste.colunas = nomes;
-    ajuste.escolher = [&](fb::Comando &c) -> std::optional<QVariant> {
-        const ChaveProduto codigo = chaveProduto(c.campo(cod));
-        const Decimal e = somas ? daquele(*somas, codigo) : saldos->estoque(codigo);
-        if (filtro && !filtro->aceita(e))
-            return std::nullopt;
-        return QVariant::fromValue(e);
-    };
+    // The balances less what came after may look a product up (on the fetching thread, which has
+    // the connection); the sums are looked up as the row is stored.
+    if (saldos)
+        ajuste.escolher = [&](fb::Comando &c) -> std::optional<QVariant> {
+            return QVariant::fromValue(saldos->estoque(chaveProduto(c.campo(cod).vista())));
+        };
+    const int codNaTabela = int(nomes.indexOf(QStringLiteral("COD")));
     ajuste.ajustar = [&](std::vector<QVariant> &linha, const QVariant &estoqueDaLinha) {
-        const Decimal e = estoqueDaLinha.value<Decimal>();
-        linha[std::size_t(estoque)] = estoqueDaLinha;
+        const Decimal e = somas ? daquele(*somas, chaveProduto(linha[std::size_t(codNaTabela)].toString().toUtf8()))
+                                : estoqueDaLinha.value<Decimal>();
+        if (filtro && !filtro->aceita(e))
+            return false;
+        linha[std::size_t(estoque)] = QVariant::fromValue(e);
         for (const auto &[valor, preco] : valores) {
             const QVariant &p = linha[std::size_t(preco)];
             linha[std::size_t(valor)] = QVariant::fromValue(p.isNull() ? Decimal() : e * p.value<Decimal>());
         }
+        return true;
     };
     rel::Tabela tabela = rel::Tabela::deComandoEmParalelo(produtos, ajuste);
     return tabela;

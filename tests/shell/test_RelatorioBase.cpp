@@ -390,12 +390,13 @@ TEST_F(RelatorioBase, LinhasLidasEmParaleloAjustadas)
     ajuste.ajustar = [](std::vector<QVariant> &linha, const QVariant &d) {
         EXPECT_FALSE(linha[1].isValid()); // nothing left over from the row before
         linha[1] = d;
+        return linha[2].toLongLong() != 2999;
     };
     {
         fb::Comando q(t, sql);
         const rel::Tabela tab = rel::Tabela::deComandoEmParalelo(q, ajuste);
         ASSERT_EQ(tab.colunas(), ajuste.colunas);
-        ASSERT_EQ(tab.linhas(), 2000);
+        ASSERT_EQ(tab.linhas(), 1999); // 2999 left out as it is stored
         for (int l = 0; l < tab.linhas(); ++l) {
             const qlonglong n = l / 2 * 3 + l % 2 + 1; // 1, 2, 4, 5, 7...
             ASSERT_EQ(tab.valor(l, QStringLiteral("N")).toLongLong(), n) << l;
@@ -415,6 +416,7 @@ TEST_F(RelatorioBase, LinhasLidasEmParaleloAjustadas)
             falha.ajustar = [](std::vector<QVariant> &linha, const QVariant &) {
                 if (linha[2].toLongLong() == 1000)
                     throw rel::ErroRelatorio(QStringLiteral("falhou ao guardar"));
+                return true;
             };
         fb::Comando q(t, sql);
         if (lado == 0)

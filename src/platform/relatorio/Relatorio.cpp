@@ -170,9 +170,8 @@ Tabela Tabela::deComandoEmParalelo(fb::Comando &comando, const AjusteLinha &ajus
                     linha[destino[i]] = lote.linhas.variante(r, int(i));
                 for (std::size_t c : outras)
                     linha[c] = QVariant();
-                if (ajuste.ajustar)
-                    ajuste.ajustar(linha, ajuste.escolher ? lote.escolhas[r] : QVariant());
-                t.adicionar(linha);
+                if (!ajuste.ajustar || ajuste.ajustar(linha, ajuste.escolher ? lote.escolhas[r] : QVariant()))
+                    t.adicionar(linha);
             }
         },
         ajuste.escolher);

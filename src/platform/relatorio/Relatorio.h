@@ -87,13 +87,14 @@ public:
     // decodes and stores the rows. A fetch error goes up here, as from deComando. A row may be
     // adjusted in two steps: `escolher`, on the fetching thread with the row just fetched (the only
     // thread using the connection meanwhile, so it may run other statements), leaves it out
-    // (nullopt) or gives what `ajustar` needs; `ajustar`, on this thread, changes the decoded row.
+    // (nullopt) or gives what `ajustar` needs; `ajustar`, on this thread, changes the decoded row
+    // or leaves it out (false).
     struct AjusteLinha {
         // The table's columns, when not the statement's: each of the statement's goes to the one
         // of its name, the others are left null for `ajustar`.
         QStringList colunas;
         std::function<std::optional<QVariant>(fb::Comando &comando)> escolher;
-        std::function<void(std::vector<QVariant> &linha, const QVariant &escolha)> ajustar;
+        std::function<bool(std::vector<QVariant> &linha, const QVariant &escolha)> ajustar;
     };
     static Tabela deComandoEmParalelo(fb::Comando &comando, const AjusteLinha &ajuste = {});
 
