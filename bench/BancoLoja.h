@@ -4,8 +4,9 @@
 // their items, stock movements and customers. Each size is built once, kept as a gbak file in
 // the cache folder (CORVANTEL_BENCH_CACHE, else ~/.cache/corvantel-bench) and restored into the
 // program's scratch folder as the program makes a database (forced writes on, its page cache); a
-// change of db/ builds it again. The rows are loaded once with forced writes off, which no
-// measured figure sees.
+// change of db/ builds it again. The rows are loaded once with forced writes off (a million rows
+// with a synchronous write per page would take many minutes); no measured figure sees that: every
+// copy a benchmark opens is restored and given forced writes and the page cache first.
 //
 // What the rows hold, so a benchmark can pick its own (i counts from 1):
 // - product i: COD codigoProduto(i), BARRAS 7890000000000 + i, REFERENCIA "R" i, NUMFAB "F" i,

@@ -244,10 +244,17 @@ std::optional<FormaListagem> formaListagem(const QString &sql)
     return FormaListagem{&*l, data, m.captured(3)};
 }
 
+// The products, `colunas` of each, off the description index in its order.
+QString produtosPorDescricao(const QStringList &colunas, const QStringList &condicoes)
+{
+    return QStringLiteral("SELECT %1 FROM TBPRODUTOS P%2 PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
+        .arg(colunas.join(QLatin1String(", ")),
+             condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QLatin1String(" AND ")));
+}
+
 // The products off the description index with their own columns and stock (X, read once per row),
 // the procedure's columns over them (Y) and the filter over those, as it was written: the filters
-// are the launchers' own texts, never anything typed by the user. Without a stock (`estoque` null):
-// the products alone, in one level, every column computed from the stock left at 0 to be put in.
+// are the launchers' own texts, never anything typed by the user.
 QString consultaListagem(const FormaListagem &f, const char *estoque, const QString &filtro)
 {
     const ListagemEstoque &l = *f.listagem;
@@ -255,14 +262,12 @@ QString consultaListagem(const FormaListagem &f, const char *estoque, const QStr
         const QString t = QString::fromLatin1(s);
         return l.comData && t.contains(QLatin1String("%1")) ? t.arg(f.data) : t;
     };
-    const QString e = estoque ? comData(estoque) : QStringLiteral("0");
+    const QString e = comData(estoque);
     QStringList proprias, colunas;
     for (const auto &[coluna, expressao, preco] : l.colunas) {
         const QString x = QString::fromLatin1(expressao);
         if (!x.startsWith(u"X."))
             proprias << QStringLiteral("CAST(%1) AS %2").arg(QString(x).replace(QLatin1String("%E"), e), QLatin1String(coluna));
-        else if (!estoque)
-            proprias << QStringLiteral("CAST(0 AS %1) AS %2").arg(x.section(QLatin1String(" AS "), -1), QLatin1String(coluna));
         colunas << (x.startsWith(u"X.") ? QStringLiteral("CAST(%1) AS %2").arg(x, QLatin1String(coluna))
                                         : QStringLiteral("X.") + QLatin1String(coluna));
     }
@@ -272,17 +277,14 @@ QString consultaListagem(const FormaListagem &f, const char *estoque, const QStr
         condicoes << comData(l.produtos);
     if (l.comData)
         condicoes << QStringLiteral("CAST(%1 AS DATE) IS NOT NULL").arg(f.data);
-    const QString produtos = QStringLiteral("SELECT %1 FROM TBPRODUTOS P%2 PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
-                                 .arg(proprias.join(QLatin1String(", ")),
-                                      condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QLatin1String(" AND ")));
-    if (!estoque)
-        return produtos;
     return QStringLiteral("SELECT * FROM (SELECT %1 FROM (%2) X) Y%3")
-        .arg(colunas.join(QLatin1String(", ")), produtos, filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+        .arg(colunas.join(QLatin1String(", ")), produtosPorDescricao(proprias, condicoes),
+             filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
 }
 
 // The products alone for a whole read: their own columns as the table keeps them (the listings'
-// types are the table's, so nothing is cast), in the listing's order, off the description index.
+// types are the table's, so nothing is cast), in the listing's order. Only listings at a date are
+// read whole, and their filter of products names no date.
 QString consultaProdutos(const ListagemEstoque &l)
 {
     QStringList proprias;
@@ -291,8 +293,7 @@ QString consultaProdutos(const ListagemEstoque &l)
         if (!x.startsWith(u"X.") && !x.contains(QLatin1String("%E")))
             proprias << QStringLiteral("%1 AS %2").arg(x.section(QLatin1String(" AS "), 0, 0), QLatin1String(coluna));
     }
-    return QStringLiteral("SELECT %1 FROM TBPRODUTOS P%2 PLAN (P ORDER IX_TBPRODUTOS_DESCRICAO) ORDER BY P.DESCRICAO")
-        .arg(proprias.join(QLatin1String(", ")), l.produtos ? QStringLiteral(" WHERE ") + QLatin1String(l.produtos) : QString());
+    return produtosPorDescricao(proprias, l.produtos ? QStringList{QLatin1String(l.produtos)} : QStringList());
 }
 
 } // namespace
@@ -549,8 +550,7 @@ rel::Tabela lerEstoqueNaData(fb::Transacao &t, const FormaListagem &f, const std
         }
         return true;
     };
-    rel::Tabela tabela = rel::Tabela::deComandoEmParalelo(produtos, ajuste);
-    return tabela;
+    return rel::Tabela::deComandoEmParalelo(produtos, ajuste);
 }
 
 } // namespace

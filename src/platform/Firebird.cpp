@@ -1550,10 +1550,8 @@ QVariant LinhasGuardadas::variante(std::size_t linha, int coluna) const
         return {};
     if (m_indiceBlob[c] >= 0)
         return m_blobs[linha * m_blobsLinha + static_cast<std::size_t>(m_indiceBlob[c])];
-    char *base = m_blocos[linha / m_linhasBloco].get() + (linha % m_linhasBloco) * m_passo;
-    XSQLVAR v = m_colunas->sqlvar[c];
-    v.sqldata = base + m_posicoes[c];
-    v.sqlind = reinterpret_cast<short *>(base + m_dadosLinha) + c;
+    XSQLVAR v;
+    descreverCelula(linha, c, &v);
     return Campo(nullptr, &v, -1).variante();
 }
 
@@ -1562,11 +1560,18 @@ QByteArrayView LinhasGuardadas::vista(std::size_t linha, int coluna) const
     const auto c = static_cast<std::size_t>(coluna);
     if (linha >= m_linhas || c >= m_posicoes.size() || m_indiceBlob[c] >= 0)
         return {};
-    char *base = m_blocos[linha / m_linhasBloco].get() + (linha % m_linhasBloco) * m_passo;
-    XSQLVAR v = m_colunas->sqlvar[c];
-    v.sqldata = base + m_posicoes[c];
-    v.sqlind = reinterpret_cast<short *>(base + m_dadosLinha) + c;
+    XSQLVAR v;
+    descreverCelula(linha, c, &v);
     return Campo(nullptr, &v, -1).vista();
+}
+
+void LinhasGuardadas::descreverCelula(std::size_t linha, std::size_t coluna, void *var) const
+{
+    char *base = m_blocos[linha / m_linhasBloco].get() + (linha % m_linhasBloco) * m_passo;
+    XSQLVAR &v = *static_cast<XSQLVAR *>(var);
+    v = m_colunas->sqlvar[coluna];
+    v.sqldata = base + m_posicoes[coluna];
+    v.sqlind = reinterpret_cast<short *>(base + m_dadosLinha) + coluna;
 }
 
 void lerEmParalelo(Comando &comando, const std::function<void(const LoteLido &)> &porLote,

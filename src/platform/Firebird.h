@@ -371,6 +371,8 @@ public:
     QByteArrayView vista(std::size_t linha, int coluna) const;
 
 private:
+    // Fills `var` (the client library's column description) with the kept cell's.
+    void descreverCelula(std::size_t linha, std::size_t coluna, void *var) const;
     detalhe::DescricaoPtr m_colunas{nullptr, std::free}; // the statement's column descriptions
     std::vector<std::size_t> m_posicoes; // of each column's data in a row's bytes
     std::vector<int> m_indiceBlob;    // per column: its place among a row's BLOBs, or -1
